@@ -1,0 +1,20 @@
+// Axis-aligned boxes and rectilinear regions made of rows of boxes, in engine units.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Box {
+    int64_t x0 = 0;   // smallest x
+    int64_t x1 = 0;   // largest x
+    int64_t y0 = 0;   // smallest y
+    int64_t y1 = 0;   // largest y
+
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+// Rows sorted by y without overlapping; the boxes of a row share its y0 and y1 and are sorted
+// by x0 without overlapping.
+struct BoxList {
+    std::vector<std::vector<Box>> rows;
+};

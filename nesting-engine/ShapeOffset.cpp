@@ -1,0 +1,168 @@
+#include "nesting-engine/ShapeOffset.h"
+
+#include "nesting-engine/ClipperPaths.h"
+#include "nesting-engine/IntGeometry.h"
+#include "nesting-engine/PolygonOps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+// A circle whose offset radius is this or less (mm) vanishes.
+constexpr double kSmallestCircle = 1.0;
+
+PointList RoundPoints(const PointDList& points, double scale)
+{
+    PointList rounded;
+    rounded.reserve(points.size());
+    for (const PointD& p : points)
+        rounded.emplace_back(static_cast<int32_t>(std::llround(scale * p.x)),
+                             static_cast<int32_t>(std::llround(scale * p.y)));
+    return rounded;
+}
+
+PointList Doubled(const PointList& points)
+{
+    PointList doubled;
+    doubled.reserve(points.size());
+    for (const PackedPoint& p : points)
+        doubled.emplace_back(2 * p.x, 2 * p.y);
+    return doubled;
+}
+
+// Simplified at half scale, doubled to full scale and cleaned.
+PointList ToFullScale(PointList halfScale)
+{
+    SimplifyPolygon(halfScale);
+    return CleanPolygon(Doubled(halfScale));
+}
+
+std::vector<IntPolygon> ShrunkHoles(const EngineShape& shape, double halfScale, double distance)
+{
+    std::vector<IntPolygon> holes;
+    for (const auto& hole : shape.holes) {
+        PointList ring = OffsetOutline(*hole, halfScale, -distance, 1);
+        if (ring.empty())
+            continue;
+        ring = ToFullScale(std::move(ring));
+        if (ring.size() >= 3)
+            holes.push_back(MakeIntPolygon(ring, 1));
+    }
+    return holes;
+}
+
+} // namespace
+
+PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distance, int holeFlag)
+{
+    if (polygon.kind == 1) {
+        const double radius = polygon.radius + distance;
+        if (radius <= kSmallestCircle)
+            return {};
+        PointDList circle;
+        AppendArcOutside(polygon.centre, radius, 0.0, 2.0 * std::numbers::pi, circle, false);
+        PointList ring = RoundPoints(circle, scale);
+        if ((PolygonArea(ring) > 0) == (holeFlag != 0))
+            std::reverse(ring.begin(), ring.end());
+        return ring;
+    }
+    return IntegerOffset(RoundPoints(OutlinePoints(polygon), scale), std::llround(scale * distance), holeFlag);
+}
+
+ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance)
+{
+    ShapeRings rings;
+    if (shape.outline)
+        rings.outline = OffsetOutline(*shape.outline, scale, distance, 0);
+    for (const auto& hole : shape.holes) {
+        PointList ring = OffsetOutline(*hole, scale, -distance, 1);
+        if (!ring.empty())
+            rings.holes.push_back(std::move(ring));
+    }
+    return rings;
+}
+
+ScaledPoints ScaledOutline(const EngineShape& shape, double scale, double angle)
+{
+    const double b = scale / 2.0;
+    std::optional<EngineShape> turned;
+    const EngineShape* source = &shape;
+    if (std::fabs(angle) >= 1e-6) {
+        turned.emplace(shape);
+        if (turned->outline) {
+            *turned->outline = RotateCurvePolygon(*turned->outline, angle);
+            turned->box = turned->outline->box;
+        }
+        for (auto& hole : turned->holes)
+            *hole = RotateCurvePolygon(*hole, angle);
+        source = &*turned;
+    }
+
+    ScaledPoints scaled;
+    for (const PointD& p : ShapePoints(*source).outline)
+        scaled.points.emplace_back(static_cast<int32_t>(2 * std::llround(b * p.x)),
+                                   static_cast<int32_t>(2 * std::llround(b * p.y)));
+    const BoxD& box = source->box;
+    scaled.box = {2 * static_cast<int64_t>(std::trunc(b * box.minX)),
+                  static_cast<int64_t>(std::trunc(2 * b * box.maxX)),
+                  2 * static_cast<int64_t>(std::trunc(b * box.minY)),
+                  2 * static_cast<int64_t>(std::trunc(b * box.maxY))};
+    return scaled;
+}
+
+IntShape ShapeFromPoints(const PointList& points, double distance)
+{
+    PointList ring = points;
+    if (distance > 5e-4)
+        OffsetKeepLargest(ring, distance);
+    SimplifyPolygon(ring);
+    IntShape shape;
+    shape.outline = MakeIntPolygon(CleanPolygon(ring), 0);
+    return shape;
+}
+
+IntShape OffsetShape(const EngineShape& shape, double scale, double distance)
+{
+    IntShape result;
+    if (shape.outline) {
+        PointList outline = OffsetOutline(*shape.outline, scale / 2.0, distance, 0);
+        result.outline = MakeIntPolygon(ToFullScale(std::move(outline)), 0);
+    }
+    result.holes = ShrunkHoles(shape, scale / 2.0, distance);
+    return result;
+}
+
+IntShape CornerCutShape(const EngineShape& shape, double scale, double distance, const Box& box)
+{
+    IntShape result;
+    if (shape.outline) {
+        const PointList outline = ToFullScale(OffsetOutline(*shape.outline, scale / 2.0, distance, 0));
+        const int64_t t = static_cast<int64_t>(std::trunc(scale * distance));
+        auto square = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+            return ClipperLib::Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        };
+        const ClipperLib::Paths corners{
+            square(box.x0 - t, box.y0 - t, box.x0, box.y0),
+            square(box.x1, box.y0 - t, box.x1 + t, box.y0),
+            square(box.x1, box.y1, box.x1 + t, box.y1 + t),
+            square(box.x0 - t, box.y1, box.x0, box.y1 + t)};
+        const ClipperLib::Paths pieces =
+            nxe::BooleanOp(ClipperLib::ctDifference, {nxe::ToPath(outline)}, corners);
+        const ClipperLib::Path* largest = nullptr;
+        double largestArea = 0.0;
+        for (const ClipperLib::Path& piece : pieces) {
+            const double area = ClipperLib::Area(piece);
+            if (largest == nullptr || area > largestArea) {
+                largest = &piece;
+                largestArea = area;
+            }
+        }
+        if (largest != nullptr)
+            result.outline = MakeIntPolygon(nxe::FromPath(*largest), 0);
+    }
+    result.holes = ShrunkHoles(shape, scale / 2.0, distance);
+    return result;
+}

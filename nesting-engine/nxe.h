@@ -1,0 +1,108 @@
+// Records that cross the boundary between the main program and the nesting engine `nxe`.
+// Both sides are built from these declarations: the engine reads the fields and the storage
+// of the vectors directly, so field order and types must not change.
+// Lengths are millimetres of the drawing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One vertex of an outline.
+struct nx_point {
+    double x = 0.0;
+    double y = 0.0;
+    // 0: the segment ending here is straight; 1: this point is the middle point of a circular
+    // arc from the previous point through this one to the next point.
+    bool arc = false;
+    // Read only when the contour has exactly one point: the radius of a full circle around it.
+    double arc_value = 0.0;
+
+    nx_point(double px, double py, bool isArc = false, double value = 0.0)
+        : x(px), y(py), arc(isArc), arc_value(value) {}
+    nx_point(const nx_point& other) = default;
+    nx_point& operator=(const nx_point& other) = default;
+};
+
+// One closed outline; the last point need not repeat the first, either orientation.
+struct nx_contour {
+    std::vector<nx_point> points;
+};
+
+// One part type. Owns its outline and hole contours (allocated with new by the job builder).
+struct nx_part {
+    int32_t id = 65535;        // 0..65535, packed into the upper half of every placement id
+    int32_t quantity = 0;      // copies to place
+    int32_t rotation = 0;      // 0 none, 1 0/180, 2 quarter turns, 3 quarter turns after a turn
+                               // to the minimum bounding rectangle
+    nx_contour* outline = nullptr;      // owned
+    std::vector<nx_contour*> holes;     // owned
+
+    nx_part() = default;
+    nx_part(const nx_part&) = delete;   // the contours would be deleted twice
+    nx_part& operator=(const nx_part&) = delete;
+    ~nx_part()
+    {
+        delete outline;
+        for (nx_contour* hole : holes)
+            delete hole;
+    }
+};
+
+// The sheet: the film roll from (0, 0) to (length, width), with margins and defects.
+class nx_strip_with_hole {
+public:
+    int32_t id = 0;               // not read by the engine
+    int32_t sheet_quantity = 1;
+    double width = 0;             // extent along y, across the roll
+    double length = 0;            // extent along x, along the roll
+    double reserved = 0.0;
+    double bar_interval = 0.0;    // 3000 or more: the engine adds support bars of its own
+    std::vector<nx_contour*> defects;   // owned; sheet coordinates
+    double margin_left = 0;       // the end at x = 0
+    double margin_right = 0;      // the end at x = length
+    double margin_bottom = 0;     // the edge at y = 0
+    double margin_top = 0;        // the edge at y = width
+
+    nx_strip_with_hole() = default;
+    nx_strip_with_hole(const nx_strip_with_hole&) = delete;
+    nx_strip_with_hole& operator=(const nx_strip_with_hole&) = delete;
+    virtual ~nx_strip_with_hole()
+    {
+        for (nx_contour* defect : defects)
+            delete defect;
+    }
+
+    void set_size(double first, double second)
+    {
+        width = first;
+        length = second;
+    }
+    void set_margins(double left, double right, double bottom, double top)
+    {
+        margin_left = left;
+        margin_right = right;
+        margin_bottom = bottom;
+        margin_top = top;
+    }
+    // Takes ownership of the contour.
+    void add_defect(nx_contour* defect) { defects.push_back(defect); }
+};
+
+// One part copy of a result, placed or not.
+struct nx_placement {
+    int32_t id;          // part id << 16 | copy number
+    int32_t slot;        // 0 placed on sheet 0, -1 not placed
+    double x;            // millimetres
+    double y;
+    double angle;        // radians
+    uint8_t mirrored;    // rotate by angle, then negate y
+};
+
+// What a query fills. The caller allocates the placement array.
+struct nx_result {
+    int32_t count;
+    int32_t sheets;
+    nx_placement* placements;   // owned by the caller
+    double value;               // utilisation, higher is better
+    double length;              // used length in millimetres, the tie-break
+};
