@@ -1,0 +1,210 @@
+#include "view/frame/GLDrawFunctions.h"
+
+#include "view/frame/CGLDrawFrame.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float kEndPointRaise = 15.0f;
+constexpr double kEndSnap = 0.1;
+
+void Colour(COLORREF c)
+{
+    glColor3ub(static_cast<GLubyte>(c & 0xFF), static_cast<GLubyte>((c >> 8) & 0xFF),
+               static_cast<GLubyte>((c >> 16) & 0xFF));
+}
+
+// Antialiased line mode: blending and line smoothing on, depth test off.
+struct AntialiasedLines
+{
+    AntialiasedLines()
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_LINE_SMOOTH);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+        glDisable(GL_DEPTH_TEST);
+    }
+    ~AntialiasedLines()
+    {
+        glDisable(GL_BLEND);
+        glDisable(GL_LINE_SMOOTH);
+        glEnable(GL_DEPTH_TEST);
+    }
+};
+
+// Smooth point mode: attributes pushed, point smoothing and blending on.
+struct SmoothPoints
+{
+    SmoothPoints()
+    {
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_HINT_BIT | GL_POINT_BIT);
+        glEnable(GL_POINT_SMOOTH);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    }
+    ~SmoothPoints() { glPopAttrib(); }
+};
+
+}  // namespace
+
+void GLDrawPoint(const Position3D& p, COLORREF c, float size, bool smooth)
+{
+    auto draw = [&] {
+        Colour(c);
+        glPointSize(size);
+        glBegin(GL_POINTS);
+        glVertex3f(p.X(), p.Y(), p.Z());
+        glEnd();
+    };
+    if (smooth)
+    {
+        SmoothPoints mode;
+        draw();
+    }
+    else
+    {
+        draw();
+    }
+}
+
+void GLDrawPoints(const std::vector<float>& xyz, COLORREF c, float size)
+{
+    const std::size_t n = xyz.size() / 3;
+    SmoothPoints mode;
+    Colour(c);
+    glPointSize(size);
+    glBegin(GL_POINTS);
+    for (std::size_t i = 0; i < n; ++i)
+        glVertex3f(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    glEnd();
+    if (n == 0)
+        return;
+    Colour(RGB(0, 255, 0));
+    glPointSize(size + 2.0f);
+    glBegin(GL_POINTS);
+    glVertex3f(xyz[0], xyz[1], xyz[2] + kEndPointRaise);
+    glVertex3f(xyz[3 * (n - 1)], xyz[3 * (n - 1) + 1], xyz[3 * (n - 1) + 2] + kEndPointRaise);
+    glEnd();
+}
+
+void GLDrawLine(const Position3D& a, const Position3D& b)
+{
+    AntialiasedLines mode;
+    glBegin(GL_LINES);
+    glVertex3f(a.X(), a.Y(), a.Z());
+    glVertex3f(b.X(), b.Y(), b.Z());
+    glEnd();
+}
+
+void GLDrawPolyline(const std::vector<Position3D>& points)
+{
+    AntialiasedLines mode;
+    glBegin(GL_LINE_STRIP);
+    for (const Position3D& p : points)
+        glVertex3f(p.X(), p.Y(), p.Z());
+    glEnd();
+}
+
+void GLDrawLineStrip(int count, const float* xyz, COLORREF c, float width)
+{
+    if (count < 2 || !xyz)
+        return;
+    AntialiasedLines mode;
+    Colour(c);
+    glLineWidth(width);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, xyz);
+    glDrawArrays(GL_LINE_STRIP, 0, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void GLDrawCurveLine(const std::vector<float>& xyz, COLORREF line, COLORREF point, float width, float pointSize,
+                     CGLDrawFrame* frame, bool showPoints)
+{
+    GLDrawLineStrip(static_cast<int>(xyz.size() / 3), xyz.data(), line, width);
+    if (!showPoints)
+        return;
+    if (frame)
+    {
+        std::vector<float> reduced;
+        GLReduceCurvePts(xyz, reduced, frame);
+        GLDrawPoints(reduced, point, pointSize);
+    }
+    else
+    {
+        GLDrawPoints(xyz, point, pointSize);
+    }
+}
+
+void GLDrawTriMesh(const std::vector<float>& vertices, const Vector3D& normal, const std::vector<int>& triangles,
+                   COLORREF c, unsigned char alpha)
+{
+    auto inside = [&](int i) { return i >= 0 && 3 * static_cast<std::size_t>(i) + 2 < vertices.size(); };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glColor4ub(static_cast<GLubyte>(c & 0xFF), static_cast<GLubyte>((c >> 8) & 0xFF),
+               static_cast<GLubyte>((c >> 16) & 0xFF), alpha);
+    glBegin(GL_TRIANGLES);
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
+    {
+        const int i = triangles[t], j = triangles[t + 1], k = triangles[t + 2];
+        if (!inside(i) || !inside(j) || !inside(k))
+            continue;
+        for (int v : {i, j, k})
+        {
+            glNormal3f(normal.X(), normal.Y(), normal.Z());
+            glVertex3f(vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]);
+        }
+    }
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHT0);
+    glDepthMask(GL_TRUE);
+}
+
+void GLDrawQuad(const Position3D& a, const Position3D& b, const Position3D& c, const Position3D& d, COLORREF fill,
+                bool outline)
+{
+    Colour(fill);
+    glBegin(GL_QUADS);
+    for (const Position3D* p : {&a, &b, &c, &d})
+        glVertex3f(p->X(), p->Y(), p->Z());
+    glEnd();
+    if (!outline)
+        return;
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, 5.0f);
+    Colour(RGB(32, 178, 170));
+    glLineWidth(1.0f);
+    glBegin(GL_LINE_LOOP);
+    for (const Position3D* p : {&a, &b, &c, &d})
+        glVertex3f(p->X(), p->Y(), p->Z());
+    glEnd();
+    glPopMatrix();
+}
+
+void GLReduceCurvePts(const std::vector<float>& xyz, std::vector<float>& out, CGLDrawFrame* frame)
+{
+    out.clear();
+    if (!frame)
+        return;
+    std::vector<CPoint> pixels;
+    frame->WorldPtsToScreenReduced(xyz, pixels);
+    frame->ScreenPtsToWorldFloats(pixels, out);
+    if (xyz.size() < 3 || out.size() < 3)
+        return;
+    auto far = [](float x0, float y0, float x1, float y1) { return std::hypot(x0 - x1, y0 - y1) > kEndSnap; };
+    const float z = out[2];
+    if (far(out[0], out[1], xyz[0], xyz[1]))
+        out.insert(out.begin(), {xyz[0], xyz[1], z});
+    const std::size_t last = xyz.size() - 3;
+    const std::size_t outLast = out.size() - 3;
+    if (far(out[outLast], out[outLast + 1], xyz[last], xyz[last + 1]))
+        out.insert(out.end(), {xyz[last], xyz[last + 1], out[outLast + 2]});
+}
