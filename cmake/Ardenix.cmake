@@ -54,3 +54,6 @@ function(ardenix_add_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   ardenix_target_defaults(${name})
 endfunction()
+
+# ardenix_embed_resources: executable resources.
+include(${CMAKE_CURRENT_LIST_DIR}/ArdenixResources.cmake)

@@ -4,6 +4,13 @@
 
 #include "platform/WinDef.h"
 
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength = 0;
+  LPVOID lpSecurityDescriptor = nullptr;
+  BOOL bInheritHandle = FALSE;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
 class KernelObject {
  public:
   virtual ~KernelObject() = default;
