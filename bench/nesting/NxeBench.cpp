@@ -1,0 +1,222 @@
+// Benchmark of the nesting engine `nxe` on the strip-packing instances, through its six
+// exported functions, loaded by name from the shared library as the main program does.
+// The engine writes its progress lines to standard output; they are sent to standard
+// error here so that standard output carries only the result lines.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/nesting/BenchInstance.h"
+#include "bench/nesting/BenchOptions.h"
+#include "bench/nesting/LayoutCheck.h"
+#include "nesting-engine/nxe.h"
+
+namespace {
+
+using namespace nestbench;
+using Clock = std::chrono::steady_clock;
+
+struct Engine {
+    int (*init)(nx_strip_with_hole*, int, std::vector<nx_part*>*, double) = nullptr;
+    bool (*run)(double, double, unsigned) = nullptr;
+    bool (*query)(nx_result*, bool) = nullptr;
+    void (*stop)() = nullptr;
+    bool (*closed)() = nullptr;
+    void (*free)() = nullptr;
+};
+
+std::optional<Engine> LoadEngine(const std::string& path, std::string& error) {
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        error = dlerror();
+        return std::nullopt;
+    }
+    Engine engine;
+    bool found = true;
+    auto bind = [&](auto& function, const char* name) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (!function) {
+            error += std::string(error.empty() ? "" : ", ") + "no " + name;
+            found = false;
+        }
+    };
+    bind(engine.init, "nx_init");
+    bind(engine.run, "nx_run");
+    bind(engine.query, "nx_query");
+    bind(engine.stop, "nx_stop");
+    bind(engine.closed, "nx_closed");
+    bind(engine.free, "nx_free");
+    if (!found) return std::nullopt;  // the library stays loaded; the process ends soon
+    return engine;
+}
+
+// The job builder hands the engine parts centred on their bounding box.
+BenchInstance Centred(const BenchInstance& instance) {
+    BenchInstance centred = instance;
+    for (BenchPart& part : centred.parts) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const BenchPoint& p : part.outline) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        for (BenchPoint& p : part.outline) {
+            p.x -= (minX + maxX) / 2;
+            p.y -= (minY + maxY) / 2;
+        }
+    }
+    return centred;
+}
+
+// A sheet long enough for every copy side by side, whichever way they are turned.
+double SheetLength(const BenchInstance& instance) {
+    double length = 0;
+    for (const BenchPart& part : instance.parts) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const BenchPoint& p : part.outline) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        length += part.quantity * std::max(maxX - minX, maxY - minY);
+    }
+    return length * 1.1;
+}
+
+struct Job {
+    std::unique_ptr<nx_strip_with_hole> sheet = std::make_unique<nx_strip_with_hole>();
+    std::vector<std::unique_ptr<nx_part>> owned;
+    std::vector<nx_part*> parts;  // what nx_init reads; owned holds them
+};
+
+Job BuildJob(const BenchInstance& instance) {
+    Job job;
+    job.sheet->set_size(instance.height, SheetLength(instance));
+    for (const BenchPart& benchPart : instance.parts) {
+        auto part = std::make_unique<nx_part>();
+        part->id = benchPart.id;
+        part->quantity = benchPart.quantity;
+        part->rotation = benchPart.rotation;
+        part->outline = new nx_contour;  // owned by the part
+        for (const BenchPoint& p : benchPart.outline) part->outline->points.emplace_back(p.x, p.y);
+        job.parts.push_back(part.get());
+        job.owned.push_back(std::move(part));
+    }
+    return job;
+}
+
+// How long the run may take to end after nx_stop before the benchmark gives up on it.
+constexpr double kStopGraceSeconds = 30;
+
+// stuck is set when the run did not end after nx_stop; the engine cannot be freed then.
+std::string RunInstance(const Engine& engine, const BenchInstance& original, const BenchOptions& options,
+                        bool& stuck) {
+    const BenchInstance instance = Centred(original);
+    std::map<int, int> partIndex;  // part id -> index
+    for (size_t i = 0; i < instance.parts.size(); ++i) partIndex[instance.parts[i].id] = static_cast<int>(i);
+
+    Job job = BuildJob(instance);
+    const Clock::time_point start = Clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    const int initResult = engine.init(job.sheet.get(), 0, &job.parts, 0.0);
+    if (initResult != 0) return ResultLine(instance.name, 0, 0, elapsed(), "no layout: nx_init gave " + std::to_string(initResult));
+    job = Job();  // the engine keeps no pointer into the job
+
+    std::vector<nx_placement> placements(instance.CopyCount() + 1);
+    nx_result result{};
+    result.placements = placements.data();
+    result.value = -1;
+    engine.run(options.seconds, options.seconds, options.threads);
+    // Poll as the nesting dialog's timer does, only more often, so the stop is on time.
+    while (!engine.closed() && elapsed() < options.seconds) {
+        engine.query(&result, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    engine.stop();
+    const double stopped = elapsed();
+    while (!engine.closed() && elapsed() < stopped + kStopGraceSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const double seconds = elapsed();
+    if (!engine.closed()) {
+        stuck = true;
+        return ResultLine(instance.name, 0, 0, seconds, "FAIL the run did not end after nx_stop");
+    }
+    result.value = -1;  // take the best layout again, compacted
+    const bool got = engine.query(&result, true);
+    engine.free();
+    if (!got) return ResultLine(instance.name, 0, 0, seconds, "no layout: nx_query gave nothing");
+
+    std::vector<BenchPlacement> benchPlacements;
+    for (int i = 0; i < result.count; ++i) {
+        const nx_placement& placed = placements[i];
+        const auto part = partIndex.find(placed.id >> 16);
+        if (part == partIndex.end())
+            return ResultLine(instance.name, 0, 0, seconds, "FAIL unknown id " + std::to_string(placed.id));
+        benchPlacements.push_back({part->second, placed.id & 0xffff, placed.slot != -1, placed.x, placed.y,
+                                   placed.angle, placed.mirrored != 0});
+    }
+    const LayoutReport report = CheckLayout(instance, benchPlacements);
+    for (const std::string& problem : report.problems) std::cerr << instance.name << ": " << problem << "\n";
+    return ResultLine(instance.name, report.length, report.density, seconds,
+                      report.valid ? "ok" : "FAIL " + report.problems.front());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string engineFile = NXE_LIBRARY;  // the build's own engine unless --engine says otherwise
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--engine" && i + 1 < argc)
+            engineFile = argv[++i];
+        else
+            args.push_back(argv[i]);
+    }
+    std::string error;
+    const std::optional<BenchOptions> options = ParseBenchOptions(static_cast<int>(args.size()), args.data(), error);
+    if (!options) {
+        std::cerr << "nxe_bench: " << error
+                  << "\nusage: nxe_bench [--short | --full | --time SECONDS] [--threads N] [--engine LIBRARY] "
+                     "INSTANCE.json ...\n";
+        return 2;
+    }
+    // Results go to the real standard output; the engine's own lines go to standard error.
+    std::fflush(stdout);
+    FILE* results = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    if (!results) {
+        std::cerr << "nxe_bench: cannot keep standard output\n";
+        return 1;
+    }
+    const std::optional<Engine> engine = LoadEngine(engineFile, error);
+    if (!engine) {
+        std::cerr << "nxe_bench: cannot load the engine " << engineFile << ": " << error << "\n";
+        return 1;
+    }
+    for (const std::string& file : options->files) {
+        const std::optional<BenchInstance> instance = ReadBenchInstance(file, error);
+        if (!instance) {
+            std::cerr << "nxe_bench: " << error << "\n";
+            return 1;
+        }
+        bool stuck = false;
+        const std::string line = RunInstance(*engine, ScaledToHeight(*instance, kRollHeightMm), *options, stuck);
+        std::fprintf(results, "%s\n", line.c_str());
+        std::fflush(results);
+        if (stuck) {
+            std::cerr << "nxe_bench: " << instance->name << ": the run did not end; giving up\n";
+            std::_Exit(1);  // a live run thread would be torn down at exit
+        }
+    }
+    return 0;
+}
