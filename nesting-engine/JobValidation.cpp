@@ -1,0 +1,105 @@
+#include "nesting-engine/JobValidation.h"
+
+#include "nesting-engine/CurvePolygon.h"
+#include "nesting-engine/nxe.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+// An outline enclosing less than this (mm²) is degenerate.
+constexpr double kSmallestArea = 1e-6;
+
+JobCheck Refuse(std::string reason)
+{
+    return {false, std::move(reason)};
+}
+
+bool InRange(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate;
+}
+
+// Empty text when the contour is usable.
+std::string ContourProblem(const nx_contour* contour)
+{
+    if (contour == nullptr)
+        return "missing contour";
+    if (contour->points.empty())
+        return "empty contour";
+    for (const nx_point& p : contour->points) {
+        if (!InRange(p.x) || !InRange(p.y))
+            return "coordinate out of range";
+    }
+    if (contour->points.size() == 1) {
+        const double radius = contour->points[0].arc_value;
+        if (!std::isfinite(radius) || radius <= 0.0 || radius > kLargestCoordinate)
+            return "circle without a positive radius";
+        return {};
+    }
+    if (BuildCurvePolygon(*contour).area < kSmallestArea)
+        return "degenerate contour";
+    return {};
+}
+
+} // namespace
+
+JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*>* parts, double gap)
+{
+    if (sheet == nullptr)
+        return Refuse("no sheet");
+    if (parts == nullptr || parts->empty())
+        return Refuse("no parts");
+    if (!std::isfinite(gap) || gap < 0.0 || gap > kLargestCoordinate)
+        return Refuse("gap must be 0 or more");
+
+    if (!InRange(sheet->width) || !InRange(sheet->length) || sheet->width <= 0.0 || sheet->length <= 0.0)
+        return Refuse("sheet size must be positive");
+    const double margins[4] = {sheet->margin_left, sheet->margin_right, sheet->margin_bottom, sheet->margin_top};
+    for (double margin : margins) {
+        if (!InRange(margin) || margin < 0.0)
+            return Refuse("margins must be 0 or more");
+    }
+    if (sheet->length - sheet->margin_left - sheet->margin_right + gap <= 0.0
+        || sheet->width - sheet->margin_bottom - sheet->margin_top + gap <= 0.0)
+        return Refuse("margins leave no room on the sheet");
+    if (!std::isfinite(sheet->bar_interval))
+        return Refuse("bar interval out of range");
+    for (const nx_contour* defect : sheet->defects) {
+        const std::string problem = ContourProblem(defect);
+        if (!problem.empty())
+            return Refuse("defect: " + problem);
+    }
+
+    int64_t copies = 0;
+    std::set<int32_t> ids;
+    for (size_t k = 0; k < parts->size(); ++k) {
+        const nx_part* part = (*parts)[k];
+        const std::string which = "part " + std::to_string(k) + ": ";
+        if (part == nullptr)
+            return Refuse(which + "missing");
+        if (part->id < 0 || part->id > kLargestPartId)
+            return Refuse(which + "id outside 0..65535");
+        if (part->quantity > kMostCopies)
+            return Refuse(which + "more than 65536 copies");
+        std::string problem = ContourProblem(part->outline);
+        if (!problem.empty())
+            return Refuse(which + "outline: " + problem);
+        for (const nx_contour* hole : part->holes) {
+            problem = ContourProblem(hole);
+            if (!problem.empty())
+                return Refuse(which + "hole: " + problem);
+        }
+        if (part->quantity > 0) {
+            // Placement ids are the part id and the copy number: two types may not share an id.
+            if (!ids.insert(part->id).second)
+                return Refuse(which + "id used by another part");
+            copies += part->quantity;
+        }
+    }
+    if (copies == 0)
+        return Refuse("no copies to place");
+    return {};
+}

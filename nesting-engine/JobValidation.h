@@ -1,0 +1,22 @@
+// Checks a caller's job before the engine is built from it, so that bad records are refused
+// with a reason instead of dividing by zero or overflowing the packed ids.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct nx_part;
+class nx_strip_with_hole;
+
+struct JobCheck {
+    bool ok = true;
+    std::string reason;   // empty when ok
+};
+
+// Largest coordinate accepted, in millimetres: keeps engine units and their products in range.
+constexpr double kLargestCoordinate = 100000.0;
+// Ids and copy numbers share one 32-bit placement id, 16 bits each.
+constexpr int kLargestPartId = 65535;
+constexpr int kMostCopies = 65536;
+
+JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*>* parts, double gap);
