@@ -43,6 +43,10 @@ public:
     // with any false only selected records take part.
     void MergeSegmentsAtEndPoint(std::vector<GLCurveSegData>& records, bool any) const;
     void Translate(const Vector3D& v);
+    // Offsets the closed curve outward (positive) or inward, whole or only its selected
+    // records: 1 done (out holds the closed outline), 0 no records, no polygon or a GEOS
+    // error, -1 an open curve or no outline left.
+    int OffsetCurve(double distance, std::vector<float>& out, bool whole) const;
 
     std::vector<std::vector<Position3D>>& GetPointLists() { return m_pointLists; }
     const std::vector<std::vector<Position3D>>& GetPointLists() const { return m_pointLists; }
@@ -56,6 +60,14 @@ public:
 
 private:
     void setEndsFromPoints();
+    bool BufferWholeCurve(double distance, std::vector<std::vector<float>>& rings) const;
+    bool OffsetSegmentsByBands(std::vector<GLCurveSegData>& work, const geos::geom::Polygon& outline,
+                               double distance) const;
+    void ChainSegments(const std::vector<GLCurveSegData>& work, std::vector<std::vector<int>>& chains) const;
+    void OffsetSelectedSegments(std::vector<GLCurveSegData>& work, const geos::geom::Polygon& outline,
+                                double distance) const;
+    void JoinSegmentChains(const std::vector<GLCurveSegData>& work, const std::vector<std::vector<int>>& chains,
+                           std::vector<GLCurveSegData>& joined) const;
 
     std::vector<std::vector<Position3D>> m_pointLists;
     std::unique_ptr<geos::geom::Geometry> m_selectRegion;
