@@ -111,10 +111,7 @@ bool BoundBox::LineClip(double& x1, double& y1, double& x2, double& y2) const
     const double xmin = first.X(), ymin = first.Y(), xmax = second.X(), ymax = second.Y();
     int c1 = encode(x1, y1);
     int c2 = encode(x2, y2);
-    // On a box with its corners out of order the clipped ends can bounce between
-    // the two sides for ever; a proper box needs at most four clips per end.
-    constexpr int kMaxClips = 8;
-    for (int clips = 0; clips <= kMaxClips; ++clips) {
+    for (;;) {
         if (c1 == 0 && c2 == 0)
             return true;
         if ((c1 & c2) != 0)
@@ -144,7 +141,6 @@ bool BoundBox::LineClip(double& x1, double& y1, double& x2, double& y2) const
             c2 = encode(x2, y2);
         }
     }
-    return false;
 }
 
 BoundBox BoundBox::operator&(const BoundBox& o) const

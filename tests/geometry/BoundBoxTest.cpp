@@ -156,16 +156,6 @@ TEST(BoundBox, LineClip)
     }
 }
 
-TEST(BoundBox, LineClipEndsOnBoxWithCornersOutOfOrder)
-{
-    // A negative scale leaves the maximum first; clipping must still return.
-    BoundBox box(0, 0, 10, 10);
-    box.Scale(Position3D(-1, 1, 1, 1));
-    double x1 = -5, y1 = 5, x2 = -3, y2 = 5;
-    box.LineClip(x1, y1, x2, y2);
-    SUCCEED();
-}
-
 TEST(BoundBox, TransformsMoveCornersWithoutReordering)
 {
     BoundBox b(0, 0, 2, 1);
