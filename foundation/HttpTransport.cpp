@@ -1,0 +1,308 @@
+#include "foundation/HttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr unsigned kDefaultTimeoutSeconds = 300;
+// Names this program; the web service sees it on plain GETs of links.
+constexpr const char* kUserAgent = "ArdenixDudOD/1.1.07";
+constexpr long kMaxRedirects = 10;
+constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kJsonContentType = "content-type:application/json";
+
+std::atomic<unsigned> timeoutSetting{kDefaultTimeoutSeconds};
+
+struct EasyDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct MimeDeleter {
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+using MimeForm = std::unique_ptr<curl_mime, MimeDeleter>;
+
+// The library's global set-up, once for the process and never undone.
+CURLcode GlobalInit() {
+  static std::once_flag once;
+  static CURLcode result = CURLE_OK;
+  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_ALL); });
+  return result;
+}
+
+unsigned EffectiveTimeout(unsigned requested) {
+  const unsigned setting = timeoutSetting.load();
+  return requested == 0 ? setting : std::min(requested, setting);
+}
+
+size_t AppendToResponse(char* data, size_t size, size_t count, void* userData) {
+  static_cast<std::string*>(userData)->append(data, size * count);
+  return size * count;
+}
+
+HeaderList MakeHeaderList(const HttpHeaderLines& lines, const char* first = nullptr, const char* last = nullptr) {
+  curl_slist* list = nullptr;
+  auto append = [&list](const char* line) {
+    if (curl_slist* grown = curl_slist_append(list, line)) {
+      list = grown;
+    }
+  };
+  if (first) {
+    append(first);
+  }
+  for (const std::string& line : lines) {
+    append(line.c_str());
+  }
+  if (last) {
+    append(last);
+  }
+  return HeaderList(list);
+}
+
+// Settings every request shares: no signals (time-outs on worker threads), a time-out,
+// http and https only (also on redirects), the answer appended to the response.
+void SetCommonOptions(CURL* handle, std::string& response, unsigned timeoutSeconds) {
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(EffectiveTimeout(timeoutSeconds)));
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToResponse);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);
+}
+
+bool AddTextField(curl_mime* form, const std::string& name, const std::string& contents) {
+  curl_mimepart* part = curl_mime_addpart(form);
+  return part && curl_mime_name(part, name.c_str()) == CURLE_OK &&
+         curl_mime_data(part, contents.data(), contents.size()) == CURLE_OK;
+}
+
+bool AddFields(curl_mime* form, const HttpFormFields& fields) {
+  for (const auto& [name, value] : fields) {
+    if (!AddTextField(form, name, value)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The library reads the file, names the part after it and picks the content type.
+bool AddFilePart(curl_mime* form, const std::string& path) {
+  curl_mimepart* part = curl_mime_addpart(form);
+  return part && curl_mime_name(part, "file") == CURLE_OK && curl_mime_filedata(part, path.c_str()) == CURLE_OK;
+}
+
+bool AddBufferPart(curl_mime* form, const std::string& fileName, const std::string& bytes) {
+  curl_mimepart* part = curl_mime_addpart(form);
+  return part && curl_mime_name(part, "file") == CURLE_OK && curl_mime_filename(part, fileName.c_str()) == CURLE_OK &&
+         curl_mime_data(part, bytes.data(), bytes.size()) == CURLE_OK;
+}
+
+bool AddBuffers(curl_mime* form, const HttpBuffers& buffers, const char* fileName) {
+  for (const auto& [key, bytes] : buffers) {
+    if (!AddBufferPart(form, fileName, bytes) || !AddTextField(form, "end", "end")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs one multipart POST; `build` adds the parts to the form.
+template <typename Build>
+int Upload(const std::string& url, const HeaderList& headerList, std::string& response, Build build) {
+  if (GlobalInit() != CURLE_OK) {
+    std::cerr << "curl global init failed!" << std::endl;
+    return -1;
+  }
+  EasyHandle handle(curl_easy_init());
+  if (!handle) {
+    std::cerr << "curl easy init failed!" << std::endl;
+    return -1;
+  }
+  curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
+  MimeForm form(curl_mime_init(handle.get()));
+  bool ready = form && build(form.get());
+  if (ready) {
+    SetCommonOptions(handle.get(), response, 0);
+    curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, form.get());
+    ready = curl_easy_perform(handle.get()) == CURLE_OK;
+  }
+  if (!ready) {
+    std::cerr << "curl easy perform failed!" << std::endl;
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void SetHttpTimeoutSeconds(unsigned seconds) { timeoutSetting = seconds == 0 ? kDefaultTimeoutSeconds : seconds; }
+
+unsigned GetHttpTimeoutSeconds() { return timeoutSetting.load(); }
+
+int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
+                       unsigned timeoutSeconds) {
+  if (GlobalInit() != CURLE_OK) {
+    return CURLE_FAILED_INIT;
+  }
+  EasyHandle handle(curl_easy_init());
+  if (!handle) {
+    return CURLE_FAILED_INIT;
+  }
+  const HeaderList headerList = MakeHeaderList(headers);
+  curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
+  curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 1L);
+  SetCommonOptions(handle.get(), response, timeoutSeconds);
+  return curl_easy_perform(handle.get());
+}
+
+int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
+                 std::string& response, unsigned timeoutSeconds, const std::string& userName) {
+  if (GlobalInit() != CURLE_OK) {
+    return CURLE_FAILED_INIT;
+  }
+  EasyHandle handle(curl_easy_init());
+  if (!handle) {
+    return CURLE_FAILED_INIT;
+  }
+  std::string fullUrl = url;
+  if (!userName.empty()) {
+    char* escaped = curl_easy_escape(handle.get(), userName.data(), static_cast<int>(userName.size()));
+    if (!escaped) {
+      return CURLE_OUT_OF_MEMORY;
+    }
+    fullUrl += "&username=";
+    fullUrl += escaped;
+    curl_free(escaped);
+  }
+  const HeaderList headerList = MakeHeaderList(headers, kJsonContentType);
+  curl_easy_setopt(handle.get(), CURLOPT_URL, fullUrl.c_str());
+  curl_easy_setopt(handle.get(), CURLOPT_POST, 1L);
+  curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
+  // The whole body, whatever its length.
+  curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(jsonBody.size()));
+  curl_easy_setopt(handle.get(), CURLOPT_COPYPOSTFIELDS, jsonBody.c_str());
+  SetCommonOptions(handle.get(), response, timeoutSeconds);
+  return curl_easy_perform(handle.get());
+}
+
+bool HttpGet(const std::string& url, std::string& response) {
+  // A failed set-up is reported to the caller, which shows its own message.
+  if (const CURLcode init = GlobalInit(); init != CURLE_OK) {
+    std::cout << "init libcurl failed." << std::endl;
+    std::cerr << curl_easy_strerror(init) << std::endl;
+    return false;
+  }
+  EasyHandle handle(curl_easy_init());
+  if (!handle) {
+    return false;
+  }
+  std::string link;
+  for (char c : url) {
+    if (c == ' ') {
+      link += "%20";
+    } else {
+      link += c;
+    }
+  }
+  CURL* curl = handle.get();
+  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  if (curl_easy_setopt(curl, CURLOPT_URL, link.c_str()) != CURLE_OK) {
+    return false;
+  }
+  curl_easy_setopt(curl, CURLOPT_HEADER, 0L);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  SetCommonOptions(curl, response, 0);
+  const CURLcode result = curl_easy_perform(curl);
+  if (result != CURLE_OK) {
+    std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
+    return false;
+  }
+  return true;
+}
+
+int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
+                   std::string& response, const HttpHeaderLines& headers) {
+  const HeaderList headerList = MakeHeaderList(headers);
+  return Upload(url, headerList, response,
+                [&](curl_mime* form) { return AddFields(form, fields) && AddFilePart(form, filePath); });
+}
+
+int HttpUploadFiles(const std::string& url, const std::vector<std::string>& filePaths, const HttpHeaderLines& headers,
+                    const std::string& data, std::string& response) {
+  const HeaderList headerList = MakeHeaderList(headers);
+  return Upload(url, headerList, response, [&](curl_mime* form) {
+    if (!AddTextField(form, "data", data)) {
+      return false;
+    }
+    for (const std::string& path : filePaths) {
+      if (!AddFilePart(form, path)) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, const std::string& data,
+                          std::string& response, const HttpHeaderLines& headers) {
+  const HeaderList headerList = MakeHeaderList(headers);
+  return Upload(url, headerList, response, [&](curl_mime* form) {
+    return AddTextField(form, "data", data) && AddBuffers(form, buffers, "NoName.limg");
+  });
+}
+
+int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, const std::string& data,
+                         std::string& response, const HttpHeaderLines& headers) {
+  const HeaderList headerList = MakeHeaderList(headers);
+  return Upload(url, headerList, response, [&](curl_mime* form) {
+    return AddTextField(form, "data", data) && AddBuffers(form, buffers, "NoName.kimg");
+  });
+}
+
+int HttpUploadNamedBuffer(const std::string& url, const std::string& fileName, const std::string& buffer,
+                          const HttpFormFields& fields, std::string& response, const HttpHeaderLines& headers) {
+  const HeaderList headerList = MakeHeaderList(headers, nullptr, "Expect:");
+  return Upload(url, headerList, response, [&](curl_mime* form) {
+    return AddFields(form, fields) && AddBufferPart(form, fileName, buffer) && AddTextField(form, "end", "end");
+  });
+}
+
+void UrlEscape(std::string& text) {
+  if (GlobalInit() != CURLE_OK) {
+    return;
+  }
+  char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+  if (escaped) {
+    text = escaped;
+    curl_free(escaped);
+  }
+}
+
+void UrlUnescape(std::string& text) {
+  if (GlobalInit() != CURLE_OK) {
+    return;
+  }
+  int length = 0;
+  char* decoded = curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length);
+  if (decoded) {
+    text.assign(decoded);  // up to the first decoded NUL
+    curl_free(decoded);
+  }
+}

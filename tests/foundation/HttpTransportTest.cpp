@@ -1,0 +1,439 @@
+#include "foundation/HttpTransport.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kCurlOk = 0;
+constexpr int kCurlCouldNotConnect = 7;
+constexpr int kCurlTimedOut = 28;
+
+struct Part {
+  std::string name, fileName, contents;
+};
+
+// A real HTTP server on 127.0.0.1 with the routes the tests call.
+class HttpTransportTest : public testing::Test {
+protected:
+  void SetUp() override {
+    server.Get("/hello", [this](const httplib::Request& request, httplib::Response& response) {
+      Record(request);
+      response.set_content("hello", "text/plain");
+    });
+    server.Get(R"(/redirect/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+      const int left = std::stoi(request.matches[1]);
+      if (left > 0) {
+        response.set_redirect("/redirect/" + std::to_string(left - 1));
+      } else {
+        response.set_content("arrived", "text/plain");
+      }
+    });
+    server.Get("/to-file", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("file:///etc/hostname");
+    });
+    server.Get("/a b", [this](const httplib::Request& request, httplib::Response& response) {
+      Record(request);
+      response.set_content("spaced", "text/plain");
+    });
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
+      std::unique_lock<std::mutex> lock(mutex);
+      released.wait_for(lock, 10s, [this] { return release; });
+      response.set_content("late", "text/plain");
+    });
+    server.Post("/json", [this](const httplib::Request& request, httplib::Response& response) {
+      Record(request);
+      response.set_content(request.body, "application/json");
+    });
+    server.Post("/upload", [this](const httplib::Request& request, httplib::Response& response,
+                                  const httplib::ContentReader& reader) {
+      Record(request);
+      std::vector<Part> parts;
+      reader(
+          [&parts](const httplib::MultipartFormData& header) {
+            parts.push_back({header.name, header.filename, ""});
+            return true;
+          },
+          [&parts](const char* data, size_t length) {
+            parts.back().contents.append(data, length);
+            return true;
+          });
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        uploadedParts = parts;
+      }
+      response.set_content("stored", "text/plain");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    serverThread = std::thread([this] { server.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server.is_running(); ++i) {
+      std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(server.is_running());
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      release = true;
+    }
+    released.notify_all();
+    server.stop();
+    serverThread.join();
+    SetHttpTimeoutSeconds(300);
+  }
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+  void Record(const httplib::Request& request) {
+    std::lock_guard<std::mutex> lock(mutex);
+    lastTarget = request.target;
+    lastHeaders = request.headers;
+    lastParams = request.params;
+  }
+
+  std::vector<Part> Parts() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return uploadedParts;
+  }
+
+  std::string Header(const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto found = lastHeaders.find(name);
+    return found == lastHeaders.end() ? "<none>" : found->second;
+  }
+
+  static std::filesystem::path TempDir() {
+    const char* base = std::getenv("ARDENIX_TEST_TMP");
+    std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "http-transport";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  static std::string WriteTempFile(const std::string& name, const std::string& contents) {
+    const std::filesystem::path path = TempDir() / name;
+    std::ofstream(path, std::ios::binary) << contents;
+    return path.string();
+  }
+
+  httplib::Server server;
+  std::thread serverThread;
+  int port = 0;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;                 // guarded by mutex
+  std::string lastTarget;               // guarded by mutex
+  httplib::Headers lastHeaders;         // guarded by mutex
+  httplib::Params lastParams;           // guarded by mutex
+  std::vector<Part> uploadedParts;      // guarded by mutex
+};
+
+TEST_F(HttpTransportTest, GetWithHeadersSendsTheLinesAndReturnsTheBody) {
+  std::string response;
+  EXPECT_EQ(HttpGetWithHeaders(Url("/hello"), {"Blade-Auth:token-1", "X-Extra: two"}, response, 300), kCurlOk);
+  EXPECT_EQ(response, "hello");
+  EXPECT_EQ(Header("Blade-Auth"), "token-1");
+  EXPECT_EQ(Header("X-Extra"), "two");
+}
+
+TEST_F(HttpTransportTest, PostJsonSendsALargeBodyWhole) {
+  std::string body = "{\"items\":[";
+  for (int i = 0; body.size() < 100 * 1024; ++i) {
+    body += (i ? "," : "") + std::to_string(i);
+  }
+  body += "]}";
+  std::string response;
+  EXPECT_EQ(HttpPostJson(Url("/json"), {"Blade-Auth:abc"}, body, response, 300, ""), kCurlOk);
+  EXPECT_EQ(response.size(), body.size());
+  EXPECT_EQ(response, body);
+  EXPECT_EQ(Header("Content-Type"), "application/json");
+  EXPECT_EQ(Header("Blade-Auth"), "abc");
+}
+
+TEST_F(HttpTransportTest, PostJsonAddsTheEscapedUserName) {
+  std::string response;
+  EXPECT_EQ(HttpPostJson(Url("/json?tenant=1"), {}, "{}", response, 300, "li ming&co"), kCurlOk);
+  EXPECT_EQ(response, "{}");
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_NE(lastTarget.find("&username=li%20ming%26co"), std::string::npos) << lastTarget;
+  ASSERT_EQ(lastParams.count("username"), 1u);
+  EXPECT_EQ(lastParams.find("username")->second, "li ming&co");
+}
+
+TEST_F(HttpTransportTest, GetFollowsTenRedirectsAndRefusesTheEleventh) {
+  std::string response;
+  EXPECT_TRUE(HttpGet(Url("/redirect/10"), response));
+  EXPECT_EQ(response, "arrived");
+  std::string refused;
+  EXPECT_FALSE(HttpGet(Url("/redirect/11"), refused));
+  EXPECT_EQ(refused.find("arrived"), std::string::npos);
+}
+
+TEST_F(HttpTransportTest, GetRefusesRedirectsToOtherProtocols) {
+  std::string response;
+  EXPECT_FALSE(HttpGet(Url("/to-file"), response));
+  EXPECT_EQ(response.find("\n"), std::string::npos);  // nothing of the local file
+}
+
+TEST_F(HttpTransportTest, GetSendsSpacesAsPercent20AndNamesTheProgram) {
+  std::string response;
+  EXPECT_TRUE(HttpGet(Url("/a b"), response));
+  EXPECT_EQ(response, "spaced");
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(lastTarget, "/a%20b");
+  }
+  EXPECT_EQ(Header("User-Agent").rfind("ArdenixDudOD/", 0), 0u) << Header("User-Agent");
+}
+
+TEST_F(HttpTransportTest, FailuresGiveTheirCodes) {
+  // A port that nothing listens on.
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  socklen_t length = sizeof(address);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const int freePort = ntohs(address.sin_port);
+  close(probe);
+  const std::string refusedUrl = "http://127.0.0.1:" + std::to_string(freePort) + "/hello";
+
+  std::string response;
+  EXPECT_EQ(HttpGetWithHeaders(refusedUrl, {}, response, 300), kCurlCouldNotConnect);
+  EXPECT_EQ(HttpPostJson(refusedUrl, {}, "{}", response, 300, ""), kCurlCouldNotConnect);
+  EXPECT_FALSE(HttpGet(refusedUrl, response));
+  EXPECT_EQ(HttpUploadAttachments(refusedUrl, {}, "{}", response, {}), -1);
+
+  // A server that answers too late.
+  EXPECT_EQ(HttpGetWithHeaders(Url("/slow"), {}, response, 1), kCurlTimedOut);
+  SetHttpTimeoutSeconds(1);  // the setting bounds calls without their own time-out
+  EXPECT_FALSE(HttpGet(Url("/slow"), response));
+  EXPECT_EQ(HttpGetWithHeaders(Url("/slow"), {}, response, 300), kCurlTimedOut);
+  EXPECT_TRUE(response.empty());
+}
+
+TEST_F(HttpTransportTest, AttachmentsAndThumbnailsSendTheirPartsInOrder) {
+  std::string response;
+  EXPECT_EQ(HttpUploadAttachments(Url("/upload"), {}, "{\"id\":1}", response, {"Blade-Auth:t"}), 0);
+  EXPECT_EQ(response, "stored");
+  std::vector<Part> parts = Parts();
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].name, "data");
+  EXPECT_EQ(parts[0].contents, "{\"id\":1}");
+  EXPECT_EQ(Header("Blade-Auth"), "t");
+
+  const std::string binary("\x89PNG\0\x01", 6);
+  struct Case {
+    int (*upload)(const std::string&, const HttpBuffers&, const std::string&, std::string&, const HttpHeaderLines&);
+    const char* fileName;
+  };
+  for (const Case& c : {Case{HttpUploadAttachments, "NoName.limg"}, Case{HttpUploadThumbnails, "NoName.kimg"}}) {
+    std::string answer;
+    ASSERT_EQ(c.upload(Url("/upload"), {{"b", "second"}, {"a", binary}}, "meta", answer, {}), 0);
+    parts = Parts();
+    ASSERT_EQ(parts.size(), 5u);
+    const char* names[] = {"data", "file", "end", "file", "end"};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(parts[i].name, names[i]) << i;
+    }
+    EXPECT_EQ(parts[1].fileName, c.fileName);
+    EXPECT_EQ(parts[3].fileName, c.fileName);
+    EXPECT_EQ(parts[1].contents, binary);  // key order: "a" first
+    EXPECT_EQ(parts[3].contents, "second");
+    EXPECT_EQ(parts[2].contents, "end");
+  }
+}
+
+TEST_F(HttpTransportTest, FileUploadsReadTheLocalFiles) {
+  const std::string first = WriteTempFile("first.quorla", "first contents");
+  const std::string second = WriteTempFile("second.jpg", std::string("\xFF\xD8\xFF\x00", 4));
+  std::string response;
+  ASSERT_EQ(HttpUploadFile(Url("/upload"), first, {{"zeta", "26"}, {"alpha", "1"}}, response, {}), 0);
+  std::vector<Part> parts = Parts();
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].name, "alpha");
+  EXPECT_EQ(parts[0].contents, "1");
+  EXPECT_EQ(parts[1].name, "zeta");
+  EXPECT_EQ(parts[2].name, "file");
+  EXPECT_EQ(parts[2].fileName, "first.quorla");
+  EXPECT_EQ(parts[2].contents, "first contents");
+
+  ASSERT_EQ(HttpUploadFiles(Url("/upload"), {first, second}, {}, "list", response), 0);
+  parts = Parts();
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].name, "data");
+  EXPECT_EQ(parts[0].contents, "list");
+  EXPECT_EQ(parts[1].fileName, "first.quorla");
+  EXPECT_EQ(parts[2].name, "file");
+  EXPECT_EQ(parts[2].fileName, "second.jpg");
+  EXPECT_EQ(parts[2].contents, std::string("\xFF\xD8\xFF\x00", 4));
+
+  const std::string missing = (TempDir() / "does-not-exist.quorla").string();
+  EXPECT_EQ(HttpUploadFile(Url("/upload"), missing, {}, response, {}), -1);
+  EXPECT_EQ(HttpUploadFiles(Url("/upload"), {first, missing}, {}, "list", response), -1);
+}
+
+TEST_F(HttpTransportTest, NamedBufferUploadSendsNoExpectHeader) {
+  std::string response;
+  const std::string big(200 * 1024, 'x');  // large enough for the library to ask for 100-continue
+  ASSERT_EQ(HttpUploadNamedBuffer(Url("/upload"), "car.png", big, {{"token", "t1"}}, response, {"X-Caller:yes"}), 0);
+  const std::vector<Part> parts = Parts();
+  ASSERT_EQ(parts.size(), 3u);
+  EXPECT_EQ(parts[0].name, "token");
+  EXPECT_EQ(parts[0].contents, "t1");
+  EXPECT_EQ(parts[1].name, "file");
+  EXPECT_EQ(parts[1].fileName, "car.png");
+  EXPECT_EQ(parts[1].contents.size(), big.size());
+  EXPECT_EQ(parts[2].name, "end");
+  EXPECT_EQ(Header("Expect"), "<none>");
+  EXPECT_EQ(Header("X-Caller"), "yes");
+}
+
+// Captures the raw bytes of one request, so that the order of the header lines shows.
+class RawRequestCapture {
+public:
+  RawRequestCapture() {
+    listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    listen(listener, 1);
+    thread = std::thread([this] { Serve(); });
+  }
+  ~RawRequestCapture() {
+    shutdown(listener, SHUT_RDWR);
+    thread.join();
+    close(listener);
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port) + "/raw"; }
+  // Valid after the request returned.
+  std::string Request() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return request;
+  }
+
+private:
+  void Serve() {
+    const int connection = accept(listener, nullptr, nullptr);
+    if (connection < 0) {
+      return;
+    }
+    timeval timeout{10, 0};
+    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    std::string received;
+    char buffer[4096];
+    for (int reads = 0; reads < 1000; ++reads) {
+      const std::size_t end = received.find("\r\n\r\n");
+      if (end != std::string::npos) {
+        std::size_t bodyLength = 0;
+        const std::size_t at = received.find("Content-Length: ");
+        if (at != std::string::npos && at < end) {
+          bodyLength = std::stoul(received.substr(at + 16));
+        }
+        if (received.size() >= end + 4 + bodyLength) {
+          break;
+        }
+      }
+      const ssize_t count = recv(connection, buffer, sizeof(buffer), 0);
+      if (count <= 0) {
+        break;
+      }
+      received.append(buffer, static_cast<std::size_t>(count));
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      request = received;
+    }
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+    close(connection);
+  }
+
+  int listener = -1;
+  int port = 0;
+  std::thread thread;
+  std::mutex mutex;
+  std::string request;  // guarded by mutex
+};
+
+TEST(HttpTransportRawTest, HeaderLinesGoOutInOrderAfterTheContentType) {
+  {
+    RawRequestCapture capture;
+    std::string response;
+    ASSERT_EQ(HttpPostJson(capture.Url(), {"Blade-Auth:token", "Tenant-Id:000000"}, "{\"a\":1}", response, 300, ""),
+              kCurlOk);
+    EXPECT_EQ(response, "ok");
+    const std::string raw = capture.Request();
+    const std::size_t type = raw.find("\r\ncontent-type:application/json\r\n");
+    const std::size_t auth = raw.find("\r\nBlade-Auth:token\r\n");
+    const std::size_t tenant = raw.find("\r\nTenant-Id:000000\r\n");
+    ASSERT_NE(type, std::string::npos) << raw;
+    ASSERT_NE(auth, std::string::npos) << raw;
+    ASSERT_NE(tenant, std::string::npos) << raw;
+    EXPECT_LT(type, auth);
+    EXPECT_LT(auth, tenant);
+    EXPECT_EQ(raw.substr(raw.size() - 7), "{\"a\":1}");
+  }
+  {
+    RawRequestCapture capture;
+    std::string response;
+    ASSERT_EQ(HttpPostJson(capture.Url(), {}, "{}", response, 300, ""), kCurlOk);
+    EXPECT_NE(capture.Request().find("\r\ncontent-type:application/json\r\n"), std::string::npos);
+  }
+  {
+    RawRequestCapture capture;
+    std::string response;
+    ASSERT_EQ(HttpGetWithHeaders(capture.Url(), {"B-Second:2", "A-First:1"}, response, 300), kCurlOk);
+    const std::string raw = capture.Request();
+    EXPECT_LT(raw.find("\r\nB-Second:2\r\n"), raw.find("\r\nA-First:1\r\n")) << raw;
+  }
+}
+
+TEST(HttpTransportRawTest, UrlEscapeAndUnescape) {
+  struct Case {
+    std::string text, escaped;
+  };
+  const Case cases[] = {
+      {"a b", "a%20b"},
+      {"x&y=z", "x%26y%3Dz"},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"宝马", "%E5%AE%9D%E9%A9%AC"},
+      {std::string("a\0b", 3), "a%00b"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    UrlEscape(text);
+    EXPECT_EQ(text, c.escaped);
+    UrlUnescape(text);
+    EXPECT_EQ(text, c.text.substr(0, c.text.find('\0')));  // the decoded text ends at a NUL
+  }
+  std::string mixed = "100%25+ok%2";
+  UrlUnescape(mixed);
+  EXPECT_EQ(mixed, "100%+ok%2");
+}
+
+}  // namespace
