@@ -1,6 +1,7 @@
 #include "foundation/LanguagePack.h"
 
 #include "foundation/GlobalRegion.h"
+#include "foundation/LanguageResources.h"
 #include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
 #include "tests/foundation/LanguagePackKeys.h"
@@ -8,21 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <list>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-std::string ReadShippedFile(const std::string& name) {
-  std::ifstream in(std::string(ARDENIX_RESOURCES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The test program embeds the shipped pack and region list as the program does.
+std::string ShippedText(LPCWSTR type, int id) {
+  std::string text;
+  EXPECT_TRUE(LoadResourceText(type, id, text));
+  return text;
 }
 
 class LanguagePackTest : public testing::Test {
@@ -38,7 +37,7 @@ protected:
 };
 
 TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
-  const std::string text = ReadShippedFile("LanguageCN.json");
+  const std::string text = ShippedText(kLanguageCnType, kLanguageCnId);
   std::wstring name;
   TipsLanguageMap texts;
   ASSERT_TRUE(ParseLanguagePack(text, name, texts));
@@ -235,7 +234,7 @@ TEST_F(LanguagePackTest, KeysAreOrderedByUtf16Units) {
 TEST_F(LanguagePackTest, ShippedRegionListHasChinaFirst) {
   GlobalRegionList chinese;
   GlobalRegionList english;
-  ASSERT_TRUE(ParseGlobalRegion(ReadShippedFile("GlobalRegion.json"), chinese, english));
+  ASSERT_TRUE(ParseGlobalRegion(ShippedText(kGlobalRegionType, kGlobalRegionId), chinese, english));
   ASSERT_GT(chinese.size(), 200u);
   ASSERT_EQ(chinese.size(), english.size());
   EXPECT_EQ(chinese[0].name, L"中国");
@@ -254,6 +253,18 @@ TEST_F(LanguagePackTest, ShippedRegionListHasChinaFirst) {
     withProvinces += chinese[i].provinces.empty() ? 0 : 1;
   }
   EXPECT_GT(withProvinces, 100u);
+}
+
+TEST_F(LanguagePackTest, StartUpLoadsThePackAndTheRegionListFromTheResources) {
+  ASSERT_TRUE(LoadLanguageResources());
+  std::list<std::wstring> names;
+  ASSERT_TRUE(GetLanguageNames(names));
+  EXPECT_EQ(names, std::list<std::wstring>{L"简体中文"});  // no English pack is carried
+  EXPECT_EQ(GetLanguageText(L"MainWndDesignErrorTips"), L"错误");
+  const GlobalRegionList regions = GetGlobalRegionList();
+  ASSERT_FALSE(regions.empty());
+  EXPECT_EQ(regions[0].name, L"中国");
+  EXPECT_EQ(regions[0].provinces.size(), 34u);
 }
 
 TEST_F(LanguagePackTest, RegionListParsing) {
