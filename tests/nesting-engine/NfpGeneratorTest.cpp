@@ -1,0 +1,232 @@
+#include "nesting-engine/NfpGenerator.h"
+
+#include "nesting-engine/NoFitPolygon.h"
+#include "nesting-engine/OrientationPairTable.h"
+#include "tests/nesting-engine/NfpTestShapes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace nfptest;
+using testing::ElementsAreArray;
+
+namespace {
+
+std::unique_ptr<PartType> MakeType(int32_t index, const IntShape& shape, std::vector<int32_t> orientations,
+                                   bool obstacle = false)
+{
+    auto type = std::make_unique<PartType>();
+    type->index = index;
+    type->orientations = std::move(orientations);
+    type->isObstacle = obstacle ? 1 : 0;
+    type->quantity = 1;
+    type->variants[0] = std::make_unique<IntShape>(shape);
+    for (int32_t code : type->orientations) {
+        if (code != 0) {
+            type->variants[code] = std::make_unique<IntShape>(OrientShape(shape, code, P(0, 0)));
+        }
+    }
+    return type;
+}
+
+std::vector<PartType*> Pointers(const std::vector<std::unique_ptr<PartType>>& types)
+{
+    std::vector<PartType*> list;
+    for (const auto& type : types) {
+        list.push_back(type.get());
+    }
+    return list;
+}
+
+std::vector<int> FilledSlots(const NfpGenerator& generator, int fixed, int moving)
+{
+    std::vector<int> slots;
+    for (int code = 0; code < 8; ++code) {
+        if (generator.Nfp(fixed, moving, code) != nullptr) {
+            slots.push_back(code);
+        }
+    }
+    return slots;
+}
+
+// A job of random part types (convex, concave, with holes) with mixed rotation modes, and two
+// obstacles numbered after them, listed first as the run lists them.
+std::vector<std::unique_ptr<PartType>> RandomJob(int typeCount, uint64_t seed)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> size(5000, 60000);
+    std::uniform_int_distribution<int> vertices(5, 20);
+    const std::vector<int32_t> modes[] = {{0}, {0, 2}, {0, 1, 2, 3}, {0, 1}};
+    std::vector<std::unique_ptr<PartType>> types;
+    types.push_back(MakeType(typeCount, Shape(Rect(-10000, -500000, 10000, 500000)), {0}, true));
+    types.push_back(MakeType(typeCount + 1, Shape(Rect(-3000, -2000, 3000, 2000)), {0}, true));
+    for (int index = 0; index < typeCount; ++index) {
+        const double r = size(random);
+        const int kind = index % 3;
+        IntShape shape = kind == 0   ? Shape(StarRing(random, vertices(random), r, r * 0.7, 1.0))
+                         : kind == 1 ? Shape(StarRing(random, vertices(random), r, r * 1.2, 0.4))
+                                     : Shape(StarRing(random, vertices(random) + 6, r, r, 0.8),
+                                             {RegularRing(6, r * 0.3, 0.2)});
+        types.push_back(MakeType(index, shape, modes[index % 4]));
+    }
+    return types;
+}
+
+void ExpectSameIndex(const NfpIndex& a, const NfpIndex& b)
+{
+    EXPECT_EQ(a.minX, b.minX);
+    EXPECT_EQ(a.maxX, b.maxX);
+    EXPECT_EQ(a.minY, b.minY);
+    EXPECT_EQ(a.maxY, b.maxY);
+    ASSERT_EQ(a.edges.size(), b.edges.size());
+    for (size_t k = 0; k < a.edges.size(); ++k) {
+        ASSERT_TRUE(a.edges[k].x == b.edges[k].x && a.edges[k].y == b.edges[k].y && a.edges[k].dx == b.edges[k].dx &&
+                    a.edges[k].dy == b.edges[k].dy);
+    }
+    EXPECT_EQ(a.ringStarts, b.ringStarts);
+    EXPECT_EQ(a.slabEdges, b.slabEdges);
+    ASSERT_EQ(a.horizontalSlabs.size(), b.horizontalSlabs.size());
+    ASSERT_EQ(a.verticalSlabs.size(), b.verticalSlabs.size());
+}
+
+} // namespace
+
+TEST(NfpGenerator, FillsTheSlotsOfTheRelativeOrientations)
+{
+    std::mt19937_64 random(3);
+    const IntShape blob = Shape(StarRing(random, 9, 8000, 5000, 0.5));
+    const IntShape bar = Shape(Rect(-6000, -1000, 6000, 1000));
+    std::vector<std::unique_ptr<PartType>> types;
+    types.push_back(MakeType(4, Shape(Rect(-5000, -5000, 5000, 5000)), {0}, true)); // an obstacle
+    types.push_back(MakeType(0, bar, {0}));
+    types.push_back(MakeType(1, blob, {0}));
+    types.push_back(MakeType(2, blob, {0, 1, 2, 3}));
+    types.push_back(MakeType(3, bar, {0, 2}));
+
+    NfpGenerator generator(Pointers(types), 4);
+    EXPECT_EQ(generator.ShapeCount(), 5);
+    EXPECT_EQ(generator.PendingCount(), 5 * 6 / 2);
+    ASSERT_TRUE(generator.Generate());
+    EXPECT_EQ(generator.PendingCount(), 0);
+
+    const struct {
+        int fixed, moving;
+        std::vector<int> slots;
+    } cases[] = {
+        {1, 0, {0}},          // two types that allow only code 0
+        {2, 2, {0, 1, 2, 3}}, // a type paired with itself
+        {4, 3, {0, 2}},       // the obstacle and a type allowing {0, 2}
+        {3, 2, {0, 1, 2, 3}},
+        {2, 0, {0, 1, 2, 3}}, // the moving type allows only 0, the fixed one turns
+        {4, 0, {0}},
+        {0, 0, {0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THAT(FilledSlots(generator, c.fixed, c.moving), ElementsAreArray(c.slots))
+            << "cell (" << c.fixed << ", " << c.moving << ")";
+    }
+    for (int i = 0; i < 5; ++i) {
+        for (int j = i + 1; j < 5; ++j) {
+            EXPECT_TRUE(FilledSlots(generator, i, j).empty());
+        }
+    }
+    // The variants that pair (2, 0) needs of type 0 were built, without pieces.
+    for (int code : {1, 2, 3}) {
+        ASSERT_NE(types[1]->variants[code], nullptr);
+        EXPECT_TRUE(types[1]->variants[code]->outline.pieces.empty());
+    }
+    EXPECT_EQ(types[1]->variants[4], nullptr);
+
+    generator.Release();
+    EXPECT_EQ(generator.Nfp(1, 0, 0), nullptr);
+}
+
+TEST(NfpGenerator, ManyThreadsGiveTheSameStoreAsOne)
+{
+    const int typeCount = 40;
+    auto threaded = RandomJob(typeCount, 99);
+    auto single = RandomJob(typeCount, 99);
+    auto inline_ = RandomJob(typeCount, 99);
+
+    NfpGenerator onThreads(Pointers(threaded), 6);
+    NfpGenerator onOne(Pointers(single), 1);
+    NfpGenerator refused(Pointers(inline_), 0); // a pool that refuses every item
+    const int shapes = typeCount + 2;
+    EXPECT_EQ(onThreads.PendingCount(), shapes * (shapes + 1) / 2);
+    ASSERT_TRUE(onThreads.Generate());
+    ASSERT_TRUE(onOne.Generate());
+    ASSERT_TRUE(refused.Generate());
+    EXPECT_EQ(onThreads.PendingCount(), 0);
+    EXPECT_EQ(refused.PendingCount(), 0);
+
+    size_t expectedNfps = 0;
+    size_t nfps = 0;
+    for (const auto& fixed : threaded) {
+        for (const auto& moving : threaded) {
+            if (fixed->index >= moving->index) {
+                expectedNfps += RelativeCodes(*fixed, *moving).size();
+            }
+        }
+    }
+    for (int i = 0; i < shapes; ++i) {
+        for (int j = 0; j <= i; ++j) {
+            for (int code = 0; code < 8; ++code) {
+                const NfpIndex* a = onThreads.Nfp(i, j, code);
+                const NfpIndex* b = onOne.Nfp(i, j, code);
+                const NfpIndex* c = refused.Nfp(i, j, code);
+                ASSERT_EQ(a == nullptr, b == nullptr);
+                ASSERT_EQ(a == nullptr, c == nullptr);
+                if (a != nullptr) {
+                    ++nfps;
+                    ASSERT_FALSE(a->edges.empty());
+                    ExpectSameIndex(*a, *b);
+                    ExpectSameIndex(*a, *c);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(nfps, expectedNfps);
+}
+
+// Two placed shapes overlap exactly when the NFP that the lookup picks holds the point it
+// gives, for every pair of orientations.
+TEST(NfpGenerator, LookupOfPlacedShapesAgreesWithTheirOverlap)
+{
+    std::mt19937_64 random(42);
+    std::vector<std::unique_ptr<PartType>> types;
+    types.push_back(MakeType(0, Shape(StarRing(random, 11, 9000, 4000, 0.45)), {0, 1, 2, 3}));
+    types.push_back(MakeType(1, Shape(StarRing(random, 7, 5000, 7000, 0.6), {}), {0, 1, 2, 3}));
+    NfpGenerator generator(Pointers(types), 2);
+    ASSERT_TRUE(generator.Generate());
+
+    std::uniform_int_distribution<int> orientation(0, 3);
+    std::uniform_int_distribution<int> typeOf(0, 1);
+    std::uniform_int_distribution<int32_t> offset(-16000, 16000);
+    int collisions = 0, free = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const int ta = typeOf(random), tb = typeOf(random);
+        const int oa = orientation(random), ob = orientation(random);
+        const PackedPoint pa = P(offset(random), offset(random));
+        const PackedPoint pb = P(int64_t(pa.x) + offset(random), int64_t(pa.y) + offset(random));
+        const NfpPairLookup lookup = generator.LookupPair(ta, oa, pa, tb, ob, pb);
+        ASSERT_NE(lookup.nfp, nullptr);
+        EXPECT_EQ(lookup.firstIsFixed, ta >= tb);
+
+        CrossingBuffer along;
+        lookup.nfp->CrossingsRight(lookup.query, along);
+        lookup.nfp->CrossingsUp(lookup.query, along);
+        if (std::any_of(along.begin(), along.end(), [](int64_t f) { return std::abs(f) < 5; })) {
+            continue; // too near the boundary for the rounding of the traced NFP
+        }
+        const bool collides = lookup.nfp->DepthAlongX(lookup.query) != 0;
+        const IntShape a = OrientShape(*types[ta]->variants[0], oa, P(0, 0));
+        const IntShape b = OrientShape(*types[tb]->variants[0], ob, P(0, 0));
+        const double overlap = OverlapArea(a, b, int64_t(pb.x) - pa.x, int64_t(pb.y) - pa.y);
+        ASSERT_EQ(collides, overlap > 0) << "types " << ta << "/" << tb << " orientations " << oa << "/" << ob;
+        (collides ? collisions : free) += 1;
+    }
+    EXPECT_GT(collisions, 300);
+    EXPECT_GT(free, 300);
+}
