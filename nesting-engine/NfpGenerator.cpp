@@ -96,10 +96,7 @@ bool NfpGenerator::Generate()
             continue;
         }
         for (int code : RelativeCodes(*pair.fixed, moving)) {
-            if (moving.variants[code] == nullptr) {
-                moving.variants[code] =
-                    std::make_unique<IntShape>(OrientShape(*moving.variants[0], code, PackedPoint(0, 0)));
-            }
+            moving.EnsureVariant(code);
         }
     }
 
