@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -138,6 +139,73 @@ void GLDrawCurveLine(const std::vector<float>& xyz, COLORREF line, COLORREF poin
     else
     {
         GLDrawPoints(xyz, point, pointSize);
+    }
+}
+
+void GLDrawCurveSegData(const std::vector<GLCurveSegData>& segments, float width, float pointSize, CGLDrawFrame* frame,
+                        bool showPoints, bool closed)
+{
+    if (segments.empty())
+        return;
+    const COLORREF selectedColour = RGB(205, 0, 0);
+    const COLORREF otherColour = RGB(0, 0, 155);
+    std::vector<GLCurveSegData> work = segments;
+    const bool anySelected = std::any_of(work.begin(), work.end(),
+                                         [](const GLCurveSegData& s) { return s.selected && !s.points.empty(); });
+    if (!anySelected)
+    {
+        for (const GLCurveSegData& s : work)
+            if (!s.points.empty())
+                GLDrawCurveLine(s.points, selectedColour, selectedColour, width, pointSize, frame, showPoints);
+        return;
+    }
+    const std::size_t last = work.size() - 1;
+    for (std::size_t i = 0; i < work.size(); ++i)
+    {
+        std::vector<float>& pts = work[i].points;
+        if (pts.size() < 3)
+            continue;
+        if (work[i].selected)
+        {
+            GLDrawCurveLine(pts, selectedColour, selectedColour, width, pointSize, frame, showPoints);
+            glPushMatrix();
+            glTranslatef(0.0f, 0.0f, 5.0f);
+            GLDrawPoint(Position3D(pts[0], pts[1], 0.0f, 1.0f), RGB(255, 0, 0), 10.0f, true);
+            GLDrawPoint(Position3D(pts[pts.size() - 3], pts[pts.size() - 2], 0.0f, 1.0f), RGB(255, 0, 0), 10.0f, true);
+            glPopMatrix();
+            continue;
+        }
+        if (i > 0 || closed)
+            pts.erase(pts.begin(), pts.begin() + 3);
+        if (pts.size() >= 3 && (i != last || closed))
+            pts.resize(pts.size() - 3);
+        auto lastPoint = [](const std::vector<float>& p) {
+            return std::vector<float>(p.end() - std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(p.size())), p.end());
+        };
+        auto firstPoint = [](const std::vector<float>& p) {
+            return std::vector<float>(p.begin(), p.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(p.size())));
+        };
+        if (closed)
+        {
+            const std::vector<float> before = lastPoint(work[i == 0 ? last : i - 1].points);
+            const std::vector<float> after = firstPoint(work[i == last ? 0 : i + 1].points);
+            pts.insert(pts.begin(), before.begin(), before.end());
+            pts.insert(pts.end(), after.begin(), after.end());
+        }
+        else
+        {
+            if (i > 0)
+            {
+                const std::vector<float> before = lastPoint(work[i - 1].points);
+                pts.insert(pts.begin(), before.begin(), before.end());
+            }
+            if (i < last)
+            {
+                const std::vector<float> after = firstPoint(work[i + 1].points);
+                pts.insert(pts.end(), after.begin(), after.end());
+            }
+        }
+        GLDrawCurveLine(pts, otherColour, otherColour, width, pointSize, frame, showPoints);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/GLCurveSegData.h"
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
 #include "platform/WinDef.h"
@@ -22,6 +23,10 @@ void GLDrawLineStrip(int count, const float* xyz, COLORREF c, float width);
 // The line strip, then with showPoints its points, thinned on screen when a frame is given.
 void GLDrawCurveLine(const std::vector<float>& xyz, COLORREF line, COLORREF point, float width, float pointSize,
                      CGLDrawFrame* frame, bool showPoints);
+// A curve drawn by its edit records: selected records red with end dots, the others
+// dark blue, trimmed and joined so that they meet their neighbours.
+void GLDrawCurveSegData(const std::vector<GLCurveSegData>& segments, float width, float pointSize, CGLDrawFrame* frame,
+                        bool showPoints, bool closed);
 // Blended triangles; an index triple naming a vertex outside the list is skipped.
 void GLDrawTriMesh(const std::vector<float>& vertices, const Vector3D& normal, const std::vector<int>& triangles,
                    COLORREF c, unsigned char alpha);

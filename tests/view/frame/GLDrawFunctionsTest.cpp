@@ -75,3 +75,45 @@ TEST_F(GLDrawFunctionsTest, CurveWithPointsMarksBothEndsGreen)
 }
 
 }  // namespace
+
+namespace {
+
+GLCurveSegData Record(std::vector<float> pts, bool selected)
+{
+    GLCurveSegData record;
+    record.SetSegPoints(pts);
+    record.selected = selected;
+    return record;
+}
+
+TEST_F(GLDrawFunctionsTest, SegmentRecordsShowTheSelectionInRedAndTheRestJoinedInBlue)
+{
+    // An open curve along y = 0 from x -400 to 400 (pixels 40..360 on row 200), cut in
+    // three records; the middle one is selected.
+    const std::vector<GLCurveSegData> records{Record({-400, 0, 0, -150, 0, 0}, false),
+                                              Record({-150, 0, 0, 150, 0, 0}, true),
+                                              Record({150, 0, 0, 400, 0, 0}, false)};
+    BeginScene();
+    frame->ApplyWorldTransform();
+    GLDrawCurveSegData(records, 3.0f, 4.0f, frame.get(), false, false);
+    glPopMatrix();
+    EndScene();
+    EXPECT_EQ(At(200, 200).r, 205);  // selected middle
+    EXPECT_EQ(At(100, 200).b, 155);  // unselected ends, joined to the middle
+    EXPECT_EQ(At(300, 200).b, 155);
+    EXPECT_EQ(At(140, 200).r, 255);  // red end dot of the selection at x -150
+    EXPECT_EQ(At(260, 197).r, 255);  // above the next record's line, which is drawn later
+
+    // Without a selected record everything is drawn in the selection red.
+    BeginScene();
+    frame->ApplyWorldTransform();
+    std::vector<GLCurveSegData> none = records;
+    none[1].selected = false;
+    GLDrawCurveSegData(none, 3.0f, 4.0f, frame.get(), false, false);
+    glPopMatrix();
+    EndScene();
+    EXPECT_EQ(At(100, 200).r, 205);
+    EXPECT_EQ(At(100, 200).b, 0);
+}
+
+}  // namespace
