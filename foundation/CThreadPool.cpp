@@ -47,10 +47,10 @@ void ThreadPoolWorker::Stop() {
 }
 
 void ThreadPoolWorker::Wake() {
-  {
-    std::lock_guard<std::mutex> lock(wakeLock);
-    woken = true;
-  }
+  // Notified under the lock: once it is released the worker may run on, park again
+  // and be ended and freed by a trim, so nothing of it may be touched after that.
+  std::lock_guard<std::mutex> lock(wakeLock);
+  woken = true;
   wakeCondition.notify_one();
 }
 

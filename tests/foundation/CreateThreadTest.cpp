@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@ class CountingThread : public CreateThread {
 public:
   ~CountingThread() override { Stop(); }
   std::atomic<int> steps{0};
+  std::atomic<bool> stepStarted{false};
   int sliceCount = 1;
 
   using CreateThread::AddMessage;
@@ -25,6 +27,7 @@ public:
 
 protected:
   void Run() override {
+    stepStarted = true;
     for (int i = 0; i < sliceCount && GetState() == kRunning; ++i) {
       std::this_thread::sleep_for(1ms);
     }
@@ -88,11 +91,11 @@ TEST(CreateThreadTest, PausedThreadRunsNoFurtherSteps) {
   CountingThread thread;
   thread.Start();
   ASSERT_TRUE(WaitFor([&] { return thread.steps.load() > 0; }));
-  const int beforePause = thread.steps.load();
   thread.Pause();
+  const int atPause = thread.steps.load();
   // Only the step running at the pause may still finish.
   std::this_thread::sleep_for(50ms);
-  EXPECT_LE(thread.steps.load(), beforePause + 1);
+  EXPECT_LE(thread.steps.load(), atPause + 1);
   thread.Stop();
 }
 
@@ -101,7 +104,7 @@ TEST(CreateThreadTest, PauseThenStopEndsALongStepEarly) {
   CountingThread thread;
   thread.sliceCount = 600000;  // ten minutes if never interrupted
   thread.Start();
-  std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(WaitFor([&] { return thread.stepStarted.load(); }));
   thread.Pause();
   thread.Stop();
   EXPECT_EQ(thread.GetState(), CreateThread::kStopped);

@@ -123,7 +123,9 @@ protected:
 
   static std::filesystem::path TempDir() {
     const char* base = std::getenv("ARDENIX_TEST_TMP");
-    std::filesystem::path dir = std::filesystem::path(base ? base : "/tmp") / "http-transport";
+    // One folder per process: test programs may run side by side.
+    std::filesystem::path dir =
+        std::filesystem::path(base ? base : "/tmp") / ("http-transport-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return dir;
   }
@@ -290,6 +292,7 @@ TEST_F(HttpTransportTest, FileUploadsReadTheLocalFiles) {
   const std::string missing = (TempDir() / "does-not-exist.quorla").string();
   EXPECT_EQ(HttpUploadFile(Url("/upload"), missing, {}, response, {}), -1);
   EXPECT_EQ(HttpUploadFiles(Url("/upload"), {first, missing}, {}, "list", response), -1);
+  std::filesystem::remove_all(TempDir());
 }
 
 TEST_F(HttpTransportTest, NamedBufferUploadSendsNoExpectHeader) {
