@@ -1,5 +1,8 @@
 #include "nesting-engine/NfpGenerator.h"
 
+#include "nesting-engine/EngineShape.h"
+#include "nesting-engine/nxe.h"
+
 #include "nesting-engine/NoFitPolygon.h"
 #include "nesting-engine/OrientationPairTable.h"
 #include "tests/nesting-engine/NfpTestShapes.h"
@@ -229,4 +232,66 @@ TEST(NfpGenerator, LookupOfPlacedShapesAgreesWithTheirOverlap)
     }
     EXPECT_GT(collisions, 300);
     EXPECT_GT(free, 300);
+}
+
+// Part types prepared from job contours (in mm, with a gap; the U is split into pieces) and a
+// bar obstacle: every stored NFP agrees with the overlap of the variants it was made from.
+TEST(NfpGenerator, PreparedPartTypesGiveNfpsThatAgreeWithTheirOverlap)
+{
+    auto part = [](std::vector<nx_point> outline, int rotation, std::vector<std::vector<nx_point>> holes = {}) {
+        nx_part record;
+        record.id = 1;
+        record.quantity = 2;
+        record.rotation = rotation;
+        record.outline = new nx_contour;
+        record.outline->points = std::move(outline);
+        for (auto& hole : holes) {
+            record.holes.push_back(new nx_contour);
+            record.holes.back()->points = std::move(hole);
+        }
+        return ConvertPart(record);
+    };
+    const EngineShape shapes[] = {
+        part({{0, 0}, {100, 0}, {100, 100}, {80, 100}, {80, 20}, {20, 20}, {20, 100}, {0, 100}}, 2), // a U
+        part({{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 120}, {0, 120}}, 1),                        // an L
+        part({{0, 0}, {90, 0}, {90, 60}, {0, 60}}, 2, {{{20, 15}, {70, 15}, {70, 45}, {20, 45}}}),   // a frame
+        part({{0, 0}, {25, 0}, {12, 18}}, 3),                                                         // a triangle
+    };
+    std::vector<std::unique_ptr<PartType>> types;
+    types.push_back(BuildObstacle(Rect(0, 0, 20000, 400000), 4, 62500));
+    for (int index = 0; index < 4; ++index) {
+        types.push_back(BuildPartType(shapes[index], index, 1000, 1.0, 50000, 4000000000000, 1500000));
+    }
+    ASSERT_FALSE(types[1]->variants[0]->outline.pieces.empty());
+
+    NfpGenerator generator(Pointers(types), 3);
+    ASSERT_TRUE(generator.Generate());
+    std::mt19937_64 random(8);
+    std::uniform_int_distribution<int32_t> offset(-150000, 150000);
+    int checked = 0;
+    for (const auto& fixed : types) {
+        for (const auto& moving : types) {
+            if (fixed->index < moving->index) {
+                continue;
+            }
+            for (int code : RelativeCodes(*fixed, *moving)) {
+                const NfpIndex* nfp = generator.Nfp(fixed->index, moving->index, code);
+                ASSERT_NE(nfp, nullptr);
+                for (int k = 0; k < 60; ++k) {
+                    const PackedPoint r = P(offset(random), offset(random));
+                    CrossingBuffer along;
+                    nfp->CrossingsRight(r, along);
+                    nfp->CrossingsUp(r, along);
+                    if (std::any_of(along.begin(), along.end(), [](int64_t f) { return std::abs(f) < 5; })) {
+                        continue;
+                    }
+                    const double overlap = OverlapArea(*fixed->variants[0], *moving->variants[code], r.x, r.y);
+                    ASSERT_EQ(nfp->DepthAlongX(r) != 0, overlap > 0)
+                        << "cell (" << fixed->index << ", " << moving->index << ") code " << code;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1500);
 }

@@ -55,6 +55,12 @@ TEST(NfpIndex, PointsOutsideTheBoxMeetNoEdges)
     EXPECT_EQ(index.DepthAlongX(P(-3000, 0)), 0);
     EXPECT_EQ(index.DepthAlongX(P(0, 1000)), 0);
     EXPECT_EQ(index.DepthAlongY(P(-1000, 0)), 0);
+
+    // An NFP without points answers every query with nothing.
+    const NfpIndex empty(IntPolygon{}, {});
+    EXPECT_THAT(Query(empty, 0, P(0, 0)), IsEmpty());
+    EXPECT_THAT(Query(empty, 3, P(0, 0)), IsEmpty());
+    EXPECT_EQ(empty.DepthAlongX(P(0, 0)), 0);
 }
 
 TEST(NfpIndex, OffsetsToSlantedEdgesRoundAwayFromTheInside)

@@ -1,4 +1,5 @@
 #include "nesting-engine/NoFitPolygon.h"
+#include "nesting-engine/IntGeometry.h"
 #include "nesting-engine/RingConvolution.h"
 
 #include "tests/nesting-engine/NfpTestShapes.h"
@@ -252,4 +253,36 @@ TEST(NoFitPolygon, AgreesWithADirectOverlapTestOnRandomPairs)
     EXPECT_GT(inside, 1000);
     EXPECT_GT(outside, 1000);
     EXPECT_GT(holesUsed, 30);
+}
+
+// Large, strongly concave outlines are split into pieces, whose NFPs are united: the union
+// must agree with the direct overlap test as well.
+TEST(NoFitPolygon, SplitOutlinesAgreeWithADirectOverlapTest)
+{
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> large(70000, 120000);
+    std::uniform_real_distribution<double> small(3000, 30000);
+    int split = 0, checked = 0;
+    for (int pair = 0; pair < 60; ++pair) {
+        IntShape a = Shape(StarRing(random, 10 + pair % 12, large(random), large(random), 0.15));
+        SplitConcaveRing(a.outline);
+        split += a.outline.pieces.empty() ? 0 : 1;
+        const IntShape b = Shape(StarRing(random, 5 + pair % 9, small(random), small(random), 0.5));
+        const NoFitPolygon nfp = ComputeNfp(a, b);
+        ASSERT_GE(nfp.outer.points.size(), 3u);
+        const Box box = RingBox(nfp.outer.points);
+        std::uniform_int_distribution<int64_t> px(box.minX, box.maxX);
+        std::uniform_int_distribution<int64_t> py(box.minY, box.maxY);
+        for (int s = 0; s < 60; ++s) {
+            const int64_t x = px(random), y = py(random);
+            if (BoundaryDistance(nfp, x, y) < 3.0) {
+                continue;
+            }
+            ASSERT_EQ(InsideNfp(nfp, x, y), OverlapArea(a, b, x, y) > 0)
+                << "pair " << pair << " at (" << x << ", " << y << ")";
+            ++checked;
+        }
+    }
+    EXPECT_GT(split, 25);
+    EXPECT_GT(checked, 2000);
 }
