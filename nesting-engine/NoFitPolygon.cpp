@@ -36,8 +36,7 @@ IntPolygon RingOnly(PointList points)
 }
 
 // The chain of the hole's points from index `from` forward to `to`, both included.
-void AppendChain(const PointList& hole, size_t from, size_t to,
-                 PointList& out)
+void AppendChain(const PointList& hole, size_t from, size_t to, PointList& out)
 {
     for (size_t k = from;; k = (k + 1) % hole.size()) {
         out.push_back(hole[k]);
@@ -49,8 +48,7 @@ void AppendChain(const PointList& hole, size_t from, size_t to,
 
 } // namespace
 
-PointList TransformRing(const PointList& points, int64_t a, int64_t b,
-                                       int code)
+PointList TransformRing(const PointList& points, int64_t a, int64_t b, int code)
 {
     PointList out;
     if (code < 1 || code > 7) {
@@ -73,9 +71,8 @@ PointList TransformRing(const PointList& points, int64_t a, int64_t b,
     return out;
 }
 
-std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon& moving,
-                                                      int64_t movingMinX, int64_t movingMaxX,
-                                                      int64_t movingMinY, int64_t movingMaxY)
+std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon& moving, int64_t movingMinX,
+                                       int64_t movingMaxX, int64_t movingMinY, int64_t movingMaxY)
 {
     std::vector<PointList> regions;
     const PointList& h = hole.points;

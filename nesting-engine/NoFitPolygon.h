@@ -21,10 +21,8 @@ NoFitPolygon ComputeNfp(const IntShape& fixed, const IntShape& moving);
 
 // The positions of moving's reference point at which it lies inside the hole ring; each
 // region is a clockwise ring.
-std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon& moving,
-                                                      int64_t movingMinX, int64_t movingMaxX,
-                                                      int64_t movingMinY, int64_t movingMaxY);
+std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon& moving, int64_t movingMinX,
+                                       int64_t movingMaxX, int64_t movingMinY, int64_t movingMaxY);
 
 // Each point transformed by an orientation code (1 to 7) about (a, b); code 0 gives an empty ring.
-PointList TransformRing(const PointList& points, int64_t a, int64_t b,
-                                       int code);
+PointList TransformRing(const PointList& points, int64_t a, int64_t b, int code);

@@ -130,8 +130,7 @@ CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r)
     return result;
 }
 
-void ConvolveRings(const PointList& fixed, const IntPolygon& moving,
-                   PointList& out)
+void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& out)
 {
     const PointList& p = moving.points;
     const PointList& f = fixed;

@@ -32,5 +32,4 @@ struct CrossingResult {
 CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r);
 
 // Appends the outer boundary of fixed ⊕ (-moving), counter-clockwise, from its leftmost point.
-void ConvolveRings(const PointList& fixed, const IntPolygon& moving,
-                   PointList& out);
+void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& out);
