@@ -78,6 +78,35 @@ TEST(NoFitPolygon, ConvolutionStartsLeftmostAndMergesStraightRuns)
     EXPECT_GT(SignedArea(out), 0);
 }
 
+TEST(NoFitPolygon, TracedBoundaryHasNoCollinearVertices)
+{
+    // Outlines with points inside their straight sides, so that the trace meets straight runs
+    // made of several segments and may start inside one.
+    const Ring fixedRings[] = {
+        {P(0, 0), P(1000, 0), P(2000, 0), P(2000, 1000), P(2000, 2000), P(1000, 2000), P(0, 2000), P(0, 1000)},
+        {P(0, 0), P(3000, 0), P(3000, 1000), P(1000, 1000), P(1000, 2000), P(1000, 3000), P(0, 3000), P(0, 1500)},
+        {P(0, -1000), P(2000, 0), P(0, 1000), P(0, 500), P(0, -500)},
+    };
+    const Ring movingRings[] = {
+        Rect(-500, -500, 500, 500),
+        {P(-300, -300), P(300, -300), P(0, 600)},
+        {P(-700, -100), P(0, -100), P(700, -100), P(700, 100), P(-700, 100)},
+    };
+    for (const Ring& f : fixedRings) {
+        for (const Ring& m : movingRings) {
+            const IntShape moving = Shape(m);
+            Ring out;
+            ConvolveRings(MakeIntPolygon(f, 0).points, moving.outline, out);
+            ASSERT_GE(out.size(), 3u);
+            for (size_t k = 0; k < out.size(); ++k) {
+                const PackedPoint a = out[k], b = out[(k + 1) % out.size()], c = out[(k + 2) % out.size()];
+                const int64_t turn = (int64_t(b.x) - a.x) * (int64_t(c.y) - b.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - b.x);
+                EXPECT_NE(turn, 0) << "collinear at " << b.x << ", " << b.y;
+            }
+        }
+    }
+}
+
 TEST(NoFitPolygon, LargerMovingShapeGivesTheReflectionOfTheSwappedPair)
 {
     std::mt19937_64 random(11);
