@@ -33,8 +33,8 @@ int CContainerUI::GetItemIndex(CControlUI* pControl) const {
 }
 
 bool CContainerUI::SetItemIndex(CControlUI* pControl, int iIndex) {
-  int current = GetItemIndex(pControl);
-  if (current < 0 || iIndex < 0 || iIndex >= GetCount()) return false;
+  int current = CContainerUI::GetItemIndex(pControl);
+  if (current < 0 || iIndex < 0 || iIndex >= static_cast<int>(m_items.size())) return false;
   m_items.erase(m_items.begin() + current);
   m_items.insert(m_items.begin() + iIndex, pControl);
   NeedUpdate();
@@ -43,10 +43,10 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iIndex) {
 
 int CContainerUI::GetCount() const { return static_cast<int>(m_items.size()); }
 
-bool CContainerUI::Add(CControlUI* pControl) { return AddAt(pControl, GetCount()); }
+bool CContainerUI::Add(CControlUI* pControl) { return AddAt(pControl, static_cast<int>(m_items.size())); }
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
-  if (pControl == nullptr || iIndex < 0 || iIndex > GetCount()) return false;
+  if (pControl == nullptr || iIndex < 0 || iIndex > static_cast<int>(m_items.size())) return false;
   m_items.insert(m_items.begin() + iIndex, pControl);
   if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
   else pControl->SetManager(nullptr, this, false);
@@ -56,13 +56,13 @@ bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
 }
 
 bool CContainerUI::Remove(CControlUI* pControl, bool bDoNotDestroy) {
-  int index = GetItemIndex(pControl);
+  int index = CContainerUI::GetItemIndex(pControl);
   if (index < 0) return false;
-  return RemoveAt(index, bDoNotDestroy);
+  return CContainerUI::RemoveAt(index, bDoNotDestroy);
 }
 
 bool CContainerUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
-  CControlUI* control = GetItemAt(iIndex);
+  CControlUI* control = CContainerUI::GetItemAt(iIndex);
   if (control == nullptr) return false;
   m_items.erase(m_items.begin() + iIndex);
   if (m_pManager != nullptr) m_pManager->ReapObjects(control);
@@ -161,7 +161,7 @@ RECT CContainerUI::InsetRect(const RECT& rc) const {
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
   CControlUI::SetPos(rc, bNeedInvalidate);
   RECT area = InsetRect(m_rcItem);
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* control = m_items[static_cast<size_t>(i)];
     if (!control->IsVisible()) continue;
     if (control->IsFloat()) {
@@ -176,7 +176,7 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
 }
 
 void CContainerUI::SetFloatPos(int iIndex) {
-  CControlUI* control = GetItemAt(iIndex);
+  CControlUI* control = CContainerUI::GetItemAt(iIndex);
   if (control == nullptr) return;
   SIZE xy = control->GetFixedXY();
   RECT rc{m_rcItem.left + xy.cx, m_rcItem.top + xy.cy, m_rcItem.left + xy.cx + control->GetFixedWidth(),

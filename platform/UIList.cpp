@@ -8,8 +8,8 @@
 CListUI::CListUI() {
   m_pList = new CListBodyUI(this);
   m_pHeader = new CListHeaderUI;
-  CVerticalLayoutUI::Add(m_pHeader);
-  CVerticalLayoutUI::Add(m_pList);
+  CVerticalLayoutUI::AddAt(m_pHeader, 0);
+  CVerticalLayoutUI::AddAt(m_pList, 1);
   m_ListInfo.rcTextPadding = RECT{};
 }
 
@@ -42,7 +42,7 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex) {
   if (pControl == nullptr) return false;
   if (pControl->GetInterface(L"ListHeader") != nullptr) {
     if (m_pHeader != pControl) {
-      CVerticalLayoutUI::Remove(m_pHeader);
+      CVerticalLayoutUI::RemoveAt(CVerticalLayoutUI::GetItemIndex(m_pHeader));
       m_pHeader = static_cast<CListHeaderUI*>(pControl);
       CVerticalLayoutUI::AddAt(m_pHeader, 0);
     }

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "platform/UIContainer.h"
+#include "platform/ScreenDpi.h"
 #include "platform/UIResourceManager.h"
 
 #define WM_UI_ASYNC_NOTIFY (0x8000 + 0x3F01)
@@ -899,4 +900,4 @@ void CPaintManagerUI::MessageLoop() {
   }
 }
 
-UINT CPaintManagerUI::GetMainMonitorDPI() { return 96; }
+UINT CPaintManagerUI::GetMainMonitorDPI() { return ardenix::GetScreenDpi().horizontal; }

@@ -36,7 +36,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   int rowTop = area.top - m_szScrollPos.cy;
   int rowHeight = 0;
   int contentHeight = 0;
-  for (int i = 0; i < GetCount(); ++i) {
+  for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
     CControlUI* control = m_items[static_cast<size_t>(i)];
     if (!control->IsVisible()) continue;
     if (control->IsFloat()) {

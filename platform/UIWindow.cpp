@@ -7,7 +7,16 @@ std::function<void(CWindowWnd*)> modalHook;  // UI thread only
 }
 
 CWindowWnd::CWindowWnd() {}
-CWindowWnd::~CWindowWnd() {}
+CWindowWnd::~CWindowWnd() {
+  // An object deleted while its window lives leaves the window without a handler, then ends it.
+  if (m_hWnd != nullptr && IsWindow(m_hWnd)) {
+    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+    if (m_modal) m_modal->ended = true;
+    HWND hwnd = m_hWnd;
+    m_hWnd = nullptr;
+    DestroyWindow(hwnd);
+  }
+}
 
 HWND CWindowWnd::GetHWND() const { return m_hWnd; }
 CWindowWnd::operator HWND() const { return m_hWnd; }

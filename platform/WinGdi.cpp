@@ -256,7 +256,7 @@ bool ReadWindowPixels(HWND window, int& width, int& height, std::vector<std::uin
   return true;
 }
 
-BOOL GetWindowRect(HWND window, RECT* rect) {
+BOOL GetSurfaceWindowRect(HWND window, RECT* rect) {
   std::lock_guard lock(gdi::Mutex());
   auto* surface = gdi::FindWindow(window);
   if (!surface || !rect) return FALSE;
@@ -264,9 +264,7 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   return TRUE;
 }
 
-BOOL GetClientRect(HWND window, RECT* rect) { return GetWindowRect(window, rect); }
-
-BOOL IsWindow(HWND window) {
+BOOL IsSurfaceWindow(HWND window) {
   std::lock_guard lock(gdi::Mutex());
   return gdi::FindWindow(window) != nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/MessageClock.h"
 #include "platform/MessageQueue.h"
 #include "platform/SystemEdit.h"
+#include "platform/WindowSurface.h"
 #include "platform/WindowTable.h"
 
 namespace {
@@ -128,7 +129,10 @@ BOOL DestroyWindow(HWND hwnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) { return hwnd != nullptr && CWindowTable::Get(hwnd).has_value(); }
+BOOL IsWindow(HWND hwnd) {
+  if (hwnd == nullptr) return FALSE;
+  return CWindowTable::Get(hwnd).has_value() || IsSurfaceWindow(hwnd);
+}
 
 BOOL IsWindowVisible(HWND hwnd) {
   for (HWND w = hwnd; w != nullptr;) {
@@ -240,6 +244,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   auto record = CWindowTable::Get(hwnd);
+  if (!record && rect != nullptr) return GetSurfaceWindowRect(hwnd, rect);  // a GL surface window
   if (!record || rect == nullptr) return FALSE;
   *rect = record->rect;
   if (record->style & WS_CHILD) {
@@ -255,6 +260,10 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   auto record = CWindowTable::Get(hwnd);
+  if (!record && rect != nullptr && GetSurfaceWindowRect(hwnd, rect)) {
+    *rect = RECT{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+    return TRUE;
+  }
   if (!record || rect == nullptr) return FALSE;
   *rect = RECT{0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
   return TRUE;

@@ -15,6 +15,9 @@ void SetSurfaceWindowSize(HWND window, int width, int height);
 // The pixels shown by the last SwapBuffers, RGBA, top row first; false for an unknown window.
 bool ReadWindowPixels(HWND window, int& width, int& height, std::vector<std::uint8_t>& rgba);
 
+// The window functions of platform/WinUser.h answer for surface windows too, through these.
+BOOL GetSurfaceWindowRect(HWND window, RECT* rect);
+BOOL IsSurfaceWindow(HWND window);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL IsWindow(HWND window);
