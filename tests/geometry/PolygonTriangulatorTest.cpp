@@ -358,3 +358,45 @@ TEST(PolygonTriangulatorProperty, RandomStarsWithHolesAreCoveredExactly)
 }
 
 }  // namespace
+
+namespace {
+
+// Outlines from a coarse grid: repeated points, collinear runs, spikes and self-crossings.
+// Whatever the sweep makes of them, a run stays inside its buffers and returns the
+// formula's count of triangles over input points.
+TEST(PolygonTriangulatorProperty, MessyOutlinesKeepTheCountAndTheBounds)
+{
+    std::mt19937 rng(4711);
+    std::uniform_int_distribution<int> grid(0, 6), ringSize(0, 40), holeCount(0, 4);
+    PolygonTriangulator reused;  // one context for every run, as the Part allows
+    for (int run = 0; run < 400; ++run)
+    {
+        Ring outer;
+        const int n = 3 + ringSize(rng);
+        for (int i = 0; i < n; ++i)
+            outer.push_back({static_cast<double>(grid(rng)), static_cast<double>(grid(rng)), 0.0});
+        std::vector<Ring> holes(static_cast<std::size_t>(holeCount(rng)));
+        std::vector<double> points;
+        for (const auto& p : outer)
+            points.insert(points.end(), p.begin(), p.end());
+        std::vector<int> sizes;
+        for (Ring& h : holes)
+        {
+            const int m = ringSize(rng) / 4;
+            for (int i = 0; i < m; ++i)
+                h.push_back({static_cast<double>(grid(rng)), static_cast<double>(grid(rng)), 0.0});
+            sizes.push_back(m);
+            for (const auto& p : h)
+                points.insert(points.end(), p.begin(), p.end());
+        }
+        const int total = static_cast<int>(points.size() / 3);
+        const double normal[3] = {0, 0, run % 2 ? 1.0 : -1.0};
+        reused.TriangulateWithHoles(n, points.data(), normal, static_cast<int>(holes.size()),
+                                    holes.empty() ? nullptr : sizes.data(), 1e-4);
+        ASSERT_EQ(reused.triangleCount, total + 2 * (static_cast<int>(holes.size()) + 1) - 4) << "run " << run;
+        for (int i = 0; i < 3 * reused.triangleCount; ++i)
+            ASSERT_TRUE(reused.triangleIndices[i] >= 0 && reused.triangleIndices[i] < total) << "run " << run;
+    }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include "platform/WinGdi.h"
 
+#include <stb/stb_image_write.h>
+
 namespace {
 
 using CGLRulerTest = FrameFixture;
@@ -58,6 +60,7 @@ TEST_F(CGLRulerTest, DrawsGreyBandsWithDarkTicksAndReleasesItsFont)
     frame->DrawRulers();
     glPopMatrix();
     EndScene();
+    stbi_write_png((OutputFolder() / "frame-rulers.png").string().c_str(), width, height, 4, pixels.data(), width * 4);
     EXPECT_EQ(GdiLiveObjectCount(), gdiBefore);
     EXPECT_EQ(frame->listFont.listBase, 0u);
     EXPECT_EQ(frame->listFont.font, nullptr);
