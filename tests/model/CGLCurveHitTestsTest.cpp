@@ -216,3 +216,22 @@ TEST_F(CurveHitTest, SelfCrossingOutlinesAnswerWithoutThrowing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurveHitTest, HitTestsFollowTheCameraZoomAndPan)
+{
+    CGLCurve square = Square();
+    // Zoom 4x about the window centre and pan 40 view units right: world (50, 50) moves
+    // from pixel (220, 180) to (200 + (40 + 4 x 50) / 2.5, 200 - 4 x 50 / 2.5) = (296, 120).
+    frame->camera->scale = 4.0;
+    frame->camera->panTranslation = Vector3D(40, 0, 0, 0);
+    EXPECT_TRUE(square.IsPointInGLCurveInner(frame.get(), CPoint(296, 120)));
+    EXPECT_FALSE(square.IsPointInGLCurveInner(frame.get(), CPoint(190, 180)));  // world (-16.25, 12.5)
+    // The vertex pick radius stays 6 pixels: 3.75 world units at this zoom.
+    EXPECT_NEAR(CGLCurve::GetPickRadius(frame.get(), 6, true), 15.0 / 4.0, 1e-4);
+    EXPECT_TRUE(square.IsPointOnGLCurvePt(frame.get(), CPoint(219, 202)));  // vertex (0, 0) at (216, 200)
+    EXPECT_FALSE(square.IsPointOnGLCurvePt(frame.get(), CPoint(223, 200)));
+}
+
+}  // namespace
