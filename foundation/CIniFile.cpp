@@ -54,11 +54,11 @@ void CIniFile::FreeAllLines() { lines_.clear(); }
 
 void CIniFile::Close() { FreeAllLines(); }
 
-void CIniFile::Load(const char* path) {
+bool CIniFile::Load(const char* path) {
   FreeAllLines();
-  if (path == nullptr) return;
+  if (path == nullptr) return false;
   std::FILE* file = std::fopen(SystemPath(path).c_str(), "rb");
-  if (file == nullptr) return;
+  if (file == nullptr) return false;
   std::string content;
   char chunk[4096];
   size_t got;
@@ -82,6 +82,7 @@ void CIniFile::Load(const char* path) {
     if (at < content.size() && content[at] == '\n') ++at;
     AppendLine(KindOf(line), line);
   }
+  return false;
 }
 
 bool CIniFile::Save(const char* path) {

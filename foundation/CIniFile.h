@@ -34,8 +34,9 @@ class CIniFile {
   CIniFile();
   ~CIniFile();
 
-  // Replaces the lines with the file's; a missing file leaves none.
-  void Load(const char* path);
+  // Replaces the lines with the file's; a missing file leaves none. Always false: callers read
+  // what the getters find.
+  bool Load(const char* path);
   // Writes every line followed by "\r\n" to a temporary file beside path and renames it over path.
   // False when that fails; the lines stay in memory and the old file stays as it was.
   bool Save(const char* path);

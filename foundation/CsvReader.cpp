@@ -73,6 +73,11 @@ bool StartsQuotedField(const std::string& line) {
 
 }  // namespace
 
+const std::string& CsvRow::operator[](std::size_t index) const {
+  static const std::string empty;
+  return index < fields_.size() ? fields_[index] : empty;
+}
+
 void CsvRow::ReadNextRow(std::istream& stream) {
   std::string line;
   std::getline(stream, line);

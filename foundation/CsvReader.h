@@ -12,8 +12,8 @@
 
 class CsvRow {
  public:
-  // index must be below Size().
-  const std::string& operator[](std::size_t index) const { return fields_[index]; }
+  // The field's text; the empty text beyond the row's end.
+  const std::string& operator[](std::size_t index) const;
   std::size_t Size() const { return fields_.size(); }
 
   // Reads the next line (with the lines a quoted field runs over) into the fields.

@@ -92,7 +92,8 @@ void ListTree(const std::string& systemFolder, Emit emit) {
   }
 }
 
-void ListA(const std::string& folder, std::list<std::string>& files) {
+template <typename List>
+void ListA(const std::string& folder, List& files) {
   ListTree(SystemPathA(folder), [&](const std::string& utf8Name, bool isFolder) {
     const std::string path = folder + "/" + (GetACP() == CP_UTF8 ? utf8Name : Utf8ToAnsi(utf8Name));
     if (isFolder) {
@@ -103,7 +104,8 @@ void ListA(const std::string& folder, std::list<std::string>& files) {
   });
 }
 
-void ListW(const std::wstring& folder, std::list<std::wstring>& files) {
+template <typename List>
+void ListW(const std::wstring& folder, List& files) {
   ListTree(SystemPathW(folder), [&](const std::string& utf8Name, bool isFolder) {
     const std::wstring path = folder + L"/" + Utf8ToUnicode(utf8Name);
     if (isFolder) {
@@ -169,6 +171,10 @@ std::string GetModuleDir(const std::string& moduleName) {
 void ListFilesRecursiveA(std::string folder, std::list<std::string>& files) { ListA(folder, files); }
 
 void ListFilesRecursiveW(std::wstring folder, std::list<std::wstring>& files) { ListW(folder, files); }
+
+void ListFilesRecursiveA(std::string folder, std::vector<std::string>& files) { ListA(folder, files); }
+
+void ListFilesRecursiveW(std::wstring folder, std::vector<std::wstring>& files) { ListW(folder, files); }
 
 bool CreateDirectoriesW(std::wstring path) {
   if (path.empty()) return false;

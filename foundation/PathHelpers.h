@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 std::string GetFileExtA(const std::string& path);
 std::wstring GetFileExtW(const std::wstring& path);
@@ -23,13 +24,16 @@ bool FileExistsA(const std::string& path);
 bool FileExistsW(const std::wstring& path);
 // True when the file existed and was removed.
 bool DeleteFileIfExists(const std::string& path);
-// The folder of a loaded module (the program for its own file name), without a trailing separator.
+// The folder of the loaded module of that name, without a trailing separator; a name that no
+// loaded module has gives the program's own folder.
 std::string GetModuleDir(const std::string& moduleName);
 
 // Appends the path of every file under the folder, depth first in the system's order; folders
 // reached through symbolic links are not entered.
 void ListFilesRecursiveA(std::string folder, std::list<std::string>& files);
 void ListFilesRecursiveW(std::wstring folder, std::list<std::wstring>& files);
+void ListFilesRecursiveA(std::string folder, std::vector<std::string>& files);
+void ListFilesRecursiveW(std::wstring folder, std::vector<std::wstring>& files);
 // True when the folder exists afterwards; creates the missing levels from the top down.
 bool CreateDirectoriesW(std::wstring path);
 // Creation (birth time where the file system keeps it, else the status change time), modification

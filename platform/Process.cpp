@@ -171,8 +171,15 @@ std::string Utf8OfWide(LPCWSTR text) {
 
 HINSTANCE Result(int code) { return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(code)); }
 
-HINSTANCE Execute(const std::string& verb, const std::string& file, const std::string& parameters,
-                  const std::string& folder) {
+std::string Slashed(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+HINSTANCE Execute(const std::string& verb, const std::string& givenFile, const std::string& parameters,
+                  const std::string& givenFolder) {
+  const std::string file = Slashed(givenFile);  // the program's paths may use either separator
+  const std::string folder = Slashed(givenFolder);
   if (!verb.empty() && verb != "open") return Result(SE_ERR_NOASSOC);
   std::lock_guard lock(controlMutex);
   if (replacedControl) {  // a recorder decides alone

@@ -20,11 +20,11 @@
 #define SE_ERR_OOM 8
 #define SE_ERR_NOASSOC 31
 
-// Starts the program file with the parameters (split as a Windows command line: blanks separate,
-// double quotes group) in the folder (null: the current one); no shell is involved. The verb must
-// be null or "open". The result is above 32 on success, else an SE_ERR_ code: SE_ERR_FNF for a
-// missing file, SE_ERR_NOASSOC for a file that is not executable or another verb. With a
-// ProcessControl in place the file is not checked: the control alone decides.
+// Starts the program file ('\\' or '/' separators) with the parameters, split as a Windows
+// command line (blanks separate, double quotes group), in the folder (null: the current one); no
+// shell is involved. The verb must be null or "open". The result is above 32 on success, else an
+// SE_ERR_ code: SE_ERR_FNF for a missing file, SE_ERR_NOASSOC for a file that is not executable or
+// another verb. With a ProcessControl in place the file is not checked: the control alone decides.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR folder, int show);
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR folder, int show);
 

@@ -49,6 +49,14 @@ TEST(CsvReader, QuotesThatDoNotFormAQuotedFieldAreOrdinaryCharacters) {
   EXPECT_EQ(ReadAll("\"open,x\nsecond,y\n"), (Rows{{"\"open", "x"}, {"second", "y"}}));
 }
 
+TEST(CsvReader, FieldsBeyondTheRowAreEmpty) {
+  std::istringstream in("a,b\n");
+  CsvIterator row(in);
+  ASSERT_EQ(row->Size(), 2u);
+  EXPECT_EQ((*row)[1], "b");
+  EXPECT_EQ((*row)[2], "");
+}
+
 TEST(CsvReader, IteratorOnABadStreamIsTheEnd) {
   std::istringstream in("a,b\n");
   in.setstate(std::ios::failbit);

@@ -101,6 +101,7 @@ TEST(PathHelpers, GetModuleDirIsTheProgramFolder) {
   const fs::path program = fs::read_symlink("/proc/self/exe");
   EXPECT_EQ(GetModuleDir(program.filename().string()), program.parent_path().string());
   EXPECT_EQ(GetModuleDir(program.filename().string() + ".exe"), program.parent_path().string());
+  EXPECT_EQ(GetModuleDir("NoSuchModule.dll"), program.parent_path().string());  // falls back to the program
 }
 
 TEST(PathHelpers, ListFilesRecursiveWalksDepthFirstWithoutFollowingFolderLinks) {
@@ -119,9 +120,11 @@ TEST(PathHelpers, ListFilesRecursiveWalksDepthFirstWithoutFollowingFolderLinks) 
   const std::vector<std::string> expected = {root + "/s/y", root + "/x", root + "/xlink", "kept"};
   EXPECT_EQ(sorted, expected);
 
-  std::list<std::wstring> wide;
+  std::vector<std::wstring> wide;
   ListFilesRecursiveW(folder.path().wstring(), wide);
-  EXPECT_EQ(wide.size(), 3u);
+  std::sort(wide.begin(), wide.end());
+  ASSERT_EQ(wide.size(), 3u);
+  EXPECT_EQ(wide[0], folder.path().wstring() + L"/s/y");
 
   std::list<std::string> none;
   ListFilesRecursiveA(root + "/missing", none);

@@ -117,7 +117,7 @@ TEST(Process, RecorderStandsInForTheSystem) {
   record->processes = {{101, 1, L"ArdenixDudOD.exe"}, {102, 1, L"other.exe"}, {103, 1, L"ArdenixDudOD.exe"}};
   EXPECT_EQ(ardenix::SetProcessControl(std::move(recorder)), nullptr);
 
-  EXPECT_TRUE(Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix/ArdenixDudODUpdate.exe", "", nullptr,
+  EXPECT_TRUE(Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix\\ArdenixDudODUpdate.exe", "", nullptr,
                                       SW_SHOWNORMAL)));
   EXPECT_EQ(IdsNamed(L"ArdenixDudOD.exe"), (std::vector<DWORD>{101, 103}));
   HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, 103);
@@ -127,7 +127,7 @@ TEST(Process, RecorderStandsInForTheSystem) {
   EXPECT_FALSE(Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix/ArdenixDudOD.exe", "a b", nullptr, 1)));
 
   ASSERT_EQ(record->starts.size(), 2u);
-  EXPECT_EQ(record->starts[0].program, "C:/Ardenix/ArdenixDudODUpdate.exe");
+  EXPECT_EQ(record->starts[0].program, "C:/Ardenix/ArdenixDudODUpdate.exe");  // given with a backslash
   EXPECT_TRUE(record->starts[0].arguments.empty());
   EXPECT_EQ(record->starts[1].arguments, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(record->terminated, std::vector<DWORD>{103});
