@@ -12,8 +12,8 @@ using HttpHeaderLines = std::vector<std::string>;        // whole lines, "Name:v
 using HttpFormFields = std::map<std::string, std::string>;  // sent in name order
 using HttpBuffers = std::map<std::string, std::string>;     // byte strings; the keys only set the order
 
-// Time-out of every request in seconds (default 300). Calls that take a time-out use
-// the smaller of theirs and this one; 0 there means this one.
+// Time-out of every request in seconds (default 300; 0 restores the default). Calls
+// that take a time-out use the smaller of theirs and this one; 0 there means this one.
 void SetHttpTimeoutSeconds(unsigned seconds);
 unsigned GetHttpTimeoutSeconds();
 

@@ -269,6 +269,37 @@ TEST(CThreadPoolTest, BurstGrowthStopsAtTheHardCap) {
   ASSERT_TRUE(WaitFor([&] { return finished.load() == kTasks; }));
 }
 
+// The pool's end lets running tasks finish and drops the ones still queued.
+TEST(CThreadPoolTest, EndWaitsForRunningTasksAndDropsQueuedOnes) {
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  std::atomic<bool> letGo{false};
+  std::thread opener;
+  {
+    CThreadPool pool(2, 4);
+    for (int i = 0; i < 30; ++i) {
+      pool.PostTask(
+          [&](WPARAM, LPARAM) {
+            ++started;
+            while (!letGo) {
+              std::this_thread::sleep_for(1ms);
+            }
+            ++finished;
+            return 0;
+          },
+          0, 0);
+    }
+    EXPECT_TRUE(WaitFor([&] { return started.load() >= 4; }));
+    opener = std::thread([&] {
+      std::this_thread::sleep_for(20ms);
+      letGo = true;
+    });
+  }  // the pool ends here, while its tasks still wait
+  opener.join();
+  EXPECT_EQ(finished.load(), started.load());
+  EXPECT_LT(started.load(), 30);
+}
+
 TEST(CThreadPoolTest, PostTaskReturnsTrueEvenWhenNoWorkerIsFree) {
   CThreadPool pool(2, 4);
   Gate gate;

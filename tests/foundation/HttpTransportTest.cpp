@@ -38,7 +38,8 @@ protected:
       Record(request);
       response.set_content("hello", "text/plain");
     });
-    server.Get(R"(/redirect/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
+    server.Get(R"(/redirect/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+      Record(request);
       const int left = std::stoi(request.matches[1]);
       if (left > 0) {
         response.set_redirect("/redirect/" + std::to_string(left - 1));
@@ -184,6 +185,7 @@ TEST_F(HttpTransportTest, GetFollowsTenRedirectsAndRefusesTheEleventh) {
   std::string response;
   EXPECT_TRUE(HttpGet(Url("/redirect/10"), response));
   EXPECT_EQ(response, "arrived");
+  EXPECT_EQ(Header("Referer"), Url("/redirect/1"));  // set on each hop
   std::string refused;
   EXPECT_FALSE(HttpGet(Url("/redirect/11"), refused));
   EXPECT_EQ(refused.find("arrived"), std::string::npos);
@@ -204,6 +206,7 @@ TEST_F(HttpTransportTest, GetSendsSpacesAsPercent20AndNamesTheProgram) {
     EXPECT_EQ(lastTarget, "/a%20b");
   }
   EXPECT_EQ(Header("User-Agent").rfind("ArdenixDudOD/", 0), 0u) << Header("User-Agent");
+  EXPECT_NE(Header("Accept-Encoding"), "<none>");  // every encoding the library supports
 }
 
 TEST_F(HttpTransportTest, FailuresGiveTheirCodes) {
