@@ -1,0 +1,42 @@
+#include "platform/UITestDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/UIWindowImplBase.h"
+
+namespace {
+// The example of platform/README.md.
+class AskDialog : public WindowImplBase {
+ public:
+  void Notify(TNotifyUI& msg) override {
+    if (msg.sType == L"click" && msg.pSender->GetName() == L"ok") Close(1);
+  }
+
+ protected:
+  CDuiString GetSkinFile() override {
+    return LR"(<Window size="200,80"><VerticalLayout>
+                 <Edit name="amount" height="30" numberonly="true" tipvalue="Amount"/>
+                 <Button name="ok" height="30" text="OK"/>
+               </VerticalLayout></Window>)";
+  }
+  LPCTSTR GetWindowClassName() const override { return L"AskDialogWnd"; }
+};
+}  // namespace
+
+TEST(UITestDriverTest, ReadmeExampleAnswersAModalDialog) {
+  CUITestDriver driver;
+  std::wstring typed;
+  RECT window{};
+  driver.OnModal(L"AskDialogWnd", [&](CUITestDriver& d, CWindowWnd* dialog) {
+    d.TypeText(L"amount", L"12a3");
+    typed = d.Text(L"amount").str();
+    GetWindowRect(dialog->GetHWND(), &window);
+    d.Click(L"ok");
+  });
+  AskDialog dialog;
+  dialog.Create(nullptr, L"", WS_POPUP, 0);
+  EXPECT_EQ(dialog.ShowModal(), 1u);
+  EXPECT_EQ(typed, L"123");
+  EXPECT_EQ(window.right - window.left, 200);  // the layout's size
+  EXPECT_FALSE(IsWindow(dialog.GetHWND()));
+}
