@@ -6,8 +6,11 @@
 #include "geometry/Matrix4D.h"
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
+#include "model/SegCurve.h"
 #include "platform/WinDef.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +106,61 @@ public:
     static void ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<Position3D>& out);
     static void ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<float>& out);
 
+    // ---- relations and drawing ----
+
+    // 0 apart or not comparable, 1 b inside a, 2 a inside b, 3 equal, 4 touching or
+    // overlapping. Builds fresh geometries; the caches are not used.
+    static int CurveRelationship(CGLCurve& a, CGLCurve& b);
+    // Note the order: the argument is the first curve of the relation.
+    bool IsJoint(CGLCurve& other);
+    bool IsDisJoint(CGLCurve& other);
+    // Into the frame's current GL context, with the edit-state overlays.
+    void DrawCurve(CGLDrawFrame* frame, bool showPoints) const;
+
+    // ---- point selection and editing ----
+
+    void InitEditCurve();
+    void CancelEditCurve(bool all);
+    void CancelClickPt(bool keepSelection);
+    bool IsCurvePtSelected() const;
+    int ClickCurvePtNum();
+    // The nearest vertex within `distance` (world units), which receives the distance found;
+    // -1 when none. Ties go to the lower index.
+    int ClickMinDistPt(const CPoint& point, CGLDrawFrame* frame, double& distance, bool checkBox);
+    // Click steps 0, 1, 2: a first vertex, the stretch to a second, the side that stays.
+    bool ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int step);
+    bool ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int index, int step);
+    bool DragSelectCurvePt(const CPoint& a, const CPoint& b, CGLDrawFrame* frame, bool add);
+    bool DragSelectCurvePt(const std::vector<CPoint>& polygon, CGLDrawFrame* frame, bool add);
+    void MoveCurvePt(double dx, double dy);
+    // Only a curve selected as a whole rotates; angles below 1e-5 are ignored.
+    void RotateCurvePt(double angle, const Position3D& centre);
+    bool AcceptMoveCurvePt();
+    bool AcceptDeleteCurvePt();
+    // Keeps the one unselected stretch; false unless there is exactly one.
+    bool AcceptDeleteCurveSeg();
+    // Every unselected stretch becomes a new curve in pieces; this curve is cleared.
+    bool AcceptDeleteCurveSeg(std::vector<CGLCurve>& pieces);
+    // The offset's result code, 1 done.
+    int AcceptOffsetCurve(double distance, bool whole);
+    // Inserts the points where the segment a-b properly crosses the curve's edges.
+    bool AddCurvePt(const Position3D& a, const Position3D& b);
+
+    // ---- strips and operation points ----
+
+    // The pieces of the curve per strip k between cuts[k] and cuts[k + 1]; always true.
+    bool GetSegmentCurve(const std::vector<double>& cuts, std::map<int, std::vector<SegCurve>>& pieces, bool exact,
+                         double tolerance) const;
+    int GetUnSelectedCurveSegNum();
+    std::vector<GLCurveSegData>& getGLCurveSegData() { return m_editData.GetSegDatas(); }
+    const std::vector<GLCurveSegData>& getGLCurveSegData() const { return m_editData.GetSegDatas(); }
+    const std::vector<Position3D>& GetOperationCurveSegPt() const { return m_operationSegPts; }
+    // The smooth curve through the points.
+    void SetOperationCurveSegPt(std::vector<Position3D>& points);
+    // The curve from a to b bent towards c.
+    void SetOperationCurveSegPt(const Position3D& a, const Position3D& b, const Position3D& c);
+    void ClearOperationCurveSegPt();
+
 private:
     void buildCurveGoesGeom();
     void removeCurveGoesGeom();
@@ -110,6 +168,40 @@ private:
     bool IsPointOnGLCurve(const std::vector<float>& points, CGLDrawFrame* frame, const CPoint& p, float& dist,
                           bool boxTest);
     bool OpenCurveTouchesRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b);
+
+    // Gathers the points kept from the segment records into points (appended).
+    bool GetCurveEditPoint(bool includeSelected, std::vector<float>& points);
+    bool SetGLCurveSegData(const std::vector<float>& points, int a, int b, bool inside,
+                           std::vector<GLCurveSegData>& records);
+    // True when the click lies nearer the part of the curve outside the stretch a..b.
+    static bool IsChangeGLCurveSegDataSelect(const Position3D& click, const std::vector<float>& points, int a, int b);
+    // The curve's screen box; false (and the selection dropped) when it is empty.
+    bool screenBoxForClick(CGLDrawFrame* frame, CPoint& lower, CPoint& upper);
+    void installWholeSelection();
+    void installStretch(int a, int b, bool inside);
+    bool dragSelect(const BoundBox& dragBox, const std::function<void(std::vector<float>&)>& makeOutline,
+                    CGLDrawFrame* frame, bool add);
+    void commitEditPoints(const std::vector<float>& points);
+
+    SegCurve GetSegCurve(const std::vector<Position3D>& points, const std::vector<int>& run) const;
+    bool AddSegCurve2Map(const std::vector<double>& cuts, const std::vector<Position3D>& points,
+                         std::map<int, std::vector<SegCurve>>& strips) const;
+    bool CheckSameDemainConnect(std::vector<SegCurve>& pieces, int i) const;
+    bool CheckCurveStartIdConnectWithNextDemain(SegCurve& a, SegCurve& b, const std::vector<double>& cuts, int from,
+                                                int to, const std::vector<Position3D>& points,
+                                                std::map<int, SegCurveAddPoint>& added, bool exact,
+                                                double tolerance) const;
+    bool CheckCurveEndIdConnectWithNextDemain(SegCurve& a, SegCurve& b, const std::vector<double>& cuts, int from,
+                                              int to, const std::vector<Position3D>& points,
+                                              std::map<int, SegCurveAddPoint>& added, bool exact,
+                                              double tolerance) const;
+    int GetIntersectionPt(const Position3D& p1, const Position3D& p2, double x, Position3D& out,
+                          double tolerance) const;
+    int GetIntersectionPt1(const Position3D& p1, const Position3D& p2, double x, Position3D& out,
+                           double tolerance) const;
+
+    // Lets the unit tests reach the private strip and gathering steps.
+    friend struct CGLCurveInternals;
 
     std::string m_curveGuid;
     double m_area = -1.0;

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "geometry/BoundBox.h"
+#include "geometry/Matrix4D.h"
+#include "geometry/Position3D.h"
+#include "geometry/Vector3D.h"
+#include "model/CGLCurve.h"
+#include "view/frame/CGLBitmapFont.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The colour class of a domain; the values 0 to 5 stand for the colour texts "1" to "6",
+// "6" meaning that no particular class is chosen.
+enum DomainClrEnum : int
+{
+    DomainClrFront = 0,
+    DomainClrBack = 1,
+    DomainClrLeft = 2,
+    DomainClrRight = 3,
+    DomainClrTop = 4,
+    DomainClrOther = 5,
+};
+
+// One region of a pattern piece: an outer curve and the curves inside it (closed ones are
+// holes, open ones travel with it), each held by value under its identifier text. A value
+// type; a copy never takes the name font, whose Windows handle has one owner. Used by one
+// thread at a time.
+class CGLCurveDomain
+{
+public:
+    CGLCurveDomain();
+    CGLCurveDomain(const CGLCurveDomain& other);
+    CGLCurveDomain& operator=(const CGLCurveDomain& other);
+    ~CGLCurveDomain();
+
+    // Each runs the same operation on every curve, in key order; the mesh, the centre of
+    // gravity and the point list keep their values.
+    virtual void Translate(const Vector3D& v);
+    virtual void Translate(const Matrix4D& m);
+    virtual void Rotate(const Position3D& centre, double angle);
+    virtual void Rotate(double angle);
+    virtual void Scale(const Position3D& centre, const Position3D& factors);
+    virtual void Scale(const Position3D& factors);
+    virtual void Mirror(const Position3D& p1, const Position3D& p2);
+
+    // With clear the domain is emptied first (its identifier, normal and centre stay).
+    bool SetDomainOuterCurve(const CGLCurve& curve, bool clear);
+    // False for the outer curve or an unknown key.
+    bool RemoveInnerCurve(const std::string& id);
+    // Removes any curve, the outer one too; the domain is cleared when none is left.
+    bool DelGLCurve(const std::string& id);
+    // A copy; a new empty curve when the key is unknown.
+    CGLCurve GetGLCurve(const std::string& id) const;
+    void SetDomain(const std::map<std::string, CGLCurve>& curves);
+    void GetDomain(std::map<std::string, CGLCurve>& curves) const;
+
+    // The outer curve, repaired from the curve of largest area when missing or empty. Without
+    // one, an empty curve that belongs to the calling thread and is reset on every such
+    // answer, so no caller can change what the others are handed.
+    CGLCurve& GetOuterCurve();
+    CGLCurve GetOuterCurve() const;
+    void GetOuterCurve(CGLCurve& out) const;
+    void GetOuterCurve(CGLCurve*& out);
+    const std::string& GetOuterCurveGuid() const { return m_outerCurveGuid; }
+
+    // The appending queries walk the curves in key order and never empty their output.
+    // Pointers stay valid until that curve is removed or the domain cleared, assigned or
+    // destroyed.
+    void GetHoleCurve(std::vector<CGLCurve>& out) const;
+    void GetHoleCurve(std::vector<CGLCurve*>& out);
+    void GetHoleCurveGuid(std::vector<std::string>& out) const;
+    void GetAllCurve(std::vector<CGLCurve>& out) const;
+    void GetAllCurve(std::vector<CGLCurve*>& out);
+    void GetAllCurve(std::vector<std::pair<BoundBox, CGLCurve*>>& out);
+    void GetAllCurveGuid(std::vector<std::string>& out) const;
+    // Curves whose edit state holds segment records, selected or not.
+    void GetWaitOperationCurve(std::vector<CGLCurve>& out) const;
+    void GetWaitOperationCurve(std::vector<CGLCurve*>& out);
+    void GetWaitOperationCurveGuid(std::vector<std::string>& out) const;
+
+    bool IsEmpty() const { return m_curves.empty(); }
+    // More than one curve; an open inner curve counts.
+    bool HasHole() const { return m_curves.size() > 1; }
+    bool HasOutWireLoop() const;
+
+    const std::string& GetDomainGuid() const { return m_domainGuid; }
+    void SetDomainGuid(const std::string& id) { m_domainGuid = id; }
+    // New identifiers for the domain and every curve; the outer curve keeps its role.
+    void RenameDomainGuid();
+
+    void SetDomainClr(DomainClrEnum colour);
+    void SetDomainClr(const std::string& text);
+    // "6" when no colour text is set.
+    std::string GetDomainClr() const;
+    bool HasSetDomainClr() const;
+    void SetDamainDisplayName(const std::wstring& name, const std::wstring& second);
+    void GetDamainDisplayName(std::wstring& name, std::wstring& second) const;
+
+    // The outer curve's area field; -1.0 without curves or without an outer curve of points.
+    double GetArea();
+    // The outer area less the closed inner curves' areas; 0.0 unless the outer curve is closed.
+    double GetDemainArea();
+    // The outer curve's box, the default box without one; no repair.
+    BoundBox GetDomainMinBox() const;
+    void ReducePoint();
+    void ClearDomain();
+    void delAllEqualGLCurveData() {}
+
+    // Carried with the domain; nothing here fills it.
+    std::vector<Position3D>& GetPointList() { return m_pointList; }
+    const Position3D& GetGravityPt() const { return m_gravityPt; }
+    const Vector3D& GetMeshNormal() const { return m_meshNormal; }
+    const std::vector<int>& GetTriIndices() const { return m_triIndices; }
+    const std::vector<float>& GetMeshVertices() const { return m_meshVertices; }
+    CGLBitmapFont& GetNameFont() { return m_nameFont; }
+
+private:
+    void copyFrom(const CGLCurveDomain& other);
+    // The pristine empty curve, made once; never handed out for writing.
+    static const CGLCurve& emptyCurve();
+
+    Vector3D m_meshNormal{0.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<int> m_triIndices;
+    std::map<std::string, CGLCurve> m_curves;
+    std::string m_domainGuid;
+    std::string m_outerCurveGuid;
+    std::vector<Position3D> m_pointList;
+    std::vector<std::string> m_colourTexts;
+    Position3D m_gravityPt{0.0f, 0.0f, 0.0f, 1.0f};
+    CGLBitmapFont m_nameFont;
+    std::wstring m_displayName;
+    std::wstring m_displayName2;
+    std::vector<float> m_meshVertices;
+};
