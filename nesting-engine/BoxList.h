@@ -18,3 +18,7 @@ struct Box {
 struct BoxList {
     std::vector<std::vector<Box>> rows;
 };
+
+void BoxListTranslate(BoxList& list, int64_t dx, int64_t dy);
+void BoxListTranslateX(BoxList& list, int64_t dx);
+void BoxListTranslateY(BoxList& list, int64_t dy);

@@ -98,11 +98,43 @@ struct nx_placement {
     uint8_t mirrored;    // rotate by angle, then negate y
 };
 
-// What a query fills. The caller allocates the placement array.
+// What a query fills. The caller allocates the placement array and sets capacity to the
+// number of records it holds: a query never writes more, and answers false when the layout
+// needs more than that (one record per part copy of the job always suffices).
 struct nx_result {
     int32_t count;
     int32_t sheets;
     nx_placement* placements;   // owned by the caller
     double value;               // utilisation, higher is better
     double length;              // used length in millimetres, the tie-break
+    int32_t capacity;           // records at placements
 };
+
+// Results of nx_init.
+enum : int {
+    NX_INIT_OK = 0,
+    NX_INIT_ENGINE_ALIVE = 7,   // the engine marker is held, in this process or another,
+                                // or cannot be made
+    NX_INIT_BUSY = 8,           // a run is active or an engine exists
+    NX_INIT_JOB_REFUSED = 9,    // the job is unusable: no sheet room, no copies, an id above 65535,
+                                // more than 65536 copies, an empty or degenerate contour...
+};
+
+// The engine's exports, by their plain names. Call order: nx_init, nx_run, nx_query any number
+// of times, nx_stop, nx_closed until true, nx_free.
+#if defined(NXE_BUILDING_LIBRARY)
+#define NXE_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define NXE_EXPORT extern "C"
+#endif
+
+// Copies the job; the caller's records may be deleted once it returns.
+NXE_EXPORT int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap);
+// Starts the run thread; false while a run is active or without an engine.
+NXE_EXPORT bool nx_run(double searchTime, double totalTime, unsigned threads);
+// True when the record was filled with a better layout than the one its value and length hold.
+NXE_EXPORT bool nx_query(nx_result* result, bool finalize);
+NXE_EXPORT void nx_stop();
+NXE_EXPORT bool nx_closed();
+// Releases the engine and its marker; does nothing while a run is active.
+NXE_EXPORT void nx_free();

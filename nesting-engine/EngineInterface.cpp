@@ -1,0 +1,139 @@
+// The six exports of the engine library and the process-wide state behind them.
+#include "nesting-engine/nxe.h"
+
+#include "nesting-engine/EngineMarker.h"
+#include "nesting-engine/JobValidation.h"
+#include "nesting-engine/NestEngine.h"
+#include "nesting-engine/RunDriver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct EngineState {
+    // Guards engine against a query from another thread while the controlling thread frees it.
+    std::mutex engineMutex;
+    std::unique_ptr<NestEngine> engine;   // guarded by engineMutex
+    EngineMarker marker;                  // controlling thread only
+    std::thread runThread;                // controlling thread only
+    std::atomic<uint8_t> running{0};      // 1 while a run thread works
+    std::atomic<uint8_t> stop{0};         // set by nx_stop, polled by the run
+
+    ~EngineState()
+    {
+        stop.exchange(1);
+        if (runThread.joinable())
+            runThread.join();
+    }
+};
+
+EngineState& State()
+{
+    static EngineState state;
+    return state;
+}
+
+unsigned RunThreadCount(unsigned requested)
+{
+    if (requested < 2)
+        return 2;
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors == 0 ? requested : std::min(requested, processors);
+}
+
+} // namespace
+
+int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap)
+{
+    EngineState& state = State();
+    std::lock_guard<std::mutex> lock(state.engineMutex);
+    if (state.marker.Take() != EngineMarker::Result::Taken)
+        return NX_INIT_ENGINE_ALIVE;
+    if (state.running.load() != 0 || state.engine)
+        return NX_INIT_BUSY;
+    state.running.exchange(0);
+    state.stop.exchange(0);
+    try {
+        if (ValidateJob(sheet, parts, gap).ok)
+            state.engine = NestEngine::Build(*sheet, firstGroupCount, *parts, gap);
+    } catch (const std::exception&) {
+        state.engine.reset();
+    }
+    if (!state.engine) {
+        state.marker.Release();
+        return NX_INIT_JOB_REFUSED;
+    }
+    return NX_INIT_OK;
+}
+
+bool nx_run(double searchTime, double totalTime, unsigned threads)
+{
+    EngineState& state = State();
+    const unsigned count = RunThreadCount(threads);
+    std::cout << "Use " << count << " threads." << std::endl;
+
+    std::lock_guard<std::mutex> lock(state.engineMutex);
+    if (!state.engine || state.running.load() != 0)
+        return false;
+    if (state.runThread.joinable())
+        state.runThread.join();   // the previous run has ended
+    state.running.exchange(1);
+    NestEngine* engine = state.engine.get();
+    try {
+        state.runThread = std::thread([engine, searchTime, totalTime, count, &state] {
+            try {
+                Run(*engine, searchTime, totalTime, count, state.stop);
+            } catch (const std::exception&) {
+                // The run ends; the layouts found so far stay queryable.
+            }
+            state.running.exchange(0);
+        });
+    } catch (const std::exception&) {
+        state.running.exchange(0);
+        return false;
+    }
+    return true;
+}
+
+bool nx_query(nx_result* result, bool finalize)
+{
+    if (result == nullptr)
+        return false;
+    EngineState& state = State();
+    std::lock_guard<std::mutex> lock(state.engineMutex);
+    if (!state.engine)
+        return false;
+    try {
+        return state.engine->QueryInto(*result, finalize);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void nx_stop()
+{
+    State().stop.exchange(1);
+}
+
+bool nx_closed()
+{
+    return State().running.load() == 0;
+}
+
+void nx_free()
+{
+    EngineState& state = State();
+    std::lock_guard<std::mutex> lock(state.engineMutex);
+    if (state.running.load() != 0)
+        return;
+    if (state.runThread.joinable())
+        state.runThread.join();
+    state.engine.reset();
+    state.marker.Release();
+}

@@ -1,0 +1,156 @@
+// Uses the engine only through its exported header and libnxe.so.
+#include "nesting-engine/nxe.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Job {
+    nx_strip_with_hole sheet;
+    std::vector<std::unique_ptr<nx_part>> owned;
+    std::vector<nx_part*> parts;
+
+    Job()
+    {
+        sheet.set_size(1520, 15000);
+        sheet.set_margins(5, 5, 5, 5);
+        for (int id : {0, 1}) {
+            auto part = std::make_unique<nx_part>();
+            part->id = id;
+            part->quantity = 3;
+            part->rotation = 2;
+            part->outline = new nx_contour{{{0, 0}, {200, 0}, {200, 100}, {0, 100}}};
+            parts.push_back(part.get());
+            owned.push_back(std::move(part));
+        }
+    }
+    int Init() { return nx_init(&sheet, 0, &parts, 2.0); }
+};
+
+// Each test process gets a runtime folder of its own, so parallel tests do not share the marker.
+class EngineInterface : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* base = std::getenv("ARDENIX_TEST_TMP");
+        std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
+        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override
+    {
+        nx_stop();
+        WaitClosed();
+        nx_free();
+        testing::internal::GetCapturedStdout();
+    }
+    static bool WaitClosed()
+    {
+        for (int k = 0; k < 1000 && !nx_closed(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return nx_closed();
+    }
+};
+
+} // namespace
+
+TEST_F(EngineInterface, OneEngineAtATime)
+{
+    Job job;
+    EXPECT_EQ(job.Init(), NX_INIT_OK);
+    Job second;
+    EXPECT_EQ(second.Init(), NX_INIT_ENGINE_ALIVE);
+    nx_free();
+    EXPECT_EQ(second.Init(), NX_INIT_OK);
+}
+
+TEST_F(EngineInterface, RefusedJobLeavesNoEngine)
+{
+    Job job;
+    job.parts[0]->id = 70000;
+    EXPECT_EQ(job.Init(), NX_INIT_JOB_REFUSED);
+    EXPECT_FALSE(nx_run(1, 1, 2));
+    job.parts[0]->id = 3;
+    EXPECT_EQ(job.Init(), NX_INIT_OK);
+}
+
+TEST_F(EngineInterface, MarkerHeldByAnotherProcess)
+{
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(release[1]);
+        close(ready[0]);
+        Job job;
+        const char answer = job.Init() == NX_INIT_OK ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        char done;
+        (void)!read(release[0], &done, 1);
+        _exit(0);
+    }
+    close(release[0]);
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(answer, 'y');
+    Job job;
+    EXPECT_EQ(job.Init(), NX_INIT_ENGINE_ALIVE);
+
+    // The marker goes with the process.
+    close(release[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(job.Init(), NX_INIT_OK);
+}
+
+TEST_F(EngineInterface, RunQueryAndClose)
+{
+    EXPECT_FALSE(nx_run(1, 1, 2));   // no engine
+    nx_result none{0, 0, nullptr, 0.0, 0.0, 0};
+    EXPECT_FALSE(nx_query(&none, false));
+    EXPECT_TRUE(nx_closed());
+
+    Job job;
+    ASSERT_EQ(job.Init(), NX_INIT_OK);
+    EXPECT_TRUE(nx_run(1, 2, 0));
+    nx_stop();
+    EXPECT_TRUE(WaitClosed());
+
+    // Nothing was laid out: the engine's empty best is not better than an empty record.
+    std::vector<nx_placement> placements(6);
+    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, 6};
+    EXPECT_FALSE(nx_query(&result, false));
+    EXPECT_FALSE(nx_query(nullptr, false));
+
+    nx_free();
+    EXPECT_FALSE(nx_query(&result, false));
+    EXPECT_FALSE(nx_run(1, 1, 2));
+}
+
+TEST_F(EngineInterface, RunPrintsItsThreadCount)
+{
+    Job job;
+    ASSERT_EQ(job.Init(), NX_INIT_OK);
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    nx_run(0, 0, 1);
+    WaitClosed();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(printed.rfind("Use 2 threads.\n", 0), 0u) << printed;
+}
