@@ -183,6 +183,7 @@ private:
                     CGLDrawFrame* frame, bool add);
     void commitEditPoints(const std::vector<float>& points);
 
+    bool isWrapOfOpenCurve(int from, int to) const;
     SegCurve GetSegCurve(const std::vector<Position3D>& points, const std::vector<int>& run) const;
     bool AddSegCurve2Map(const std::vector<double>& cuts, const std::vector<Position3D>& points,
                          std::map<int, std::vector<SegCurve>>& strips) const;

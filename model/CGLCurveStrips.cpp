@@ -83,6 +83,16 @@ bool CGLCurve::AddSegCurve2Map(const std::vector<double>& cuts, const std::vecto
     return true;
 }
 
+// The step from the last vertex on to the first (the way the piece indices wrap) is an
+// edge only on a closed curve.
+bool CGLCurve::isWrapOfOpenCurve(int from, int to) const
+{
+    if (IsClosed())
+        return false;
+    const int n = static_cast<int>(m_geomCurve.GetPolyLine().size() / 3);
+    return from == n - 1 && to == 0;
+}
+
 bool CGLCurve::CheckSameDemainConnect(std::vector<SegCurve>& pieces, int i) const
 {
     SegCurve& piece = pieces[i];
@@ -92,10 +102,11 @@ bool CGLCurve::CheckSameDemainConnect(std::vector<SegCurve>& pieces, int i) cons
         SegCurve& other = pieces[t];
         if (IsVoid(other))
             continue;
-        if (piece.last == other.before && piece.after == other.first) {
+        if (piece.last == other.before && piece.after == other.first && !isWrapOfOpenCurve(piece.last, piece.after)) {
             piece.last = other.last;
             piece.after = other.after;
-        } else if (piece.before == other.last && piece.first == other.after) {
+        } else if (piece.before == other.last && piece.first == other.after &&
+                   !isWrapOfOpenCurve(piece.before, piece.first)) {
             piece.before = other.before;
             piece.first = other.first;
         } else {
@@ -115,7 +126,8 @@ bool CGLCurve::CheckCurveStartIdConnectWithNextDemain(SegCurve& a, SegCurve& b, 
     if (a.before != b.last || a.first != b.after)
         return false;
     const int n = static_cast<int>(points.size());
-    if (a.before < 0 || a.first < 0 || a.before >= n || a.first >= n || from >= to)
+    if (a.before < 0 || a.first < 0 || a.before >= n || a.first >= n || from >= to ||
+        isWrapOfOpenCurve(a.before, a.first))
         return true;
     for (int k = from; k < to; ++k) {
         const double x = cuts[k + 1];
@@ -142,7 +154,8 @@ bool CGLCurve::CheckCurveEndIdConnectWithNextDemain(SegCurve& a, SegCurve& b, co
     if (a.last != b.before || a.after != b.first)
         return false;
     const int n = static_cast<int>(points.size());
-    if (a.last < 0 || a.after < 0 || a.last >= n || a.after >= n || from >= to)
+    if (a.last < 0 || a.after < 0 || a.last >= n || a.after >= n || from >= to ||
+        isWrapOfOpenCurve(a.last, a.after))
         return true;
     for (int k = from; k < to; ++k) {
         const double x = cuts[k + 1];
