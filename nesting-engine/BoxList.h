@@ -22,3 +22,6 @@ struct BoxList {
 void BoxListTranslate(BoxList& list, int64_t dx, int64_t dy);
 void BoxListTranslateX(BoxList& list, int64_t dx);
 void BoxListTranslateY(BoxList& list, int64_t dy);
+
+// Area of the intersection of two regions, by one sweep over both row lists.
+int64_t BoxListOverlapArea(const BoxList& a, const BoxList& b);
