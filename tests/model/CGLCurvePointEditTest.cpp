@@ -1,5 +1,6 @@
 #include "model/CGLCurve.h"
 
+#include "CGLCurveInternals.h"
 #include "CurveShapes.h"
 #include "tests/view/frame/FrameFixture.h"
 
@@ -350,6 +351,65 @@ TEST(CGLCurveAddPointTest, CrossingPointsAreInsertedAndTheChangeIsMarked)
     ASSERT_NE(square.GetGoesGeom(), nullptr);
     EXPECT_EQ(square.GetGoesGeom()->getNumPoints(), 6u);
     EXPECT_TRUE(square.IsCurveModify());
+}
+
+} // namespace
+
+namespace {
+
+GLCurveSegData Record(bool selected, const std::vector<std::pair<float, float>>& xy)
+{
+    std::vector<float> pts;
+    for (const auto& [x, y] : xy)
+        pts.insert(pts.end(), {x, y, 3.0f});
+    GLCurveSegData r;
+    r.SetSegPoints(pts);
+    r.selected = selected;
+    return r;
+}
+
+TEST(CGLCurveEditPointTest, GatheringDropsThePointsSharedByNeighbours)
+{
+    // Closed: (selected, unselected of 5 points, selected) gives the middle 3 points, closed with z 0.
+    CGLCurve ring = Rect(0, 0, 10, 10);
+    ring.GetEditData().GetSegDatas() = {Record(true, {{0, 0}, {1, 0}}),
+                                        Record(false, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}),
+                                        Record(true, {{5, 0}, {0, 0}})};
+    std::vector<float> points;
+    ASSERT_TRUE(CGLCurveInternals::GetCurveEditPoint(ring, false, points));
+    EXPECT_EQ(points, (std::vector<float>{2, 0, 3, 3, 0, 3, 4, 0, 3, 2, 0, 0}));
+
+    // Open: the first and the last record keep the curve's own ends.
+    CGLCurve line = Polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+    line.GetEditData().GetSegDatas() = {Record(false, {{0, 0}, {1, 0}}), Record(true, {{1, 0}, {2, 0}, {3, 0}}),
+                                        Record(false, {{3, 0}, {4, 0}})};
+    points.clear();
+    ASSERT_TRUE(CGLCurveInternals::GetCurveEditPoint(line, false, points));
+    EXPECT_EQ(points, (std::vector<float>{0, 0, 3, 4, 0, 3}));
+    points.clear();
+    ASSERT_TRUE(CGLCurveInternals::GetCurveEditPoint(line, true, points));
+    EXPECT_EQ(points.size(), 15u);
+
+    // A single unselected record of an open curve keeps its first point and drops its last.
+    line.GetEditData().GetSegDatas() = {Record(false, {{0, 0}, {1, 0}, {2, 0}})};
+    points.clear();
+    ASSERT_TRUE(CGLCurveInternals::GetCurveEditPoint(line, false, points));
+    EXPECT_EQ(points, (std::vector<float>{0, 0, 3, 1, 0, 3}));
+
+    // One selected record: true, and the list is left alone; no record: false.
+    line.GetEditData().GetSegDatas() = {Record(true, {{0, 0}, {1, 0}})};
+    points = {9};
+    EXPECT_TRUE(CGLCurveInternals::GetCurveEditPoint(line, false, points));
+    EXPECT_EQ(points, std::vector<float>{9});
+    line.GetEditData().GetSegDatas().clear();
+    EXPECT_FALSE(CGLCurveInternals::GetCurveEditPoint(line, false, points));
+
+    // A closed curve left with two points or fewer keeps none.
+    ring.GetEditData().GetSegDatas() = {Record(true, {{0, 0}, {1, 0}}), Record(false, {{1, 0}, {2, 0}, {3, 0}, {4, 0}}),
+                                        Record(true, {{4, 0}, {0, 0}})};
+    points.clear();
+    EXPECT_FALSE(CGLCurveInternals::GetCurveEditPoint(ring, false, points));
+    EXPECT_TRUE(points.empty());
 }
 
 } // namespace
