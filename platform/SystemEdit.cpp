@@ -19,8 +19,8 @@ auto WithState(HWND hwnd, F change) {
 void Notify(HWND hwnd, WORD code) {
   HWND parent = GetParent(hwnd);
   if (parent == nullptr) return;
-  auto id = static_cast<WORD>(GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD ? 0 : 0);
-  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(hwnd));
+  // The program's edits carry no control id; the parent tells them apart by handle.
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(0, code), reinterpret_cast<LPARAM>(hwnd));
 }
 
 void Changed(HWND hwnd) {

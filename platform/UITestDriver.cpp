@@ -15,6 +15,7 @@ LPARAM PointParam(POINT pt) { return MAKELPARAM(static_cast<WORD>(pt.x), static_
 
 CUITestDriver::CUITestDriver() {
   CMessageClock::SetManual(true);
+  ardenix::ResetDialogScript();
   CPaintManagerUI::SetNotifyObserver([this](const TNotifyUI& msg) {
     Notification n;
     n.pSender = msg.pSender;
@@ -40,6 +41,7 @@ CUITestDriver::CUITestDriver() {
 }
 
 CUITestDriver::~CUITestDriver() {
+  ardenix::ResetDialogScript();
   CPaintManagerUI::SetNotifyObserver(nullptr);
   CWindowWnd::SetModalHook(nullptr);
   CMessageClock::SetManual(false);
@@ -312,3 +314,9 @@ void CUITestDriver::OnModal(LPCTSTR windowClassName, ModalHandler handler) {
 }
 
 const std::vector<CDuiString>& CUITestDriver::UnansweredModals() const { return m_unanswered; }
+
+void CUITestDriver::AnswerNextMessageBox(int answer) { ardenix::ScriptMessageBoxAnswer(answer); }
+std::vector<ardenix::MessageBoxRecord> CUITestDriver::MessageBoxes() const { return ardenix::MessageBoxRecords(); }
+void CUITestDriver::AnswerNextFileDialog(const std::wstring& path) { ardenix::ScriptFileDialogChoice(path); }
+void CUITestDriver::CancelNextFileDialog() { ardenix::ScriptFileDialogCancel(); }
+std::vector<ardenix::FileDialogRecord> CUITestDriver::FileDialogs() const { return ardenix::FileDialogRecords(); }

@@ -109,6 +109,13 @@ class CUITestDriver {
   void OnModal(LPCTSTR windowClassName, ModalHandler handler);
   const std::vector<CDuiString>& UnansweredModals() const;
 
+  // Message boxes and file dialogs, through the scripted answers of platform/DialogScript.h.
+  void AnswerNextMessageBox(int answer);
+  std::vector<ardenix::MessageBoxRecord> MessageBoxes() const;
+  void AnswerNextFileDialog(const std::wstring& path);
+  void CancelNextFileDialog();
+  std::vector<ardenix::FileDialogRecord> FileDialogs() const;
+
  private:
   void SendMouse(UINT message, POINT pt, WPARAM keys);
   HWND KeyTarget() const;

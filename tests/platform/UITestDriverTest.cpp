@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/MessageBox.h"
 #include "platform/UIWindowImplBase.h"
 
 namespace {
@@ -39,4 +40,26 @@ TEST(UITestDriverTest, ReadmeExampleAnswersAModalDialog) {
   EXPECT_EQ(typed, L"123");
   EXPECT_EQ(window.right - window.left, 200);  // the layout's size
   EXPECT_FALSE(IsWindow(dialog.GetHWND()));
+}
+
+TEST(UITestDriverTest, ScriptedMessageBoxAnswersAWindowHandler) {
+  CUITestDriver driver;
+  class Confirm : public WindowImplBase {
+   public:
+    int answer = 0;
+    void Notify(TNotifyUI& msg) override {
+      if (msg.sType == L"click") answer = MessageBoxW(m_hWnd, L"Delete the drawing?", L"Prompt", MB_YESNO);
+    }
+
+   protected:
+    CDuiString GetSkinFile() override { return LR"(<Window><Button name="delete" height="30"/></Window>)"; }
+    LPCTSTR GetWindowClassName() const override { return L"ConfirmWnd"; }
+  } window;
+  ASSERT_NE(driver.Open(&window), nullptr);
+  driver.AnswerNextMessageBox(IDNO);
+  driver.Click(L"delete");
+  EXPECT_EQ(window.answer, IDNO);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].text, L"Delete the drawing?");
+  EXPECT_EQ(driver.MessageBoxes()[0].owner, window.GetHWND());
 }
