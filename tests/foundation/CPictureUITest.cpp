@@ -81,11 +81,13 @@ TEST_F(PictureFixture, BadOrOversizedBytesAreRefusedAndChangeNothing) {
 }
 
 TEST_F(PictureFixture, SecondPictureOfTheSameNameReplacesTheFirst) {
+  BYTE* bits = nullptr;
+  manager->AddImage(L"thumb", CRenderEngine::CreateARGB32Bitmap(nullptr, 5, 5, &bits), 5, 5, false);
+  ASSERT_EQ(manager->GetImage(L"thumb")->nX, 5);
   ASSERT_TRUE(CPictureUI::AddImageFromMemory(manager, L"thumb", TwoPixels()));
-  std::string single = TwoPixels();
-  ASSERT_TRUE(CPictureUI::AddImageFromMemory(manager, L"thumb", single));
   EXPECT_EQ(manager->GetImageCount(), 1);
   EXPECT_EQ(manager->GetImage(L"thumb")->nX, 2);
+  EXPECT_EQ(manager->GetImage(L"thumb")->nY, 1);
 }
 
 TEST_F(PictureFixture, ForeImageThatCannotBeDrawnIsDropped) {

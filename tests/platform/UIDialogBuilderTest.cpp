@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "platform/UICombo.h"
+#include "platform/UIProgress.h"
+#include "platform/UIScrollBar.h"
 #include "platform/UIList.h"
 #include "platform/UIListContainerElement.h"
 #include "platform/UIListLabelElement.h"
@@ -146,4 +148,32 @@ TEST(UIDialogBuilderTest, ListRowsAndComboItemsReportTheirSelection) {
   EXPECT_EQ(driver.Rect(L"row0").top, 24 + 20);
   driver.DoubleClick(L"row0");
   EXPECT_EQ(driver.NotificationsOf(L"itemactivate").size(), 1u);
+}
+
+TEST(UIDialogBuilderTest, ProgressAndScrollPositionsStayInTheirRanges) {
+  CUITestDriver driver;
+  auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
+    <Progress name="progress" height="10" min="10" max="20" value="15"/>
+    <VerticalLayout name="scroller" vscrollbar="true" scrollstepsize="30">
+      <Control height="150"/><Control height="150"/>
+    </VerticalLayout></VerticalLayout></Window>)");
+  ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 110), nullptr);
+  auto progress = driver.FindAs<CProgressUI>(L"progress");
+  struct Case {
+    int set, expected;
+  } values[] = {{15, 15}, {5, 10}, {25, 20}};
+  for (auto& c : values) {
+    progress->SetValue(c.set);
+    EXPECT_EQ(progress->GetValue(), c.expected) << c.set;
+  }
+  auto scroller = driver.FindAs<CContainerUI>(L"scroller");
+  driver.PumpUntilIdle();
+  EXPECT_EQ(scroller->GetScrollRange().cy, 200);  // 300 of content in a 100 high view
+  driver.Wheel(driver.CenterOf(L"scroller"), -2);
+  EXPECT_EQ(scroller->GetScrollPos().cy, 60);
+  EXPECT_EQ(scroller->GetVerticalScrollBar()->GetScrollPos(), 60);
+  scroller->SetScrollPos(SIZE{0, 1000});
+  EXPECT_EQ(scroller->GetScrollPos().cy, 200);
+  driver.Wheel(driver.CenterOf(L"scroller"), 10);
+  EXPECT_EQ(scroller->GetScrollPos().cy, 0);
 }
