@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "foundation/CsvReader.h"
 
 namespace {

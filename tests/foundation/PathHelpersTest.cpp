@@ -9,7 +9,7 @@
 #include <fstream>
 #include <regex>
 
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "foundation/TextConvert.h"
 #include "platform/CodePage.h"
 

@@ -8,19 +8,9 @@
 
 #include "geometry/GLCurveEditData.h"
 #include "geometry/GeosBridge.h"
+#include "tests/geometry/TestPoints.h"
 
 namespace {
-
-std::vector<float> flat(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<float> out;
-    for (const auto& [x, y] : xy) {
-        out.push_back(x);
-        out.push_back(y);
-        out.push_back(0.0f);
-    }
-    return out;
-}
 
 const std::vector<float> kSquare = flat({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
 

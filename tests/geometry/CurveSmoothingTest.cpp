@@ -3,18 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/geometry/PointMatchers.h"
-
-namespace {
-
-std::vector<Position3D> points(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<Position3D> out;
-    for (const auto& [x, y] : xy)
-        out.emplace_back(x, y, 0.0f, 1.0f);
-    return out;
-}
-
-} // namespace
+#include "tests/geometry/TestPoints.h"
 
 TEST(CurveSmoothing, SampleCubicBezierCounts)
 {

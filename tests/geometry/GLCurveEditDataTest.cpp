@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/geometry/PointMatchers.h"
+#include "tests/geometry/TestPoints.h"
 
 namespace {
-
-std::vector<float> flat(const std::vector<std::pair<float, float>>& xy, float z = 0.0f)
-{
-    std::vector<float> out;
-    for (const auto& [x, y] : xy) {
-        out.push_back(x);
-        out.push_back(y);
-        out.push_back(z);
-    }
-    return out;
-}
 
 // Drag outline of an axis-aligned rectangle, closed.
 std::vector<float> dragRect(float x0, float y0, float x1, float y1)

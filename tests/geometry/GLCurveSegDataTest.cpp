@@ -3,19 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/geometry/PointMatchers.h"
+#include "tests/geometry/TestPoints.h"
 
 namespace {
-
-std::vector<float> flat(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<float> out;
-    for (const auto& [x, y] : xy) {
-        out.push_back(x);
-        out.push_back(y);
-        out.push_back(0.0f);
-    }
-    return out;
-}
 
 GLCurveSegData record(const std::vector<std::pair<float, float>>& xy)
 {

@@ -8,29 +8,7 @@
 #include <random>
 
 #include "tests/geometry/PointMatchers.h"
-
-namespace {
-
-std::vector<float> flat(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<float> out;
-    for (const auto& [x, y] : xy) {
-        out.push_back(x);
-        out.push_back(y);
-        out.push_back(0.0f);
-    }
-    return out;
-}
-
-std::vector<Position3D> points(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<Position3D> out;
-    for (const auto& [x, y] : xy)
-        out.emplace_back(x, y, 0.0f, 1.0f);
-    return out;
-}
-
-} // namespace
+#include "tests/geometry/TestPoints.h"
 
 TEST(GeomCurve, ClosedFlagAndRectFromFloatList)
 {

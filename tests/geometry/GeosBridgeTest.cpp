@@ -1,4 +1,5 @@
 #include "geometry/GeosBridge.h"
+#include "tests/geometry/TestPoints.h"
 
 #include <geos/geom/CoordinateSequence.h>
 #include <geos/geom/GeometryFactory.h>
@@ -11,29 +12,13 @@
 
 namespace {
 
-std::vector<float> flat(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<float> out;
-    for (const auto& [x, y] : xy) {
-        out.push_back(x);
-        out.push_back(y);
-        out.push_back(7.0f);
-    }
-    return out;
-}
-
-std::vector<Position3D> points(const std::vector<std::pair<float, float>>& xy)
-{
-    std::vector<Position3D> out;
-    for (const auto& [x, y] : xy)
-        out.emplace_back(x, y, 0.0f, 1.0f);
-    return out;
-}
+// A z that the bridge must drop when it reads coordinates back.
+constexpr float kZ = 7.0f;
 
 std::unique_ptr<geos::geom::Polygon> square(float x0, float y0, float side)
 {
     std::unique_ptr<geos::geom::Polygon> poly;
-    CreateGeosPolygonPtr(poly, flat({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}}),
+    CreateGeosPolygonPtr(poly, flat({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}}, kZ),
                          {});
     return poly;
 }
@@ -67,15 +52,15 @@ TEST(GeosBridge, PointInGeometryCountsBoundary)
 
 TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth)
 {
-    const auto closed = CreateGeosLinearRing(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.0005f, 0}}));
+    const auto closed = CreateGeosLinearRing(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.0005f, 0}}, kZ));
     ASSERT_TRUE(closed);
     const auto c = coords(*closed);
     ASSERT_EQ(c.size(), 5u);
     EXPECT_EQ(c.back(), c.front());
     EXPECT_TRUE(std::isnan(closed->getCoordinatesRO()->getAt(0).z));
 
-    EXPECT_FALSE(CreateGeosLinearRing(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.002f, 0}})));
-    EXPECT_FALSE(CreateGeosLinearRing(flat({{0, 0}, {10, 0}})));
+    EXPECT_FALSE(CreateGeosLinearRing(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.002f, 0}}, kZ)));
+    EXPECT_FALSE(CreateGeosLinearRing(flat({{0, 0}, {10, 0}}, kZ)));
 
     // The Position3D form snaps the same way but lets GEOS's refusal through.
     const auto fromPoints = CreateGeosLinearRing(points({{0, 0}, {10, 0}, {10, 10}, {0.0005f, 0}}));
@@ -87,9 +72,9 @@ TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth)
 TEST(GeosBridge, RingPtrTakesPointsAsTheyAre)
 {
     std::unique_ptr<geos::geom::LinearRing> ring;
-    CreateGeosLinearRingPtr(ring, flat({{0, 0}, {10, 0}, {10, 10}, {0.0005f, 0}}));
+    CreateGeosLinearRingPtr(ring, flat({{0, 0}, {10, 0}, {10, 10}, {0.0005f, 0}}, kZ));
     EXPECT_FALSE(ring);
-    CreateGeosLinearRingPtr(ring, flat({{0, 0}, {10, 0}, {10, 10}, {0, 0}}));
+    CreateGeosLinearRingPtr(ring, flat({{0, 0}, {10, 0}, {10, 10}, {0, 0}}, kZ));
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->getNumPoints(), 4u);
 }
@@ -110,9 +95,9 @@ TEST(GeosBridge, ThinningRingDropsCrowdedPoints)
 
 TEST(GeosBridge, PolygonsLeaveOutHolesThatFail)
 {
-    const std::vector<float> shell = flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
-    const std::vector<float> hole = flat({{2, 2}, {4, 2}, {4, 4}, {2, 2}});
-    const std::vector<float> openHole = flat({{6, 6}, {8, 6}, {8, 8}, {7, 7}});
+    const std::vector<float> shell = flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, kZ);
+    const std::vector<float> hole = flat({{2, 2}, {4, 2}, {4, 4}, {2, 2}}, kZ);
+    const std::vector<float> openHole = flat({{6, 6}, {8, 6}, {8, 8}, {7, 7}}, kZ);
 
     std::unique_ptr<geos::geom::Polygon> poly;
     CreateGeosPolygonPtr(poly, shell, {hole, openHole});
@@ -120,7 +105,7 @@ TEST(GeosBridge, PolygonsLeaveOutHolesThatFail)
     EXPECT_EQ(poly->getNumInteriorRing(), 1u);
     EXPECT_DOUBLE_EQ(poly->getArea(), 98.0);
 
-    CreateGeosPolygonPtr(poly, flat({{0, 0}, {1, 0}}), {hole});
+    CreateGeosPolygonPtr(poly, flat({{0, 0}, {1, 0}}, kZ), {hole});
     EXPECT_FALSE(poly);
 
     const auto fromRing = CreateGeosPolygon({hole, openHole}, CreateGeosLinearRing(shell));
@@ -172,15 +157,15 @@ TEST(GeosBridge, IntersectionPredicates)
 
 TEST(GeosBridge, LineStringsAndReadingBack)
 {
-    const auto line = CreateGeosLineString(flat({{0, 0}, {1.5f, 2}, {3, 0}}));
+    const auto line = CreateGeosLineString(flat({{0, 0}, {1.5f, 2}, {3, 0}}, kZ));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->getNumPoints(), 3u);
     EXPECT_EQ(GetGeosPoints(*line), (std::vector<float>{0, 0, 0, 1.5f, 2, 0, 3, 0, 0}));
 
     std::unique_ptr<geos::geom::LineString> out;
-    CreateGeosLineStringPtr(out, flat({{0, 0}, {1, 1}}));
+    CreateGeosLineStringPtr(out, flat({{0, 0}, {1, 1}}, kZ));
     ASSERT_TRUE(out);
     EXPECT_DOUBLE_EQ(out->getLength(), std::sqrt(2.0));
 
-    EXPECT_THROW(CreateGeosLineString(flat({{0, 0}})), std::exception);
+    EXPECT_THROW(CreateGeosLineString(flat({{0, 0}}, kZ)), std::exception);
 }

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "platform/LastError.h"
 
 namespace {

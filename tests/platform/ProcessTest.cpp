@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "platform/LastError.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
