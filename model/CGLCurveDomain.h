@@ -5,6 +5,8 @@
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
 #include "model/CGLCurve.h"
+#include "model/DemainTriMesh.h"
+#include "platform/WinDef.h"
 #include "view/frame/CGLBitmapFont.h"
 
 #include <map>
@@ -116,6 +118,75 @@ public:
     const std::vector<int>& GetTriIndices() const { return m_triIndices; }
     const std::vector<float>& GetMeshVertices() const { return m_meshVertices; }
     CGLBitmapFont& GetNameFont() { return m_nameFont; }
+
+    // ---- containment and hit tests ----
+
+    // 1 in the fill; 0 outside, in a hole or without a usable outer curve; -1 a closed
+    // curve that meets or crosses the outer curve. GEOS errors answer 0.
+    int IsInDomain(CGLCurve& curve, bool strict);
+    // As IsInDomain, but 2 inside a hole and -1 for any curve meeting the outer curve.
+    int IsInDomain1(CGLCurve& curve, bool strict);
+    // With check, refused unless IsInDomain(curve, true) is 1; a present key is kept.
+    bool AddDomainInnerCurve(CGLCurve& curve, bool check);
+    // 1 inside the outer curve and apart from or meeting the holes; 0 outside, or inside,
+    // containing or equal to an inner curve; -1 meeting the outer curve.
+    int IsJointWithDomainInner(CGLCurve& curve);
+    bool IsIntersectWithDomain(CGLCurveDomain& other);
+    bool IsClickSelectDomain(const CPoint& point, CGLDrawFrame* frame);
+    bool IsDragSelectDomain(const CPoint& a, const CPoint& b, CGLDrawFrame* frame);
+    // Start and end point of every open curve, the outer one too.
+    void GetOpenCurveSnapPt(std::vector<Position3D>& out) const;
+
+    // ---- mesh, centre of gravity and drawing ----
+
+    // Rebuilds the triangles and the normal from the closed curves, then the vertices.
+    void UpdateDemainTriMesh(bool withCentre);
+    // Rebuilds the vertices and, with withCentre, the centre of gravity.
+    void UpdateDemainTriMeshPtAndGravity(bool withCentre);
+    void SetDomainCurve(const CGLCurve& outer, std::vector<CGLCurve>& curves);
+    void ClearDemainTriMeshPt() { m_meshVertices.clear(); }
+    // The closed outer curve's points, then those of the other closed curves; false
+    // (out untouched) for an open outer curve.
+    bool GetTriMeshVert(std::vector<float>& out) const;
+    bool GetTriMeshVert(std::vector<Position3D>& out) const;
+    void GetDemainTriMesh(DemainTriMesh& mesh);
+    // Colours are Windows colour words; a palette of exactly 5 colours serves colourMode 1.
+    void DisplayDemain(CGLDrawFrame* frame, int colourMode, unsigned long fillColour, unsigned long edgeColour,
+                       const std::vector<unsigned long>& palette, bool filled, int alpha, bool showName,
+                       unsigned long nameColour, int nameHeight);
+    void DisplayDemainDiPu(CGLDrawFrame* frame, int colourMode, unsigned long fillColour, unsigned long edgeColour,
+                           const std::vector<unsigned long>& palette, bool filled, int alpha, bool showName,
+                           unsigned long nameColour, int nameHeight);
+    void DrawDemainWireframe(CGLDrawFrame* frame, unsigned long colour);
+    // The process-wide switch that the drawing view sets: domains drawn with their fill.
+    static void SetDrawTri(bool filled);
+    static bool IsDrawTri();
+
+    // ---- boolean operations ----
+
+    // The inputs stay unchanged; new domains (with new curves) are appended to out.
+    static bool UnionCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b, std::vector<CGLCurveDomain>& out);
+    // GEOS errors answer false.
+    static bool XorCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b, std::vector<CGLCurveDomain>& out);
+    static bool IntersectionCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b,
+                                        std::vector<CGLCurveDomain>& out);
+    // The pieces of this domain cut along p1-p2; this domain is not changed.
+    bool CutCurveDomain(const Position3D& p1, const Position3D& p2, std::vector<CGLCurveDomain>& out);
+    // Sorts loose curves into domains, each with the curves nested directly inside it as
+    // holes. With several curves the list is emptied. GEOS errors answer false.
+    static bool Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<CGLCurveDomain>& out);
+
+    // ---- editing operations ----
+
+    bool FillDomainInner(CGLCurve& curve);
+    // 1, or -1 when the outer curve lost all its points; nothing is changed on -1.
+    int DeleteCurvePtOperation();
+    int DeleteCurveSegOperation(std::vector<CGLCurve>& pieces);
+    void OffsetCurveOperation(double distance, bool positive, bool whole, bool inner);
+    // True (points in joints, nothing changed) when two closed curves meet; else moves
+    // stray and nested curves out into new domains in split. GEOS errors answer false
+    // with the domain unchanged.
+    bool HasJointCurve(std::vector<CGLCurveDomain>& split, std::vector<std::vector<Position3D>>& joints);
 
 private:
     void copyFrom(const CGLCurveDomain& other);
