@@ -193,10 +193,12 @@ DWORD GroupStatusThreadProc(void* arg)
     return 1;
 }
 
-bool StartGroupStatusThread(CurveModelServices** slot, std::thread& handle)
+bool StartGroupStatusThread(CurveModelServices** slot, CurveModelServices* model, std::thread& handle)
 {
     if (handle.joinable())
         handle.join();
+    // The slot changes only while no status thread runs.
+    *slot = model;
     try
     {
         handle = std::thread([slot] { GroupStatusThreadProc(slot); });

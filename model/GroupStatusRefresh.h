@@ -39,7 +39,7 @@ void FindNearestSnapPoint(const std::vector<float>& xyz, const float r[3], float
 // argument or slot; otherwise runs UpadteAllGroupStatic under the model's group lock, 1.
 DWORD GroupStatusThreadProc(void* arg);
 
-// Starts GroupStatusThreadProc on slot after joining the thread that handle held, so two
-// refreshes never run side by side. Call without holding the group lock. False when the
-// thread could not be created.
-bool StartGroupStatusThread(CurveModelServices** slot, std::thread& handle);
+// Joins the thread that handle held, so two refreshes never run side by side, then
+// points slot at model and starts GroupStatusThreadProc on slot. Call without holding
+// the group lock. False when the thread could not be created.
+bool StartGroupStatusThread(CurveModelServices** slot, CurveModelServices* model, std::thread& handle);

@@ -81,8 +81,7 @@ public:
 
     bool StartStatusThread()
     {
-        statusThreadModel = this;
-        return StartGroupStatusThread(&statusThreadModel, statusThread);
+        return StartGroupStatusThread(&statusThreadModel, this, statusThread);
     }
 
     void RemoveGroup(const std::string& id)
