@@ -1,6 +1,7 @@
 #include "model/CGLCurveDomain.h"
 
 #include "CurveShapes.h"
+#include "tests/view/frame/FrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,62 @@ TEST(CGLCurveDomainMeshTest, SetDomainCurveBuildsTheMesh)
     std::wstring name, second;
     domain.GetDamainDisplayName(name, second);
     EXPECT_TRUE(name.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// One pixel is 2.5 units, origin at pixel (200, 200), y down.
+class DomainDisplayTest : public FrameFixture
+{
+protected:
+    Rgb Draw(CGLCurveDomain& domain, int colourMode, const std::vector<unsigned long>& palette, int x, int y)
+    {
+        BeginScene();
+        frame->ApplyWorldTransform();
+        domain.DisplayDemain(frame.get(), colourMode, RGB(0, 0, 250), RGB(250, 250, 250), palette, true, 255, false,
+                             0, 12);
+        glPopMatrix();
+        EndScene();
+        return At(x, y);
+    }
+};
+
+TEST_F(DomainDisplayTest, PaletteOfFiveColoursPicksTheFillByColourText)
+{
+    CGLCurveDomain domain = DomainOf(Rect(-100, -100, 100, 100));
+    domain.UpdateDemainTriMesh(true);
+    domain.SetDomainClr(std::string("3"));
+    const std::vector<unsigned long> five{RGB(250, 0, 0), RGB(0, 250, 0), RGB(250, 250, 0), RGB(0, 250, 250),
+                                          RGB(250, 0, 250)};
+    const Rgb third = Draw(domain, 1, five, 200, 200);
+    EXPECT_GT(third.r, 150);
+    EXPECT_GT(third.g, 150);
+    EXPECT_LT(third.b, 60);
+    const Rgb four = Draw(domain, 1, {five.begin(), five.begin() + 4}, 200, 200);
+    EXPECT_GT(four.b, 150);
+    EXPECT_LT(four.r, 60);
+    const Rgb modeZero = Draw(domain, 0, five, 200, 200);
+    EXPECT_GT(modeZero.b, 150);
+}
+
+TEST_F(DomainDisplayTest, ModifiedCurvesAreOutlinedInTheirOwnColour)
+{
+    CGLCurve outline = Rect(-100, -100, 100, 100);
+    outline.SetCurveModify(true);
+    CGLCurveDomain domain = DomainOf(outline);
+    domain.UpdateDemainTriMesh(true);
+    Draw(domain, 0, {}, 0, 0);
+    bool modifiedEdge = false, passedEdge = false;
+    for (int x = 155; x <= 165; ++x)  // across the left edge, x = -100
+    {
+        const Rgb c = At(x, 200);
+        modifiedEdge = modifiedEdge || (c.r > 60 && c.r > 2 * c.g && std::abs(c.g - c.b) < 20);
+        passedEdge = passedEdge || (c.r > 200 && c.g > 200);
+    }
+    EXPECT_TRUE(modifiedEdge);
+    EXPECT_FALSE(passedEdge);
 }
 
 }  // namespace
