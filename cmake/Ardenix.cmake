@@ -39,10 +39,13 @@ function(ardenix_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   ardenix_target_defaults(${name})
+  # Environment entries reach every test through `cmake -E env`: the discovery script would
+  # split a multi-entry ENVIRONMENT property into separate properties.
   set(test_env "ARDENIX_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${ARG_ENVIRONMENT})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${test_env}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # ardenix_add_bench(name SOURCES a.cpp ... [LIBS dep ...])
