@@ -1,0 +1,157 @@
+#include "nesting-engine/Placement.h"
+
+#include "tests/nesting-engine/LayoutTestJob.h"
+#include "tests/nesting-engine/NfpTestShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace layouttest;
+
+namespace {
+
+OrderState IdentityOrder(const LayoutBuilder& builder)
+{
+    OrderState state;
+    state.order.resize(builder.instances.size());
+    std::iota(state.order.begin(), state.order.end(), 0);
+    return state;
+}
+
+// Every placed copy inside the sheet and no two overlapping: the shapes are grown by half the
+// gap, so shapes that do not overlap keep the gap.
+void ExpectSoundLayout(const LayoutBuilder& builder)
+{
+    std::vector<const PartInstance*> placed;
+    for (const PartInstance* instance : builder.instances) {
+        if (instance->sheetIndex == -1)
+            continue;
+        EXPECT_GE(instance->x0, builder.sheetX0);
+        EXPECT_LE(instance->x1, builder.sheetX1);
+        EXPECT_GE(instance->y0, builder.sheetY0);
+        EXPECT_LE(instance->y1, builder.sheetY1);
+        placed.push_back(instance);
+    }
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            const PartInstance& p = *placed[a];
+            const PartInstance& q = *placed[b];
+            const double overlap = nfptest::OverlapArea(*p.type->variants[p.Orientation()],
+                                                        *q.type->variants[q.Orientation()],
+                                                        int64_t(q.x) - p.x, int64_t(q.y) - p.y);
+            EXPECT_LT(overlap, 1000.0) << a << " and " << b;   // below a square millimetre's thousandth
+        }
+    }
+}
+
+} // namespace
+
+// The first part on an empty sheet lies at the left edge, at the bottom on equal score.
+TEST(FindBestPosition, FirstPartOnAnEmptySheetAtTheLeftEdge)
+{
+    Job job({RectPart(1, 1, 100, 50)}, 1000, 5000);
+    ASSERT_NE(job.engine, nullptr);
+    LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 1);
+    PartInstance& part = *builder.instances[0];
+    ASSERT_TRUE(FindBestPosition(builder, part));
+    part.MoveTo(builder.bestOrientation, builder.bestX, builder.bestY);
+    EXPECT_EQ(part.x0, builder.sheetX0);
+    EXPECT_EQ(part.y0, builder.sheetY0);
+    EXPECT_GT(builder.bestScore, 0.0);
+}
+
+TEST(FindBestPosition, TooLargeInEveryOrientationLeavesTheMemoAlone)
+{
+    Job job({RectPart(1, 1, 1200, 1200, 2), RectPart(2, 1, 100, 50)}, 1000, 5000);
+    ASSERT_NE(job.engine, nullptr);
+    LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 2);
+    PartInstance* large = nullptr;
+    for (PartInstance* instance : builder.instances)
+        if (instance->type->clientId == 1)
+            large = instance;
+    ASSERT_NE(large, nullptr);
+    EXPECT_FALSE(FindBestPosition(builder, *large));
+    for (const auto& memo : builder.columnMemo)
+        EXPECT_TRUE(std::all_of(memo.begin(), memo.end(), [](int64_t v) { return v == 0; }));
+
+    OrderState state = IdentityOrder(builder);
+    PlaceOrder(builder, state, 0);
+    EXPECT_EQ(state.placedCount, 1);
+    EXPECT_EQ(builder.instances[static_cast<size_t>(state.order.back())], large);
+    EXPECT_EQ(large->sheetIndex, -1);
+    const double smallArea = ReferenceArea(*builder.instances[static_cast<size_t>(state.order.front())]->type);
+    EXPECT_DOUBLE_EQ(state.value, smallArea / static_cast<double>(job.engine->sheet->usableArea));
+}
+
+// A strip taller than the roll is wide fits only turned, although orientation 0 comes first.
+TEST(FindBestPosition, PartThatFitsOnlyTurnedIsTurned)
+{
+    Job job({RectPart(1, 1, 60, 1200, 2)}, 1000, 5000);
+    ASSERT_NE(job.engine, nullptr);
+    LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 1);
+    PartInstance& part = *builder.instances[0];
+    ASSERT_EQ(part.type->orientations.front(), 0);
+    ASSERT_TRUE(FindBestPosition(builder, part));
+    EXPECT_EQ(builder.bestOrientation % 2, 1);
+    EXPECT_EQ(part.Orientation(), 0);   // handed back as it came
+}
+
+// A whole layout of a job of rectangles and an L with a hole: sound, every part placed, the
+// order a permutation led by the prefix, the value the placed area over the usable area.
+TEST(PlaceOrder, PrefixThenGreedyGivesASoundLayout)
+{
+    std::vector<nx_part*> parts;
+    for (int k = 0; k < 10; ++k)
+        parts.push_back(RectPart(k + 1, 1, 80 + 25 * k, 60 + 17 * (k % 4), k % 3));
+    parts.push_back(LPart(20, 2));
+    Job job(parts, 1520, 15000);
+    ASSERT_NE(job.engine, nullptr);
+    for (unsigned prefix : {0u, 3u}) {
+        LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0,
+                              static_cast<int32_t>(job.engine->instances.size()));
+        OrderState state = IdentityOrder(builder);
+        std::reverse(state.order.begin(), state.order.end());
+        const std::vector<int32_t> given = state.order;
+        PlaceOrder(builder, state, prefix);
+
+        EXPECT_EQ(state.placedCount, 12) << prefix;
+        std::vector<int32_t> sorted = state.order;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<int32_t> all(builder.instances.size());
+        std::iota(all.begin(), all.end(), 0);
+        EXPECT_EQ(sorted, all);
+        for (unsigned k = 0; k < prefix; ++k)
+            EXPECT_EQ(state.order[k], given[k]);
+        EXPECT_EQ(builder.placed.front(), builder.instances[static_cast<size_t>(state.order.front())]);
+        ExpectSoundLayout(builder);
+
+        double area = 0.0;
+        int64_t length = 0;
+        for (const PartInstance* instance : builder.instances) {
+            area += ReferenceArea(*instance->type);
+            length = std::max(length, instance->x1);
+        }
+        EXPECT_DOUBLE_EQ(state.value, area / static_cast<double>(job.engine->sheet->usableArea));
+        EXPECT_EQ(state.length, length);
+        EXPECT_LT(state.length, 3000000) << "twelve small parts need far less than 3 m of roll";
+    }
+}
+
+// A second copy of a type starts its sweep where the first one's sweep found room, so copies
+// never land left of the column their predecessor stopped at.
+TEST(PlaceOrder, CopiesOfATypeSweepOnFromTheRememberedColumn)
+{
+    Job job({RectPart(1, 40, 300, 400)}, 1000, 8000);
+    ASSERT_NE(job.engine, nullptr);
+    LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 40);
+    OrderState state = IdentityOrder(builder);
+    PlaceOrder(builder, state, 40);
+    EXPECT_EQ(state.placedCount, 40);
+    ExpectSoundLayout(builder);
+    // Two rows of parts 300 (plus gap) long across a 1000 wide roll: 20 columns, 0.3 m each.
+    EXPECT_LE(state.length, 20 * 303000);
+    for (size_t k = 1; k < builder.placed.size(); ++k)
+        EXPECT_GE(builder.placed[k]->x0 + job.engine->sheet->sweepStep, builder.placed[k - 1]->x0 - 1) << k;
+}
