@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 struct OrderState {
     std::vector<int32_t> order;   // instance indices into the builder's instance list
     double value = 0.0;           // placed area / usable area
-    int64_t length = 0;           // largest right edge of the placed parts
+    int64_t length = std::numeric_limits<int64_t>::max();   // largest right edge of the placed parts
     int32_t placedCount = 0;
 };
