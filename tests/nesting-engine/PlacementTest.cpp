@@ -155,3 +155,35 @@ TEST(PlaceOrder, CopiesOfATypeSweepOnFromTheRememberedColumn)
     for (size_t k = 1; k < builder.placed.size(); ++k)
         EXPECT_GE(builder.placed[k]->x0 + job.engine->sheet->sweepStep, builder.placed[k - 1]->x0 - 1) << k;
 }
+
+// The first group stays where the engine's best layout put it and the rest is placed around it.
+TEST(PlaceOrder, FirstGroupFromTheBestLayoutIsANeighbour)
+{
+    Job job({RectPart(1, 1, 200, 100), RectPart(2, 6, 150, 120)}, 1000, 5000, 1);
+    ASSERT_NE(job.engine, nullptr);
+    NestEngine& engine = *job.engine;
+    const PartInstance& first = *engine.instances[0];
+    ASSERT_EQ(first.type->clientId, 1);
+    Solution best;
+    InitSolution(best, engine.instances);
+    SolutionEntry& entry = best.entries[first.instanceKey];
+    entry.sheetIndex = engine.occupancy->sheetIndex;
+    entry.x = static_cast<int32_t>(-first.type->variants[0]->outline.minX);
+    entry.y = 500000;
+    best.value = 0.01;
+    best.length = 300000;
+    ASSERT_FALSE(engine.UpdateBest(best, false));
+
+    const int32_t count = static_cast<int32_t>(engine.instances.size());
+    LayoutBuilder builder(*job.generator, *engine.occupancy, engine, 1, count);
+    OrderState state = IdentityOrder(builder);
+    PlaceOrder(builder, state, 0);
+    EXPECT_EQ(state.placedCount, count);
+    ASSERT_FALSE(builder.placed.empty());
+    EXPECT_EQ(builder.placed.front(), builder.instances[0]);
+    EXPECT_EQ(builder.instances[0]->x, entry.x);
+    EXPECT_EQ(builder.instances[0]->y, 500000);
+    EXPECT_EQ(builder.instances[0]->x0, 0);
+    EXPECT_EQ(state.order.front(), 0);
+    ExpectSoundLayout(builder);
+}
