@@ -120,6 +120,7 @@ std::unique_ptr<NestEngine> NestEngine::Build(const nx_strip_with_hole& sheetRec
 
 NestEngine::~NestEngine()
 {
+    nfpGenerator.reset();
     elites.clear();
     instances.clear();
     ownedInstances.clear();

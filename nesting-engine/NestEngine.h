@@ -2,6 +2,7 @@
 // best layout found so far with the elite layouts the search starts from.
 #pragma once
 
+#include "nesting-engine/NfpGenerator.h"
 #include "nesting-engine/PartInstance.h"
 #include "nesting-engine/PartType.h"
 #include "nesting-engine/SheetModel.h"
@@ -66,6 +67,8 @@ public:
     std::unordered_map<uint32_t, int> typeOfKey;           // instance key -> type index
     unsigned partTypeCount = 0;
     unsigned instanceCount = 0;
+    // Made by the run from the part types and obstacles above; declared last so it goes first.
+    std::unique_ptr<NfpGenerator> nfpGenerator;
 
 private:
     NestEngine() = default;

@@ -1,11 +1,38 @@
 #include "nesting-engine/RunDriver.h"
 
+#include "nesting-engine/ConstructivePhase.h"
 #include "nesting-engine/NestEngine.h"
+#include "nesting-engine/NfpGenerator.h"
 
 #include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
+
+namespace {
+
+// The search threads' slots; only the run thread fills them.
+std::array<ThreadSlot, kThreadSlotCount> threadSlots;
+
+// Fills one slot per requested thread, never more than the table holds, each budget taken
+// when its slot is filled.
+template <typename Budget>
+size_t FillSlots(NestEngine& engine, unsigned threads, int instanceCount, Budget budget)
+{
+    const size_t used = std::min<size_t>(threads, threadSlots.size());
+    for (size_t i = 0; i < used; ++i)
+        threadSlots[i] = ThreadSlot{&engine, static_cast<int>(i), instanceCount, budget()};
+    return used;
+}
+
+// The improvement search is not built yet: the search phase ends at once, leaving the
+// constructive layout as the best one.
+void RunSearchThreads(size_t slotCount)
+{
+    (void)slotCount;
+}
+
+} // namespace
 
 void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threads,
          std::atomic<uint8_t>& stopFlag)
@@ -14,18 +41,49 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 
-    engine.processorCount = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+    // Part types first, then the obstacles: the obstacles' indices follow the types'.
+    std::vector<PartType*> shapes;
+    for (const auto& type : engine.partTypes)
+        shapes.push_back(type.get());
+    for (const auto& obstacle : engine.sheet->obstacles)
+        shapes.push_back(obstacle.get());
+    engine.nfpGenerator = std::make_unique<NfpGenerator>(shapes, processors);
+    engine.nfpGenerator->Generate();
+
+    engine.processorCount = processors;
     engine.CreateElites();
+    engine.compactionInstances.clear();
     for (const PartInstance* instance : engine.instances)
         engine.compactionInstances.push_back(std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
 
     std::cout << "preprocess " << elapsed() << std::endl;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
-    // The no-fit polygons, the constructive phases and the search threads are not built yet:
-    // the run ends after its preprocessing.
-    (void)searchTime;
-    (void)totalTime;
-    (void)threads;
-    (void)stopFlag;
+    const int firstGroup = engine.firstGroupCount;
+    const int instanceCount = static_cast<int>(engine.instances.size());
+
+    if (firstGroup > 0) {
+        RunConstructive(engine, totalTime - elapsed(), 0, static_cast<unsigned>(firstGroup), stopFlag);
+        RunSearchThreads(FillSlots(engine, threads, firstGroup, [&] { return searchTime - elapsed(); }));
+    }
+
+    if (firstGroup < instanceCount) {
+        double budget = 0.0;
+        bool setAgain = false;
+        if (stopFlag.load() != 0) {
+            stopFlag.exchange(0);
+            budget = 6.0;
+            setAgain = true;
+        } else {
+            budget = std::max(6.0, totalTime - elapsed());
+        }
+        const auto phaseStart = std::chrono::steady_clock::now();
+        RunConstructive(engine, budget, static_cast<unsigned>(firstGroup), static_cast<unsigned>(instanceCount),
+                        stopFlag);
+        budget -= std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart).count();
+        if (setAgain)
+            stopFlag.exchange(1);
+        RunSearchThreads(FillSlots(engine, threads, instanceCount, [&] { return budget; }));
+    }
 }

@@ -131,9 +131,9 @@ TEST_F(EngineInterface, RunQueryAndClose)
     nx_stop();
     EXPECT_TRUE(WaitClosed());
 
-    // Nothing was laid out: the engine's empty best is not better than an empty record.
+    // A record with room for fewer copies than the job has is refused, laid out or not.
     std::vector<nx_placement> placements(6);
-    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, 6};
+    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, 5};
     EXPECT_FALSE(nx_query(&result, false));
     EXPECT_FALSE(nx_query(nullptr, false));
 

@@ -1,0 +1,227 @@
+// A whole run through the exported header and libnxe.so, checked with Clipper on its own.
+#include "nesting-engine/nxe.h"
+
+#include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double kScale = 1000.0;   // Clipper units per millimetre
+constexpr double kGap = 2.0;
+constexpr double kWidth = 1520.0;
+constexpr double kLength = 15000.0;
+constexpr double kLeft = 10.0, kRight = 20.0, kBottom = 5.0, kTop = 15.0;
+
+struct Shape {
+    std::vector<std::vector<nx_point>> rings;   // the outline, then the holes
+    int quantity = 0;
+};
+
+struct LayoutJob {
+    nx_strip_with_hole sheet;
+    std::vector<std::unique_ptr<nx_part>> owned;
+    std::vector<nx_part*> parts;
+    std::map<int, Shape> shapes;   // by part id
+
+    LayoutJob()
+    {
+        sheet.set_size(kWidth, kLength);
+        sheet.set_margins(kLeft, kRight, kBottom, kTop);
+        const double sizes[10][2] = {{400, 300}, {250, 250}, {600, 120}, {180, 90}, {320, 500},
+                                     {150, 700}, {90, 90}, {420, 210}, {260, 140}, {700, 330}};
+        for (int id = 0; id < 10; ++id) {
+            const double w = sizes[id][0], h = sizes[id][1];
+            Add(id, id % 3 == 0 ? 2 : 1, {{{0, 0}, {w, 0}, {w, h}, {0, h}}}, {});
+        }
+        Add(10, 2, {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}}},
+            {{{{120, 20}, {180, 20}, {180, 60}, {120, 60}}}});
+    }
+
+    void Add(int id, int quantity, std::vector<nx_point> outline, std::vector<std::vector<nx_point>> holes)
+    {
+        auto part = std::make_unique<nx_part>();
+        part->id = id;
+        part->quantity = quantity;
+        part->rotation = 2;
+        part->outline = new nx_contour{outline};
+        Shape& shape = shapes[id];
+        shape.quantity = quantity;
+        shape.rings.push_back(outline);
+        for (auto& hole : holes) {
+            part->holes.push_back(new nx_contour{hole});
+            shape.rings.push_back(hole);
+        }
+        parts.push_back(part.get());
+        owned.push_back(std::move(part));
+    }
+
+    int CopyCount() const
+    {
+        int count = 0;
+        for (const auto& [id, shape] : shapes)
+            count += shape.quantity;
+        return count;
+    }
+};
+
+// The part's rings where the placement puts them: the placement's point is the centre of the
+// outline's bounding box; rotate about it, mirror across x, then move.
+ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placement)
+{
+    double x0 = shape.rings[0][0].x, x1 = x0, y0 = shape.rings[0][0].y, y1 = y0;
+    for (const nx_point& p : shape.rings[0]) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    ClipperLib::Paths paths;
+    const double c = std::cos(placement.angle), s = std::sin(placement.angle);
+    for (size_t r = 0; r < shape.rings.size(); ++r) {
+        ClipperLib::Path path;
+        for (const nx_point& p : shape.rings[r]) {
+            double x = c * (p.x - cx) - s * (p.y - cy);
+            double y = s * (p.x - cx) + c * (p.y - cy);
+            if (placement.mirrored != 0)
+                y = -y;
+            path.emplace_back(std::llround((x + placement.x) * kScale), std::llround((y + placement.y) * kScale));
+        }
+        // Outline counter-clockwise, holes clockwise.
+        if (ClipperLib::Orientation(path) != (r == 0))
+            ClipperLib::ReversePath(path);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+double Area(const ClipperLib::Paths& paths)
+{
+    double area = 0.0;
+    for (const auto& path : paths)
+        area += ClipperLib::Area(path);
+    return area;
+}
+
+class EngineLayout : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* base = std::getenv("ARDENIX_TEST_TMP");
+        std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
+        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override
+    {
+        nx_stop();
+        WaitClosed();
+        nx_free();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (HasFailure())
+            std::cerr << printed;
+    }
+    static bool WaitClosed()
+    {
+        for (int k = 0; k < 3000 && !nx_closed(); ++k)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return nx_closed();
+    }
+};
+
+} // namespace
+
+TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap)
+{
+    LayoutJob job;
+    ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
+    ASSERT_TRUE(nx_run(1, 1, 2));
+    ASSERT_TRUE(WaitClosed());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    EXPECT_NE(printed.find("preprocess "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("depth 16\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("No.0 1 2 3 4 5 6 7 \n"), std::string::npos) << printed;
+
+    const int copies = job.CopyCount();
+    std::vector<nx_placement> placements(static_cast<size_t>(copies));
+    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, copies};
+    ASSERT_TRUE(nx_query(&result, false));
+    ASSERT_EQ(result.count, copies);
+    EXPECT_EQ(result.sheets, 1);
+    EXPECT_GT(result.value, 0.0);
+    EXPECT_LT(result.length, kLength);
+
+    std::set<int32_t> ids;
+    std::vector<ClipperLib::Paths> grown;
+    const double eps = 0.01;
+    for (const nx_placement& placement : placements) {
+        const int id = placement.id >> 16;
+        const int copy = placement.id & 0xFFFF;
+        ASSERT_EQ(job.shapes.count(id), 1u) << placement.id;
+        EXPECT_LT(copy, job.shapes[id].quantity) << placement.id;
+        EXPECT_TRUE(ids.insert(placement.id).second) << placement.id;
+        ASSERT_EQ(placement.slot, 0) << placement.id;
+
+        const ClipperLib::Paths paths = Placed(job.shapes[id], placement);
+        for (const ClipperLib::IntPoint& p : paths[0]) {
+            EXPECT_GE(p.X / kScale, kLeft - eps) << placement.id;
+            EXPECT_LE(p.X / kScale, kLength - kRight + eps) << placement.id;
+            EXPECT_GE(p.Y / kScale, kBottom - eps) << placement.id;
+            EXPECT_LE(p.Y / kScale, kWidth - kTop + eps) << placement.id;
+        }
+        // Grown by a little under half the gap: two copies kept the gap apart do not meet.
+        ClipperLib::ClipperOffset offset;
+        offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths out;
+        offset.Execute(out, (kGap / 2 - 0.05) * kScale);
+        grown.push_back(out);
+    }
+
+    for (size_t a = 0; a < grown.size(); ++a) {
+        for (size_t b = a + 1; b < grown.size(); ++b) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(grown[a], ClipperLib::ptSubject, true);
+            clipper.AddPaths(grown[b], ClipperLib::ptClip, true);
+            ClipperLib::Paths common;
+            clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            EXPECT_LT(Area(common), 1.0) << placements[a].id << " and " << placements[b].id;
+        }
+    }
+
+    // The same layout is not better than itself.
+    EXPECT_FALSE(nx_query(&result, false));
+}
+
+TEST_F(EngineLayout, StopEndsALongRun)
+{
+    LayoutJob job;
+    ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
+    ASSERT_TRUE(nx_run(600, 600, 2));
+    const int copies = job.CopyCount();
+    std::vector<nx_placement> placements(static_cast<size_t>(copies));
+    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, copies};
+    for (int k = 0; k < 3000 && !nx_closed() && !nx_query(&result, false); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    nx_stop();
+    EXPECT_TRUE(WaitClosed());
+    EXPECT_GT(result.count, 0);
+    nx_free();
+    EXPECT_FALSE(nx_run(1, 1, 2));
+}
