@@ -295,19 +295,20 @@ void NfpIndex::Crossings(int kind, PackedPoint p, CrossingBuffer& out) const
     }
 }
 
-int64_t NfpIndex::DepthAlongX(PackedPoint p) const
+int64_t NfpIndex::DepthAlong(const std::vector<Slab>& slabs, int64_t coordinate, int64_t low, int64_t high,
+                             PackedPoint p, int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const
 {
-    if (Y(p) >= maxY || Y(p) <= minY) {
+    if (coordinate >= high || coordinate <= low) {
         return 0;
     }
-    const Slab* slab = FindSlab(horizontalSlabs, Y(p));
+    const Slab* slab = FindSlab(slabs, coordinate);
     if (slab == nullptr || slab->count == 0) {
         return 0;
     }
     bool inside = false;
     int64_t nearest = 0;
     for (uint32_t i = 0; i < slab->count; ++i) {
-        const int64_t offset = HorizontalOffset(edges[slabEdges[slab->first + i]], p);
+        const int64_t offset = offsetOf(edges[slabEdges[slab->first + i]], p);
         if (offset == 0) {
             return 0;
         }
@@ -321,30 +322,14 @@ int64_t NfpIndex::DepthAlongX(PackedPoint p) const
     return inside ? nearest : 0;
 }
 
+int64_t NfpIndex::DepthAlongX(PackedPoint p) const
+{
+    return DepthAlong(horizontalSlabs, Y(p), minY, maxY, p, HorizontalOffset);
+}
+
 int64_t NfpIndex::DepthAlongY(PackedPoint p) const
 {
-    if (X(p) >= maxX || X(p) <= minX) {
-        return 0;
-    }
-    const Slab* slab = FindSlab(verticalSlabs, X(p));
-    if (slab == nullptr || slab->count == 0) {
-        return 0;
-    }
-    bool inside = false;
-    int64_t nearest = 0;
-    for (uint32_t i = 0; i < slab->count; ++i) {
-        const int64_t offset = VerticalOffset(edges[slabEdges[slab->first + i]], p);
-        if (offset == 0) {
-            return 0;
-        }
-        if (offset > 0) {
-            inside = !inside;
-        }
-        if (i == 0 || std::abs(offset) < std::abs(nearest)) {
-            nearest = offset;
-        }
-    }
-    return inside ? nearest : 0;
+    return DepthAlong(verticalSlabs, X(p), minX, maxX, p, VerticalOffset);
 }
 
 void ReleaseNfpIndex(NfpIndex& index)

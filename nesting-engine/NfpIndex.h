@@ -57,6 +57,10 @@ public:
 
 private:
     const Slab* FindSlab(const std::vector<Slab>& slabs, int64_t coordinate) const;
+    // Depth along one axis: the slabs across it, P's coordinate across it and the index's
+    // extent there, and the signed offset of an edge along it.
+    int64_t DepthAlong(const std::vector<Slab>& slabs, int64_t coordinate, int64_t low, int64_t high, PackedPoint p,
+                       int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const;
     void HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const;
     void VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const;
 };

@@ -17,6 +17,22 @@
 #define WM_UI_ASYNC_NOTIFY (0x8000 + 0x3F01)
 
 namespace {
+
+// Registration lists of the paint manager: each entry at most once.
+template <class T>
+bool AddOnce(std::vector<T*>& list, T* item) {
+  if (std::find(list.begin(), list.end(), item) != list.end()) return false;
+  list.push_back(item);
+  return true;
+}
+
+template <class T>
+bool RemoveOnce(std::vector<T*>& list, T* item) {
+  auto it = std::find(list.begin(), list.end(), item);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
 // Skin resources: set at start-up, read on the UI thread.
 std::mutex resourceMutex;  // guards everything in this block
 HINSTANCE resourceInstance = nullptr;
@@ -341,17 +357,11 @@ void CPaintManagerUI::RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pCont
 }
 
 bool CPaintManagerUI::AddNotifier(INotifyUI* pControl) {
-  if (pControl == nullptr || std::find(m_aNotifiers.begin(), m_aNotifiers.end(), pControl) != m_aNotifiers.end())
-    return false;
-  m_aNotifiers.push_back(pControl);
-  return true;
+  return pControl != nullptr && AddOnce(m_aNotifiers, pControl);
 }
 
 bool CPaintManagerUI::RemoveNotifier(INotifyUI* pControl) {
-  auto it = std::find(m_aNotifiers.begin(), m_aNotifiers.end(), pControl);
-  if (it == m_aNotifiers.end()) return false;
-  m_aNotifiers.erase(it);
-  return true;
+  return RemoveOnce(m_aNotifiers, pControl);
 }
 
 void CPaintManagerUI::SetNotifyObserver(std::function<void(const TNotifyUI&)> observer) {
@@ -384,26 +394,16 @@ void CPaintManagerUI::SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPAR
 }
 
 bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) {
-  if (std::find(m_aPreMessageFilters.begin(), m_aPreMessageFilters.end(), pFilter) != m_aPreMessageFilters.end()) return false;
-  m_aPreMessageFilters.push_back(pFilter);
-  return true;
+  return AddOnce(m_aPreMessageFilters, pFilter);
 }
 bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter) {
-  auto it = std::find(m_aPreMessageFilters.begin(), m_aPreMessageFilters.end(), pFilter);
-  if (it == m_aPreMessageFilters.end()) return false;
-  m_aPreMessageFilters.erase(it);
-  return true;
+  return RemoveOnce(m_aPreMessageFilters, pFilter);
 }
 bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) {
-  if (std::find(m_aMessageFilters.begin(), m_aMessageFilters.end(), pFilter) != m_aMessageFilters.end()) return false;
-  m_aMessageFilters.push_back(pFilter);
-  return true;
+  return AddOnce(m_aMessageFilters, pFilter);
 }
 bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter) {
-  auto it = std::find(m_aMessageFilters.begin(), m_aMessageFilters.end(), pFilter);
-  if (it == m_aMessageFilters.end()) return false;
-  m_aMessageFilters.erase(it);
-  return true;
+  return RemoveOnce(m_aMessageFilters, pFilter);
 }
 
 CControlUI* CPaintManagerUI::GetFocus() const { return m_pFocus; }
