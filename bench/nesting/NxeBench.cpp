@@ -135,6 +135,7 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     std::vector<nx_placement> placements(instance.CopyCount() + 1);
     nx_result result{};
     result.placements = placements.data();
+    result.capacity = static_cast<int32_t>(placements.size());
     result.value = -1;
     engine.run(options.seconds, options.seconds, options.threads);
     // Poll as the nesting dialog's timer does, only more often, so the stop is on time.
