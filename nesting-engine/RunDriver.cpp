@@ -3,11 +3,16 @@
 #include "nesting-engine/ConstructivePhase.h"
 #include "nesting-engine/NestEngine.h"
 #include "nesting-engine/NfpGenerator.h"
+#include "nesting-engine/SearchWorker.h"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -25,11 +30,38 @@ size_t FillSlots(NestEngine& engine, unsigned threads, int instanceCount, Budget
     return used;
 }
 
-// The improvement search is not built yet: the search phase ends at once, leaving the
-// constructive layout as the best one.
-void RunSearchThreads(size_t slotCount)
+// One search thread: a worker over the slot's instances, run for the slot's budget.
+void SearchThread(const ThreadSlot& slot, const std::atomic<uint8_t>& stopFlag)
 {
-    (void)slotCount;
+    NestEngine& engine = *slot.engine;
+    auto worker = std::make_unique<SearchWorker>(engine, *engine.nfpGenerator, engine.instances, *engine.occupancy,
+                                                 slot.instanceCount, slot.threadIndex, stopFlag);
+    worker->Run(slot.budget);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    worker.reset();
+}
+
+// Runs the filled slots, one thread each, and waits for all of them.
+void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<uint8_t>& stopFlag)
+{
+    if (slotCount == 0 || !engine.nfpGenerator || !engine.occupancy)
+        return;
+    // The workers share the obstacles read-only: their item indices are set here, once.
+    for (size_t i = 0; i < engine.occupancy->obstacles.size(); ++i) {
+        PartInstance& obstacle = *engine.occupancy->obstacles[i];
+        if (obstacle.itemIndex != static_cast<int32_t>(i))
+            obstacle.itemIndex = static_cast<int32_t>(i);
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(slotCount);
+    try {
+        for (size_t i = 0; i < slotCount; ++i)
+            threads.emplace_back(SearchThread, std::cref(threadSlots[i]), std::cref(stopFlag));
+    } catch (const std::system_error&) {
+        // The threads that started still run their search.
+    }
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace
@@ -65,7 +97,8 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
 
     if (firstGroup > 0) {
         RunConstructive(engine, totalTime - elapsed(), 0, static_cast<unsigned>(firstGroup), stopFlag);
-        RunSearchThreads(FillSlots(engine, threads, firstGroup, [&] { return searchTime - elapsed(); }));
+        RunSearchThreads(engine, FillSlots(engine, threads, firstGroup, [&] { return searchTime - elapsed(); }),
+                         stopFlag);
     }
 
     if (firstGroup < instanceCount) {
@@ -84,6 +117,6 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
         budget -= std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart).count();
         if (setAgain)
             stopFlag.exchange(1);
-        RunSearchThreads(FillSlots(engine, threads, instanceCount, [&] { return budget; }));
+        RunSearchThreads(engine, FillSlots(engine, threads, instanceCount, [&] { return budget; }), stopFlag);
     }
 }

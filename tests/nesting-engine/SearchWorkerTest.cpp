@@ -1,0 +1,495 @@
+// The search worker on small hand-placed layouts: the line moves' choice of offset, the strip
+// fitting, the overlap bookkeeping and the solves, checked against the parts' boxes.
+#include "nesting-engine/SearchWorker.h"
+
+#include "nesting-engine/NestEngine.h"
+#include "nesting-engine/nxe.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kUnit = 1000;   // engine units per millimetre
+
+nx_part* RectPart(int id, int quantity, double w, double h, int rotation = 0)
+{
+    auto* part = new nx_part;
+    part->id = id;
+    part->quantity = quantity;
+    part->rotation = rotation;
+    part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+    return part;
+}
+
+nx_contour* Square(double x, double y, double size)
+{
+    return new nx_contour{{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}};
+}
+
+// An engine over the parts with its no-fit polygons, ready for workers. Gap 2 mm, no margins:
+// every part's box is its rectangle grown by 1 mm, and the strip starts at 0.
+struct SearchJob {
+    nx_strip_with_hole sheet;
+    std::vector<std::unique_ptr<nx_part>> owned;
+    std::vector<nx_part*> parts;
+    std::unique_ptr<NestEngine> engine;
+    std::atomic<uint8_t> stop{0};
+
+    SearchJob(std::vector<nx_part*> list, double width, double length, std::vector<nx_contour*> defects = {})
+    {
+        sheet.set_size(width, length);
+        for (nx_contour* defect : defects)
+            sheet.add_defect(defect);
+        for (nx_part* part : list) {
+            owned.emplace_back(part);
+            parts.push_back(part);
+        }
+        testing::internal::CaptureStdout();
+        engine = NestEngine::Build(sheet, 0, parts, 2.0);
+        testing::internal::GetCapturedStdout();
+        if (!engine)
+            return;
+        std::vector<PartType*> shapes;
+        for (const auto& type : engine->partTypes)
+            shapes.push_back(type.get());
+        for (const auto& obstacle : engine->sheet->obstacles)
+            shapes.push_back(obstacle.get());
+        engine->nfpGenerator = std::make_unique<NfpGenerator>(shapes, 2);
+        engine->nfpGenerator->Generate();
+        engine->CreateElites();
+    }
+
+    ~SearchJob()
+    {
+        testing::internal::CaptureStdout();
+        engine.reset();
+        testing::internal::GetCapturedStdout();
+    }
+
+    std::unique_ptr<SearchWorker> Worker(int threadIndex = 0)
+    {
+        return std::make_unique<SearchWorker>(*engine, *engine->nfpGenerator, engine->instances, *engine->occupancy,
+                                              static_cast<int>(engine->instances.size()), threadIndex, stop);
+    }
+};
+
+// Puts the part on the sheet with its box's lower-left corner at (left, bottom), in units.
+void PlaceAt(const SearchWorker& worker, PartInstance& part, int64_t left, int64_t bottom)
+{
+    part.MoveTo(part.Orientation(), static_cast<int32_t>(part.x + left - part.x0),
+                static_cast<int32_t>(part.y + bottom - part.y0));
+    part.sheetIndex = worker.occupancy->sheetIndex;
+}
+
+// Builds the item list from the placed parts and readies the matrices.
+void Ready(SearchWorker& worker, int64_t length)
+{
+    worker.CollectItems();
+    worker.PrepareSearch();
+    ASSERT_TRUE(worker.FitStrip(length));
+    worker.ComputeOverlaps();
+}
+
+bool BoxesOverlap(const PartInstance& a, const PartInstance& b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// No two parts' boxes overlap and every box lies in the strip: for rectangles the box is the
+// grown part, so this is the overlap test itself.
+void ExpectBoxesApartInStrip(const SearchWorker& worker)
+{
+    for (size_t i = 0; i < worker.placed.size(); ++i) {
+        const PartInstance& a = *worker.placed[i];
+        EXPECT_GE(a.x0, worker.stripX0) << i;
+        EXPECT_LE(a.x1, worker.stripX1) << i;
+        EXPECT_GE(a.y0, worker.stripY0) << i;
+        EXPECT_LE(a.y1, worker.stripY1) << i;
+        for (size_t j = i + 1; j < worker.placed.size(); ++j)
+            EXPECT_FALSE(BoxesOverlap(a, *worker.placed[j])) << i << " and " << j;
+        for (const PartInstance* obstacle : *worker.obstacles)
+            EXPECT_FALSE(BoxesOverlap(a, *obstacle)) << i << " and an obstacle";
+    }
+}
+
+// A layout over all of the engine's instances with every part where the worker has it, its
+// value and length measured.
+Solution LayoutOf(const SearchJob& job, SearchWorker& worker)
+{
+    Solution layout;
+    InitSolution(layout, job.engine->instances);
+    layout.CaptureFrom(worker.parts);
+    worker.CollectItems();
+    worker.MeasureLayout();
+    layout.value = worker.currentValue;
+    layout.length = worker.currentLength;
+    return layout;
+}
+
+} // namespace
+
+TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
+{
+    // 100 x 300 mm parts on a sheet 200 mm across: upright they are too high.
+    struct Case {
+        const char* name;
+        int rotation;
+        bool fromBound;   // length counted from the lower bound
+        int64_t length;   // units
+        bool fits;
+    };
+    const Case cases[] = {
+        {"turned, at the bound", 2, true, 0, false},
+        {"turned, below the bound", 2, true, -1, false},
+        {"turned, just above the bound", 2, true, 1, true},
+        {"turned, long strip", 2, false, 1000 * kUnit, true},
+        {"upright only, long strip", 0, false, 1000 * kUnit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchJob job({RectPart(1, 1, 100, 300, c.rotation)}, 200, 2000);
+        ASSERT_TRUE(job.engine);
+        auto worker = job.Worker();
+        PartInstance& part = *worker->parts[0];
+        PlaceAt(*worker, part, 500 * kUnit, 0);
+        worker->CollectItems();
+        worker->PrepareSearch();
+        if (c.rotation == 2)
+            EXPECT_EQ(worker->lowerBound, 302 * kUnit);   // turned: 302 mm along the strip
+        else
+            EXPECT_EQ(worker->lowerBound, 0);             // no orientation counts
+        const int64_t length = c.fromBound ? worker->lowerBound + c.length : c.length;
+        const int64_t stripLength = worker->StripLength();
+        EXPECT_EQ(worker->FitStrip(length), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(worker->StripLength(), length);
+            // Turned to lie along the strip and pushed inside it.
+            EXPECT_EQ(part.x1 - part.x0, 302 * kUnit);
+            EXPECT_GE(part.x0, 0);
+            EXPECT_LE(part.x1, length);
+            EXPECT_GE(part.y0, 0);
+            EXPECT_LE(part.y1, worker->stripY1);
+        } else if (length <= worker->lowerBound) {
+            EXPECT_EQ(worker->StripLength(), stripLength) << "the strip stays as it was";
+        }
+    }
+}
+
+TEST(SearchWorkerLineMove, JumpsToTheStripStartWhenNothingIsOpenThere)
+{
+    SearchJob job({RectPart(1, 2, 100, 50)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    PartInstance& a = *worker->parts[0];
+    PartInstance& b = *worker->parts[1];
+    PlaceAt(*worker, a, 300 * kUnit, 0);
+    PlaceAt(*worker, b, 350 * kUnit, 0);
+    Ready(*worker, 1000 * kUnit);
+    ASSERT_GT(worker->totalOverlap, 0);
+
+    EXPECT_TRUE(worker->LineMoveX(b.itemIndex));
+    EXPECT_EQ(b.x0, 0);
+    EXPECT_EQ(b.y0, 0);
+    EXPECT_EQ(worker->totalOverlap, 0);
+    EXPECT_EQ(worker->controller.Total(static_cast<size_t>(a.itemIndex)), 0);
+    EXPECT_EQ(worker->controller.Overlap(0, 1), 0);
+}
+
+TEST(SearchWorkerLineMove, TakesTheFirstFreeOffsetInSweepOrder)
+{
+    // a holds the strip's start; b overlaps it; c lies further on. The first free place is
+    // against a's right side, not the far larger room past c.
+    SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    PartInstance& a = *worker->parts[0];
+    PartInstance& b = *worker->parts[1];
+    PartInstance& c = *worker->parts[2];
+    PlaceAt(*worker, a, 0, 0);
+    PlaceAt(*worker, b, 50 * kUnit, 0);
+    PlaceAt(*worker, c, 500 * kUnit, 0);
+    Ready(*worker, 1000 * kUnit);
+
+    EXPECT_TRUE(worker->LineMoveX(b.itemIndex));
+    EXPECT_EQ(b.x0, a.x1);
+    EXPECT_EQ(worker->totalOverlap, 0);
+}
+
+TEST(SearchWorkerLineMove, OnEqualCostOnlyASmallerOffsetWins)
+{
+    // Three parts in a strip one gap short of three widths: b overlaps a, c or both, and at
+    // either end of the overlap-with-one positions the cost is the same.
+    struct Case {
+        const char* name;
+        int64_t bLeftShift;   // b's left edge from a's right edge, in units of d
+        bool moves;
+    };
+    const Case cases[] = {
+        {"halfway: the lower offset of two equal ones", -1, true},    // b overlaps each by d/2
+        {"touching c: the equal cost lies only higher", -2, false},   // b overlaps a by d
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
+        ASSERT_TRUE(job.engine);
+        auto worker = job.Worker();
+        PartInstance& a = *worker->parts[0];
+        PartInstance& b = *worker->parts[1];
+        PartInstance& far = *worker->parts[2];
+        const int64_t w = a.x1 - a.x0;
+        const int64_t d = 20 * kUnit;
+        const int64_t length = 3 * w - d;
+        PlaceAt(*worker, a, 0, 0);
+        PlaceAt(*worker, far, length - w, 0);
+        PlaceAt(*worker, b, w + c.bLeftShift * d / 2, 0);
+        Ready(*worker, length);
+        const int64_t before = worker->controller.Total(static_cast<size_t>(b.itemIndex));
+        const int64_t startX = b.x0;
+
+        EXPECT_EQ(worker->LineMoveX(b.itemIndex), c.moves);
+        if (c.moves) {
+            EXPECT_EQ(b.x1, far.x0) << "moved left, up to c";
+            EXPECT_LT(b.x0, startX);
+        } else {
+            EXPECT_EQ(b.x0, startX);
+        }
+        EXPECT_EQ(worker->controller.Total(static_cast<size_t>(b.itemIndex)), before);
+    }
+}
+
+TEST(SearchWorkerOverlaps, ObstaclePairsAreNotMeasuredAndObstaclesAreNotPicked)
+{
+    // Two defects that overlap each other, and a part lying on both.
+    SearchJob job({RectPart(1, 1, 100, 50)}, 300, 2000, {Square(100, 100, 60), Square(130, 130, 60)});
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    ASSERT_EQ(worker->obstacles->size(), 2u);
+    const PartInstance& first = *(*worker->obstacles)[0];
+    const PartInstance& second = *(*worker->obstacles)[1];
+    ASSERT_TRUE(BoxesOverlap(first, second));
+    PartInstance& part = *worker->parts[0];
+    PlaceAt(*worker, part, 110 * kUnit, 120 * kUnit);
+    Ready(*worker, 1000 * kUnit);
+
+    EXPECT_EQ(worker->controller.Overlap(0, 1), 0);
+    EXPECT_GT(worker->controller.Overlap(0, 2), 0);
+    EXPECT_GT(worker->controller.Overlap(1, 2), 0);
+    EXPECT_GT(worker->controller.Total(0), 0);
+    EXPECT_EQ(worker->totalOverlap, worker->controller.Penalised(0, 2) + worker->controller.Penalised(1, 2));
+    for (int k = 0; k < 50; ++k)
+        ASSERT_EQ(worker->PickOverlappingItem(), part.itemIndex);
+}
+
+TEST(SearchWorkerOverlaps, APassRaisesTheLargestOverlapsPenaltyByTheWeight)
+{
+    SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    PlaceAt(*worker, *worker->parts[0], 0, 0);
+    PlaceAt(*worker, *worker->parts[1], 40 * kUnit, 0);    // deep into the first
+    PlaceAt(*worker, *worker->parts[2], 130 * kUnit, 0);   // just into the second
+    Ready(*worker, 1000 * kUnit);
+    PenaltyController& controller = worker->controller;
+    ASSERT_GT(controller.Weight(), 0);
+    ASSERT_GT(controller.Overlap(0, 1), controller.Overlap(1, 2));
+    ASSERT_EQ(controller.Overlap(0, 2), 0);
+
+    worker->UpdatePenalties();
+    EXPECT_EQ(controller.Penalty(0, 1), controller.Weight());
+    EXPECT_EQ(controller.Penalty(1, 0), controller.Weight());
+    EXPECT_GT(controller.Penalty(1, 2), 0);
+    EXPECT_LT(controller.Penalty(1, 2), controller.Weight());
+    EXPECT_EQ(controller.Penalty(0, 2), 0);
+
+    // The next measuring counts the penalties into the penalised overlaps.
+    worker->ComputeOverlaps();
+    EXPECT_EQ(controller.Penalised(0, 1), controller.Overlap(0, 1) + controller.Weight());
+    EXPECT_EQ(worker->totalOverlap, controller.Penalised(0, 1) + controller.Penalised(1, 2));
+}
+
+TEST(SearchWorkerSolve, SolveAtLengthSeparatesAPileOfParts)
+{
+    // Eight turnable parts piled at one spot of a strip with room for all of them.
+    SearchJob job({RectPart(1, 4, 120, 80, 2), RectPart(2, 4, 90, 60, 2)}, 300, 3000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    for (PartInstance* part : worker->parts)
+        PlaceAt(*worker, *part, 200 * kUnit, 100 * kUnit);
+    worker->CollectItems();
+    worker->PrepareSearch();
+    ASSERT_GT(worker->movesPerPass, 0u);
+    const int64_t length = 600 * kUnit;
+    const uint32_t runsBefore = worker->runCount;
+
+    ASSERT_TRUE(worker->SolveAtLength(length, 30.0));
+    EXPECT_EQ(worker->runCount, runsBefore + 1);
+    EXPECT_EQ(worker->totalOverlap, 0);
+    EXPECT_EQ(worker->currentLength, length);
+    EXPECT_EQ(worker->lastFree.length, length);
+    ExpectBoxesApartInStrip(*worker);
+    // The overlap-free layout is what the worker keeps: applied again, it is the same.
+    std::vector<std::pair<int32_t, int32_t>> positions;
+    for (const PartInstance* part : worker->parts)
+        positions.emplace_back(part->x, part->y);
+    for (PartInstance* part : worker->parts)
+        part->MoveTo(part->Orientation(), 0, 0);
+    worker->lastFree.ApplyTo(worker->parts);
+    for (size_t i = 0; i < worker->parts.size(); ++i)
+        EXPECT_EQ(std::make_pair(worker->parts[i]->x, worker->parts[i]->y), positions[i]) << i;
+}
+
+TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow)
+{
+    // Six squares in one row (the sheet has no room for a second) with 3 mm between them: the
+    // strip can come down to the six boxes side by side and no further.
+    SearchJob job({RectPart(1, 6, 100, 100, 2)}, 150, 3000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    for (size_t i = 0; i < worker->parts.size(); ++i)
+        PlaceAt(*worker, *worker->parts[i], static_cast<int64_t>(i) * 105 * kUnit, 0);
+    worker->CollectItems();
+    worker->PrepareSearch();
+    worker->MeasureLayout();
+    const int64_t start = worker->currentLength;
+    ASSERT_EQ(start, (5 * 105 + 102) * kUnit);
+    ASSERT_TRUE(worker->FitStrip(start));
+    worker->lastFree.CaptureFrom(worker->parts);
+    worker->lastFree.length = start;
+
+    const int64_t target = start - 10 * kUnit;
+    ASSERT_TRUE(worker->ShrinkAndSolve(false, target, 30.0));
+    EXPECT_EQ(worker->currentLength, target);
+    ExpectBoxesApartInStrip(*worker);
+
+    ASSERT_TRUE(worker->FineShrink(30.0));
+    EXPECT_LT(worker->currentLength, target);
+    EXPECT_GE(worker->currentLength, 6 * 102 * kUnit);
+    EXPECT_EQ(worker->lastFree.length, worker->currentLength);
+    worker->lastFree.ApplyTo(worker->parts);
+    ASSERT_TRUE(worker->FitStrip(worker->currentLength));
+    ExpectBoxesApartInStrip(*worker);
+}
+
+TEST(SearchWorkerSolve, NothingRunsOnLessThanATenthOfASecond)
+{
+    SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    for (PartInstance* part : worker->parts)
+        PlaceAt(*worker, *part, 0, 0);
+    worker->CollectItems();
+    worker->PrepareSearch();
+    EXPECT_FALSE(worker->SolveAtLength(1000 * kUnit, 0.09));
+    EXPECT_FALSE(worker->ShrinkAndSolve(false, 1000 * kUnit, 0.09));
+    EXPECT_FALSE(worker->FineShrink(0.09));
+    EXPECT_FALSE(worker->ShrinkStep(false, worker->movesPerPass, 0.09));
+    EXPECT_EQ(worker->Compact(0.09), std::make_pair(0.0, kUnsetLength));
+    EXPECT_EQ(worker->runCount, 0u);
+}
+
+class SearchWorkerRun : public testing::Test {
+protected:
+    // Runs a worker and returns what it wrote, its destruction line included.
+    std::string RunWorker(SearchJob& job, double budget, uint32_t* runs = nullptr)
+    {
+        testing::internal::CaptureStdout();
+        {
+            auto worker = job.Worker();
+            worker->Run(budget);
+            if (runs)
+                *runs = worker->runCount;
+        }
+        return testing::internal::GetCapturedStdout();
+    }
+
+    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+};
+
+TEST_F(SearchWorkerRun, WithoutAnEliteLayoutItEndsAtOnce)
+{
+    SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    uint32_t runs = 1;
+    const std::string printed = RunWorker(job, 30.0, &runs);
+    EXPECT_TRUE(Has(printed, "Tid 0 F: 0\n")) << printed;
+    EXPECT_FALSE(Has(printed, "init-util")) << printed;
+    EXPECT_TRUE(Has(printed, " thread 0 Total runs 0\n")) << printed;
+    EXPECT_EQ(runs, 0u);
+    EXPECT_EQ(job.engine->bestLayout.value, 0.0);
+}
+
+TEST_F(SearchWorkerRun, AFullLayoutGoesStraightToCompaction)
+{
+    SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
+    ASSERT_TRUE(job.engine);
+    {
+        auto setter = job.Worker();
+        for (size_t i = 0; i < setter->parts.size(); ++i)
+            PlaceAt(*setter, *setter->parts[i], static_cast<int64_t>(i) * 200 * kUnit, 0);
+        job.engine->UpdateBest(LayoutOf(job, *setter), true);
+    }
+    const int64_t constructive = job.engine->bestLayout.length;
+
+    const std::string printed = RunWorker(job, 1.5);
+    EXPECT_TRUE(Has(printed, "Tid 0 F: 0.0")) << printed;
+    EXPECT_FALSE(Has(printed, "begin compact")) << printed;
+    EXPECT_TRUE(Has(printed, "init-util ")) << printed;
+    EXPECT_TRUE(Has(printed, "thd 0 init end\n")) << printed;
+    EXPECT_LT(job.engine->bestLayout.length, constructive);
+}
+
+TEST_F(SearchWorkerRun, UnplacedPartsAreInsertedBeforeCompaction)
+{
+    SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
+    ASSERT_TRUE(job.engine);
+    {
+        auto setter = job.Worker();
+        for (size_t i = 0; i < 3; ++i)
+            PlaceAt(*setter, *setter->parts[i], static_cast<int64_t>(i) * 110 * kUnit, 0);
+        job.engine->UpdateBest(LayoutOf(job, *setter), true);
+    }
+
+    const std::string printed = RunWorker(job, 3.0);
+    EXPECT_TRUE(Has(printed, "begin compact\n")) << printed;
+    EXPECT_TRUE(Has(printed, "init-util ")) << printed;
+    // The engine now holds a layout with every part placed, and it is overlap-free.
+    const Solution& best = job.engine->bestLayout;
+    EXPECT_GT(best.value, job.engine->elites.back()->value);
+    auto checker = job.Worker();
+    best.ApplyTo(checker->parts);
+    for (const PartInstance* part : checker->parts)
+        EXPECT_EQ(part->sheetIndex, checker->occupancy->sheetIndex);
+    checker->CollectItems();
+    EXPECT_EQ(checker->placed.size(), 4u);
+    for (size_t i = 0; i < checker->placed.size(); ++i) {
+        EXPECT_GE(checker->placed[i]->x0, 0);
+        EXPECT_GE(checker->placed[i]->y0, 0);
+        EXPECT_LE(checker->placed[i]->y1, checker->stripY1);
+        for (size_t j = i + 1; j < checker->placed.size(); ++j)
+            EXPECT_FALSE(BoxesOverlap(*checker->placed[i], *checker->placed[j])) << i << " and " << j;
+    }
+    testing::internal::CaptureStdout();
+    checker.reset();
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SearchWorkerRun, AStopDuringInsertionEndsWithoutCompacting)
+{
+    SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
+    ASSERT_TRUE(job.engine);
+    {
+        auto setter = job.Worker();
+        PlaceAt(*setter, *setter->parts[0], 0, 0);
+        job.engine->UpdateBest(LayoutOf(job, *setter), true);
+    }
+    job.stop.store(1);
+    const std::string printed = RunWorker(job, 30.0);
+    EXPECT_TRUE(Has(printed, "Tid 0 F: 0.0")) << printed;
+    EXPECT_FALSE(Has(printed, "begin compact")) << printed;
+    EXPECT_FALSE(Has(printed, "init-util")) << printed;
+}
