@@ -195,8 +195,8 @@ bool NestEngine::QueryInto(nx_result& result, bool finalize)
     if (result.placements == nullptr || result.capacity < 0
         || bestLayout.entries.size() > static_cast<size_t>(result.capacity))
         return false;
-    // The final compaction needs the no-fit polygons of a run; without them there is nothing to do.
-    (void)finalize;
+    if (finalize)
+        FinalCompact();
 
     std::set<int32_t> slots;
     int32_t count = 0;

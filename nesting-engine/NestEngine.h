@@ -42,6 +42,10 @@ public:
     // Fills the caller's record with the best layout when it is better than the record's.
     // False, writing nothing, when it is not better or the record holds too few placements.
     bool QueryInto(nx_result& result, bool finalize);
+    // Slides the best layout's parts down and left against each other and the sheet's
+    // obstacles, then measures its value and length again. Caller holds mutex; nothing
+    // happens before the run has made the no-fit polygons.
+    void FinalCompact();
 
     std::mutex mutex;   // guards bestValue, bestLength, bestLayout and elites
     std::vector<std::unique_ptr<PartType>> partTypes;   // engine order

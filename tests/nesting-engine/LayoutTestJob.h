@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,10 +43,13 @@ struct Job {
     std::unique_ptr<NestEngine> engine;
     std::unique_ptr<NfpGenerator> generator;
 
-    // width across the roll, length along it (mm).
-    Job(std::vector<nx_part*> list, double width, double length, int firstGroup = 0, double gap = 2.0)
+    // width across the roll, length along it (mm); prepare may add bars, defects or margins.
+    Job(std::vector<nx_part*> list, double width, double length, int firstGroup = 0, double gap = 2.0,
+        const std::function<void(nx_strip_with_hole&)>& prepare = {})
     {
         sheet.set_size(width, length);
+        if (prepare)
+            prepare(sheet);
         for (nx_part* part : list) {
             owned.emplace_back(part);
             parts.push_back(part);
