@@ -25,6 +25,8 @@ constexpr double kGap = 2.0;
 constexpr double kWidth = 1520.0;
 constexpr double kLength = 15000.0;
 constexpr double kLeft = 10.0, kRight = 20.0, kBottom = 5.0, kTop = 15.0;
+// Part types of the long run's job.
+constexpr int kLongJobTypes = 40;
 
 struct Shape {
     std::vector<std::vector<nx_point>> rings;   // the outline, then the holes
@@ -49,6 +51,18 @@ struct LayoutJob {
         }
         Add(10, 2, {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}}},
             {{{{120, 20}, {180, 20}, {180, 60}, {120, 60}}}});
+    }
+
+    // typeCount rectangles of different sizes, one copy each: many part types make the
+    // constructive phase long.
+    explicit LayoutJob(int typeCount)
+    {
+        sheet.set_size(kWidth, kLength);
+        sheet.set_margins(kLeft, kRight, kBottom, kTop);
+        for (int id = 0; id < typeCount; ++id) {
+            const double w = 90 + (id * 137) % 400, h = 60 + (id * 71) % 300;
+            Add(id, 1, {{0, 0}, {w, 0}, {w, h}, {0, h}}, {});
+        }
     }
 
     void Add(int id, int quantity, std::vector<nx_point> outline, std::vector<std::vector<nx_point>> holes)
@@ -117,6 +131,59 @@ double Area(const ClipperLib::Paths& paths)
     return area;
 }
 
+// Every copy of the job once, on the sheet inside the margins and the copies the gap apart,
+// checked by Clipper on the caller's own shapes; the reported length is the used one: from the
+// inner region's left end (half a gap before the left margin) to the largest right edge plus
+// half a gap.
+void ExpectSoundLayout(LayoutJob& job, const nx_result& result)
+{
+    const int copies = job.CopyCount();
+    ASSERT_EQ(result.count, copies);
+    EXPECT_EQ(result.sheets, 1);
+    EXPECT_GT(result.value, 0.0);
+
+    std::set<int32_t> ids;
+    std::vector<ClipperLib::Paths> grown;
+    const double eps = 0.01;
+    double right = 0.0;
+    for (int k = 0; k < result.count; ++k) {
+        const nx_placement& placement = result.placements[k];
+        const int id = placement.id >> 16;
+        const int copy = placement.id & 0xFFFF;
+        ASSERT_EQ(job.shapes.count(id), 1u) << placement.id;
+        EXPECT_LT(copy, job.shapes[id].quantity) << placement.id;
+        EXPECT_TRUE(ids.insert(placement.id).second) << placement.id;
+        ASSERT_EQ(placement.slot, 0) << placement.id;
+
+        const ClipperLib::Paths paths = Placed(job.shapes[id], placement);
+        for (const ClipperLib::IntPoint& p : paths[0]) {
+            EXPECT_GE(p.X / kScale, kLeft - eps) << placement.id;
+            EXPECT_LE(p.X / kScale, kLength - kRight + eps) << placement.id;
+            EXPECT_GE(p.Y / kScale, kBottom - eps) << placement.id;
+            EXPECT_LE(p.Y / kScale, kWidth - kTop + eps) << placement.id;
+            right = std::max(right, p.X / kScale);
+        }
+        // Grown by a little under half the gap: two copies kept the gap apart do not meet.
+        ClipperLib::ClipperOffset offset;
+        offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths out;
+        offset.Execute(out, (kGap / 2 - 0.05) * kScale);
+        grown.push_back(out);
+    }
+    EXPECT_NEAR(result.length, right - kLeft + kGap, eps);
+
+    for (size_t a = 0; a < grown.size(); ++a) {
+        for (size_t b = a + 1; b < grown.size(); ++b) {
+            ClipperLib::Clipper clipper;
+            clipper.AddPaths(grown[a], ClipperLib::ptSubject, true);
+            clipper.AddPaths(grown[b], ClipperLib::ptClip, true);
+            ClipperLib::Paths common;
+            clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+            EXPECT_LT(Area(common), 1.0) << result.placements[a].id << " and " << result.placements[b].id;
+        }
+    }
+}
+
 class EngineLayout : public testing::Test {
 protected:
     void SetUp() override
@@ -145,6 +212,11 @@ protected:
     }
 };
 
+nx_result Record(std::vector<nx_placement>& placements)
+{
+    return nx_result{0, 0, placements.data(), 0.0, 10000000.0, static_cast<int32_t>(placements.size())};
+}
+
 } // namespace
 
 TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap)
@@ -159,69 +231,71 @@ TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap)
     EXPECT_NE(printed.find("depth 16\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("No.0 1 2 3 4 5 6 7 \n"), std::string::npos) << printed;
 
-    const int copies = job.CopyCount();
-    std::vector<nx_placement> placements(static_cast<size_t>(copies));
-    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, copies};
+    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
+    nx_result result = Record(placements);
     ASSERT_TRUE(nx_query(&result, false));
-    ASSERT_EQ(result.count, copies);
-    EXPECT_EQ(result.sheets, 1);
-    EXPECT_GT(result.value, 0.0);
-    EXPECT_LT(result.length, kLength);
-
-    std::set<int32_t> ids;
-    std::vector<ClipperLib::Paths> grown;
-    const double eps = 0.01;
-    for (const nx_placement& placement : placements) {
-        const int id = placement.id >> 16;
-        const int copy = placement.id & 0xFFFF;
-        ASSERT_EQ(job.shapes.count(id), 1u) << placement.id;
-        EXPECT_LT(copy, job.shapes[id].quantity) << placement.id;
-        EXPECT_TRUE(ids.insert(placement.id).second) << placement.id;
-        ASSERT_EQ(placement.slot, 0) << placement.id;
-
-        const ClipperLib::Paths paths = Placed(job.shapes[id], placement);
-        for (const ClipperLib::IntPoint& p : paths[0]) {
-            EXPECT_GE(p.X / kScale, kLeft - eps) << placement.id;
-            EXPECT_LE(p.X / kScale, kLength - kRight + eps) << placement.id;
-            EXPECT_GE(p.Y / kScale, kBottom - eps) << placement.id;
-            EXPECT_LE(p.Y / kScale, kWidth - kTop + eps) << placement.id;
-        }
-        // Grown by a little under half the gap: two copies kept the gap apart do not meet.
-        ClipperLib::ClipperOffset offset;
-        offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths out;
-        offset.Execute(out, (kGap / 2 - 0.05) * kScale);
-        grown.push_back(out);
-    }
-
-    for (size_t a = 0; a < grown.size(); ++a) {
-        for (size_t b = a + 1; b < grown.size(); ++b) {
-            ClipperLib::Clipper clipper;
-            clipper.AddPaths(grown[a], ClipperLib::ptSubject, true);
-            clipper.AddPaths(grown[b], ClipperLib::ptClip, true);
-            ClipperLib::Paths common;
-            clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-            EXPECT_LT(Area(common), 1.0) << placements[a].id << " and " << placements[b].id;
-        }
-    }
+    ExpectSoundLayout(job, result);
 
     // The same layout is not better than itself.
     EXPECT_FALSE(nx_query(&result, false));
 }
 
-TEST_F(EngineLayout, StopEndsALongRun)
+// The compacted layout a finalizing query gives is as sound, no longer, and its length is the
+// one its parts use.
+TEST_F(EngineLayout, FinalizedLayoutIsSoundAndNoLonger)
 {
     LayoutJob job;
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
+    ASSERT_TRUE(nx_run(1, 1, 2));
+    ASSERT_TRUE(WaitClosed());
+
+    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
+    nx_result built = Record(placements);
+    ASSERT_TRUE(nx_query(&built, false));
+
+    std::vector<nx_placement> compactedPlacements(placements.size());
+    nx_result compacted = Record(compactedPlacements);
+    ASSERT_TRUE(nx_query(&compacted, true));
+    ExpectSoundLayout(job, compacted);
+    EXPECT_LE(compacted.length, built.length);
+    EXPECT_NEAR(compacted.value, built.value, 1e-9);
+
+    // Holding the compacted layout, the caller is offered nothing better, finalized or not.
+    EXPECT_FALSE(nx_query(&compacted, true));
+    EXPECT_FALSE(nx_query(&compacted, false));
+}
+
+// A long run (no first group, ten minutes of budget) goes on through nx_free, and nx_stop ends
+// it within a second; only then does nx_free release the engine.
+TEST_F(EngineLayout, StopEndsALongRun)
+{
+    LayoutJob job(kLongJobTypes);
+    ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
     ASSERT_TRUE(nx_run(600, 600, 2));
-    const int copies = job.CopyCount();
-    std::vector<nx_placement> placements(static_cast<size_t>(copies));
-    nx_result result{0, 0, placements.data(), 0.0, 10000000.0, copies};
+    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
+    nx_result result = Record(placements);
     for (int k = 0; k < 3000 && !nx_closed() && !nx_query(&result, false); ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    nx_stop();
-    EXPECT_TRUE(WaitClosed());
-    EXPECT_GT(result.count, 0);
+    ASSERT_GT(result.count, 0);
+
     nx_free();
+    std::vector<nx_placement> laterPlacements(placements.size());
+    nx_result later = Record(laterPlacements);
+    EXPECT_TRUE(nx_query(&later, false));
+    LayoutJob second;
+    EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, kGap), NX_INIT_ENGINE_ALIVE);
+    EXPECT_FALSE(nx_closed());
+
+    const auto stopped = std::chrono::steady_clock::now();
+    nx_stop();
+    ASSERT_TRUE(WaitClosed());
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(1));
+
+    // The layouts stay queryable until nx_free, which now releases the engine.
+    nx_result afterRun = Record(laterPlacements);
+    EXPECT_TRUE(nx_query(&afterRun, false));
+    nx_free();
+    EXPECT_FALSE(nx_query(&afterRun, false));
     EXPECT_FALSE(nx_run(1, 1, 2));
+    EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, kGap), NX_INIT_OK);
 }
