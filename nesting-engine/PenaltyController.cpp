@@ -29,8 +29,8 @@ void PenaltyController::Resize(size_t count)
         penalty_.assign(room_ * room_, 0);
         penalised_.assign(room_ * room_, 0);
         totals_.assign(room_, 0);
-        // Every pair may overlap at once.
-        pairs_.reserve(room_ * (room_ - 1) / 2);
+        // Room for the usual number of overlapping pairs; the list grows past it when needed.
+        pairs_.reserve(std::min<size_t>(room_ * (room_ - 1) / 2, kPairRoom));
     }
     count_ = count;
 }

@@ -60,6 +60,7 @@ private:
     void SetWeight();
 
     static constexpr double kExponent = 0.53;
+    static constexpr size_t kPairRoom = 32784;
 
     size_t room_ = 0;    // rows and columns allocated
     size_t count_ = 0;   // items in use

@@ -249,6 +249,8 @@ void SearchWorker::DeriveParameters()
 bool SearchWorker::InsertUnplaced(double budget)
 {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
+    if (budget < kMinimumBudget)
+        return false;
     snapshot.CaptureFrom(parts);
     MeasureLayout();
     std::mt19937_64 choiceRandom{kConstructionSeed};

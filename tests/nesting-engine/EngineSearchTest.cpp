@@ -208,7 +208,7 @@ TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects
     SearchJob constructiveJob;
     const Outcome constructive = RunJob(constructiveJob, 0.0, 60.0);
     SearchJob searchedJob;
-    const Outcome searched = RunJob(searchedJob, 4.0, 60.0);
+    const Outcome searched = RunJob(searchedJob, 3.0, 60.0);
     ASSERT_GT(constructive.value, 0.0) << constructive.printed;
     EXPECT_NE(searched.printed.find("thd 0 init end"), std::string::npos) << searched.printed;
     EXPECT_EQ(constructive.printed.find("init-util"), std::string::npos) << "no search time, no compaction";
