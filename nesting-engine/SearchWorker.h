@@ -56,6 +56,9 @@ public:
     bool InsertUnplaced(double budget);
     std::pair<double, int64_t> Compact(double budget);
     bool ShrinkStep(bool fineJustRan, uint32_t moves, double budget);
+    // How much shorter than the current length to try: the strip length times w, w lowered in
+    // small steps while the target would fall below the lower bound.
+    int64_t ShrinkAmount(double w) const;
 
     // Overlap minimisation.
     void ComputeOverlaps();
@@ -162,8 +165,6 @@ private:
     void RestartSolve();
     void CaptureFree(int64_t length);
     void ApplyTo(const Solution& solution);
-    // Shrink fraction t below the current length that stays above the lower bound.
-    int64_t ShrinkAmount(double w) const;
     // Three fine shrinks from the current layout; B or A is on the parts afterwards.
     void FinePhase(const Stopwatch& watch);
     void Offer();

@@ -372,3 +372,75 @@ TEST_F(SearchWorkerRun, AStopDuringInsertionEndsWithoutCompacting)
     EXPECT_FALSE(Has(printed, "begin compact")) << printed;
     EXPECT_FALSE(Has(printed, "init-util")) << printed;
 }
+
+TEST(SearchWorkerParameters, DerivedFromTheCountAndTheOrientations)
+{
+    // An L keeps all four quarter turns (a square or a rectangle would drop the repeats).
+    auto lPart = [](int count) {
+        auto* part = RectPart(1, count, 0, 0, 2);
+        part->outline->points = {{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}};
+        return part;
+    };
+    struct Case {
+        const char* name;
+        int count;
+        bool turnableL;   // else fixed 100 mm squares
+        uint32_t moveBase;
+        uint32_t passes;
+        uint32_t movesPerPass;
+    };
+    const Case cases[] = {
+        {"4 fixed", 4, false, 4, 24, 1},
+        {"4 turnable", 4, true, 7, 33, 2},   // d = 4.9^0.415 = 1.934
+        {"70 fixed: base cut to 17/20", 70, false, 59, 64, 17},
+        {"101 fixed: base cut to 4/5", 101, false, 80, 88, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchJob job({c.turnableL ? lPart(c.count) : RectPart(1, c.count, 100, 100)}, 1500, 20000);
+        ASSERT_TRUE(job.engine);
+        auto worker = job.Worker();
+        for (size_t i = 0; i < worker->parts.size(); ++i)
+            PlaceAt(*worker, *worker->parts[i], static_cast<int64_t>(i % 40) * 310 * kUnit,
+                    static_cast<int64_t>(i / 40) * 210 * kUnit);
+        worker->CollectItems();
+        worker->PrepareSearch();
+        EXPECT_EQ(worker->moveBase, c.moveBase);
+        EXPECT_EQ(worker->passesPerSolve, c.passes);
+        EXPECT_EQ(worker->movesPerPass, c.movesPerPass);
+        // Squares fill their boxes: the window is a 102 mm box side over 3.3.
+        if (!c.turnableL)
+            EXPECT_NEAR(double(worker->windowRadius), 102000 / 3.3, 2.0);
+        EXPECT_GT(worker->penaltyBase, 0);
+        EXPECT_EQ(worker->controller.Count(), worker->items.size());
+        EXPECT_EQ(worker->controller.Weight(), static_cast<int64_t>(double(worker->penaltyBase) * 0.8));
+    }
+}
+
+TEST(SearchWorkerParameters, AShrinkNeverAimsBelowTheLowerBound)
+{
+    SearchJob job({RectPart(1, 1, 100, 300, 2)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    auto worker = job.Worker();
+    ASSERT_EQ(worker->lowerBound, 302 * kUnit);
+    worker->stripX1 = 1000 * kUnit;
+    struct Case {
+        int64_t aboveBound;   // current length - lower bound
+        double w;
+        int64_t lowest;       // smallest acceptable shrink
+        int64_t highest;
+    };
+    const Case cases[] = {
+        {600 * kUnit, 0.01, 10 * kUnit, 10 * kUnit},   // room enough: the strip times w
+        {100, 0.001, 50, 100},                          // w lowered until the target fits
+        {0, 0.001, -50, 0},                             // at the bound w goes to 0 or below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aboveBound);
+        worker->currentLength = worker->lowerBound + c.aboveBound;
+        const int64_t t = worker->ShrinkAmount(c.w);
+        EXPECT_GE(t, c.lowest);
+        EXPECT_LE(t, c.highest);
+        EXPECT_GE(worker->currentLength - t, worker->lowerBound);
+    }
+}
