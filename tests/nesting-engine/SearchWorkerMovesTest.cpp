@@ -16,7 +16,11 @@ thread_local size_t allocationCount = 0;
 
 } // namespace
 
-// Every plain form is replaced, so that whatever one form allocates another can free.
+// Every plain form is replaced, so that whatever one form allocates another can free. GCC
+// takes the free of a replaced delete for a mismatch once it inlines the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 void* Allocate(std::size_t size) noexcept
@@ -81,6 +85,8 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
 }
+
+#pragma GCC diagnostic pop
 
 using namespace searchtest;
 

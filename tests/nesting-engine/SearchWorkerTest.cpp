@@ -302,6 +302,23 @@ TEST_F(SearchWorkerRun, WithoutAnEliteLayoutItEndsAtOnce)
     EXPECT_EQ(job.engine->bestLayout.value, 0.0);
 }
 
+TEST_F(SearchWorkerRun, NothingPlacedAndNoObstaclesLeaveNothingToDo)
+{
+    SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
+    ASSERT_TRUE(job.engine);
+    Solution empty;
+    InitSolution(empty, job.engine->instances);
+    empty.value = 0.5;   // a layout to start from, though it places nothing
+    empty.length = 1000 * kUnit;
+    job.engine->UpdateBest(empty, true);
+    uint32_t runs = 1;
+    const std::string printed = RunWorker(job, 30.0, &runs);
+    EXPECT_TRUE(Has(printed, "Tid 0 F: 0.5\n")) << printed;
+    EXPECT_FALSE(Has(printed, "begin compact")) << printed;
+    EXPECT_FALSE(Has(printed, "init-util")) << printed;
+    EXPECT_EQ(runs, 0u);
+}
+
 TEST_F(SearchWorkerRun, AFullLayoutGoesStraightToCompaction)
 {
     SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
@@ -409,8 +426,9 @@ TEST(SearchWorkerParameters, DerivedFromTheCountAndTheOrientations)
         EXPECT_EQ(worker->passesPerSolve, c.passes);
         EXPECT_EQ(worker->movesPerPass, c.movesPerPass);
         // Squares fill their boxes: the window is a 102 mm box side over 3.3.
-        if (!c.turnableL)
+        if (!c.turnableL) {
             EXPECT_NEAR(double(worker->windowRadius), 102000 / 3.3, 2.0);
+        }
         EXPECT_GT(worker->penaltyBase, 0);
         EXPECT_EQ(worker->controller.Count(), worker->items.size());
         EXPECT_EQ(worker->controller.Weight(), static_cast<int64_t>(double(worker->penaltyBase) * 0.8));
