@@ -66,7 +66,8 @@ public:
     bool WindowMove(int item, int64_t radius);
     bool LineMoveX(int item);
     bool LineMoveY(int item);
-    // The best (cost, offset) of the sweep along the line through p, or no best.
+    // Sweeps p along its line with the cost to beat: true with the offset of the cheapest
+    // event (its overlaps left in the best records), false when no event beats that cost.
     bool SweepX(PartInstance& p, int64_t budget, int64_t& bestOffset);
     bool SweepY(PartInstance& p, int64_t budget, int64_t& bestOffset);
     void UpdateItemOverlaps(int item);
