@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -80,14 +81,20 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
         shapes.push_back(type.get());
     for (const auto& obstacle : engine.sheet->obstacles)
         shapes.push_back(obstacle.get());
-    engine.nfpGenerator = std::make_unique<NfpGenerator>(shapes, processors);
-    engine.nfpGenerator->Generate();
+    // Built aside and handed over under the engine mutex: a finalizing query reads both.
+    auto generator = std::make_unique<NfpGenerator>(shapes, processors);
+    generator->Generate();
+    std::vector<std::unique_ptr<PartInstance>> compaction;
+    for (const PartInstance* instance : engine.instances)
+        compaction.push_back(std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
+    {
+        std::lock_guard<std::mutex> lock(engine.mutex);
+        engine.nfpGenerator = std::move(generator);
+        engine.compactionInstances = std::move(compaction);
+    }
 
     engine.processorCount = processors;
     engine.CreateElites();
-    engine.compactionInstances.clear();
-    for (const PartInstance* instance : engine.instances)
-        engine.compactionInstances.push_back(std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
 
     std::cout << "preprocess " << elapsed() << std::endl;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -1,10 +1,9 @@
 // Uses the engine only through its exported header and libnxe.so.
-#include "nesting-engine/nxe.h"
+#include "tests/nesting-engine/InterfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,11 +40,7 @@ class EngineInterface : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("ARDENIX_TEST_TMP");
-        std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
-        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        nxetest::UsePrivateRuntimeFolder();
         testing::internal::CaptureStdout();
     }
     void TearDown() override
@@ -55,12 +50,7 @@ protected:
         nx_free();
         testing::internal::GetCapturedStdout();
     }
-    static bool WaitClosed()
-    {
-        for (int k = 0; k < 1000 && !nx_closed(); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return nx_closed();
-    }
+    static bool WaitClosed() { return nxetest::WaitClosed(10000); }
 };
 
 } // namespace

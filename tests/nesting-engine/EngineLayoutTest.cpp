@@ -1,26 +1,19 @@
 // A whole run through the exported header and libnxe.so, checked with Clipper on its own.
-#include "nesting-engine/nxe.h"
+#include "tests/nesting-engine/InterfaceTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <polyclipping/clipper.hpp>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+using namespace nxetest;
 
 namespace {
 
-constexpr double kScale = 1000.0;   // Clipper units per millimetre
 constexpr double kGap = 2.0;
 constexpr double kWidth = 1520.0;
 constexpr double kLength = 15000.0;
@@ -28,17 +21,7 @@ constexpr double kLeft = 10.0, kRight = 20.0, kBottom = 5.0, kTop = 15.0;
 // Part types of the long run's job.
 constexpr int kLongJobTypes = 40;
 
-struct Shape {
-    std::vector<std::vector<nx_point>> rings;   // the outline, then the holes
-    int quantity = 0;
-};
-
-struct LayoutJob {
-    nx_strip_with_hole sheet;
-    std::vector<std::unique_ptr<nx_part>> owned;
-    std::vector<nx_part*> parts;
-    std::map<int, Shape> shapes;   // by part id
-
+struct LayoutJob : TestJob {
     LayoutJob()
     {
         sheet.set_size(kWidth, kLength);
@@ -47,10 +30,10 @@ struct LayoutJob {
                                      {150, 700}, {90, 90}, {420, 210}, {260, 140}, {700, 330}};
         for (int id = 0; id < 10; ++id) {
             const double w = sizes[id][0], h = sizes[id][1];
-            Add(id, id % 3 == 0 ? 2 : 1, {{{0, 0}, {w, 0}, {w, h}, {0, h}}}, {});
+            Add(id, id % 3 == 0 ? 2 : 1, {{{0, 0}, {w, 0}, {w, h}, {0, h}}});
         }
-        Add(10, 2, {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}}},
-            {{{{120, 20}, {180, 20}, {180, 60}, {120, 60}}}});
+        Add(10, 2, {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}},
+                    {{120, 20}, {180, 20}, {180, 60}, {120, 60}}});
     }
 
     // typeCount rectangles of different sizes, one copy each: many part types make the
@@ -61,75 +44,10 @@ struct LayoutJob {
         sheet.set_margins(kLeft, kRight, kBottom, kTop);
         for (int id = 0; id < typeCount; ++id) {
             const double w = 90 + (id * 137) % 400, h = 60 + (id * 71) % 300;
-            Add(id, 1, {{0, 0}, {w, 0}, {w, h}, {0, h}}, {});
+            Add(id, 1, {{{0, 0}, {w, 0}, {w, h}, {0, h}}});
         }
-    }
-
-    void Add(int id, int quantity, std::vector<nx_point> outline, std::vector<std::vector<nx_point>> holes)
-    {
-        auto part = std::make_unique<nx_part>();
-        part->id = id;
-        part->quantity = quantity;
-        part->rotation = 2;
-        part->outline = new nx_contour{outline};
-        Shape& shape = shapes[id];
-        shape.quantity = quantity;
-        shape.rings.push_back(outline);
-        for (auto& hole : holes) {
-            part->holes.push_back(new nx_contour{hole});
-            shape.rings.push_back(hole);
-        }
-        parts.push_back(part.get());
-        owned.push_back(std::move(part));
-    }
-
-    int CopyCount() const
-    {
-        int count = 0;
-        for (const auto& [id, shape] : shapes)
-            count += shape.quantity;
-        return count;
     }
 };
-
-// The part's rings where the placement puts them: the placement's point is the centre of the
-// outline's bounding box; rotate about it, mirror across x, then move.
-ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placement)
-{
-    double x0 = shape.rings[0][0].x, x1 = x0, y0 = shape.rings[0][0].y, y1 = y0;
-    for (const nx_point& p : shape.rings[0]) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    ClipperLib::Paths paths;
-    const double c = std::cos(placement.angle), s = std::sin(placement.angle);
-    for (size_t r = 0; r < shape.rings.size(); ++r) {
-        ClipperLib::Path path;
-        for (const nx_point& p : shape.rings[r]) {
-            double x = c * (p.x - cx) - s * (p.y - cy);
-            double y = s * (p.x - cx) + c * (p.y - cy);
-            if (placement.mirrored != 0)
-                y = -y;
-            path.emplace_back(std::llround((x + placement.x) * kScale), std::llround((y + placement.y) * kScale));
-        }
-        // Outline counter-clockwise, holes clockwise.
-        if (ClipperLib::Orientation(path) != (r == 0))
-            ClipperLib::ReversePath(path);
-        paths.push_back(path);
-    }
-    return paths;
-}
-
-double Area(const ClipperLib::Paths& paths)
-{
-    double area = 0.0;
-    for (const auto& path : paths)
-        area += ClipperLib::Area(path);
-    return area;
-}
 
 // Every copy of the job once, on the sheet inside the margins and the copies the gap apart,
 // checked by Clipper on the caller's own shapes; the reported length is the used one: from the
@@ -163,24 +81,13 @@ void ExpectSoundLayout(LayoutJob& job, const nx_result& result)
             EXPECT_LE(p.Y / kScale, kWidth - kTop + eps) << placement.id;
             right = std::max(right, p.X / kScale);
         }
-        // Grown by a little under half the gap: two copies kept the gap apart do not meet.
-        ClipperLib::ClipperOffset offset;
-        offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-        ClipperLib::Paths out;
-        offset.Execute(out, (kGap / 2 - 0.05) * kScale);
-        grown.push_back(out);
+        grown.push_back(GrownByHalfGap(paths, kGap));
     }
     EXPECT_NEAR(result.length, right - kLeft + kGap, eps);
 
     for (size_t a = 0; a < grown.size(); ++a) {
-        for (size_t b = a + 1; b < grown.size(); ++b) {
-            ClipperLib::Clipper clipper;
-            clipper.AddPaths(grown[a], ClipperLib::ptSubject, true);
-            clipper.AddPaths(grown[b], ClipperLib::ptClip, true);
-            ClipperLib::Paths common;
-            clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-            EXPECT_LT(Area(common), 1.0) << result.placements[a].id << " and " << result.placements[b].id;
-        }
+        for (size_t b = a + 1; b < grown.size(); ++b)
+            EXPECT_LT(CommonArea(grown[a], grown[b]), 1.0) << result.placements[a].id << " and " << result.placements[b].id;
     }
 }
 
@@ -188,11 +95,7 @@ class EngineLayout : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("ARDENIX_TEST_TMP");
-        std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
-        std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+        UsePrivateRuntimeFolder();
         testing::internal::CaptureStdout();
     }
     void TearDown() override
@@ -204,18 +107,8 @@ protected:
         if (HasFailure())
             std::cerr << printed;
     }
-    static bool WaitClosed()
-    {
-        for (int k = 0; k < 3000 && !nx_closed(); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return nx_closed();
-    }
+    static bool WaitClosed() { return nxetest::WaitClosed(30000); }
 };
-
-nx_result Record(std::vector<nx_placement>& placements)
-{
-    return nx_result{0, 0, placements.data(), 0.0, 10000000.0, static_cast<int32_t>(placements.size())};
-}
 
 } // namespace
 
@@ -289,7 +182,7 @@ TEST_F(EngineLayout, StopEndsALongRun)
     const auto stopped = std::chrono::steady_clock::now();
     nx_stop();
     ASSERT_TRUE(WaitClosed());
-    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count(), kStopBoundSeconds);
 
     // The layouts stay queryable until nx_free, which now releases the engine.
     nx_result afterRun = Record(laterPlacements);

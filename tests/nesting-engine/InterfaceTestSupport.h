@@ -1,0 +1,163 @@
+#pragma once
+// What the tests of the exported interface share: a job of caller shapes, where a placement
+// puts them (checked with Clipper, independently of the engine), a private runtime folder for
+// the engine marker, and waiting for a run to end.
+
+#include "nesting-engine/nxe.h"
+
+#include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace nxetest {
+
+constexpr double kScale = 1000.0;   // Clipper units per millimetre
+
+// How long a stopped run may take to end. Sanitized builds run many times slower, so there
+// the bound only catches a run that does not stop at all.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double kStopBoundSeconds = 10.0;
+#else
+constexpr double kStopBoundSeconds = 1.0;
+#endif
+
+using Ring = std::vector<nx_point>;
+
+struct Shape {
+    std::vector<Ring> rings;   // the outline, then the holes
+    int quantity = 0;
+};
+
+// The caller's records of a job and the shapes behind them, by part id.
+struct TestJob {
+    nx_strip_with_hole sheet;
+    std::vector<std::unique_ptr<nx_part>> owned;
+    std::vector<nx_part*> parts;
+    std::map<int, Shape> shapes;
+
+    void Add(int id, int quantity, std::vector<Ring> rings, int rotation = 2)
+    {
+        auto part = std::make_unique<nx_part>();
+        part->id = id;
+        part->quantity = quantity;
+        part->rotation = rotation;
+        part->outline = new nx_contour{rings[0]};
+        for (size_t r = 1; r < rings.size(); ++r)
+            part->holes.push_back(new nx_contour{rings[r]});
+        shapes[id] = Shape{rings, quantity};
+        parts.push_back(part.get());
+        owned.push_back(std::move(part));
+    }
+
+    int CopyCount() const
+    {
+        int count = 0;
+        for (const auto& [id, shape] : shapes)
+            count += shape.quantity;
+        return count;
+    }
+};
+
+inline ClipperLib::Path ToPath(const Ring& ring)
+{
+    ClipperLib::Path path;
+    for (const nx_point& p : ring)
+        path.emplace_back(std::llround(p.x * kScale), std::llround(p.y * kScale));
+    return path;
+}
+
+// The part's rings where the placement puts them: the placement's point is the centre of the
+// outline's bounding box; rotate about it, mirror across x, then move. Outline
+// counter-clockwise, holes clockwise.
+inline ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placement)
+{
+    double x0 = shape.rings[0][0].x, x1 = x0, y0 = shape.rings[0][0].y, y1 = y0;
+    for (const nx_point& p : shape.rings[0]) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    const double c = std::cos(placement.angle), s = std::sin(placement.angle);
+    ClipperLib::Paths paths;
+    for (size_t r = 0; r < shape.rings.size(); ++r) {
+        Ring moved;
+        for (const nx_point& p : shape.rings[r]) {
+            const double x = c * (p.x - cx) - s * (p.y - cy);
+            double y = s * (p.x - cx) + c * (p.y - cy);
+            if (placement.mirrored != 0)
+                y = -y;
+            moved.emplace_back(x + placement.x, y + placement.y);
+        }
+        ClipperLib::Path path = ToPath(moved);
+        if (ClipperLib::Orientation(path) != (r == 0))
+            ClipperLib::ReversePath(path);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+inline double Area(const ClipperLib::Paths& paths)
+{
+    double area = 0.0;
+    for (const auto& path : paths)
+        area += ClipperLib::Area(path);
+    return area;
+}
+
+inline double CommonArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b)
+{
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(a, ClipperLib::ptSubject, true);
+    clipper.AddPaths(b, ClipperLib::ptClip, true);
+    ClipperLib::Paths common;
+    clipper.Execute(ClipperLib::ctIntersection, common, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return Area(common);
+}
+
+// Grown by a little under half the gap: two copies kept the gap apart do not meet, and a copy
+// half the gap from an obstacle does not reach it.
+inline ClipperLib::Paths GrownByHalfGap(const ClipperLib::Paths& paths, double gap)
+{
+    ClipperLib::ClipperOffset offset;
+    offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    offset.Execute(out, (gap / 2 - 0.05) * kScale);
+    return out;
+}
+
+// A runtime folder of the test's own, so parallel test processes do not share the marker.
+inline void UsePrivateRuntimeFolder()
+{
+    const char* base = std::getenv("ARDENIX_TEST_TMP");
+    std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
+    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+}
+
+inline bool WaitClosed(int milliseconds)
+{
+    for (int k = 0; k < milliseconds / 10 && !nx_closed(); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return nx_closed();
+}
+
+inline nx_result Record(std::vector<nx_placement>& placements)
+{
+    return nx_result{0, 0, placements.data(), 0.0, 10000000.0, static_cast<int32_t>(placements.size())};
+}
+
+} // namespace nxetest
