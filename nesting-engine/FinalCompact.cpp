@@ -14,18 +14,6 @@ namespace {
 constexpr int kPassCount = 3;
 constexpr size_t kIntervalRoom = 256;
 
-// Moves the reference point and the bounding box; box lists are left behind, as a layout's
-// ApplyTo leaves them.
-void Shift(PartInstance& instance, int64_t dx, int64_t dy)
-{
-    instance.x = static_cast<int32_t>(instance.x + dx);
-    instance.y = static_cast<int32_t>(instance.y + dy);
-    instance.x0 += dx;
-    instance.x1 += dx;
-    instance.y0 += dy;
-    instance.y1 += dy;
-}
-
 bool Placed(const PartInstance& instance)
 {
     return instance.sheetIndex != -1 && !instance.IsObstacle();
@@ -95,13 +83,13 @@ void NestEngine::FinalCompact()
                     gather(*p, *g, true);
             }
             if (workBuffer.empty()) {
-                Shift(*p, 0, downLimit);
+                p->TranslateBox(0, downLimit);
             } else {
                 FillIntervals(workBuffer, intervals);
                 intervals.Merge(downLimit, 0);
                 const int64_t move = FirstBlockEnd(intervals, downLimit);
                 if (move < 0 && move >= downLimit)
-                    Shift(*p, 0, move);
+                    p->TranslateBox(0, move);
             }
 
             // Left, by at most its own width and never past the left edge.
@@ -113,13 +101,13 @@ void NestEngine::FinalCompact()
                     gather(*p, *g, false);
             }
             if (workBuffer.empty()) {
-                Shift(*p, leftLimit, 0);
+                p->TranslateBox(leftLimit, 0);
             } else {
                 FillIntervals(workBuffer, intervals);
                 intervals.Merge(leftLimit, 0);
                 const int64_t move = FirstBlockEnd(intervals, leftLimit + 1);
                 if (move < 0 && move > -p->x0)
-                    Shift(*p, move, 0);
+                    p->TranslateBox(move, 0);
             }
         }
     }

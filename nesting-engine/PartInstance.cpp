@@ -72,6 +72,16 @@ void PartInstance::ShiftY(int32_t dy)
     storedPositions[code].y += dy;
 }
 
+void PartInstance::TranslateBox(int64_t dx, int64_t dy)
+{
+    x = static_cast<int32_t>(x + dx);
+    y = static_cast<int32_t>(y + dy);
+    x0 += dx;
+    x1 += dx;
+    y0 += dy;
+    y1 += dy;
+}
+
 void PartInstance::SetOrientationBox(int code)
 {
     if (code != Orientation())

@@ -39,6 +39,8 @@ struct PartInstance {
     void ShiftY(int32_t dy);
     // For the search: the orientation and its box only, box lists left behind.
     void SetOrientationBox(int code);
+    // For the search: the reference point and the box only, box lists left behind.
+    void TranslateBox(int64_t dx, int64_t dy);
     int RandomOrientation();
 
 private:

@@ -266,7 +266,7 @@ bool SearchWorker::InsertUnplaced(double budget)
         const int64_t right = stripX1 - static_cast<int64_t>(0.05 * double(width));
         std::uniform_real_distribution<double> bottoms(double(stripY0), double(std::max(stripY0, stripY1 - height)));
         const int64_t bottom = static_cast<int64_t>(bottoms(heightRandom));
-        Translate(*part, right - part->x1, bottom - part->y0);
+        part->TranslateBox(right - part->x1, bottom - part->y0);
         items.push_back(part);
         placed.push_back(part);
         unplaced.erase(unplaced.begin() + static_cast<std::ptrdiff_t>(k));
@@ -459,12 +459,3 @@ void SearchWorker::CaptureFree(int64_t length)
     currentLength = length;
 }
 
-void SearchWorker::Translate(PartInstance& p, int64_t dx, int64_t dy)
-{
-    p.x = static_cast<int32_t>(int64_t(p.x) + dx);
-    p.y = static_cast<int32_t>(int64_t(p.y) + dy);
-    p.x0 += dx;
-    p.x1 += dx;
-    p.y0 += dy;
-    p.y1 += dy;
-}

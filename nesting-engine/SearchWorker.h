@@ -169,7 +169,6 @@ private:
     // Three fine shrinks from the current layout; B or A is on the parts afterwards.
     void FinePhase(const Stopwatch& watch);
     void Offer();
-    static void Translate(PartInstance& p, int64_t dx, int64_t dy);
     bool IsObstacleItem(size_t item) const { return items[item]->IsObstacle(); }
 
     const std::atomic<uint8_t>* stopFlag_ = nullptr;   // set by nx_stop, read relaxed

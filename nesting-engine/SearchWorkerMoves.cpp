@@ -88,13 +88,13 @@ void SearchWorker::DrawOrientation(PartInstance& p, int coin)
 void SearchWorker::MoveInsideStrip(PartInstance& p) const
 {
     if (p.y0 < stripY0)
-        Translate(p, 0, stripY0 - p.y0);
+        p.TranslateBox(0, stripY0 - p.y0);
     else if (p.y1 > stripY1)
-        Translate(p, 0, stripY1 - p.y1);
+        p.TranslateBox(0, stripY1 - p.y1);
     if (p.x0 < stripX0)
-        Translate(p, stripX0 - p.x0, 0);
+        p.TranslateBox(stripX0 - p.x0, 0);
     else if (p.x1 > stripX1)
-        Translate(p, stripX1 - p.x1, 0);
+        p.TranslateBox(stripX1 - p.x1, 0);
 }
 
 bool SearchWorker::LineMoveX(int item)
@@ -139,11 +139,11 @@ bool SearchWorker::LineMove(int item, bool alongY)
     int64_t offset = 0;
     const bool found = alongY ? SweepY(p, current, offset) : SweepX(p, current, offset);
     if (found) {
-        Translate(p, alongY ? 0 : offset, alongY ? offset : 0);
+        p.TranslateBox(alongY ? 0 : offset, alongY ? offset : 0);
         UpdateItemOverlaps(item);
     } else {
         p.SetOrientationBox(oldCode);
-        Translate(p, int64_t(oldX) - p.x, int64_t(oldY) - p.y);
+        p.TranslateBox(int64_t(oldX) - p.x, int64_t(oldY) - p.y);
     }
     eventPool.clear();
     eventList.clear();
@@ -184,7 +184,7 @@ bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& 
     for (SweepEvent* event : eventList) {
         if (event->offset >= startOffset && event->offset <= endOffset) {
             const int64_t dx = alongY ? 0 : event->offset, dy = alongY ? event->offset : 0;
-            Translate(p, dx, dy);
+            p.TranslateBox(dx, dy);
             const SweepEvent* closing = event->kind == kLeave ? &eventPool[static_cast<size_t>(event->partner)] : nullptr;
             working.clear();
             int64_t sum = 0;
@@ -202,7 +202,7 @@ bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& 
                 if (sum > bestCost)
                     break;
             }
-            Translate(p, -dx, -dy);
+            p.TranslateBox(-dx, -dy);
             if (sum == 0) {
                 bestOffset = event->offset;
                 best.clear();
@@ -260,9 +260,9 @@ bool SearchWorker::WindowMove(int item, int64_t radius)
             const int64_t dy = line == 0 ? 0 : line <= kWindowLines ? -line * step : (line - kWindowLines) * step;
             if (dy < dyLow || dy > dyHigh || !(p.y0 + dy < g->y1 && g->y0 < p.y1 + dy))
                 continue;
-            Translate(p, 0, dy);
+            p.TranslateBox(0, dy);
             CrossingsAlongX(*generator, p, *g, crossings);
-            Translate(p, 0, -dy);
+            p.TranslateBox(0, -dy);
             for (int64_t dx : crossings) {
                 if (dx >= dxLow && dx <= dxHigh)
                     candidates.emplace_back(static_cast<int32_t>(px + dx), static_cast<int32_t>(py + dy));
@@ -272,9 +272,9 @@ bool SearchWorker::WindowMove(int item, int64_t radius)
             const int64_t dx = line == 0 ? 0 : line <= kWindowLines ? -line * step : (line - kWindowLines) * step;
             if (dx < dxLow || dx > dxHigh || !(p.x0 + dx < g->x1 && g->x0 < p.x1 + dx))
                 continue;
-            Translate(p, dx, 0);
+            p.TranslateBox(dx, 0);
             CrossingsAlongY(*generator, p, *g, crossings);
-            Translate(p, -dx, 0);
+            p.TranslateBox(-dx, 0);
             for (int64_t dy : crossings) {
                 if (dy >= dyLow && dy <= dyHigh)
                     candidates.emplace_back(static_cast<int32_t>(px + dx), static_cast<int32_t>(py + dy));
@@ -290,7 +290,7 @@ bool SearchWorker::WindowMove(int item, int64_t radius)
     bool found = false;
     PackedPoint bestPosition;
     for (const PackedPoint candidate : candidates) {
-        Translate(p, int64_t(candidate.x) - p.x, int64_t(candidate.y) - p.y);
+        p.TranslateBox(int64_t(candidate.x) - p.x, int64_t(candidate.y) - p.y);
         working.clear();
         const int64_t sum = CostAgainst(p, neighbours, bestCost, working);
         if (sum <= bestCost) {
@@ -301,11 +301,11 @@ bool SearchWorker::WindowMove(int item, int64_t radius)
         }
     }
     if (found) {
-        Translate(p, int64_t(bestPosition.x) - p.x, int64_t(bestPosition.y) - p.y);
+        p.TranslateBox(int64_t(bestPosition.x) - p.x, int64_t(bestPosition.y) - p.y);
         UpdateItemOverlaps(item);
     } else {
         p.SetOrientationBox(oldCode);
-        Translate(p, int64_t(oldX) - p.x, int64_t(oldY) - p.y);
+        p.TranslateBox(int64_t(oldX) - p.x, int64_t(oldY) - p.y);
     }
     return found;
 }
@@ -384,17 +384,17 @@ bool SearchWorker::FitStrip(int64_t length)
                 return false;
         }
         if (p->y0 < 0)
-            Translate(*p, 0, -p->y0);
+            p->TranslateBox(0, -p->y0);
         else if (p->y1 > stripY1)
-            Translate(*p, 0, stripY1 - p->y1);
+            p->TranslateBox(0, stripY1 - p->y1);
     }
     for (PartInstance* p : items) {
         if (p->IsObstacle())
             continue;
         if (p->x0 < 0)
-            Translate(*p, -p->x0, 0);
+            p->TranslateBox(-p->x0, 0);
         else if (p->x1 > length)
-            Translate(*p, length - p->x1, 0);
+            p->TranslateBox(length - p->x1, 0);
     }
     return true;
 }

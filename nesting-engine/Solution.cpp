@@ -50,13 +50,7 @@ void Solution::ApplyTo(const std::vector<PartInstance*>& instances) const
             continue;
         const SolutionEntry& entry = found->second;
         instance->SetOrientationBox(static_cast<int>(entry.orientation & PartInstance::kCodeMask));
-        const int64_t dx = int64_t(entry.x) - instance->x, dy = int64_t(entry.y) - instance->y;
-        instance->x0 += dx;
-        instance->x1 += dx;
-        instance->y0 += dy;
-        instance->y1 += dy;
-        instance->x = entry.x;
-        instance->y = entry.y;
+        instance->TranslateBox(int64_t(entry.x) - instance->x, int64_t(entry.y) - instance->y);
         instance->sheetIndex = entry.sheetIndex;
     }
 }
