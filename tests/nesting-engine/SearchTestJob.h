@@ -5,6 +5,7 @@
 #include "nesting-engine/NestEngine.h"
 #include "nesting-engine/SearchWorker.h"
 #include "nesting-engine/nxe.h"
+#include "tests/nesting-engine/LayoutTestJob.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,7 @@ namespace searchtest {
 
 inline constexpr int64_t kUnit = 1000;   // engine units per millimetre
 
-inline nx_part* RectPart(int id, int quantity, double w, double h, int rotation = 0)
-{
-    auto* part = new nx_part;
-    part->id = id;
-    part->quantity = quantity;
-    part->rotation = rotation;
-    part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
-    return part;
-}
+using layouttest::RectPart;
 
 inline nx_contour* Square(double x, double y, double size)
 {
