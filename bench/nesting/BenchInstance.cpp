@@ -1,5 +1,6 @@
 #include "bench/nesting/BenchInstance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -128,6 +129,19 @@ std::optional<BenchInstance> ReadBenchInstance(const std::string& path, std::str
     std::optional<BenchInstance> instance = ParseBenchInstance(text.str(), error);
     if (!instance) error = path + ": " + error;
     return instance;
+}
+
+double SideBySideLength(const BenchInstance& instance) {
+    double length = 0;
+    for (const BenchPart& part : instance.parts) {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const BenchPoint& p : part.outline) {
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        length += part.quantity * std::max(maxX - minX, maxY - minY);
+    }
+    return length;
 }
 
 BenchInstance ScaledToHeight(const BenchInstance& instance, double height) {

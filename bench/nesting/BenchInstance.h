@@ -44,4 +44,7 @@ constexpr double kRollHeightMm = 1520.0;
 
 double RingArea(const BenchRing& ring);  // absolute area
 
+// A strip length that holds every copy side by side, whichever way each is turned.
+double SideBySideLength(const BenchInstance& instance);
+
 }  // namespace nestbench

@@ -57,19 +57,6 @@ std::vector<libnest2d::Radians> Rotations(const BenchInstance& instance) {
     return {0.0, pi / 2, pi, 3 * pi / 2};
 }
 
-double UpperLength(const BenchInstance& instance) {
-    double length = 0;
-    for (const BenchPart& part : instance.parts) {
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-        for (const BenchPoint& p : part.outline) {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        }
-        length += part.quantity * std::max(maxX - minX, maxY - minY);
-    }
-    return length;
-}
-
 // One libnest2d run into a bin of the given length. Nothing when not all copies fit in
 // the one bin or the run was stopped.
 std::optional<Attempt> NestInto(const BenchInstance& instance, const std::vector<Copy>& copies,
@@ -150,7 +137,7 @@ std::string RunInstance(const BenchInstance& instance, const BenchOptions& optio
 
     // The first run is never stopped, so there is always a layout to report.
     std::string error;
-    std::optional<Attempt> best = NestInto(instance, copies, UpperLength(instance), options.threads, never, error);
+    std::optional<Attempt> best = NestInto(instance, copies, SideBySideLength(instance), options.threads, never, error);
     double step = 0.05;
     while (best && Clock::now() < deadline && step > 0.0005) {
         std::optional<Attempt> shorter =

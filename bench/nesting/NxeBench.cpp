@@ -79,18 +79,9 @@ BenchInstance Centred(const BenchInstance& instance) {
     return centred;
 }
 
-// A sheet long enough for every copy side by side, whichever way they are turned.
+// A sheet long enough for every copy side by side, with room to spare.
 double SheetLength(const BenchInstance& instance) {
-    double length = 0;
-    for (const BenchPart& part : instance.parts) {
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-        for (const BenchPoint& p : part.outline) {
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        }
-        length += part.quantity * std::max(maxX - minX, maxY - minY);
-    }
-    return length * 1.1;
+    return SideBySideLength(instance) * 1.1;
 }
 
 struct Job {
