@@ -116,18 +116,14 @@ void NestEngine::FinalCompact()
     bestLayout.CaptureFrom(parts);
 
     // The moves changed the used length: measure the layout again from where the parts are now.
-    double placedArea = 0.0;
     int64_t length = std::numeric_limits<int64_t>::min();
     for (const PartInstance* p : parts) {
-        if (!Placed(*p))
-            continue;
-        placedArea += ReferenceArea(*p->type);
-        length = std::max(length, p->x1);
+        if (Placed(*p))
+            length = std::max(length, p->x1);
     }
     if (length == std::numeric_limits<int64_t>::min())
         return;
-    const int64_t usable = sheet ? sheet->usableArea : 0;
-    bestLayout.value = usable > 0 ? placedArea / static_cast<double>(usable) : 0.0;
+    bestLayout.value = LayoutValue(parts, *sheet);
     bestLayout.length = length;
     bestValue = bestLayout.value;
     bestLength = double(length) * inverseScale;

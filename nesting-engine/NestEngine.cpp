@@ -187,6 +187,16 @@ void NestEngine::CopyBestInto(const std::vector<PartInstance*>& list)
     bestLayout.ApplyTo(list);
 }
 
+std::vector<PartType*> NestEngine::NfpShapes() const
+{
+    std::vector<PartType*> shapes;
+    for (const auto& type : partTypes)
+        shapes.push_back(type.get());
+    for (const auto& obstacle : sheet->obstacles)
+        shapes.push_back(obstacle.get());
+    return shapes;
+}
+
 bool NestEngine::QueryInto(nx_result& result, bool finalize)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -36,6 +36,9 @@ public:
     // The elite layout at index (the best one when that is empty) copied into solution.
     std::pair<double, int64_t> TakeElite(size_t index, Solution& solution);
     void CopyBestInto(const std::vector<PartInstance*>& list);
+    // What the NFP generator is made from: the part types, then the sheet's obstacles (whose
+    // indices follow the types').
+    std::vector<PartType*> NfpShapes() const;
     // Makes the elite layouts, each a fresh layout over the instances (done by the run).
     void CreateElites();
 

@@ -37,13 +37,9 @@ void PenaltyController::Resize(size_t count)
 
 void PenaltyController::ZeroAll()
 {
-    for (size_t i = 0; i < count_; ++i) {
-        const size_t row = i * room_;
-        std::fill_n(overlap_.begin() + static_cast<std::ptrdiff_t>(row), count_, 0);
-        std::fill_n(penalty_.begin() + static_cast<std::ptrdiff_t>(row), count_, 0);
-        std::fill_n(penalised_.begin() + static_cast<std::ptrdiff_t>(row), count_, 0);
-        totals_[i] = 0;
-    }
+    ZeroOverlaps();
+    for (size_t i = 0; i < count_; ++i)
+        std::fill_n(penalty_.begin() + static_cast<std::ptrdiff_t>(i * room_), count_, 0);
 }
 
 void PenaltyController::ZeroOverlaps()

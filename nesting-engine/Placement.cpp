@@ -93,6 +93,16 @@ double ReferenceArea(const PartType& type)
     return static_cast<double>(std::llabs(type.variants[0]->outline.area));
 }
 
+double LayoutValue(const std::vector<PartInstance*>& instances, const SheetModel& sheet)
+{
+    double area = 0.0;
+    for (const PartInstance* instance : instances) {
+        if (instance->sheetIndex != -1 && !instance->IsObstacle())
+            area += ReferenceArea(*instance->type);
+    }
+    return sheet.usableArea > 0 ? area / static_cast<double>(sheet.usableArea) : 0.0;
+}
+
 bool FindBestPosition(LayoutBuilder& builder, PartInstance& p)
 {
     builder.bestScore = kLowestScore;
@@ -256,13 +266,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         state.order[i++] = index;
     }
 
-    double area = 0.0;
-    for (const PartInstance* instance : builder.placed) {
-        if (instance->sheetIndex != -1)
-            area += ReferenceArea(*instance->type);
-    }
-    const int64_t usable = builder.occupancy->sheet->usableArea;
-    state.value = usable > 0 ? area / static_cast<double>(usable) : 0.0;
+    state.value = LayoutValue(builder.placed, *builder.occupancy->sheet);
     state.length = builder.maxX;
     state.placedCount = static_cast<int32_t>(builder.placed.size());
 }

@@ -25,3 +25,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
 
 // Outline area of the type's reference variant, holes not subtracted (units squared).
 double ReferenceArea(const PartType& type);
+
+// The placed parts' reference area over the sheet's usable area; obstacles and unplaced
+// instances do not count.
+double LayoutValue(const std::vector<PartInstance*>& instances, const SheetModel& sheet);

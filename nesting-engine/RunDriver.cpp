@@ -75,14 +75,8 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-    // Part types first, then the obstacles: the obstacles' indices follow the types'.
-    std::vector<PartType*> shapes;
-    for (const auto& type : engine.partTypes)
-        shapes.push_back(type.get());
-    for (const auto& obstacle : engine.sheet->obstacles)
-        shapes.push_back(obstacle.get());
     // Built aside and handed over under the engine mutex: a finalizing query reads both.
-    auto generator = std::make_unique<NfpGenerator>(shapes, processors);
+    auto generator = std::make_unique<NfpGenerator>(engine.NfpShapes(), processors);
     generator->Generate();
     std::vector<std::unique_ptr<PartInstance>> compaction;
     for (const PartInstance* instance : engine.instances)

@@ -162,16 +162,12 @@ void SearchWorker::CollectItems()
 
 void SearchWorker::MeasureLayout()
 {
-    double area = 0.0;
     int64_t length = 0;
     for (const PartInstance* item : items) {
-        if (item->IsObstacle())
-            continue;
-        area += ReferenceArea(*item->type);
-        length = std::max(length, item->x1);
+        if (!item->IsObstacle())
+            length = std::max(length, item->x1);
     }
-    const int64_t usable = occupancy->sheet->usableArea;
-    currentValue = usable > 0 ? area / double(usable) : 0.0;
+    currentValue = LayoutValue(items, *occupancy->sheet);
     currentLength = length;
 }
 

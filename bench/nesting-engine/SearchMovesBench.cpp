@@ -50,12 +50,7 @@ struct Job {
             owned.push_back(std::move(part));
         }
         engine = NestEngine::Build(sheet, 0, parts, 2.0);
-        std::vector<PartType*> shapes;
-        for (const auto& type : engine->partTypes)
-            shapes.push_back(type.get());
-        for (const auto& obstacle : engine->sheet->obstacles)
-            shapes.push_back(obstacle.get());
-        engine->nfpGenerator = std::make_unique<NfpGenerator>(shapes, 1);
+        engine->nfpGenerator = std::make_unique<NfpGenerator>(engine->NfpShapes(), 1);
         engine->nfpGenerator->Generate();
         engine->CreateElites();
     }

@@ -59,12 +59,7 @@ struct Job {
         testing::internal::GetCapturedStdout();
         if (!engine)
             return;
-        std::vector<PartType*> shapes;
-        for (const auto& type : engine->partTypes)
-            shapes.push_back(type.get());
-        for (const auto& obstacle : engine->sheet->obstacles)
-            shapes.push_back(obstacle.get());
-        generator = std::make_unique<NfpGenerator>(shapes, 2);
+        generator = std::make_unique<NfpGenerator>(engine->NfpShapes(), 2);
         generator->Generate();
     }
 

@@ -47,12 +47,7 @@ struct SearchJob {
         testing::internal::GetCapturedStdout();
         if (!engine)
             return;
-        std::vector<PartType*> shapes;
-        for (const auto& type : engine->partTypes)
-            shapes.push_back(type.get());
-        for (const auto& obstacle : engine->sheet->obstacles)
-            shapes.push_back(obstacle.get());
-        engine->nfpGenerator = std::make_unique<NfpGenerator>(shapes, 2);
+        engine->nfpGenerator = std::make_unique<NfpGenerator>(engine->NfpShapes(), 2);
         engine->nfpGenerator->Generate();
         engine->CreateElites();
     }
