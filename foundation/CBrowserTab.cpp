@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "platform/UIPaintManager.h"
+#include "platform/ui/UIPaintManager.h"
 
 namespace {
 bool Inside(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }

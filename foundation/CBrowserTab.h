@@ -2,7 +2,7 @@
 // and reports a click on that button with "tabclosed".
 #pragma once
 
-#include "platform/UIOption.h"
+#include "platform/ui/UIOption.h"
 
 class CBrowserTab : public COptionUI {
  public:

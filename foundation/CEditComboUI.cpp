@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "foundation/CEditComboWnd.h"
-#include "platform/UIPaintManager.h"
+#include "platform/ui/UIPaintManager.h"
 
 CEditComboUI::CEditComboUI() {
   m_rcTextPadding = RECT{4, 3, 4, 3};

@@ -3,7 +3,7 @@
 // area only while it is edited.
 #pragma once
 
-#include "platform/UILabel.h"
+#include "platform/ui/UILabel.h"
 
 class CEditComboWnd;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "foundation/CEditComboUI.h"
-#include "platform/UIPaintManager.h"
-#include "platform/UIRender.h"
-#include "platform/WinGdi.h"
+#include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRender.h"
+#include "platform/gdi/WinGdi.h"
 
 namespace {
 constexpr DWORD kSystemColours = 0xFFFFFFFF;

@@ -2,7 +2,7 @@
 // change into its owner and reports it, reports Return, and closes when it loses the focus.
 #pragma once
 
-#include "platform/UIWindow.h"
+#include "platform/ui/UIWindow.h"
 
 class CEditComboUI;
 

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "foundation/CFileListUI.h"
-#include "platform/UIPaintManager.h"
+#include "platform/ui/UIPaintManager.h"
 
 namespace {
 constexpr UINT kDoubleClickState = 0x50;

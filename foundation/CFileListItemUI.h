@@ -2,8 +2,8 @@
 // follows its selected state.
 #pragma once
 
-#include "platform/UIListContainerElement.h"
-#include "platform/UIOption.h"
+#include "platform/ui/UIListContainerElement.h"
+#include "platform/ui/UIOption.h"
 
 class CFileListUI;
 

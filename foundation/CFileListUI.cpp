@@ -5,8 +5,8 @@
 #include <cwchar>
 
 #include "foundation/CFileListItemUI.h"
-#include "platform/UIListHeaderItem.h"
-#include "platform/UIPaintManager.h"
+#include "platform/ui/UIListHeaderItem.h"
+#include "platform/ui/UIPaintManager.h"
 
 namespace {
 constexpr DWORD kHeaderTextColor = 0xCCCCCC;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/UIList.h"
+#include "platform/ui/UIList.h"
 
 class CFileListItemUI;
 

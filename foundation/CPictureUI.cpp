@@ -5,7 +5,7 @@
 #include <climits>
 #include <cwchar>
 
-#include "platform/UIPaintManager.h"
+#include "platform/ui/UIPaintManager.h"
 
 namespace {
 bool AddDecoded(CPaintManagerUI* manager, LPCTSTR name, const BYTE* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/UIControl.h"
+#include "platform/ui/UIControl.h"
 
 class CPictureUI : public CControlUI {
  public:

@@ -2,7 +2,7 @@
 // worker threads, growing the pool on demand and trimming idle workers.
 #pragma once
 
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Com.h"
+#include "platform/win32/Com.h"
 
 namespace {
 

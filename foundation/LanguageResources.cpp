@@ -2,7 +2,7 @@
 
 #include "foundation/GlobalRegion.h"
 #include "foundation/LanguagePack.h"
-#include "platform/Resource.h"
+#include "platform/win32/Resource.h"
 
 bool LoadResourceText(LPCWSTR type, int id, std::string& text) {
   HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(id), type);

@@ -1,7 +1,7 @@
 // Start-up loading of the language packs and the region list from the program's resources.
 #pragma once
 
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <string>
 

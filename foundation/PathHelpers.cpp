@@ -12,8 +12,8 @@
 
 #include "foundation/SystemPath.h"
 #include "foundation/TextConvert.h"
-#include "platform/CodePage.h"
-#include "platform/Module.h"
+#include "platform/win32/CodePage.h"
+#include "platform/win32/Module.h"
 
 namespace {
 

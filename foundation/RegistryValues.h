@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Registry.h"
+#include "platform/win32/Registry.h"
 
 // The sub-key of parent opened with all access, created when it does not exist; null when it can
 // be neither opened nor created.

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/TextConvert.h"
-#include "platform/CodePage.h"
+#include "platform/win32/CodePage.h"
 
 std::string SystemPathOfAnsi(const std::string& path) {
   std::string utf8 = GetACP() == CP_UTF8 ? path.substr(0, path.find('\0')) : AnsiToUtf8(path);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ScreenDpi.h"
-#include "platform/WinGdi.h"
+#include "platform/win32/ScreenDpi.h"
+#include "platform/gdi/WinGdi.h"
 
 WndDPIBase::WndDPIBase() {}
 

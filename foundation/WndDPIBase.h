@@ -2,7 +2,7 @@
 // creation (SetDPI) and when the window moves to a screen of another DPI (WM_DPICHANGED).
 #pragma once
 
-#include "platform/UIWindowImplBase.h"
+#include "platform/ui/UIWindowImplBase.h"
 
 class WndDPIBase : public WindowImplBase {
  public:

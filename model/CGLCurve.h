@@ -7,7 +7,7 @@
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
 #include "model/SegCurve.h"
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <functional>
 #include <map>

@@ -6,7 +6,7 @@
 #include "geometry/Vector3D.h"
 #include "model/CGLCurve.h"
 #include "model/DemainTriMesh.h"
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 #include "view/frame/CGLBitmapFont.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #include "model/CGLCurveDomain.h"
 
 #include "model/DomainMeshBuilder.h"
-#include "platform/WinGL.h"
+#include "platform/gdi/WinGL.h"
 #include "view/frame/GLDrawFunctions.h"
 
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
 #include "model/CGLCurveGroup.h"
 
 #include "foundation/GuidString.h"
-#include "platform/WinGL.h"
+#include "platform/gdi/WinGL.h"
 
 #include <GL/gl.h>
 

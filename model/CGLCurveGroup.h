@@ -7,7 +7,7 @@
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
 #include "model/GroupTriMesh.h"
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/Position3D.h"
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <thread>
 #include <vector>

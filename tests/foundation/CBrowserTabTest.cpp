@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/UITestDriver.h"
+#include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {

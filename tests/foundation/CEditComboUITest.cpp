@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SystemEdit.h"
-#include "platform/UIRender.h"
-#include "platform/UITestDriver.h"
+#include "platform/ui/SystemEdit.h"
+#include "platform/ui/UIRender.h"
+#include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {

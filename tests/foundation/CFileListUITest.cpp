@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CFileListItemUI.h"
-#include "platform/UICheckBox.h"
-#include "platform/UIHorizontalLayout.h"
-#include "platform/UIListHeaderItem.h"
-#include "platform/UITestDriver.h"
+#include "platform/ui/UICheckBox.h"
+#include "platform/ui/UIHorizontalLayout.h"
+#include "platform/ui/UIListHeaderItem.h"
+#include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "platform/UITestDriver.h"
+#include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {

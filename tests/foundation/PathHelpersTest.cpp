@@ -11,7 +11,7 @@
 
 #include "tests/support/TestFolder.h"
 #include "foundation/TextConvert.h"
-#include "platform/CodePage.h"
+#include "platform/win32/CodePage.h"
 
 namespace fs = std::filesystem;
 

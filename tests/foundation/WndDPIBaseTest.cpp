@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ScreenDpi.h"
-#include "platform/UITestDriver.h"
+#include "platform/win32/ScreenDpi.h"
+#include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {

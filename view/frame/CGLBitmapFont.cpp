@@ -1,7 +1,7 @@
 #include "view/frame/CGLBitmapFont.h"
 
-#include "platform/WinGL.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGL.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 // Draws text into the GL scene through a monochrome bitmap rendered by GDI. Holds one
 // Windows font, released when replaced, after each print and on destruction; the class

@@ -1,7 +1,7 @@
 #include "view/frame/CGLDrawFrame.h"
 
-#include "platform/WinGL.h"
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGL.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

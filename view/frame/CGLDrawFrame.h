@@ -7,7 +7,7 @@
 #include "view/frame/CarFilmRect.h"
 
 #include "geometry/Position3D.h"
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <memory>
 #include <string>

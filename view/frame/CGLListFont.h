@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 // A font held as 96 OpenGL display lists for the characters 32 to 127, with its Windows
 // font. Needs a current GL context. The font and the lists are owned once: the class

@@ -2,7 +2,7 @@
 
 #include "view/frame/CGLDrawFrame.h"
 
-#include "platform/WindowSurface.h"
+#include "platform/gdi/WindowSurface.h"
 
 #include <GL/gl.h>
 

@@ -3,7 +3,7 @@
 #include "geometry/GLCurveSegData.h"
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
-#include "platform/WinDef.h"
+#include "platform/win32/WinDef.h"
 
 #include <vector>
 

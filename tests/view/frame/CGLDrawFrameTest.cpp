@@ -3,7 +3,7 @@
 
 #include "FrameFixture.h"
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <GL/glu.h>
 #include <gmock/gmock.h>

@@ -2,7 +2,7 @@
 
 #include "FrameFixture.h"
 
-#include "platform/WinGdi.h"
+#include "platform/gdi/WinGdi.h"
 
 #include <stb/stb_image_write.h>
 

@@ -2,8 +2,8 @@
 
 #include "view/frame/CGLDrawFrame.h"
 
-#include "platform/WinGL.h"
-#include "platform/WindowSurface.h"
+#include "platform/gdi/WinGL.h"
+#include "platform/gdi/WindowSurface.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

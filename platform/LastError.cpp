@@ -1,9 +1,0 @@
-#include "platform/LastError.h"
-
-namespace {
-thread_local DWORD lastError = ERROR_SUCCESS;  // per thread, as on Windows
-}
-
-DWORD GetLastError() { return lastError; }
-
-void SetLastError(DWORD code) { lastError = code; }

@@ -1,0 +1,17 @@
+// Inside the layer: the dialog script's queues, shared by MessageBox.cpp and FileDialog.cpp.
+#pragma once
+
+#include <optional>
+
+#include "platform/win32/DialogScript.h"
+
+namespace ardenix::dialogscript {
+
+std::optional<int> TakeMessageBoxAnswer();
+int DefaultMessageBoxAnswer();
+void RecordMessageBox(MessageBoxRecord record);
+
+std::optional<FileDialogAnswer> TakeFileDialogAnswer();
+void RecordFileDialog(FileDialogRecord record);
+
+}  // namespace ardenix::dialogscript

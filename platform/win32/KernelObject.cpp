@@ -1,0 +1,14 @@
+#include "platform/win32/KernelObject.h"
+
+#include "platform/win32/LastError.h"
+
+HANDLE MakeKernelHandle(KernelObject* object) { return static_cast<HANDLE>(object); }
+
+BOOL CloseHandle(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  delete static_cast<KernelObject*>(handle);
+  return TRUE;
+}
