@@ -246,6 +246,53 @@ bool GeosIntersectionNotEmpty(const Geometry* a, const Geometry* b)
     }
 }
 
+bool GeosCovers(const Geometry* a, const Geometry* b)
+{
+    if (!a || !b)
+        return false;
+    try {
+        return a->covers(b);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+template <typename Op>
+std::unique_ptr<Geometry> overlayOf(const Geometry* a, const Geometry* b, Op op)
+{
+    if (!a || !b)
+        return nullptr;
+    try {
+        return op(*a, b);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Geometry> GeosUnion(const Geometry* a, const Geometry* b)
+{
+    return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.Union(y); });
+}
+
+std::unique_ptr<Geometry> GeosIntersection(const Geometry* a, const Geometry* b)
+{
+    return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.intersection(y); });
+}
+
+std::unique_ptr<Geometry> GeosDifference(const Geometry* a, const Geometry* b)
+{
+    return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.difference(y); });
+}
+
+std::unique_ptr<Geometry> GeosSymDifference(const Geometry* a, const Geometry* b)
+{
+    return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.symDifference(y); });
+}
+
 std::vector<float> GetGeosPoints(const Geometry& g)
 {
     std::vector<float> xyz;

@@ -3,8 +3,9 @@
 // Builders of GEOS geometries from the model's point lists, and the predicates the
 // model asks most. Only x and y reach GEOS; coordinates read back become (x, y, 0).
 //
-// Failures: the float-list ring builders answer null when GEOS refuses the ring, and
-// the three predicates answer false on any GEOS error. The other builders let GEOS's
+// Failures: the float-list ring builders answer null when GEOS refuses the ring, the
+// predicates answer false and the overlays null on any GEOS error (a TopologyException
+// on a self-crossing input, say); none of them throws. The other builders let GEOS's
 // std::exception through: a line string of one point, a Position3D ring of one to
 // three points or one that does not close. Their callers decide what that means.
 
@@ -57,6 +58,15 @@ bool IsPointInGeos(double x, double y, const geos::geom::Geometry* g);
 bool GeosIntersects(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
 // True when the intersection has a component with at least one coordinate (touching counts).
 bool GeosIntersectionNotEmpty(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
+
+// True when a covers b.
+bool GeosCovers(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
+
+// Overlays: the result, or null when an input is null or GEOS fails.
+std::unique_ptr<geos::geom::Geometry> GeosUnion(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
+std::unique_ptr<geos::geom::Geometry> GeosIntersection(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
+std::unique_ptr<geos::geom::Geometry> GeosDifference(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
+std::unique_ptr<geos::geom::Geometry> GeosSymDifference(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
 
 // Coordinates of a geometry as flat (x, y, 0) floats, in sequence order.
 std::vector<float> GetGeosPoints(const geos::geom::Geometry& g);

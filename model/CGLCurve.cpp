@@ -156,15 +156,8 @@ void CGLCurve::buildCurveGoesGeom()
     const float y0 = static_cast<float>(box.getMinY()), y1 = static_cast<float>(box.getMaxY());
     const std::vector<float> boxRing{x0, y0, 0, x0, y1, 0, x1, y1, 0, x1, y0, 0, x0, y0, 0};
     // GEOS refusals leave a cache empty: nothing is thrown out of the curve model.
-    try
-    {
-        if (auto ring = CreateGeosLinearRing(boxRing))
-            m_goesGeomMinBox = CreateGeosPolygon({}, std::move(ring));
-    }
-    catch (const std::exception&)
-    {
-        m_goesGeomMinBox.reset();
-    }
+    if (auto ring = CreateGeosLinearRing(boxRing))
+        m_goesGeomMinBox = CreateGeosPolygon({}, std::move(ring));
     try
     {
         const std::vector<float>& points = m_geomCurve.GetPolyLine();

@@ -95,74 +95,58 @@ bool CGLCurveDomain::UnionCurveDomain(const CGLCurveDomain& a, const CGLCurveDom
     const std::string colour = MergedColour(a, b);
     const std::size_t first = out.size();
     std::vector<CGLCurve> openCurves;
-    try
-    {
-        std::unique_ptr<geos::geom::Polygon> polygonA =
-            DomainPolygon(a.m_curves, a.m_outerCurveGuid, false, kRingTolerance, &openCurves);
-        if (!polygonA)
-            return false;
-        std::unique_ptr<geos::geom::Polygon> polygonB =
-            DomainPolygon(b.m_curves, b.m_outerCurveGuid, false, kRingTolerance, &openCurves);
-        if (!polygonB)
-            return false;
-        std::unique_ptr<geos::geom::Geometry> united = polygonA->Union(polygonB.get());
-        if (!united)
-            return false;
-        AppendDomainsOf(*united, out);
-        if (out.size() == first)
-            return false;
-        for (std::size_t i = first; i < out.size(); ++i)
-        {
-            CGLCurveDomain& domain = out[i];
-            if (domain.IsEmpty())
-                continue;
-            for (CGLCurve& open : openCurves)
-            {
-                if (open.IsEmpty() || domain.IsInDomain(open, false) != 1)
-                    continue;
-                domain.AddDomainInnerCurve(open, false);
-                open.ClearGLCurve();
-            }
-            domain.SetDomainClr(colour);
-        }
-        return true;
-    }
-    catch (const std::exception&)
-    {
+    std::unique_ptr<geos::geom::Polygon> polygonA =
+        DomainPolygon(a.m_curves, a.m_outerCurveGuid, false, kRingTolerance, &openCurves);
+    if (!polygonA)
         return false;
+    std::unique_ptr<geos::geom::Polygon> polygonB =
+        DomainPolygon(b.m_curves, b.m_outerCurveGuid, false, kRingTolerance, &openCurves);
+    if (!polygonB)
+        return false;
+    std::unique_ptr<geos::geom::Geometry> united = GeosUnion(polygonA.get(), polygonB.get());
+    if (!united)
+        return false;
+    AppendDomainsOf(*united, out);
+    if (out.size() == first)
+        return false;
+    for (std::size_t i = first; i < out.size(); ++i)
+    {
+        CGLCurveDomain& domain = out[i];
+        if (domain.IsEmpty())
+            continue;
+        for (CGLCurve& open : openCurves)
+        {
+            if (open.IsEmpty() || domain.IsInDomain(open, false) != 1)
+                continue;
+            domain.AddDomainInnerCurve(open, false);
+            open.ClearGLCurve();
+        }
+        domain.SetDomainClr(colour);
     }
+    return true;
 }
 
 bool CGLCurveDomain::XorCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b,
                                     std::vector<CGLCurveDomain>& out)
 {
     const std::string colour = MergedColour(a, b);
-    const std::size_t first = out.size();
-    try
-    {
-        std::unique_ptr<geos::geom::Polygon> polygonA =
-            DomainPolygon(a.m_curves, a.m_outerCurveGuid, true, kRingTolerance, nullptr);
-        if (!polygonA)
-            return false;
-        std::unique_ptr<geos::geom::Polygon> polygonB =
-            DomainPolygon(b.m_curves, b.m_outerCurveGuid, true, kRingTolerance, nullptr);
-        if (!polygonB)
-            return false;
-        std::unique_ptr<geos::geom::Geometry> x = polygonA->symDifference(polygonB.get());
-        if (!x)
-            return false;
-        std::vector<CGLCurveDomain> made;
-        AppendDomainsOf(*x, made);
-        for (CGLCurveDomain& domain : made)
-        {
-            domain.SetDomainClr(colour);
-            out.push_back(std::move(domain));
-        }
-    }
-    catch (const std::exception&)
-    {
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    std::unique_ptr<geos::geom::Polygon> polygonA =
+        DomainPolygon(a.m_curves, a.m_outerCurveGuid, true, kRingTolerance, nullptr);
+    if (!polygonA)
         return false;
+    std::unique_ptr<geos::geom::Polygon> polygonB =
+        DomainPolygon(b.m_curves, b.m_outerCurveGuid, true, kRingTolerance, nullptr);
+    if (!polygonB)
+        return false;
+    std::unique_ptr<geos::geom::Geometry> x = GeosSymDifference(polygonA.get(), polygonB.get());
+    if (!x)
+        return false;
+    std::vector<CGLCurveDomain> made;
+    AppendDomainsOf(*x, made);
+    for (CGLCurveDomain& domain : made)
+    {
+        domain.SetDomainClr(colour);
+        out.push_back(std::move(domain));
     }
     return !out.empty();
 }
@@ -172,26 +156,16 @@ bool CGLCurveDomain::IntersectionCurveDomain(const CGLCurveDomain& a, const CGLC
 {
     const std::string colour = MergedColour(a, b);
     const std::size_t first = out.size();
-    try
-    {
-        std::unique_ptr<geos::geom::Polygon> polygonA =
-            DomainPolygon(a.m_curves, a.m_outerCurveGuid, false, kRingTolerance, nullptr);
-        std::unique_ptr<geos::geom::Polygon> polygonB =
-            DomainPolygon(b.m_curves, b.m_outerCurveGuid, false, kRingTolerance, nullptr);
-        if (!polygonA || !polygonB)
-            return false;
-        std::unique_ptr<geos::geom::Geometry> common = polygonA->intersection(polygonB.get());
-        if (!common)
-            return false;
-        AppendDomainsOf(*common, out);
-        for (std::size_t i = first; i < out.size(); ++i)
-            out[i].SetDomainClr(colour);
-    }
-    catch (const std::exception&)
-    {
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    std::unique_ptr<geos::geom::Polygon> polygonA =
+        DomainPolygon(a.m_curves, a.m_outerCurveGuid, false, kRingTolerance, nullptr);
+    std::unique_ptr<geos::geom::Polygon> polygonB =
+        DomainPolygon(b.m_curves, b.m_outerCurveGuid, false, kRingTolerance, nullptr);
+    std::unique_ptr<geos::geom::Geometry> common = GeosIntersection(polygonA.get(), polygonB.get());
+    if (!common)
         return false;
-    }
+    AppendDomainsOf(*common, out);
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i].SetDomainClr(colour);
     return out.size() > first;
 }
 
@@ -210,55 +184,39 @@ bool CGLCurveDomain::CutCurveDomain(const Position3D& p1, const Position3D& p2, 
     geos::geom::Geometry* outline = outer.GetGoesGeom();
     if (!outline)
         return false;
-    try
-    {
-        if (band->disjoint(outline->getBoundary().get()))
-            return false;
-    }
-    catch (const std::exception&)
-    {
+    if (!GeosIntersects(band.get(), outline->getBoundary().get()))
         return false;
-    }
     const std::string colour = GetDomainClr();
 
     std::vector<CGLCurve> openCurves;
     const std::string outerId = m_outerCurveGuid;
     double tolerance = kRingTolerance;
+    // A GEOS failure retries with a doubled tolerance.
     for (int attempt = 0; attempt < kCutAttempts; ++attempt, tolerance *= 2.0)
     {
-        const std::size_t first = out.size();
-        try
+        openCurves.clear();
+        std::unique_ptr<geos::geom::Polygon> polygon = DomainPolygon(m_curves, outerId, false, tolerance, &openCurves);
+        if (!polygon)
+            return false;
+        std::unique_ptr<geos::geom::Geometry> pieces = GeosDifference(polygon.get(), band.get());
+        if (!pieces)
+            continue;
+        std::vector<CGLCurveDomain> made;
+        AppendDomainsOf(*pieces, made);
+        for (std::size_t i = 0; i < made.size(); ++i)
         {
-            openCurves.clear();
-            std::unique_ptr<geos::geom::Polygon> polygon =
-                DomainPolygon(m_curves, outerId, false, tolerance, &openCurves);
-            if (!polygon)
-                return false;
-            std::unique_ptr<geos::geom::Geometry> pieces = polygon->difference(band.get());
-            if (!pieces)
-                return false;
-            std::vector<CGLCurveDomain> made;
-            AppendDomainsOf(*pieces, made);
-            for (std::size_t i = 0; i < made.size(); ++i)
+            if (i == 0)
             {
-                if (i == 0)
+                for (const CGLCurve& open : openCurves)
                 {
-                    for (const CGLCurve& open : openCurves)
-                    {
-                        CGLCurve copy = CurveFromPoints(open.GetGeomCurve().GetPolyLine());
-                        made[i].AddDomainInnerCurve(copy, false);
-                    }
+                    CGLCurve copy = CurveFromPoints(open.GetGeomCurve().GetPolyLine());
+                    made[i].AddDomainInnerCurve(copy, false);
                 }
-                made[i].SetDomainClr(colour);
-                out.push_back(std::move(made[i]));
             }
-            return !out.empty();
+            made[i].SetDomainClr(colour);
+            out.push_back(std::move(made[i]));
         }
-        catch (const std::exception&)
-        {
-            // Nothing of a failed attempt stays in out.
-            out.erase(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
-        }
+        return !out.empty();
     }
     return false;
 }

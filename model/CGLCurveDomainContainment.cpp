@@ -25,45 +25,38 @@ static int ClassifyAgainstDomain(CGLCurveDomain& domain, CGLCurve& curve, bool s
 {
     if (domain.GetOuterCurveGuid().empty())
         return 0;
-    try
-    {
-        CGLCurve& outer = domain.GetOuterCurve();
-        if (outer.IsEmpty() || !outer.IsClosed())
-            return 0;
-        const int r = CGLCurve::CurveRelationship(outer, curve);
-        if (r == 4)
-        {
-            if (rule == InnerRule::InDomain)
-                return curve.IsClosed() ? -1 : 1;
-            return -1;
-        }
-        if (r != 1)
-            return 0;
-
-        const std::string outerId = domain.GetOuterCurveGuid();
-        std::vector<CGLCurve*> inner;
-        domain.GetAllCurve(inner);
-        for (CGLCurve* h : inner)
-        {
-            if (h->GetCurveGuid() == outerId)
-                continue;
-            const int code = CGLCurve::CurveRelationship(*h, curve);
-            if (code == 0)
-                continue;
-            if (rule == InnerRule::Joint)
-                return code == 4 ? 1 : 0;
-            if (code == 1)
-                return rule == InnerRule::InDomain1 ? 2 : 0;
-            if (code == 4)
-                return strict && h->IsClosed() ? 0 : 1;
-            return strict ? 0 : 1;  // 2 or 3: the hole lies inside the curve or equals it
-        }
-        return 1;
-    }
-    catch (const std::exception&)
-    {
+    CGLCurve& outer = domain.GetOuterCurve();
+    if (outer.IsEmpty() || !outer.IsClosed())
         return 0;
+    const int r = CGLCurve::CurveRelationship(outer, curve);
+    if (r == 4)
+    {
+        if (rule == InnerRule::InDomain)
+            return curve.IsClosed() ? -1 : 1;
+        return -1;
     }
+    if (r != 1)
+        return 0;
+
+    const std::string outerId = domain.GetOuterCurveGuid();
+    std::vector<CGLCurve*> inner;
+    domain.GetAllCurve(inner);
+    for (CGLCurve* h : inner)
+    {
+        if (h->GetCurveGuid() == outerId)
+            continue;
+        const int code = CGLCurve::CurveRelationship(*h, curve);
+        if (code == 0)
+            continue;
+        if (rule == InnerRule::Joint)
+            return code == 4 ? 1 : 0;
+        if (code == 1)
+            return rule == InnerRule::InDomain1 ? 2 : 0;
+        if (code == 4)
+            return strict && h->IsClosed() ? 0 : 1;
+        return strict ? 0 : 1;  // 2 or 3: the hole lies inside the curve or equals it
+    }
+    return 1;
 }
 
 int CGLCurveDomain::IsInDomain(CGLCurve& curve, bool strict)

@@ -43,22 +43,18 @@ int CGLCurve::CurveRelationship(CGLCurve& a, CGLCurve& b)
     std::unique_ptr<geos::geom::Geometry> geomB = BuildRelationGeometry(b);
     if (!geomA || !geomB)
         return 0;
-    try {
-        const float areaA = static_cast<float>(a.GetArea());
-        const float areaB = static_cast<float>(b.GetArea());
-        if (areaA > areaB) {
-            if (boxB.isInRect(boxA) && geomA->covers(geomB.get()))
-                return 1;
-        } else if (areaB > areaA) {
-            if (boxA.isInRect(boxB) && geomB->covers(geomA.get()))
-                return 2;
-        } else if (boxB.isInRect(boxA) && geomB->covers(geomA.get())) {
-            return 3;
-        }
-        return geomB->disjoint(geomA.get()) ? 0 : 4;
-    } catch (const std::exception&) {
-        return 0;
+    const float areaA = static_cast<float>(a.GetArea());
+    const float areaB = static_cast<float>(b.GetArea());
+    if (areaA > areaB) {
+        if (boxB.isInRect(boxA) && GeosCovers(geomA.get(), geomB.get()))
+            return 1;
+    } else if (areaB > areaA) {
+        if (boxA.isInRect(boxB) && GeosCovers(geomB.get(), geomA.get()))
+            return 2;
+    } else if (boxB.isInRect(boxA) && GeosCovers(geomB.get(), geomA.get())) {
+        return 3;
     }
+    return GeosIntersects(geomB.get(), geomA.get()) ? 4 : 0;
 }
 
 bool CGLCurve::IsJoint(CGLCurve& other)

@@ -6,15 +6,6 @@
 
 namespace {
 
-CGLCurveDomain DomainOf(const CGLCurve& outer, const std::vector<CGLCurve>& inner = {})
-{
-    CGLCurveDomain domain;
-    domain.SetDomainOuterCurve(outer, true);
-    for (CGLCurve curve : inner)
-        domain.AddDomainInnerCurve(curve, false);
-    return domain;
-}
-
 double TotalArea(std::vector<CGLCurveDomain>& domains)
 {
     double sum = 0.0;

@@ -7,16 +7,6 @@
 
 namespace {
 
-// A square 0..100 with a square hole 40..60.
-CGLCurveDomain RingDomain()
-{
-    CGLCurveDomain domain;
-    domain.SetDomainOuterCurve(Rect(0, 0, 100, 100), true);
-    CGLCurve hole = Rect(40, 40, 60, 60);
-    domain.AddDomainInnerCurve(hole, false);
-    return domain;
-}
-
 TEST(CGLCurveDomainContainmentTest, ClassificationQueriesOverTheRing)
 {
     struct Case

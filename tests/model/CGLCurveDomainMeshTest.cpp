@@ -10,15 +10,6 @@
 
 namespace {
 
-CGLCurveDomain DomainOf(const CGLCurve& outer, const std::vector<CGLCurve>& inner = {})
-{
-    CGLCurveDomain domain;
-    domain.SetDomainOuterCurve(outer, true);
-    for (CGLCurve curve : inner)
-        domain.AddDomainInnerCurve(curve, false);
-    return domain;
-}
-
 // The nearest triangle centroid to c, scanned in order.
 Position3D NearestCentroid(const CGLCurveDomain& domain, const Position3D& c)
 {

@@ -8,15 +8,6 @@
 
 namespace {
 
-CGLCurveDomain DomainOf(const CGLCurve& outer, const std::vector<CGLCurve>& inner = {})
-{
-    CGLCurveDomain domain;
-    domain.SetDomainOuterCurve(outer, true);
-    for (CGLCurve curve : inner)
-        domain.AddDomainInnerCurve(curve, false);
-    return domain;
-}
-
 CGLCurveGroup PieceOf(const std::vector<CGLCurveDomain>& domains)
 {
     CGLCurveGroup piece;

@@ -10,13 +10,6 @@
 
 namespace {
 
-CGLCurveDomain DomainOf(const CGLCurve& outer)
-{
-    CGLCurveDomain domain;
-    domain.SetDomainOuterCurve(outer, true);
-    return domain;
-}
-
 CGLCurveGroup PieceOf(const std::vector<CGLCurve>& outers)
 {
     CGLCurveGroup piece;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/CGLCurve.h"
+#include "model/CGLCurveDomain.h"
 
 #include <utility>
 #include <vector>
@@ -29,4 +30,20 @@ inline std::vector<std::pair<float, float>> PointsOf(const CGLCurve& curve)
     for (size_t i = 0; i + 2 < pts.size(); i += 3)
         out.emplace_back(pts[i], pts[i + 1]);
     return out;
+}
+
+// A domain of an outer curve and its inner curves.
+inline CGLCurveDomain DomainOf(const CGLCurve& outer, const std::vector<CGLCurve>& inner = {})
+{
+    CGLCurveDomain domain;
+    domain.SetDomainOuterCurve(outer, true);
+    for (CGLCurve curve : inner)
+        domain.AddDomainInnerCurve(curve, false);
+    return domain;
+}
+
+// A square 0..100 with a square hole 40..60.
+inline CGLCurveDomain RingDomain()
+{
+    return DomainOf(Rect(0, 0, 100, 100), {Rect(40, 40, 60, 60)});
 }

@@ -1,4 +1,4 @@
-// A random default identifier and the number tests of the dialogs' input fields.
+// A random default identifier and the number checks of the dialogs' input fields.
 #pragma once
 
 #include <string>

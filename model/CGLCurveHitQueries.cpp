@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 namespace {
@@ -36,20 +35,34 @@ const geos::geom::LineString* AsLineString(const geos::geom::Geometry* g)
 // The polygon of a flat world ring; null when GEOS refuses it.
 std::unique_ptr<geos::geom::Polygon> RingPolygon(const std::vector<float>& ring)
 {
-    try
-    {
-        if (auto shell = CreateGeosLinearRing(ring))
-            return CreateGeosPolygon({}, std::move(shell));
-    }
-    catch (const std::exception&)
-    {
-    }
+    if (auto shell = CreateGeosLinearRing(ring))
+        return CreateGeosPolygon({}, std::move(shell));
     return nullptr;
 }
 
 bool InBox(double x, double y, const BoundBox& box)
 {
     return box.getMinX() <= x && x <= box.getMaxX() && box.getMinY() <= y && y <= box.getMaxY();
+}
+
+enum class RectVerdict { Miss, Hit, Undecided };
+
+// The steps the two rectangle tests of a closed curve share: the drag rectangle in world
+// coordinates (ring and box), a miss when it does not meet the curve's box, a hit when it
+// holds that box whole.
+RectVerdict ClosedCurveRectVerdict(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, const BoundBox& curveBox,
+                                   std::vector<float>& ring, BoundBox& rectBox)
+{
+    CGLCurve::ScreenRectPt2PtData(frame, a, b, ring);
+    if (ring.empty())
+        return RectVerdict::Miss;
+    rectBox = BoundBox(ring);
+    if ((curveBox & rectBox).isEmpty())
+        return RectVerdict::Miss;
+    if (curveBox.getFirstPt().isInRect(rectBox.getFirstPt(), rectBox.getSecondPt()) &&
+        curveBox.getSecondPt().isInRect(rectBox.getFirstPt(), rectBox.getSecondPt()))
+        return RectVerdict::Hit;
+    return RectVerdict::Undecided;
 }
 
 }  // namespace
@@ -106,14 +119,7 @@ bool CGLCurve::IsPointInGLCurveInner(CGLDrawFrame* frame, const CPoint& p)
     const geos::geom::Polygon* polygon = AsPolygon(GetGoesGeom());
     if (!polygon)
         return false;
-    try
-    {
-        return IsPointInGeos(world.X(), world.Y(), polygon);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return IsPointInGeos(world.X(), world.Y(), polygon);
 }
 
 bool CGLCurve::IsPointInGLCurveInner(const Position3D& p)
@@ -123,14 +129,7 @@ bool CGLCurve::IsPointInGLCurveInner(const Position3D& p)
     const geos::geom::Polygon* polygon = AsPolygon(GetGoesGeom());
     if (!polygon)
         return false;
-    try
-    {
-        return IsPointInGeos(p.X(), p.Y(), polygon);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return IsPointInGeos(p.X(), p.Y(), polygon);
 }
 
 bool CGLCurve::IsPointOnGLCurve(CGLDrawFrame* frame, const CPoint& p, float& dist)
@@ -213,14 +212,7 @@ bool CGLCurve::IsRectInGLCurveInner(CGLDrawFrame* frame, const CPoint& a, const 
     const geos::geom::Polygon* polygon = AsPolygon(GetGoesGeom());
     if (!rect || !polygon)
         return false;
-    try
-    {
-        return polygon->covers(rect.get());
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return GeosCovers(polygon, rect.get());
 }
 
 bool CGLCurve::OpenCurveTouchesRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
@@ -241,14 +233,7 @@ bool CGLCurve::OpenCurveTouchesRect(CGLDrawFrame* frame, const CPoint& a, const 
     const geos::geom::LineString* line = AsLineString(GetGoesGeom());
     if (!line)
         return false;
-    try
-    {
-        return GeosIntersectionNotEmpty(rect.get(), line);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return GeosIntersectionNotEmpty(rect.get(), line);
 }
 
 bool CGLCurve::IsRectIntersectionWithGLCurve(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
@@ -258,16 +243,10 @@ bool CGLCurve::IsRectIntersectionWithGLCurve(CGLDrawFrame* frame, const CPoint& 
     if (!IsClosed())
         return OpenCurveTouchesRect(frame, a, b);
     std::vector<float> ring;
-    ScreenRectPt2PtData(frame, a, b, ring);
-    if (ring.empty())
-        return false;
-    const BoundBox& box = GetGLCurveMinBox();
-    const BoundBox rectBox(ring);
-    if ((box & rectBox).isEmpty())
-        return false;
-    if (box.getFirstPt().isInRect(rectBox.getFirstPt(), rectBox.getSecondPt()) &&
-        box.getSecondPt().isInRect(rectBox.getFirstPt(), rectBox.getSecondPt()))
-        return true;
+    BoundBox rectBox;
+    const RectVerdict verdict = ClosedCurveRectVerdict(frame, a, b, GetGLCurveMinBox(), ring, rectBox);
+    if (verdict != RectVerdict::Undecided)
+        return verdict == RectVerdict::Hit;
     const std::vector<float>& xyz = m_geomCurve.GetPolyLine();
     for (std::size_t i = 0; i + 2 < xyz.size(); i += 3)
         if (InBox(xyz[i], xyz[i + 1], rectBox))
@@ -276,14 +255,7 @@ bool CGLCurve::IsRectIntersectionWithGLCurve(CGLDrawFrame* frame, const CPoint& 
     const geos::geom::Polygon* polygon = AsPolygon(GetGoesGeom());
     if (!rect || !polygon)
         return false;
-    try
-    {
-        return GeosIntersects(rect.get(), polygon);
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return GeosIntersects(rect.get(), polygon);
 }
 
 bool CGLCurve::IsGLCurveInRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
@@ -293,16 +265,10 @@ bool CGLCurve::IsGLCurveInRect(CGLDrawFrame* frame, const CPoint& a, const CPoin
     if (!IsClosed())
         return OpenCurveTouchesRect(frame, a, b);
     std::vector<float> ring;
-    ScreenRectPt2PtData(frame, a, b, ring);
-    if (ring.empty())
-        return false;
-    const BoundBox& box = GetGLCurveMinBox();
-    const BoundBox rectBox(ring);
-    if ((box & rectBox).isEmpty())
-        return false;
-    if (box.getFirstPt().isInRect(rectBox.getFirstPt(), rectBox.getSecondPt()) &&
-        box.getSecondPt().isInRect(rectBox.getFirstPt(), rectBox.getSecondPt()))
-        return true;
+    BoundBox rectBox;
+    const RectVerdict verdict = ClosedCurveRectVerdict(frame, a, b, GetGLCurveMinBox(), ring, rectBox);
+    if (verdict != RectVerdict::Undecided)
+        return verdict == RectVerdict::Hit;
     const std::vector<float>& xyz = m_geomCurve.GetPolyLine();
     for (std::size_t i = 0; i + 2 < xyz.size(); i += 3)
         if (!InBox(xyz[i], xyz[i + 1], rectBox))

@@ -1,10 +1,10 @@
-#include "foundation/NumberTests.h"
+#include "foundation/NumberChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 
-TEST(NumberTests, IsNumberFollowsTheWholeTextConversion) {
+TEST(NumberChecks, IsNumberFollowsTheWholeTextConversion) {
   struct Case {
     std::string text;
     bool number;
@@ -19,7 +19,7 @@ TEST(NumberTests, IsNumberFollowsTheWholeTextConversion) {
   }
 }
 
-TEST(NumberTests, IsNumberIgnoresTheProcessLocale) {
+TEST(NumberChecks, IsNumberIgnoresTheProcessLocale) {
   const char* saved = std::setlocale(LC_NUMERIC, nullptr);
   const std::string restore = saved ? saved : "C";
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale installed";
@@ -28,7 +28,7 @@ TEST(NumberTests, IsNumberIgnoresTheProcessLocale) {
   std::setlocale(LC_NUMERIC, restore.c_str());
 }
 
-TEST(NumberTests, IsIntNumberIsARealIntegerTest) {
+TEST(NumberChecks, IsIntNumberIsARealIntegerTest) {
   struct Case {
     std::string text;
     bool integer;
@@ -43,7 +43,7 @@ TEST(NumberTests, IsIntNumberIsARealIntegerTest) {
   }
 }
 
-TEST(NumberTests, RandomNumbersHaveSevenDigits) {
+TEST(NumberChecks, RandomNumbersHaveSevenDigits) {
   for (int k = 0; k < 2000; ++k) {
     const int value = GenerateRandomNumber();
     ASSERT_GE(value, 1000000);

@@ -1,4 +1,4 @@
-#include "foundation/NumberTests.h"
+#include "foundation/NumberChecks.h"
 
 #include <charconv>
 #include <clocale>
