@@ -24,23 +24,26 @@ constexpr unsigned char Multiply(unsigned char a, unsigned char b) {
 }
 
 // The substitution table of FIPS-197 (section 5.1.1): multiplicative inverse, then the affine map.
+// Inverses come from the powers of the generator 3: the inverse of 3^k is 3^(255-k). A few
+// thousand steps, well inside every compiler's constant-evaluation limit.
 constexpr std::array<unsigned char, 256> MakeSbox() {
+  std::array<unsigned char, 255> power{};      // power[k] = 3^k
+  std::array<unsigned char, 256> logarithm{};  // logarithm[3^k] = k
+  unsigned char value = 1;
+  for (size_t k = 0; k < power.size(); ++k) {
+    power[k] = value;
+    logarithm[value] = static_cast<unsigned char>(k);
+    value = static_cast<unsigned char>(value ^ XTime(value));  // times 3
+  }
   std::array<unsigned char, 256> table{};
-  for (int x = 0; x < 256; ++x) {
-    unsigned char inverse = 0;
-    for (int y = 1; y < 256 && x != 0; ++y) {
-      if (Multiply(static_cast<unsigned char>(x), static_cast<unsigned char>(y)) == 1) {
-        inverse = static_cast<unsigned char>(y);
-        break;
-      }
-    }
-    unsigned char s = inverse;
+  for (size_t x = 0; x < table.size(); ++x) {
+    unsigned char s = x == 0 ? 0 : power[(power.size() - logarithm[x]) % power.size()];
     unsigned char result = 0x63;
     for (int k = 0; k < 5; ++k) {
       result ^= s;
       s = static_cast<unsigned char>((s << 1) | (s >> 7));
     }
-    table[static_cast<size_t>(x)] = result;
+    table[x] = result;
   }
   return table;
 }
@@ -206,6 +209,7 @@ bool CBm53AES::DecryptText(const char* cipher, char* out, size_t outSize) const 
   if (digits % (2 * kBlock) != 0 || outSize < digits / 2 + 1) {
     return false;  // odd, not whole blocks, or no room
   }
+  if (digits == 0) return true;  // the empty text
   const size_t count = digits / 2;
   std::vector<unsigned char> bytes(count);
   for (size_t k = 0; k < count; ++k) {

@@ -1,7 +1,5 @@
 #include "foundation/CsvReader.h"
 
-#include <optional>
-
 namespace {
 
 std::string WithoutCarriageReturn(std::string line) {
@@ -24,52 +22,71 @@ std::vector<std::string> PlainFields(const std::string& line) {
   }
 }
 
-enum class QuotedParse { Done, Unclosed, Malformed };
+// Parses the fields of one row line by line, keeping its place between lines, so a quoted field
+// that runs over many lines costs one pass over them.
+class RowParser {
+ public:
+  enum class Result { Done, NeedsNextLine, Malformed };
 
-// Parses text with quoted fields; Unclosed when a quoted field runs past the end of the text.
-QuotedParse QuotedFields(const std::string& text, std::vector<std::string>& fields) {
-  fields.clear();
-  size_t at = 0;
-  for (;;) {
-    std::string field;
-    if (at < text.size() && text[at] == '"') {
-      ++at;
-      bool closed = false;
-      while (at < text.size()) {
-        if (text[at] == '"') {
-          if (at + 1 < text.size() && text[at + 1] == '"') {
-            field.push_back('"');
-            at += 2;
-            continue;
+  Result Feed(const std::string& line) {
+    for (const char c : line) {
+      switch (state_) {
+        case State::FieldStart:
+          if (c == '"') {
+            state_ = State::Quoted;
+            break;
           }
-          ++at;
-          closed = true;
+          state_ = State::Plain;
+          [[fallthrough]];
+        case State::Plain:
+          if (c == ',') {
+            EndField();
+          } else {
+            field_.push_back(c);
+          }
           break;
-        }
-        field.push_back(text[at++]);
+        case State::Quoted:
+          if (c == '"') {
+            state_ = State::QuoteInQuoted;
+          } else {
+            field_.push_back(c);
+          }
+          break;
+        case State::QuoteInQuoted:
+          if (c == '"') {  // a doubled quote is one quote of the text
+            field_.push_back('"');
+            state_ = State::Quoted;
+          } else if (c == ',') {
+            EndField();
+          } else {
+            return Result::Malformed;
+          }
+          break;
       }
-      if (!closed) return QuotedParse::Unclosed;
-      if (at < text.size() && text[at] != ',') return QuotedParse::Malformed;
-    } else {
-      const size_t comma = text.find(',', at);
-      const size_t end = comma == std::string::npos ? text.size() : comma;
-      field = text.substr(at, end - at);
-      at = end;
     }
-    fields.push_back(std::move(field));
-    if (at >= text.size()) return QuotedParse::Done;
-    ++at;  // the comma
-    if (at == text.size()) {
-      fields.emplace_back();
-      return QuotedParse::Done;
+    if (state_ == State::Quoted) {
+      field_.push_back('\n');
+      return Result::NeedsNextLine;
     }
+    EndField();
+    return Result::Done;
   }
-}
 
-bool StartsQuotedField(const std::string& line) {
-  if (!line.empty() && line[0] == '"') return true;
-  return line.find(",\"") != std::string::npos;
-}
+  std::vector<std::string> TakeFields() { return std::move(fields_); }
+
+ private:
+  enum class State { FieldStart, Plain, Quoted, QuoteInQuoted };
+
+  void EndField() {
+    fields_.push_back(std::move(field_));
+    field_.clear();
+    state_ = State::FieldStart;
+  }
+
+  State state_ = State::FieldStart;
+  std::string field_;
+  std::vector<std::string> fields_;
+};
 
 }  // namespace
 
@@ -82,38 +99,46 @@ void CsvRow::ReadNextRow(std::istream& stream) {
   std::string line;
   std::getline(stream, line);
   line = WithoutCarriageReturn(line);
-  fields_.clear();
-  if (!StartsQuotedField(line)) {
+  RowParser parser;
+  RowParser::Result result = parser.Feed(line);
+  if (result == RowParser::Result::Done) {
+    fields_ = parser.TakeFields();
+    return;
+  }
+  // A quoted field runs on: read on until it closes, keeping the raw lines for the fallback.
+  // tellg on a stream at its end would fail it, and there is nothing to read ahead then.
+  const std::ios::iostate afterFirstLineState = stream.rdstate();
+  const std::streampos afterFirstLine = stream.good() ? stream.tellg() : std::streampos(-1);
+  std::string text = line;
+  bool readAhead = false;
+  std::string next;
+  while (result == RowParser::Result::NeedsNextLine && stream.good() && std::getline(stream, next)) {
+    next = WithoutCarriageReturn(next);
+    text += '\n';
+    text += next;
+    readAhead = true;
+    result = parser.Feed(next);
+  }
+  if (result == RowParser::Result::Done) {
+    fields_ = parser.TakeFields();
+    return;
+  }
+  // Not a well-formed quoted line (unclosed to the end of the input, or text after a closing
+  // quote): the first line reads as plain fields, and the lines read ahead are given back when
+  // the stream allows it. Either way this row was read, so a failed look-ahead does not end it.
+  if (!readAhead) {
+    stream.clear(afterFirstLineState);
     fields_ = PlainFields(line);
     return;
   }
-  std::vector<std::string> fields;
-  std::string text = line;
-  const std::streampos afterFirstLine = stream.tellg();
-  for (;;) {
-    const QuotedParse parse = QuotedFields(text, fields);
-    if (parse == QuotedParse::Done) {
-      fields_ = std::move(fields);
-      return;
-    }
-    if (parse == QuotedParse::Malformed) break;
-    std::string next;
-    if (!std::getline(stream, next)) break;  // unclosed to the end of the input
-    text += '\n' + WithoutCarriageReturn(next);
-  }
-  // Not a well-formed quoted line: read the first line as plain fields, and give back the lines
-  // that were read ahead when the stream allows it.
-  if (text.size() != line.size()) {
-    if (afterFirstLine != std::streampos(-1)) {
-      stream.clear();
-      stream.seekg(afterFirstLine);
-      fields_ = PlainFields(line);
-      return;
-    }
-    fields_ = PlainFields(text);
+  if (afterFirstLine != std::streampos(-1)) {
+    stream.clear();
+    stream.seekg(afterFirstLine);
+    fields_ = PlainFields(line);
     return;
   }
-  fields_ = PlainFields(line);
+  stream.clear(stream.rdstate() & ~std::ios::failbit);
+  fields_ = PlainFields(text);
 }
 
 std::istream& operator>>(std::istream& stream, CsvRow& row) {

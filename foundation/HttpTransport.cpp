@@ -18,7 +18,13 @@ constexpr long kMaxRedirects = 10;
 constexpr const char* kAllowedProtocols = "http,https";
 constexpr const char* kJsonContentType = "content-type:application/json";
 
+constexpr long kFirstErrorStatus = 400;
+
 std::atomic<unsigned> timeoutSetting{kDefaultTimeoutSeconds};
+std::atomic<std::size_t> answerLimitSetting{kDefaultHttpAnswerLimitBytes};
+
+static_assert(kHttpErrorStatus == CURLE_HTTP_RETURNED_ERROR && kHttpAnswerTooLarge == CURLE_WRITE_ERROR &&
+              kHttpRefusedHeaderLine == CURLE_BAD_FUNCTION_ARGUMENT);
 
 struct EasyDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -46,9 +52,50 @@ unsigned EffectiveTimeout(unsigned requested) {
   return requested == 0 ? setting : std::min(requested, setting);
 }
 
+// Where the answer of one call goes, counted against its limit.
+struct AnswerSink {
+  std::string& response;
+  std::size_t limit;
+  std::size_t taken = 0;
+  bool tooLarge = false;
+};
+
+// Takes the blocks of the answer until they pass the limit; then takes what fits and reports a
+// short write, which ends the transfer with CURLE_WRITE_ERROR.
 size_t AppendToResponse(char* data, size_t size, size_t count, void* userData) {
-  static_cast<std::string*>(userData)->append(data, size * count);
-  return size * count;
+  AnswerSink& sink = *static_cast<AnswerSink*>(userData);
+  const size_t block = size * count;
+  if (block > sink.limit - sink.taken) {
+    sink.response.append(data, sink.limit - sink.taken);
+    sink.taken = sink.limit;
+    sink.tooLarge = true;
+    return 0;
+  }
+  sink.response.append(data, block);
+  sink.taken += block;
+  return block;
+}
+
+std::size_t AnswerLimit(const HttpExchange& exchange) {
+  return exchange.answerLimitBytes != 0 ? exchange.answerLimitBytes : answerLimitSetting.load();
+}
+
+// A line break would end the header line and start another the caller did not write; a NUL
+// would cut the line short.
+bool HeaderLinesAreWhole(const HttpHeaderLines& lines) {
+  static const std::string breaking("\r\n\0", 3);
+  return std::none_of(lines.begin(), lines.end(),
+                      [](const std::string& line) { return line.find_first_of(breaking) != std::string::npos; });
+}
+
+// Performs the transfer and tells the exchange how the answer went.
+CURLcode Perform(CURL* handle, const AnswerSink& sink, HttpExchange& exchange) {
+  const CURLcode result = curl_easy_perform(handle);
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  exchange.status = status;
+  exchange.answerTooLarge = sink.tooLarge;
+  return result;
 }
 
 HeaderList MakeHeaderList(const HttpHeaderLines& lines, const char* first = nullptr, const char* last = nullptr) {
@@ -72,13 +119,13 @@ HeaderList MakeHeaderList(const HttpHeaderLines& lines, const char* first = null
 
 // Settings every request shares: no signals (time-outs on worker threads), a time-out,
 // http and https only (also on redirects), the answer appended to the response.
-void SetCommonOptions(CURL* handle, std::string& response, unsigned timeoutSeconds) {
+void SetCommonOptions(CURL* handle, AnswerSink& sink, unsigned timeoutSeconds) {
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(EffectiveTimeout(timeoutSeconds)));
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToResponse);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 }
 
 bool AddTextField(curl_mime* form, const std::string& name, const std::string& contents) {
@@ -119,7 +166,12 @@ bool AddBuffers(curl_mime* form, const HttpBuffers& buffers, const char* fileNam
 
 // Runs one multipart POST; `build` adds the parts to the form.
 template <typename Build>
-int Upload(const std::string& url, const HeaderList& headerList, std::string& response, Build build) {
+int Upload(const std::string& url, const HttpHeaderLines& headers, const HeaderList& headerList,
+           std::string& response, Build build) {
+  if (!HeaderLinesAreWhole(headers)) {
+    std::cerr << "header line with a line break refused" << std::endl;
+    return -1;
+  }
   if (GlobalInit() != CURLE_OK) {
     std::cerr << "curl global init failed!" << std::endl;
     return -1;
@@ -134,9 +186,11 @@ int Upload(const std::string& url, const HeaderList& headerList, std::string& re
   MimeForm form(curl_mime_init(handle.get()));
   bool ready = form && build(form.get());
   if (ready) {
-    SetCommonOptions(handle.get(), response, 0);
+    AnswerSink sink{response, answerLimitSetting.load()};
+    SetCommonOptions(handle.get(), sink, 0);
     curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, form.get());
-    ready = curl_easy_perform(handle.get()) == CURLE_OK;
+    HttpExchange exchange;
+    ready = Perform(handle.get(), sink, exchange) == CURLE_OK && exchange.status < kFirstErrorStatus;
   }
   if (!ready) {
     std::cerr << "curl easy perform failed!" << std::endl;
@@ -151,8 +205,23 @@ void SetHttpTimeoutSeconds(unsigned seconds) { timeoutSetting = seconds == 0 ? k
 
 unsigned GetHttpTimeoutSeconds() { return timeoutSetting.load(); }
 
+void SetHttpAnswerLimitBytes(std::size_t bytes) {
+  answerLimitSetting = bytes == 0 ? kDefaultHttpAnswerLimitBytes : bytes;
+}
+
+std::size_t GetHttpAnswerLimitBytes() { return answerLimitSetting.load(); }
+
 int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
                        unsigned timeoutSeconds) {
+  HttpExchange exchange;
+  return HttpGetWithHeaders(url, headers, response, timeoutSeconds, exchange);
+}
+
+int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
+                       unsigned timeoutSeconds, HttpExchange& exchange) {
+  if (!HeaderLinesAreWhole(headers)) {
+    return CURLE_BAD_FUNCTION_ARGUMENT;
+  }
   if (GlobalInit() != CURLE_OK) {
     return CURLE_FAILED_INIT;
   }
@@ -164,12 +233,27 @@ int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, s
   curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
   curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 1L);
-  SetCommonOptions(handle.get(), response, timeoutSeconds);
-  return curl_easy_perform(handle.get());
+  AnswerSink sink{response, AnswerLimit(exchange)};
+  SetCommonOptions(handle.get(), sink, timeoutSeconds);
+  const CURLcode result = Perform(handle.get(), sink, exchange);
+  if (result == CURLE_OK && exchange.status >= kFirstErrorStatus) {
+    return CURLE_HTTP_RETURNED_ERROR;
+  }
+  return result;
 }
 
 int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
                  std::string& response, unsigned timeoutSeconds, const std::string& userName) {
+  HttpExchange exchange;
+  return HttpPostJson(url, headers, jsonBody, response, timeoutSeconds, userName, exchange);
+}
+
+int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
+                 std::string& response, unsigned timeoutSeconds, const std::string& userName,
+                 HttpExchange& exchange) {
+  if (!HeaderLinesAreWhole(headers)) {
+    return CURLE_BAD_FUNCTION_ARGUMENT;
+  }
   if (GlobalInit() != CURLE_OK) {
     return CURLE_FAILED_INIT;
   }
@@ -194,11 +278,17 @@ int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const s
   // The whole body, whatever its length.
   curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(jsonBody.size()));
   curl_easy_setopt(handle.get(), CURLOPT_COPYPOSTFIELDS, jsonBody.c_str());
-  SetCommonOptions(handle.get(), response, timeoutSeconds);
-  return curl_easy_perform(handle.get());
+  AnswerSink sink{response, AnswerLimit(exchange)};
+  SetCommonOptions(handle.get(), sink, timeoutSeconds);
+  return Perform(handle.get(), sink, exchange);
 }
 
 bool HttpGet(const std::string& url, std::string& response) {
+  HttpExchange exchange;
+  return HttpGet(url, response, exchange);
+}
+
+bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchange) {
   // A failed set-up is reported to the caller, which shows its own message.
   if (const CURLcode init = GlobalInit(); init != CURLE_OK) {
     std::cout << "init libcurl failed." << std::endl;
@@ -228,26 +318,27 @@ bool HttpGet(const std::string& url, std::string& response) {
   curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-  SetCommonOptions(curl, response, 0);
-  const CURLcode result = curl_easy_perform(curl);
+  AnswerSink sink{response, AnswerLimit(exchange)};
+  SetCommonOptions(curl, sink, 0);
+  const CURLcode result = Perform(curl, sink, exchange);
   if (result != CURLE_OK) {
     std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
     return false;
   }
-  return true;
+  return exchange.status < kFirstErrorStatus;
 }
 
 int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
                    std::string& response, const HttpHeaderLines& headers) {
   const HeaderList headerList = MakeHeaderList(headers);
-  return Upload(url, headerList, response,
+  return Upload(url, headers, headerList, response,
                 [&](curl_mime* form) { return AddFields(form, fields) && AddFilePart(form, filePath); });
 }
 
 int HttpUploadFiles(const std::string& url, const std::vector<std::string>& filePaths, const HttpHeaderLines& headers,
                     const std::string& data, std::string& response) {
   const HeaderList headerList = MakeHeaderList(headers);
-  return Upload(url, headerList, response, [&](curl_mime* form) {
+  return Upload(url, headers, headerList, response, [&](curl_mime* form) {
     if (!AddTextField(form, "data", data)) {
       return false;
     }
@@ -263,7 +354,7 @@ int HttpUploadFiles(const std::string& url, const std::vector<std::string>& file
 int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, const std::string& data,
                           std::string& response, const HttpHeaderLines& headers) {
   const HeaderList headerList = MakeHeaderList(headers);
-  return Upload(url, headerList, response, [&](curl_mime* form) {
+  return Upload(url, headers, headerList, response, [&](curl_mime* form) {
     return AddTextField(form, "data", data) && AddBuffers(form, buffers, "NoName.limg");
   });
 }
@@ -271,7 +362,7 @@ int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, co
 int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, const std::string& data,
                          std::string& response, const HttpHeaderLines& headers) {
   const HeaderList headerList = MakeHeaderList(headers);
-  return Upload(url, headerList, response, [&](curl_mime* form) {
+  return Upload(url, headers, headerList, response, [&](curl_mime* form) {
     return AddTextField(form, "data", data) && AddBuffers(form, buffers, "NoName.kimg");
   });
 }
@@ -279,7 +370,7 @@ int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, con
 int HttpUploadNamedBuffer(const std::string& url, const std::string& fileName, const std::string& buffer,
                           const HttpFormFields& fields, std::string& response, const HttpHeaderLines& headers) {
   const HeaderList headerList = MakeHeaderList(headers, nullptr, "Expect:");
-  return Upload(url, headerList, response, [&](curl_mime* form) {
+  return Upload(url, headers, headerList, response, [&](curl_mime* form) {
     return AddFields(form, fields) && AddBufferPart(form, fileName, buffer) && AddTextField(form, "end", "end");
   });
 }

@@ -1,9 +1,13 @@
 // The HTTP transport of the web-service client, over libcurl. Every call makes its
 // own handle and blocks until the answer is in; any thread may call at any time.
 // Texts are UTF-8 (URLs, header lines, bodies, answers); file paths are ANSI.
-// The answer body is appended to `response`.
+// The answer body is appended to `response`; what arrived before a failure stays there.
+// Answers are bounded: a body (after any content decoding) longer than the call's limit
+// ends the transfer and fails the call. A header line holding CR, LF or NUL is refused
+// before anything is sent.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,18 +21,48 @@ using HttpBuffers = std::map<std::string, std::string>;     // byte strings; the
 void SetHttpTimeoutSeconds(unsigned seconds);
 unsigned GetHttpTimeoutSeconds();
 
-// Result: the libcurl code (0 success, 2 when no handle could be made).
+// Most answer bytes a call takes unless it sets its own limit.
+constexpr std::size_t kDefaultHttpAnswerLimitBytes = std::size_t{32} << 20;
+// The answer limit of calls that set none (0 restores the default).
+void SetHttpAnswerLimitBytes(std::size_t bytes);
+std::size_t GetHttpAnswerLimitBytes();
+
+// What a call may set beyond its arguments (downloads of drawings and pictures set a limit
+// of their own), and what it reports back about the answer.
+struct HttpExchange {
+  std::size_t answerLimitBytes = 0;  // in: the most answer bytes to take; 0 takes the setting
+  long status = 0;                   // out: HTTP status of the last answer; 0 when none came
+  bool answerTooLarge = false;       // out: the answer passed the limit and the call failed
+};
+
+// The libcurl codes of the transport's own refusals.
+constexpr int kHttpErrorStatus = 22;        // the answer's HTTP status was 400 or above
+constexpr int kHttpAnswerTooLarge = 23;     // the answer passed the limit (a write error)
+constexpr int kHttpRefusedHeaderLine = 43;  // a header line held CR, LF or NUL
+
+// Result: the libcurl code (0 success). An answer with a status of 400 or above fails
+// with kHttpErrorStatus; its body stays in the response.
 int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
                        unsigned timeoutSeconds);
+int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
+                       unsigned timeoutSeconds, HttpExchange& exchange);
 // POSTs the whole body as "content-type:application/json" followed by the caller's
 // lines; a non-empty user name is added to the URL as "&username=" and its escaped form.
+// Result: the libcurl code of the transfer. Any complete answer is a success, whatever its
+// status, so that callers read the service's "code" and "msg" of a refusal in the body;
+// the status is in the exchange.
 int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
                  std::string& response, unsigned timeoutSeconds, const std::string& userName);
+int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
+                 std::string& response, unsigned timeoutSeconds, const std::string& userName,
+                 HttpExchange& exchange);
 // GET of a link, following at most 10 redirects (http and https only); spaces in the
-// URL are sent as %20. True when the transfer succeeded.
+// URL are sent as %20. True when the transfer succeeded and the last answer's status is
+// below 400.
 bool HttpGet(const std::string& url, std::string& response);
+bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchange);
 
-// Multipart uploads: 0 on success, -1 on any failure.
+// Multipart uploads: 0 on success, -1 on any failure (an answer status of 400 or above too).
 // Fields in name order, then the part "file" read from the local file.
 int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
                    std::string& response, const HttpHeaderLines& headers);

@@ -1,25 +1,35 @@
 #include "foundation/TextConvert.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/CodePage.h"
 
 namespace {
 
+// The converted text ends at its first NUL. Built from the count written, not from a NUL in the
+// buffer: a stateful code page can take the terminator into a shift sequence.
+template <typename Char>
+std::basic_string<Char> UpToNul(const std::vector<Char>& buffer, int written) {
+  if (written <= 0) return {};
+  std::basic_string<Char> text(buffer.data(), static_cast<size_t>(written));
+  text.resize(std::min(text.size(), text.find(Char{})));
+  return text;
+}
+
 std::wstring ToWide(UINT codePage, const std::string& text) {
   const int needed = MultiByteToWideChar(codePage, 0, text.c_str(), -1, nullptr, 0);
   if (needed <= 0) return {};
   std::vector<wchar_t> buffer(static_cast<size_t>(needed));
-  MultiByteToWideChar(codePage, 0, text.c_str(), -1, buffer.data(), needed);
-  return std::wstring(buffer.data());
+  return UpToNul(buffer, MultiByteToWideChar(codePage, 0, text.c_str(), -1, buffer.data(), needed));
 }
 
 std::string ToNarrow(UINT codePage, const std::wstring& text) {
   const int needed = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return {};
   std::vector<char> buffer(static_cast<size_t>(needed));
-  WideCharToMultiByte(codePage, 0, text.c_str(), -1, buffer.data(), needed, nullptr, nullptr);
-  return std::string(buffer.data());
+  return UpToNul(buffer,
+                 WideCharToMultiByte(codePage, 0, text.c_str(), -1, buffer.data(), needed, nullptr, nullptr));
 }
 
 }  // namespace

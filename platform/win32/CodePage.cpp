@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,10 +26,20 @@ bool IconvKnows(UINT codePage) {
   return true;
 }
 
+// The code pages Windows may have as its ANSI code page: ASCII-compatible and stateless, so a
+// NUL byte always ends a text. EBCDIC, OEM and shifting pages (930, 437, 50220) are not among them.
+constexpr UINT kAnsiCodePages[] = {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+
+bool CanBeAnsiCodePage(UINT codePage) {
+  if (codePage == CP_UTF8) return true;
+  return std::find(std::begin(kAnsiCodePages), std::end(kAnsiCodePages), codePage) != std::end(kAnsiCodePages) &&
+         IconvKnows(codePage);
+}
+
 UINT StartCodePage() {
   if (const char* text = std::getenv("ARDENIX_ANSI_CODEPAGE")) {
     const unsigned long value = std::strtoul(text, nullptr, 10);
-    if (value == CP_UTF8 || (value > 1 && value < 65000 && IconvKnows(static_cast<UINT>(value)))) {
+    if (value <= 65535 && CanBeAnsiCodePage(static_cast<UINT>(value))) {
       return static_cast<UINT>(value);
     }
   }
@@ -132,53 +144,69 @@ class Iconv {
 
 std::string CodePageName(UINT codePage) { return "CP" + std::to_string(codePage); }
 
-// Decodes a code page through iconv; an invalid or incomplete byte becomes U+FFFD.
+// Decodes a code page through iconv; an invalid or incomplete byte becomes U+FFFD. What a
+// stateful converter still holds at the end (a letter awaiting a combining mark) is flushed out.
 bool DecodeIconv(UINT codePage, const char* bytes, size_t count, std::u32string& out) {
   Iconv cd("WCHAR_T", CodePageName(codePage));
   if (!cd.ok()) return false;
-  char* in = const_cast<char*>(bytes);
-  size_t inLeft = count;
-  std::wstring buffer(count + 1, L'\0');
-  while (inLeft > 0) {
+  std::wstring buffer(count + 2, L'\0');
+  // Converts from *in, or flushes the converter's state when in is null; appends the output.
+  auto convert = [&](char** in, size_t* inLeft) {
     char* outPtr = reinterpret_cast<char*>(buffer.data());
     size_t outLeft = buffer.size() * sizeof(wchar_t);
-    const size_t result = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+    const size_t result = iconv(cd.get(), in, inLeft, &outPtr, &outLeft);
+    const int error = errno;
     const size_t produced = (buffer.size() * sizeof(wchar_t) - outLeft) / sizeof(wchar_t);
     for (size_t k = 0; k < produced; ++k) out.push_back(static_cast<char32_t>(buffer[k]));
-    if (result == static_cast<size_t>(-1)) {
+    errno = error;
+    return result;
+  };
+  char* in = const_cast<char*>(bytes);
+  size_t inLeft = count;
+  while (inLeft > 0) {
+    if (convert(&in, &inLeft) == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
+      convert(nullptr, nullptr);    // what came before the bad byte
       out.push_back(kReplacement);  // EILSEQ or EINVAL: skip one byte
       ++in;
       --inLeft;
-      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
   }
+  convert(nullptr, nullptr);
   return true;
 }
 
-// Encodes through iconv; a character the code page lacks becomes the default text.
+// Encodes through iconv; a character the code page lacks becomes the default text. A stateful
+// code page gets its closing shift at the end.
 bool EncodeIconv(UINT codePage, const char32_t* units, size_t count, const std::string& defaultText,
                  bool& usedDefault, std::string& out) {
   Iconv cd(CodePageName(codePage), "WCHAR_T");
   if (!cd.ok()) return false;
   std::wstring source(units, units + count);
-  char* in = reinterpret_cast<char*>(source.data());
-  size_t inLeft = count * sizeof(wchar_t);
   std::string buffer(count * 4 + 8, '\0');
-  while (inLeft > 0) {
+  // Converts from *in, or flushes the converter's state when in is null; appends the output.
+  auto convert = [&](char** in, size_t* inLeft) {
     char* outPtr = buffer.data();
     size_t outLeft = buffer.size();
-    const size_t result = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+    const size_t result = iconv(cd.get(), in, inLeft, &outPtr, &outLeft);
+    const int error = errno;
     out.append(buffer.data(), buffer.size() - outLeft);
-    if (result == static_cast<size_t>(-1)) {
+    errno = error;
+    return result;
+  };
+  char* in = reinterpret_cast<char*>(source.data());
+  size_t inLeft = count * sizeof(wchar_t);
+  while (inLeft > 0) {
+    if (convert(&in, &inLeft) == static_cast<size_t>(-1)) {
       if (errno == E2BIG) continue;
+      convert(nullptr, nullptr);  // back to the initial shift state before the default text
       out += defaultText;
       usedDefault = true;
       in += sizeof(wchar_t);
       inLeft -= sizeof(wchar_t);
-      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
     }
   }
+  convert(nullptr, nullptr);
   return true;
 }
 
@@ -188,7 +216,7 @@ UINT GetACP() { return ActiveCodePage().load(); }
 
 namespace ardenix {
 bool SetAnsiCodePage(UINT codePage) {
-  if (codePage != CP_UTF8 && (codePage <= CP_OEMCP || !IconvKnows(codePage))) {
+  if (!CanBeAnsiCodePage(codePage)) {
     return false;
   }
   ActiveCodePage().store(codePage);

@@ -16,7 +16,10 @@
 
 // Converts narrow text to wide. sourceBytes -1 takes the text up to and including its NUL.
 // With wideCount 0 returns the units needed; else the units written, or 0 (ERROR_INSUFFICIENT_BUFFER).
-// Invalid UTF-8 becomes U+FFFD, invalid bytes of other code pages too.
+// Invalid UTF-8 becomes U+FFFD, invalid bytes of other code pages too. Both conversions flush
+// iconv at the end of the source, so a letter held for a combining mark (1255, 1258) or the
+// closing shift of a stateful page comes out; a stateful page (930) may take a NUL into a shift
+// sequence, so output of a -1 source need not end in a NUL: use the returned count.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR wide,
                         int wideCount);
 
@@ -30,8 +33,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUn
 UINT GetACP();
 
 namespace ardenix {
-// Selects the process's ANSI code page: CP_UTF8, 936, or any code page that iconv knows as
-// "CP<n>". False (nothing changed) for a code page that cannot be converted. The environment
-// variable ARDENIX_ANSI_CODEPAGE gives the start value.
+// Selects the process's ANSI code page: CP_UTF8 or one of Windows's ANSI code pages (874, 932,
+// 936, 949, 950, 1250 to 1258) that iconv knows as "CP<n>". False (nothing changed) for any other
+// page: EBCDIC, OEM and stateful pages cannot be the ANSI code page. The environment variable
+// ARDENIX_ANSI_CODEPAGE gives the start value.
 bool SetAnsiCodePage(UINT codePage);
 }  // namespace ardenix

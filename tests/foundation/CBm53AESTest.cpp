@@ -1,9 +1,12 @@
 #include "foundation/CBm53AES.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,21 @@ std::string Hex(const unsigned char* bytes, size_t count) {
   return text;
 }
 
+// AES-128-ECB with PKCS#7 padding by OpenSSL, an independent implementation.
+std::string OpenSslEncrypt(const unsigned char* key, const std::string& plain) {
+  const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                                 EVP_CIPHER_CTX_free);
+  std::vector<unsigned char> out(plain.size() + 16);
+  int written = 0;
+  int last = 0;
+  EXPECT_EQ(EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key, nullptr), 1);
+  EXPECT_EQ(EVP_EncryptUpdate(context.get(), out.data(), &written,
+                              reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())),
+            1);
+  EXPECT_EQ(EVP_EncryptFinal_ex(context.get(), out.data() + written, &last), 1);
+  return Hex(out.data(), static_cast<size_t>(written + last));
+}
+
 const unsigned char kTestKey[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
 
 }  // namespace
@@ -48,6 +66,23 @@ TEST(CBm53AES, Fips197AppendixC1) {
   EXPECT_EQ(Hex(block, 16), "69C4E0D86A7B0430D8CDB78070B4C55A");
   cipher.DecryptBlock(block);
   EXPECT_EQ(Hex(block, 16), "00112233445566778899AABBCCDDEEFF");
+}
+
+TEST(CBm53AES, AgreesWithOpenSslOnRandomKeysAndTexts) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> byte(1, 255);  // no NUL: plain texts end at their first
+  for (int round = 0; round < 300; ++round) {
+    unsigned char key[16];
+    for (unsigned char& k : key) k = static_cast<unsigned char>(byte(random));
+    std::string plain(static_cast<size_t>(round % 70), '\0');
+    for (char& c : plain) c = static_cast<char>(byte(random));
+    const CBm53AES cipher(key);
+    const std::string hex = Encrypt(cipher, plain);
+    ASSERT_EQ(hex, OpenSslEncrypt(key, plain)) << round;
+    std::string back;
+    ASSERT_TRUE(Decrypt(cipher, hex, back));
+    EXPECT_EQ(back, plain) << round;
+  }
 }
 
 TEST(CBm53AES, TextsRoundTripWithWholeBlocksOfPadding) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +31,37 @@ constexpr int kCurlTimedOut = 28;
 struct Part {
   std::string name, fileName, contents;
 };
+
+constexpr size_t kMiB = size_t{1} << 20;
+
+// gzip of `size` zero bytes, made in blocks so that the plain text is never held.
+std::string GzipOfZeros(size_t size) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  const std::string zeros(kMiB, '\0');
+  std::string compressed;
+  char out[64 * 1024];
+  for (size_t fed = 0; fed < size; fed += zeros.size()) {
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    stream.avail_in = static_cast<uInt>(std::min(zeros.size(), size - fed));
+    const int flush = fed + zeros.size() >= size ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      stream.next_out = reinterpret_cast<Bytef*>(out);
+      stream.avail_out = sizeof out;
+      deflate(&stream, flush);
+      compressed.append(out, sizeof out - stream.avail_out);
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  return compressed;
+}
+
+// Peak resident memory of the process so far, in bytes.
+size_t PeakResidentBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
 
 // A real HTTP server on 127.0.0.1 with the routes the tests call.
 class HttpTransportTest : public testing::Test {
@@ -82,6 +115,44 @@ protected:
       }
       response.set_content("stored", "text/plain");
     });
+    // Hostile answers: a body that never ends (bounded at 4 GiB, and ended as soon as the client
+    // stops reading), 50 MB of body, a gzip bomb, and error statuses.
+    server.Get("/endless", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        const std::string chunk(64 * 1024, 'e');
+        for (int k = 0; k < 65536; ++k) {
+          if (!sink.write(chunk.data(), chunk.size())) return false;
+        }
+        sink.done();
+        return true;
+      });
+    });
+    server.Get("/50mb", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(50 * 1000 * 1000, "application/octet-stream",
+                                    [](size_t, size_t length, httplib::DataSink& sink) {
+                                      const std::string chunk(std::min<size_t>(length, 64 * 1024), 'f');
+                                      return sink.write(chunk.data(), chunk.size());
+                                    });
+    });
+    server.Get("/bomb", [this](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Content-Encoding", "gzip");
+      response.set_content(bomb, "application/octet-stream");
+    });
+    server.Get(R"(/status/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+      Record(request);
+      const int status = std::stoi(request.matches[1]);
+      if (status == 302) {
+        response.set_redirect("/hello");
+        return;
+      }
+      response.status = status;
+      response.set_content("{\"code\":" + std::to_string(status) + ",\"msg\":\"refused\"}", "application/json");
+    });
+    server.Post(R"(/status/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+      Record(request);
+      response.status = std::stoi(request.matches[1]);
+      response.set_content("{\"code\":" + request.matches[1].str() + ",\"msg\":\"refused\"}", "application/json");
+    });
     port = server.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port, 0);
     serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -100,6 +171,7 @@ protected:
     server.stop();
     serverThread.join();
     SetHttpTimeoutSeconds(300);
+    SetHttpAnswerLimitBytes(0);
   }
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
@@ -138,6 +210,7 @@ protected:
   }
 
   httplib::Server server;
+  std::string bomb;  // written before the server starts, read by its threads
   std::thread serverThread;
   int port = 0;
   std::mutex mutex;
@@ -312,6 +385,135 @@ TEST_F(HttpTransportTest, NamedBufferUploadSendsNoExpectHeader) {
   EXPECT_EQ(parts[2].name, "end");
   EXPECT_EQ(Header("Expect"), "<none>");
   EXPECT_EQ(Header("X-Caller"), "yes");
+}
+
+TEST_F(HttpTransportTest, AnswersBeyondTheLimitEndWithAnErrorInTime) {
+  constexpr unsigned kTimeoutSeconds = 30;
+  const size_t peakBefore = PeakResidentBytes();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    // The default limit ends a body that never ends.
+    std::string response;
+    HttpExchange exchange;
+    EXPECT_EQ(HttpGetWithHeaders(Url("/endless"), {}, response, kTimeoutSeconds, exchange), kHttpAnswerTooLarge);
+    EXPECT_EQ(response.size(), kDefaultHttpAnswerLimitBytes);
+    EXPECT_TRUE(exchange.answerTooLarge);
+    EXPECT_EQ(exchange.status, 200);
+  }
+  {
+    // 50 MB against the default limit, then against a limit of the call's own.
+    std::string response;
+    EXPECT_EQ(HttpGetWithHeaders(Url("/50mb"), {}, response, kTimeoutSeconds), kHttpAnswerTooLarge);
+    EXPECT_EQ(response.size(), kDefaultHttpAnswerLimitBytes);
+    std::string small;
+    HttpExchange exchange;
+    exchange.answerLimitBytes = 4 * kMiB;
+    EXPECT_FALSE(HttpGet(Url("/50mb"), small, exchange));
+    EXPECT_EQ(small.size(), 4 * kMiB);
+    EXPECT_TRUE(exchange.answerTooLarge);
+  }
+  {
+    // The setting bounds calls that set no limit, uploads' answers included.
+    SetHttpAnswerLimitBytes(3);
+    EXPECT_EQ(GetHttpAnswerLimitBytes(), 3u);
+    std::string response;
+    EXPECT_EQ(HttpUploadAttachments(Url("/upload"), {}, "{}", response, {}), -1);
+    EXPECT_EQ(response, "sto");
+    std::string json;
+    EXPECT_EQ(HttpPostJson(Url("/json"), {}, "{\"a\":1}", json, kTimeoutSeconds, ""), kHttpAnswerTooLarge);
+    EXPECT_EQ(json, "{\"a");
+    SetHttpAnswerLimitBytes(0);
+    EXPECT_EQ(GetHttpAnswerLimitBytes(), kDefaultHttpAnswerLimitBytes);
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, kTimeoutSeconds);
+  // Nothing near the 4 GiB the server would send was held.
+  EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 3 * kDefaultHttpAnswerLimitBytes);
+}
+
+TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
+  constexpr size_t kInflated = 256 * kMiB;  // eight times the default limit, from 256 KB
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    bomb = GzipOfZeros(kInflated);
+  }
+  ASSERT_LT(bomb.size(), kMiB);
+  const size_t peakBefore = PeakResidentBytes();
+  const auto start = std::chrono::steady_clock::now();
+  SetHttpTimeoutSeconds(30);
+  std::string response;
+  HttpExchange exchange;
+  EXPECT_FALSE(HttpGet(Url("/bomb"), response, exchange));
+  EXPECT_TRUE(exchange.answerTooLarge);
+  EXPECT_EQ(response.size(), kDefaultHttpAnswerLimitBytes);
+  EXPECT_EQ(response.find_first_not_of('\0'), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+  EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 3 * kDefaultHttpAnswerLimitBytes);
+  // A limit above the inflated size takes the bomb whole: the counting is of inflated bytes.
+  std::string whole;
+  HttpExchange generous;
+  generous.answerLimitBytes = 64 * kMiB;
+  EXPECT_FALSE(HttpGet(Url("/bomb"), whole, generous));
+  EXPECT_EQ(whole.size(), 64 * kMiB);
+}
+
+TEST_F(HttpTransportTest, TheCallerGetsTheStatusAndErrorStatusesFail) {
+  struct Case {
+    int status;
+    int getCode;    // HttpGetWithHeaders
+    bool getLink;   // HttpGet, which follows the redirect
+    long linkStatus;
+  };
+  const Case cases[] = {
+      {500, kHttpErrorStatus, false, 500},
+      {404, kHttpErrorStatus, false, 404},
+      {401, kHttpErrorStatus, false, 401},
+      {302, kCurlOk, true, 200},
+  };
+  for (const Case& c : cases) {
+    const std::string url = Url("/status/" + std::to_string(c.status));
+    std::string response;
+    HttpExchange exchange;
+    EXPECT_EQ(HttpGetWithHeaders(url, {}, response, 300, exchange), c.getCode) << c.status;
+    EXPECT_EQ(exchange.status, c.status);
+    EXPECT_EQ(HttpGetWithHeaders(url, {}, response, 300), c.getCode) << c.status;
+    std::string link;
+    HttpExchange linkExchange;
+    EXPECT_EQ(HttpGet(url, link, linkExchange), c.getLink) << c.status;
+    EXPECT_EQ(linkExchange.status, c.linkStatus);
+    EXPECT_EQ(HttpGet(url, link), c.getLink) << c.status;
+  }
+  // The body of an error answer stays for the caller to read.
+  std::string response;
+  EXPECT_EQ(HttpGetWithHeaders(Url("/status/500"), {}, response, 300), kHttpErrorStatus);
+  EXPECT_EQ(response, "{\"code\":500,\"msg\":\"refused\"}");
+  // A JSON POST gives its status, and leaves judging the refusal's body to the caller.
+  std::string posted;
+  HttpExchange exchange;
+  EXPECT_EQ(HttpPostJson(Url("/status/500"), {}, "{}", posted, 300, "", exchange), kCurlOk);
+  EXPECT_EQ(exchange.status, 500);
+  EXPECT_EQ(posted, "{\"code\":500,\"msg\":\"refused\"}");
+  EXPECT_EQ(HttpUploadNamedBuffer(Url("/status/500"), "a.quorla", "x", {}, response, {}), -1);
+  EXPECT_EQ(HttpUploadAttachments(Url("/status/401"), {}, "{}", response, {}), -1);
+}
+
+TEST_F(HttpTransportTest, HeaderLinesWithLineBreaksAreRefusedBeforeSending) {
+  const HttpHeaderLines injected[] = {
+      {"Blade-Auth:token\r\nX-Injected:1"},
+      {"Blade-Auth:ok", "X-Smuggled:1\n\nGET /hello HTTP/1.1"},
+      {"Blade-Auth:a\rb"},
+      {std::string("Blade-Auth:cut\0rest", 20)},
+  };
+  for (const HttpHeaderLines& headers : injected) {
+    std::string response;
+    EXPECT_EQ(HttpGetWithHeaders(Url("/status/200"), headers, response, 300), kHttpRefusedHeaderLine);
+    EXPECT_EQ(HttpPostJson(Url("/status/200"), headers, "{}", response, 300, ""), kHttpRefusedHeaderLine);
+    EXPECT_EQ(HttpUploadAttachments(Url("/status/200"), {}, "{}", response, headers), -1);
+    EXPECT_EQ(HttpUploadNamedBuffer(Url("/status/200"), "a", "x", {}, response, headers), -1);
+    EXPECT_TRUE(response.empty());
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_EQ(lastTarget, "");  // nothing reached the server
 }
 
 // Captures the raw bytes of one request, so that the order of the header lines shows.

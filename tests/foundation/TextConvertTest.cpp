@@ -58,3 +58,15 @@ TEST_P(AnsiCodePage, ConversionsFollowTheActiveCodePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TextConvert, AnsiCodePage, ::testing::Values(CP_UTF8, 936u));
+
+TEST(TextConvert, StatefulCodePagesCannotBeTheAnsiCodePage) {
+  const UINT saved = GetACP();
+  // Code page 930 shifts on 0x0E and would take the terminating NUL into the shift.
+  EXPECT_FALSE(ardenix::SetAnsiCodePage(930));
+  EXPECT_EQ(AnsiToUnicode("\x0E"), L"\x0E");
+  EXPECT_EQ(AnsiToUnicode("a\x0E"), L"a\x0E");
+  ASSERT_TRUE(ardenix::SetAnsiCodePage(1255));  // holds a letter back for a combining mark
+  EXPECT_EQ(AnsiToUnicode("\xE0\xE1"), L"\u05D0\u05D1");
+  EXPECT_EQ(UnicodeToAnsi(L"\u05D0\u05D1"), "\xE0\xE1");
+  ardenix::SetAnsiCodePage(saved);
+}

@@ -112,3 +112,45 @@ TEST(CodePage, AnsiCodePageIsUtf8UntilChanged) {
   EXPECT_FALSE(ardenix::SetAnsiCodePage(CP_ACP));
   EXPECT_EQ(GetACP(), 936u);
 }
+
+TEST(CodePage, ExplicitLengthsConvertTheLastCharacterOfStatefulPages) {
+  struct Case {
+    UINT codePage;
+    std::string bytes;
+    std::wstring wide;
+  };
+  // 1255 and 1258 hold a letter back for a combining mark that may follow.
+  const Case cases[] = {
+      {1255, "\xE0\xE1", L"\u05D0\u05D1"},
+      {1258, "a\xC3", L"a\u0102"},
+      {1258, "a\xEC", L"\u00E1"},  // a with a combining acute accent composes
+      {1255, "\xE0\xFF\xE1", L"\u05D0\uFFFD\u05D1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.codePage, c.bytes), c.wide) << c.codePage << " " << c.bytes.size();
+    EXPECT_EQ(Decode(c.codePage, c.bytes + '\0'), c.wide + L'\0') << c.codePage;
+  }
+  EXPECT_EQ(Encode(1255, L"\u05D0\u05D1"), "\xE0\xE1");
+  // A stateful page shifts back at the end of the text.
+  EXPECT_EQ(Encode(930, L"\u3042"), "\x0E\x44\x81\x0F");
+}
+
+TEST(CodePage, AStatefulPageMayTakeTheTerminatorIntoAShift) {
+  wchar_t wide[4] = {L'x', L'x', L'x', L'x'};
+  const int written = MultiByteToWideChar(930, 0, "\x0E", -1, wide, 4);
+  ASSERT_EQ(written, 1);
+  EXPECT_EQ(wide[0], L'\uFFFD');  // no NUL written: callers go by the count
+}
+
+TEST(CodePage, OnlyWindowsAnsiCodePagesCanBeTheAnsiCodePage) {
+  AnsiCodePageGuard guard;
+  for (UINT accepted : {1252u, 1255u, 932u, 936u, CP_UTF8}) {
+    EXPECT_TRUE(ardenix::SetAnsiCodePage(accepted)) << accepted;
+    EXPECT_EQ(GetACP(), accepted);
+  }
+  // EBCDIC and stateful, OEM, ISO-2022 (stateful), UTF-16, unknown.
+  for (UINT refused : {930u, 37u, 437u, 50220u, 1200u, 4242u, CP_ACP, CP_OEMCP}) {
+    EXPECT_FALSE(ardenix::SetAnsiCodePage(refused)) << refused;
+    EXPECT_EQ(GetACP(), CP_UTF8);
+  }
+}
