@@ -30,7 +30,7 @@ GLCurveEditData::GLCurveEditData() = default;
 
 GLCurveEditData::GLCurveEditData(const GLCurveEditData& other)
     : m_points(other.m_points), m_box(other.m_box), m_startPt(other.m_startPt), m_endPt(other.m_endPt),
-      m_segDatas(other.m_segDatas)
+      m_open(other.m_open), m_segDatas(other.m_segDatas)
 {
 }
 
@@ -43,6 +43,7 @@ GLCurveEditData& GLCurveEditData::operator=(const GLCurveEditData& other)
     m_segDatas = other.m_segDatas;
     m_startPt = other.m_startPt;
     m_endPt = other.m_endPt;
+    m_open = other.m_open;
     return *this;
 }
 
@@ -63,8 +64,10 @@ void GLCurveEditData::Init(const std::vector<float>& points, const BoundBox& box
 void GLCurveEditData::Cancel(bool all)
 {
     m_selectRegion.reset();
-    if (all)
+    if (all) {
         m_points.clear();
+        m_open = 0;
+    }
     m_segDatas.clear();
 }
 

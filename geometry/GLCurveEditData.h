@@ -59,6 +59,9 @@ public:
     const std::vector<GLCurveSegData>& GetSegDatas() const { return m_segDatas; }
 
 private:
+    // The project archive reads and writes the stored fields.
+    friend struct ProjectArchiveAccess;
+
     void setEndsFromPoints();
     bool BufferWholeCurve(double distance, std::vector<std::vector<float>>& rings) const;
     bool OffsetSegmentsByBands(std::vector<GLCurveSegData>& work, const geos::geom::Polygon& outline,
@@ -75,5 +78,6 @@ private:
     BoundBox m_box;
     Position3D m_startPt;
     Position3D m_endPt;
+    int m_open = 0; // stored with the state; nothing here reads it
     std::vector<GLCurveSegData> m_segDatas;
 };

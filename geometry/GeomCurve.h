@@ -66,6 +66,9 @@ public:
     const std::vector<std::string>& TextList() const { return m_textList; }
 
 protected:
+    // The project archive reads and writes the stored fields.
+    friend struct ProjectArchiveAccess;
+
     void setRect();
     void updateClosed();
     int pointCount() const { return static_cast<int>(m_points.size() / 3); }

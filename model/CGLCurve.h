@@ -162,6 +162,9 @@ public:
     void ClearOperationCurveSegPt();
 
 private:
+    // The project archive reads and writes the stored fields.
+    friend struct ProjectArchiveAccess;
+
     void buildCurveGoesGeom();
     void removeCurveGoesGeom();
     void UpdateCurveArea();

@@ -189,6 +189,9 @@ public:
     bool HasJointCurve(std::vector<CGLCurveDomain>& split, std::vector<std::vector<Position3D>>& joints);
 
 private:
+    // The project archive reads and writes the stored fields.
+    friend struct ProjectArchiveAccess;
+
     void copyFrom(const CGLCurveDomain& other);
     // The pristine empty curve, made once; never handed out for writing.
     static const CGLCurve& emptyCurve();

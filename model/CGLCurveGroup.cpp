@@ -33,7 +33,8 @@ CGLCurveGroup::CGLCurveGroup(const CGLCurveGroup& other)
       m_domains(other.m_domains),
       m_colour(other.m_colour),
       m_clickStep(other.m_clickStep),
-      m_modifyMarks(other.m_modifyMarks)
+      m_modifyMarks(other.m_modifyMarks),
+      m_pointList(other.m_pointList)
 {
 }
 
@@ -48,6 +49,7 @@ CGLCurveGroup& CGLCurveGroup::operator=(const CGLCurveGroup& other)
     m_colour = other.m_colour;
     m_clickStep = other.m_clickStep;
     m_modifyMarks = other.m_modifyMarks;
+    m_pointList = other.m_pointList;
     return *this;
 }
 

@@ -149,6 +149,9 @@ public:
     static bool IntersectionCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results);
 
 private:
+    // The project archive reads and writes the stored fields.
+    friend struct ProjectArchiveAccess;
+
     bool m_selected = false;
     std::atomic<GroupStatic> m_status{GroupStaticNormal};  // written by the status refresh threads
     std::string m_groupGuid;
@@ -156,6 +159,7 @@ private:
     std::uint32_t m_colour = 0x0080FFFF;
     int m_clickStep = 0;
     std::vector<std::string> m_modifyMarks;
+    std::vector<Position3D> m_pointList; // stored with the piece; nothing here reads it
 };
 
 // The area order of the xor: true when a's outer area is greater than b's (-1.0 for a

@@ -1,0 +1,6 @@
+#include "files/CProjectData.h"
+
+bool CProjectData::isEmpty() const
+{
+    return typeName.empty() && brand.empty();
+}
