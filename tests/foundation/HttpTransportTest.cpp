@@ -427,8 +427,9 @@ TEST_F(HttpTransportTest, AnswersBeyondTheLimitEndWithAnErrorInTime) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, kTimeoutSeconds);
-  // Nothing near the 4 GiB the server would send was held.
-  EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 3 * kDefaultHttpAnswerLimitBytes);
+  // Nothing near the 4 GiB the server would send was held: the answers at the limit (their
+  // strings' capacity may double) and the server's own 50 MB body fit well under this.
+  EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 8 * kDefaultHttpAnswerLimitBytes);
 }
 
 TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
@@ -448,7 +449,8 @@ TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
   EXPECT_EQ(response.size(), kDefaultHttpAnswerLimitBytes);
   EXPECT_EQ(response.find_first_not_of('\0'), std::string::npos);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
-  EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 3 * kDefaultHttpAnswerLimitBytes);
+  // Unbounded, the 256 MiB would be held (and more, as the string grows).
+  EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 4 * kDefaultHttpAnswerLimitBytes);
   // A limit above the inflated size takes the bomb whole: the counting is of inflated bytes.
   std::string whole;
   HttpExchange generous;
