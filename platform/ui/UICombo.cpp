@@ -157,7 +157,7 @@ void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   CDuiString name(pstrName);
   if (name == L"textpadding") m_rcTextPadding = UIAttr::ParseRect(pstrValue);
   else if (name == L"textcolor") m_dwTextColor = UIAttr::ParseColor(pstrValue);
-  else if (name == L"itemfont") m_ListInfo.nFont = static_cast<int>(std::wcstol(pstrValue, nullptr, 10));
+  else if (name == L"itemfont") m_ListInfo.nFont = UIAttr::ParseInt(pstrValue);
   else if (name == L"itemtextcolor") m_ListInfo.dwTextColor = UIAttr::ParseColor(pstrValue);
   else if (name == L"itemselectedbkcolor") m_ListInfo.dwSelectedBkColor = UIAttr::ParseColor(pstrValue);
   else if (name == L"itemhotbkcolor") m_ListInfo.dwHotBkColor = UIAttr::ParseColor(pstrValue);
