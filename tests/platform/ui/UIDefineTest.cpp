@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/ui/RectCompare.h"
+
 TEST(UIDefineTest, IntegerAttributesAreClampedAfterReading) {
   struct Case {
     const wchar_t* text;
@@ -37,11 +39,7 @@ TEST(UIDefineTest, RectsAndSizesReadUpToFourClampedNumbers) {
       {L"-2147483648,0,2147483647,9", {-UIAttr::kMaxIntAttribute, 0, UIAttr::kMaxIntAttribute, 9}},
   };
   for (auto& c : cases) {
-    RECT rc = UIAttr::ParseRect(c.text);
-    EXPECT_EQ(rc.left, c.expected.left) << c.text;
-    EXPECT_EQ(rc.top, c.expected.top) << c.text;
-    EXPECT_EQ(rc.right, c.expected.right) << c.text;
-    EXPECT_EQ(rc.bottom, c.expected.bottom) << c.text;
+    EXPECT_EQ(UIAttr::ParseRect(c.text), c.expected) << c.text;
   }
   SIZE size = UIAttr::ParseSize(L"300,99999999999");
   EXPECT_EQ(size.cx, 300);

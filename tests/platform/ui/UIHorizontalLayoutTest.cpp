@@ -4,6 +4,7 @@
 
 #include "platform/ui/UITestDriver.h"
 #include "tests/platform/ui/TestWindow.h"
+#include "tests/platform/ui/RectCompare.h"
 
 TEST(UIHorizontalLayoutTest, PlacesLeftToRightWithinTheInset) {
   CUITestDriver driver;
@@ -23,11 +24,7 @@ TEST(UIHorizontalLayoutTest, PlacesLeftToRightWithinTheInset) {
       {L"rest", {190, 5, 295, 95}},
   };
   for (auto& c : cases) {
-    RECT rc = driver.Rect(c.name);
-    EXPECT_EQ(rc.left, c.expected.left) << c.name;
-    EXPECT_EQ(rc.top, c.expected.top) << c.name;
-    EXPECT_EQ(rc.right, c.expected.right) << c.name;
-    EXPECT_EQ(rc.bottom, c.expected.bottom) << c.name;
+    EXPECT_EQ(driver.Rect(c.name), c.expected) << c.name;
   }
   EXPECT_FALSE(driver.IsVisible(L"hidden"));
 }

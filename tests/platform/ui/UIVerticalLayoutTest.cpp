@@ -5,6 +5,7 @@
 #include "platform/ui/UIScrollBar.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/platform/ui/TestWindow.h"
+#include "tests/platform/ui/RectCompare.h"
 
 namespace {
 const wchar_t* kColumn = LR"(<Window><VerticalLayout name="column" inset="10,20,10,20" childpadding="4">
@@ -33,11 +34,7 @@ TEST(UIVerticalLayoutTest, StacksWithinTheInsetAndScalesWithTheDpi) {
     driver.PumpUntilIdle();
     for (auto [name, expected] : {std::pair{L"top", c.top}, {L"middle", c.middle}, {L"floating", c.floating},
                                   {L"bottom", c.bottom}}) {
-      RECT rc = driver.Rect(name);
-      EXPECT_EQ(rc.left, expected.left) << c.dpi << " " << name;
-      EXPECT_EQ(rc.top, expected.top) << c.dpi << " " << name;
-      EXPECT_EQ(rc.right, expected.right) << c.dpi << " " << name;
-      EXPECT_EQ(rc.bottom, expected.bottom) << c.dpi << " " << name;
+      EXPECT_EQ(driver.Rect(name), expected) << c.dpi << " " << name;
     }
   }
 }
