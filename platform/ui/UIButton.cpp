@@ -137,7 +137,7 @@ void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   else if (name == L"hottextcolor") SetHotTextColor(UIAttr::ParseColor(pstrValue));
   else if (name == L"pushedtextcolor") SetPushedTextColor(UIAttr::ParseColor(pstrValue));
   else if (name == L"focusedtextcolor") SetFocusedTextColor(UIAttr::ParseColor(pstrValue));
-  else if (name == L"bindtabindex") BindTabIndex(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (name == L"bindtabindex") BindTabIndex(UIAttr::ParseInt(pstrValue));
   else if (name == L"bindtablayoutname") BindTabLayoutName(pstrValue);
   else CLabelUI::SetAttribute(pstrName, pstrValue);
 }

@@ -63,21 +63,31 @@ bool CComboUI::SelectItem(int iIndex, bool bTakeFocus) { return SelectItem(iInde
 bool CComboUI::SelectItem(int iIndex, bool, bool bTriggerEvent) {
   m_bDropped = false;
   if (iIndex == m_iCurSel) return true;
+  IListItemUI* item = nullptr;
+  if (iIndex >= 0 && iIndex < GetCount()) {
+    item = static_cast<IListItemUI*>(GetItemAt(iIndex)->GetInterface(L"ListItem"));
+    // A row that cannot be chosen leaves the selection as it was.
+    if (item == nullptr || !GetItemAt(iIndex)->IsEnabled()) return false;
+  }
   int old = m_iCurSel;
   if (m_iCurSel >= 0)
-    if (auto item = static_cast<IListItemUI*>(GetItemAt(m_iCurSel)->GetInterface(L"ListItem"))) item->Select(false);
-  if (iIndex < 0 || iIndex >= GetCount()) {
+    if (auto current = static_cast<IListItemUI*>(GetItemAt(m_iCurSel)->GetInterface(L"ListItem"))) current->Select(false);
+  if (item == nullptr) {  // an index outside the rows clears the selection
     m_iCurSel = -1;
+    Invalidate();
     return false;
   }
-  auto item = static_cast<IListItemUI*>(GetItemAt(iIndex)->GetInterface(L"ListItem"));
-  if (item == nullptr || !GetItemAt(iIndex)->IsEnabled()) return false;
   item->Select(true);
   m_iCurSel = iIndex;
   Invalidate();
   if (bTriggerEvent && m_pManager != nullptr)
     m_pManager->SendNotify(this, DUI_MSGTYPE_ITEMSELECT, static_cast<WPARAM>(m_iCurSel), static_cast<LPARAM>(old));
   return true;
+}
+
+void CComboUI::SelectNeighbour(int step) {
+  int target = m_iCurSel + step;
+  if (target >= 0 && target < GetCount()) SelectItem(target, false);  // the ends keep the selection
 }
 
 bool CComboUI::Activate() {
@@ -120,11 +130,11 @@ void CComboUI::DoEvent(TEventUI& event) {
       Invalidate();
       return;
     case UIEVENT_KEYDOWN:
-      if (event.chKey == VK_UP) { SelectItem(m_iCurSel - 1, false); return; }
-      if (event.chKey == VK_DOWN) { SelectItem(m_iCurSel + 1, false); return; }
+      if (event.chKey == VK_UP) { SelectNeighbour(-1); return; }
+      if (event.chKey == VK_DOWN) { SelectNeighbour(1); return; }
       break;
     case UIEVENT_SCROLLWHEEL:
-      SelectItem(LOWORD(event.wParam) == SB_LINEUP ? m_iCurSel - 1 : m_iCurSel + 1, false);
+      SelectNeighbour(LOWORD(event.wParam) == SB_LINEUP ? -1 : 1);
       return;
     case UIEVENT_MOUSEENTER:
       m_uButtonState |= UISTATE_HOT;
@@ -157,7 +167,7 @@ void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   CDuiString name(pstrName);
   if (name == L"textpadding") m_rcTextPadding = UIAttr::ParseRect(pstrValue);
   else if (name == L"textcolor") m_dwTextColor = UIAttr::ParseColor(pstrValue);
-  else if (name == L"itemfont") m_ListInfo.nFont = static_cast<int>(std::wcstol(pstrValue, nullptr, 10));
+  else if (name == L"itemfont") m_ListInfo.nFont = UIAttr::ParseInt(pstrValue);
   else if (name == L"itemtextcolor") m_ListInfo.dwTextColor = UIAttr::ParseColor(pstrValue);
   else if (name == L"itemselectedbkcolor") m_ListInfo.dwSelectedBkColor = UIAttr::ParseColor(pstrValue);
   else if (name == L"itemhotbkcolor") m_ListInfo.dwHotBkColor = UIAttr::ParseColor(pstrValue);

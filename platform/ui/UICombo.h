@@ -36,6 +36,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
 
  private:
   void Reindex();
+  // The row above (-1) or below (1) the current one, as the keys and the wheel choose.
+  void SelectNeighbour(int step);
 
   int m_iCurSel = -1;
   bool m_bDropped = false;

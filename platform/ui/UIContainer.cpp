@@ -276,10 +276,10 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
 void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   CDuiString name(pstrName);
   if (name == L"inset") SetInset(UIAttr::ParseRect(pstrValue));
-  else if (name == L"childpadding") SetChildPadding(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (name == L"childpadding") SetChildPadding(UIAttr::ParseInt(pstrValue));
   else if (name == L"mousechild") SetMouseChildEnabled(UIAttr::ParseBool(pstrValue));
   else if (name == L"vscrollbar") EnableScrollBar(UIAttr::ParseBool(pstrValue), GetHorizontalScrollBar() != nullptr);
   else if (name == L"hscrollbar") EnableScrollBar(GetVerticalScrollBar() != nullptr, UIAttr::ParseBool(pstrValue));
-  else if (name == L"scrollstepsize") SetScrollStepSize(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (name == L"scrollstepsize") SetScrollStepSize(UIAttr::ParseInt(pstrValue));
   else CControlUI::SetAttribute(pstrName, pstrValue);
 }

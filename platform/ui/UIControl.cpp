@@ -1,6 +1,8 @@
 #include "platform/ui/UIControl.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include "platform/ui/UIPaintManager.h"
 
@@ -273,6 +275,23 @@ void CControlUI::SetAttributeList(LPCTSTR pstrList) {
   });
 }
 
+namespace {
+// The styles being applied on this thread, innermost last: a style may name another, but one
+// that names itself, directly or through others, is applied only once.
+thread_local std::vector<CDuiString> stylesApplied;
+}  // namespace
+
+void CControlUI::ApplyStyle(LPCTSTR pstrName) {
+  if (m_pManager == nullptr) return;
+  LPCTSTR style = m_pManager->GetStyle(pstrName);
+  if (style == nullptr) return;
+  CDuiString name(pstrName);
+  if (std::find(stylesApplied.begin(), stylesApplied.end(), name) != stylesApplied.end()) return;
+  stylesApplied.push_back(name);
+  SetAttributeList(CDuiString(style));
+  stylesApplied.pop_back();
+}
+
 void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   CDuiString name(pstrName);
   if (name == L"pos") {
@@ -284,14 +303,14 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   else if (name == L"bkcolor" || name == L"bkcolor1") SetBkColor(UIAttr::ParseColor(pstrValue));
   else if (name == L"bordercolor") SetBorderColor(UIAttr::ParseColor(pstrValue));
   else if (name == L"focusbordercolor") SetFocusBorderColor(UIAttr::ParseColor(pstrValue));
-  else if (name == L"bordersize") SetBorderSize(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (name == L"bordersize") SetBorderSize(UIAttr::ParseInt(pstrValue));
   else if (name == L"bkimage") SetBkImage(pstrValue);
-  else if (name == L"width") SetFixedWidth(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"height") SetFixedHeight(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"minwidth") SetMinWidth(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"minheight") SetMinHeight(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"maxwidth") SetMaxWidth(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"maxheight") SetMaxHeight(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (name == L"width") SetFixedWidth(UIAttr::ParseInt(pstrValue));
+  else if (name == L"height") SetFixedHeight(UIAttr::ParseInt(pstrValue));
+  else if (name == L"minwidth") SetMinWidth(UIAttr::ParseInt(pstrValue));
+  else if (name == L"minheight") SetMinHeight(UIAttr::ParseInt(pstrValue));
+  else if (name == L"maxwidth") SetMaxWidth(UIAttr::ParseInt(pstrValue));
+  else if (name == L"maxheight") SetMaxHeight(UIAttr::ParseInt(pstrValue));
   else if (name == L"name") SetName(pstrValue);
   else if (name == L"text") SetText(pstrValue);
   else if (name == L"tooltip") SetToolTip(pstrValue);
@@ -304,12 +323,7 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   else if (name == L"float") SetFloat(UIAttr::ParseBool(pstrValue));
   else if (name == L"menu") SetContextMenuUsed(UIAttr::ParseBool(pstrValue));
   else if (name == L"virtualwnd") SetVirtualWnd(pstrValue);
-  else if (name == L"style") {
-    if (m_pManager != nullptr) {
-      LPCTSTR style = m_pManager->GetStyle(pstrValue);
-      if (style != nullptr) SetAttributeList(style);
-    }
-  }
+  else if (name == L"style") ApplyStyle(pstrValue);
   // Unknown attributes are ignored, as a layout may carry attributes of other toolkit versions.
 }
 

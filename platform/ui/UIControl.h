@@ -129,6 +129,8 @@ class CControlUI {
   CEventSource OnPaint;
 
  protected:
+  // Applies the attribute list of the paint manager's <Style> of that name.
+  void ApplyStyle(LPCTSTR pstrName);
   int Scale(int value) const;
   RECT ScaleRect(const RECT& rc) const;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UIDefine.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -19,13 +20,27 @@ DWORD ParseColor(LPCTSTR value) {
   return color;
 }
 
+namespace {
+// Reads one integer at text, clamped; end is where it stopped (text when there was none).
+long ReadClampedInt(const wchar_t* text, wchar_t** end) {
+  long long number = std::wcstoll(text, end, 10);  // saturates beyond long long
+  return static_cast<long>(std::clamp<long long>(number, -kMaxIntAttribute, kMaxIntAttribute));
+}
+}  // namespace
+
+int ParseInt(LPCTSTR value) {
+  if (value == nullptr) return 0;
+  wchar_t* end = nullptr;
+  return static_cast<int>(ReadClampedInt(value, &end));
+}
+
 int ParseInts(LPCTSTR value, long* out, int count) {
   int read = 0;
   if (value == nullptr) return 0;
   const wchar_t* cursor = value;
   while (read < count && *cursor) {
     wchar_t* end = nullptr;
-    long number = std::wcstol(cursor, &end, 10);
+    long number = ReadClampedInt(cursor, &end);
     if (end == cursor) break;
     out[read++] = number;
     cursor = end;

@@ -182,7 +182,13 @@ namespace UIAttr {
 bool ParseBool(LPCTSTR value);
 // "#AARRGGBB", "AARRGGBB" or "0xAARRGGBB" to an ARGB value; six digits get an opaque alpha.
 DWORD ParseColor(LPCTSTR value);
-// Up to four comma-separated integers; missing ones stay 0. Returns how many were read.
+// Integer attributes are clamped to this magnitude, so that sums and differences of positions,
+// sizes and ranges stay within int.
+constexpr int kMaxIntAttribute = 100000;
+// A decimal integer (leading text of the value), clamped to +-kMaxIntAttribute; 0 when none.
+int ParseInt(LPCTSTR value);
+// Up to four comma-separated integers, each read as ParseInt reads one; missing ones stay 0.
+// Returns how many were read.
 int ParseInts(LPCTSTR value, long* out, int count);
 RECT ParseRect(LPCTSTR value);
 SIZE ParseSize(LPCTSTR value);

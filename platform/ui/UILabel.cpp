@@ -64,7 +64,7 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
       m_uTextStyle &= ~static_cast<UINT>(DT_WORDBREAK);
       m_uTextStyle |= DT_SINGLELINE;
     }
-  } else if (name == L"font") SetFont(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  } else if (name == L"font") SetFont(UIAttr::ParseInt(pstrValue));
   else if (name == L"textcolor") SetTextColor(UIAttr::ParseColor(pstrValue));
   else if (name == L"disabledtextcolor") SetDisabledTextColor(UIAttr::ParseColor(pstrValue));
   else if (name == L"textpadding") SetTextPadding(UIAttr::ParseRect(pstrValue));

@@ -178,7 +178,7 @@ void CListUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   else if (name == L"headerbkimage") m_pHeader->SetBkImage(pstrValue);
   else if (name == L"vscrollbar" || name == L"hscrollbar" || name == L"scrollstepsize" || name == L"childpadding")
     m_pList->SetAttribute(pstrName, pstrValue);
-  else if (name == L"itemfont") m_ListInfo.nFont = static_cast<int>(std::wcstol(pstrValue, nullptr, 10));
+  else if (name == L"itemfont") m_ListInfo.nFont = UIAttr::ParseInt(pstrValue);
   else if (name == L"itemalign") {
     CDuiString value(pstrValue);
     m_ListInfo.uTextStyle &= ~static_cast<UINT>(DT_LEFT | DT_CENTER | DT_RIGHT);

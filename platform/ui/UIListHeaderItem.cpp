@@ -27,7 +27,7 @@ bool CListHeaderItemUI::Activate() {
 }
 
 void CListHeaderItemUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-  if (std::wcscmp(pstrName, L"sepwidth") == 0) SetSepWidth(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  if (std::wcscmp(pstrName, L"sepwidth") == 0) SetSepWidth(UIAttr::ParseInt(pstrValue));
   else if (std::wcscmp(pstrName, L"sepimage") == 0) SetSepImage(pstrValue);
   else if (std::wcscmp(pstrName, L"dragable") == 0) SetDragable(UIAttr::ParseBool(pstrValue));
   else CButtonUI::SetAttribute(pstrName, pstrValue);

@@ -29,17 +29,20 @@ void CProgressUI::SetForeImage(LPCTSTR pStrImage) { m_sForeImage = pStrImage; In
 void CProgressUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   CDuiString name(pstrName);
   if (name == L"hor") SetHorizontal(UIAttr::ParseBool(pstrValue));
-  else if (name == L"min") SetMinValue(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"max") SetMaxValue(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (name == L"value") SetValue(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (name == L"min") SetMinValue(UIAttr::ParseInt(pstrValue));
+  else if (name == L"max") SetMaxValue(UIAttr::ParseInt(pstrValue));
+  else if (name == L"value") SetValue(UIAttr::ParseInt(pstrValue));
   else if (name == L"foreimage") SetForeImage(pstrValue);
   else CLabelUI::SetAttribute(pstrName, pstrValue);
 }
 
 void CProgressUI::PaintStatusImage(HDC hDC) {
   if (m_nMax <= m_nMin) return;
+  // In 64 bits: the range of two ints and its product with a length overflow int.
+  const long long done = static_cast<long long>(m_nValue) - m_nMin;
+  const long long range = static_cast<long long>(m_nMax) - m_nMin;
   RECT bar = m_rcItem;
-  if (m_bHorizontal) bar.right = bar.left + (m_rcItem.right - m_rcItem.left) * (m_nValue - m_nMin) / (m_nMax - m_nMin);
-  else bar.top = bar.bottom - (m_rcItem.bottom - m_rcItem.top) * (m_nValue - m_nMin) / (m_nMax - m_nMin);
+  if (m_bHorizontal) bar.right = bar.left + static_cast<LONG>((m_rcItem.right - m_rcItem.left) * done / range);
+  else bar.top = bar.bottom - static_cast<LONG>((m_rcItem.bottom - m_rcItem.top) * done / range);
   if (!m_sForeImage.IsEmpty()) CRenderEngine::DrawImageString(hDC, m_pManager, bar, bar, m_sForeImage);
 }

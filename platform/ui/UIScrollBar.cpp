@@ -43,9 +43,9 @@ int CScrollBarUI::GetLineSize() const { return Scale(m_nLineSize); }
 void CScrollBarUI::SetLineSize(int nSize) { m_nLineSize = std::max(nSize, 1); }
 
 void CScrollBarUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-  if (std::wcscmp(pstrName, L"linesize") == 0) SetLineSize(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (std::wcscmp(pstrName, L"range") == 0) SetScrollRange(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
-  else if (std::wcscmp(pstrName, L"value") == 0) SetScrollPos(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  if (std::wcscmp(pstrName, L"linesize") == 0) SetLineSize(UIAttr::ParseInt(pstrValue));
+  else if (std::wcscmp(pstrName, L"range") == 0) SetScrollRange(UIAttr::ParseInt(pstrValue));
+  else if (std::wcscmp(pstrName, L"value") == 0) SetScrollPos(UIAttr::ParseInt(pstrValue));
   else if (std::wcscmp(pstrName, L"hor") == 0) SetHorizontal(UIAttr::ParseBool(pstrValue));
   else CControlUI::SetAttribute(pstrName, pstrValue);
 }

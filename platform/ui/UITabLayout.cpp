@@ -77,6 +77,6 @@ void CTabLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
 }
 
 void CTabLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
-  if (std::wcscmp(pstrName, L"selectedid") == 0) SelectItem(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)), false);
+  if (std::wcscmp(pstrName, L"selectedid") == 0) SelectItem(UIAttr::ParseInt(pstrValue), false);
   else CContainerUI::SetAttribute(pstrName, pstrValue);
 }

@@ -27,8 +27,10 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
   const int width = area.right - area.left;
   const int gap = GetChildPadding();
   SIZE item = GetItemSize();
+  // A child padding of minus the item width or less leaves no step between columns: one column.
+  const int step = item.cx + gap;
   if (m_nColumnsFixed > 0) m_nColumns = m_nColumnsFixed;
-  else if (item.cx > 0) m_nColumns = std::max(1, (width + gap) / (item.cx + gap));
+  else if (item.cx > 0 && step > 0) m_nColumns = std::max(1, (width + gap) / step);
   else m_nColumns = 1;
   int cellWidth = item.cx > 0 ? item.cx : std::max(0, (width - gap * (m_nColumns - 1)) / m_nColumns);
 
@@ -63,6 +65,6 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
 
 void CTileLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (std::wcscmp(pstrName, L"itemsize") == 0) SetItemSize(UIAttr::ParseSize(pstrValue));
-  else if (std::wcscmp(pstrName, L"columns") == 0) SetColumns(static_cast<int>(std::wcstol(pstrValue, nullptr, 10)));
+  else if (std::wcscmp(pstrName, L"columns") == 0) SetColumns(UIAttr::ParseInt(pstrValue));
   else CContainerUI::SetAttribute(pstrName, pstrValue);
 }

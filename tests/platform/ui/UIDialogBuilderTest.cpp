@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <pugixml.hpp>
 
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIProgress.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/UIListLabelElement.h"
 #include "platform/ui/UIResourceManager.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/ui/UIVerticalLayout.h"
 #include "tests/platform/ui/TestWindow.h"
 
 namespace {
@@ -176,4 +179,147 @@ TEST(UIDialogBuilderTest, ProgressAndScrollPositionsStayInTheirRanges) {
   EXPECT_EQ(scroller->GetScrollPos().cy, 200);
   driver.Wheel(driver.CenterOf(L"scroller"), 10);
   EXPECT_EQ(scroller->GetScrollPos().cy, 0);
+}
+
+namespace {
+// Counts the instances alive, to show that a build leaves none behind.
+class CountedControl : public CControlUI {
+ public:
+  CountedControl() { ++alive; }
+  ~CountedControl() override { --alive; }
+  static inline int alive = 0;
+};
+
+class CountingCallback : public IDialogBuilderCallback {
+ public:
+  CControlUI* CreateControl(LPCTSTR pstrClass) override {
+    return std::wstring(pstrClass) == L"Counted" ? new CountedControl : nullptr;
+  }
+};
+
+std::wstring Nested(int levels, const std::wstring& inner = L"<Control/>") {
+  std::wstring xml;
+  for (int i = 0; i < levels - 1; ++i) xml += L"<VerticalLayout>";
+  xml += inner;
+  for (int i = 0; i < levels - 1; ++i) xml += L"</VerticalLayout>";
+  return xml;
+}
+
+// A skin folder of its own with the given files.
+class SkinFolder {
+ public:
+  explicit SkinFolder(const std::vector<std::pair<std::string, std::wstring>>& files) {
+    dir_ = TestTmp() / "skin";
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    for (auto& [name, content] : files) std::ofstream(dir_ / name) << pugi::as_utf8(content);
+    CPaintManagerUI::SetResourcePath(pugi::as_wide(dir_.string()).c_str());
+  }
+  ~SkinFolder() { CPaintManagerUI::SetResourcePath(L""); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+int CountOf(CControlUI* root) {
+  auto container = static_cast<CContainerUI*>(root->GetInterface(L"Container"));
+  if (container == nullptr) return 1;
+  int count = 1;
+  for (int i = 0; i < container->GetCount(); ++i) count += CountOf(container->GetItemAt(i));
+  return count;
+}
+}  // namespace
+
+TEST(UIDialogBuilderTest, NestingIsLimitedTo256LevelsIncludesCountedIn) {
+  SkinFolder skin({{"deep.xml", L"<Window>" + Nested(100) + L"</Window>"}});
+  struct Case {
+    std::wstring layout;
+    bool built;
+  } cases[] = {
+      {Nested(256), true},
+      {Nested(257), false},
+      {Nested(10000), false},  // overflowed the stack while building
+      // 156 levels here, 100 in the included layout.
+      {Nested(157, L"<Include source=\"deep.xml\"/>"), true},
+      {Nested(158, L"<Include source=\"deep.xml\"/>"), false},
+  };
+  for (auto& c : cases) {
+    CDialogBuilder builder;
+    std::unique_ptr<CControlUI> root(builder.Create(c.layout.c_str()));
+    EXPECT_EQ(root != nullptr, c.built) << c.layout.size();
+    EXPECT_EQ(builder.GetLastErrorMessage().IsEmpty(), c.built) << c.layout.size();
+    if (root) {
+      EXPECT_EQ(CountOf(root.get()), 256);
+    }
+  }
+}
+
+TEST(UIDialogBuilderTest, IncludesThatMultiplyAreRefused) {
+  SkinFolder skin({
+      {"self.xml", LR"(<Window><Include source="self.xml" count="4"/><Control/></Window>)"},
+      {"ping.xml", LR"(<Window><Include source="pong.xml"/></Window>)"},
+      {"pong.xml", LR"(<Window><Include source="ping.xml"/></Window>)"},
+      {"one.xml", LR"(<Window><Counted/></Window>)"},
+      {"thousand.xml", LR"(<Window><Include source="one.xml" count="1000"/></Window>)"},
+      {"million.xml", LR"(<Window><Include source="thousand.xml" count="1000"/></Window>)"},
+  });
+  struct Case {
+    const wchar_t* layout;
+    int controls;  // what a build makes; 0 when it is refused
+  } cases[] = {
+      {LR"(<VerticalLayout><Include source="self.xml"/></VerticalLayout>)", 0},
+      {L"self.xml", 0},
+      {LR"(<VerticalLayout><Include source="ping.xml"/></VerticalLayout>)", 0},
+      {LR"(<VerticalLayout><Include source="one.xml" count="2000000000"/></VerticalLayout>)", 0},
+      {LR"(<VerticalLayout><Include source="one.xml" count="99999999999999999999"/></VerticalLayout>)", 0},
+      {LR"(<VerticalLayout><Include source="million.xml"/></VerticalLayout>)", 0},
+      // Still built: counts up to the cap, the same file side by side, a negative count.
+      {LR"(<VerticalLayout><Include source="thousand.xml"/></VerticalLayout>)", 1001},
+      {LR"(<VerticalLayout><Include source="one.xml"/><Include source="one.xml"/></VerticalLayout>)", 3},
+      {LR"(<VerticalLayout><Include source="one.xml" count="-5"/></VerticalLayout>)", 1},
+  };
+  CountingCallback callback;
+  for (auto& c : cases) {
+    CDialogBuilder builder;
+    std::unique_ptr<CControlUI> root(builder.Create(c.layout, nullptr, &callback));
+    EXPECT_EQ(root ? CountOf(root.get()) : 0, c.controls) << c.layout;
+    if (c.controls == 0) {
+      EXPECT_FALSE(builder.GetLastErrorMessage().IsEmpty()) << c.layout;
+    }
+    root.reset();
+    EXPECT_EQ(CountedControl::alive, 0) << c.layout;
+  }
+}
+
+TEST(UIDialogBuilderTest, ARefusedLayoutLeavesTheParentAsItWas) {
+  CountingCallback callback;
+  CVerticalLayoutUI parent;
+  parent.Add(new CControlUI);
+  CDialogBuilder builder;
+  std::wstring layout = L"<Window><Counted/><Counted/>" + Nested(300) + L"</Window>";
+  EXPECT_EQ(builder.Create(layout.c_str(), nullptr, &callback, nullptr, &parent), nullptr);
+  EXPECT_EQ(parent.GetCount(), 1);
+  EXPECT_EQ(CountedControl::alive, 0);
+  EXPECT_FALSE(builder.GetLastErrorMessage().IsEmpty());
+  // The same builder built into the parent: both top-level controls go to it.
+  CControlUI* first = builder.Create(LR"(<Window><Counted name="a"/><Counted name="b"/></Window>)", nullptr, &callback,
+                                     nullptr, &parent);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetName(), L"a");
+  EXPECT_EQ(parent.GetCount(), 3);
+  EXPECT_TRUE(builder.GetLastErrorMessage().IsEmpty());
+}
+
+TEST(UIDialogBuilderTest, OnlyTheFirstTopLevelControlIsKept) {
+  CountingCallback callback;
+  CDialogBuilder builder;
+  std::unique_ptr<CControlUI> root(builder.Create(
+      LR"(<Window><Counted name="first"/><VerticalLayout><Counted/><Counted/></VerticalLayout><Counted/></Window>)",
+      nullptr, &callback));
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->GetName(), L"first");
+  EXPECT_EQ(CountedControl::alive, 1);  // the second and third trees were leaked before
+  EXPECT_FALSE(builder.GetLastErrorMessage().IsEmpty());
+  root.reset();
+  EXPECT_EQ(CountedControl::alive, 0);
 }
