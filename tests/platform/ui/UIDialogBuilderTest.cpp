@@ -26,9 +26,11 @@ class StarControl : public CControlUI {
   LPCTSTR GetClass() const override { return L"StarUI"; }
 };
 
+// One folder per test: ctest runs the tests of this program side by side.
 std::filesystem::path TestTmp() {
   const char* tmp = std::getenv("ARDENIX_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "UIDialogBuilderTest";
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path dir = std::filesystem::path(tmp ? tmp : "/tmp") / "UIDialogBuilderTest" / test->name();
   std::filesystem::create_directories(dir);
   return dir;
 }
