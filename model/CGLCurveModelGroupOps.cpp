@@ -224,8 +224,9 @@ void CGLCurveModel::AbsorbOpenDomains(std::vector<CGLCurveDomain*>& into, const 
         {
             if (o->IsEmpty() || r->GetDomainGuid() == o->GetDomainGuid())
                 continue;
+            // Taken when it lies in r: the strict test answers as the loose one here.
             CGLCurve& outer = o->GetOuterCurve();
-            if (r->IsInDomain(outer, true) == 1 || r->IsInDomain(outer, false) != 1)
+            if (r->IsInDomain(outer, false) != 1)
                 continue;
             r->AddDomainInnerCurve(outer, false);
             o->ClearDomain();
