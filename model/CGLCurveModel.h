@@ -212,7 +212,8 @@ public:
     void GetSelectedGroup(std::vector<CGLCurveGroup*>& out);
     void UnSelectAllGroup();
 
-    // Records a whole-drawing snapshot in the undo history; records nothing yet.
+    // Records a snapshot in the undo history. Records nothing yet; only the requests
+    // are counted, for the tests.
     void AddHistory(int kind);
 
     // ---- state (UI thread only unless it says otherwise) ----
@@ -305,7 +306,9 @@ private:
     // Selects the group under id, recomputes the selected pieces' statuses and, in
     // group mode, unselects everything else before and the group itself after.
     void InsertSelected(const CGLCurveGroup& group);
-    void AcceptWaitingPointMoves();
+    // Accepts the moved edit points of the selected pieces' waiting curves (with a
+    // history entry when any moved); false when no curve waits.
+    bool AcceptWaitingPointMoves();
     void CallPltGenerator(PltDialect dialect, int endPos, const std::vector<CGLCurve*>& curves, std::string& out,
                           double segment, const std::vector<BoxRecord>& records, const Position3D& origin,
                           double a, double b, double sx, double sy);

@@ -86,22 +86,7 @@ void CGLCurveModel::EnterAddCurvePt()
     GetSelectedGroup(selected);
     if (selected.empty())
         return;
-    std::vector<CGLCurve*> waiting;
-    for (CGLCurveGroup* group : selected)
-        group->GetWaitOperationCurve(waiting);
-    if (!waiting.empty() && pointMovePending)
-    {
-        bool accepted = false;
-        for (CGLCurve* curve : waiting)
-            accepted = curve->AcceptMoveCurvePt() || accepted;
-        if (accepted)
-        {
-            pointMoveX = 0.0;
-            pointMoveY = 0.0;
-            AddHistory(0);
-        }
-        pointMovePending = false;
-    }
+    AcceptWaitingPointMoves();
     NewOperationLine();
     ShowTip(L"CSM_AddPtTIPS");
 }

@@ -243,7 +243,7 @@ int CGLCurveModel::SetSelectMode(int mode)
     return 1;
 }
 
-void CGLCurveModel::AcceptWaitingPointMoves()
+bool CGLCurveModel::AcceptWaitingPointMoves()
 {
     std::vector<CGLCurve*> waiting;
     for (auto& [id, group] : groupMap)
@@ -252,7 +252,7 @@ void CGLCurveModel::AcceptWaitingPointMoves()
             group.GetWaitOperationCurve(waiting);
     }
     if (waiting.empty())
-        return;
+        return false;
     if (pointMovePending)
     {
         bool accepted = false;
@@ -266,7 +266,7 @@ void CGLCurveModel::AcceptWaitingPointMoves()
         }
     }
     pointMovePending = false;
-    operationLine.reset();
+    return true;
 }
 
 void CGLCurveModel::SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected)
@@ -343,7 +343,8 @@ int CGLCurveModel::LeavePointMode()
 {
     if (addPointActive == 1)
         ExitAddCurvePt();
-    AcceptWaitingPointMoves();
+    if (AcceptWaitingPointMoves())
+        operationLine.reset();
 
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
