@@ -1,6 +1,5 @@
 #pragma once
 
-#include "geometry/Position3D.h"
 #include "platform/win32/WinDef.h"
 
 #include <thread>
@@ -9,7 +8,7 @@
 class CGLCurveGroup;
 class CurveModelServices;
 
-// The parallel loops of the model editor over pieces and points, and the status thread.
+// The parallel loops of the model editor over pieces, and the status thread.
 // The loops read shared pieces from several threads; they first build every lazy cache
 // and repair every outer curve on the calling thread, so that the parallel part only
 // reads the curves and writes the pieces' atomic statuses. The caller holds the model's
@@ -28,12 +27,6 @@ void UpdateSelectedGroupStatusJoint(const std::vector<CGLCurveGroup*>& selected,
 // Second status loop: every pair of selected pieces that both were not 2 when the loop
 // began and that overlap become 2.
 void UpdateSelectedGroupStatusPairs(const std::vector<CGLCurveGroup*>& selected);
-
-// The nearest point of a flat x, y, z list to r within best (which receives the
-// distance found); result = (x, y, 0.05, 1) and found set on a hit. The point's own z
-// is not used; of equally near points the lower index wins.
-void FindNearestSnapPoint(const std::vector<float>& xyz, const float r[3], float& best, Position3D& result,
-                          bool& found);
 
 // The status thread: arg points at a slot that holds the model's address. 0 for a null
 // argument or slot; otherwise runs UpadteAllGroupStatic under the model's group lock, 1.

@@ -2,6 +2,7 @@
 
 #include "CurveShapes.h"
 #include "model/GroupStatusRefresh.h"
+#include "view/frame/NearestSnapPoint.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "model/GroupStatusRefresh.h"
 
-#include "CGLCurveModel.h"
+#include "CGLCurveModelProbe.h"
 #include "CurveShapes.h"
+#include "model/CGLCurveModel.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,6 @@ protected:
     {
         frame.carFilmRect = std::make_unique<CarFilmRect>();
         frame.carFilmRect->Set(400.0, 600.0);
-        model.frame = &frame;
     }
 
     static CGLCurveModel::GroupMap Scatter(int count)
@@ -52,19 +52,18 @@ protected:
     {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
-        CGLCurveModel run;
-        run.frame = &frame;
+        CGLCurveModel run(&frame);
         run.SetAllGroup(groups);
         run.UpdateSelectedGroupStatic();
         omp_set_num_threads(before);
         std::map<std::string, GroupStatic> out;
-        for (auto& [id, piece] : run.groupMap)
+        for (auto& [id, piece] : run.GetGroupMap())
             out[id] = piece.GetGroupStatic();
         return out;
     }
 
     CGLDrawFrame frame{nullptr};
-    CGLCurveModel model;
+    CGLCurveModel model{&frame};
 };
 
 TEST_F(GroupStatusRefreshTest, SelectedStatusesFromOverlapsAndTheFilm)
@@ -83,7 +82,7 @@ TEST_F(GroupStatusRefreshTest, SelectedStatusesFromOverlapsAndTheFilm)
     twoDomains.AddDomain2Group(second);
     twoDomains.SetSelected(true);
     for (CGLCurveGroup* piece : {&inOrder, &crossingFilm, &a, &b, &touchedUnselected, &c, &twoDomains})
-        model.groupMap.emplace(piece->GetGroupGuid(), *piece);
+        model.GetGroupMap().emplace(piece->GetGroupGuid(), *piece);
 
     model.UpdateSelectedGroupStatic();
     const struct
@@ -95,7 +94,7 @@ TEST_F(GroupStatusRefreshTest, SelectedStatusesFromOverlapsAndTheFilm)
                     {&touchedUnselected, GroupStaticConflict}, {&c, GroupStaticConflict},
                     {&twoDomains, GroupStaticConflict}};
     for (const auto& e : expected)
-        EXPECT_EQ(model.groupMap.at(e.piece->GetGroupGuid()).GetGroupStatic(), e.status)
+        EXPECT_EQ(model.GetGroupMap().at(e.piece->GetGroupGuid()).GetGroupStatic(), e.status)
             << e.piece->GetGroupMinBox().getMinX();
 }
 
@@ -134,7 +133,7 @@ TEST_F(GroupStatusRefreshTest, MeshRefreshBuildsEveryPieceOnce)
     omp_set_num_threads(8);
     model.SetAllGroup(Scatter(50));
     omp_set_num_threads(before);
-    for (auto& [id, piece] : model.groupMap)
+    for (auto& [id, piece] : model.GetGroupMap())
     {
         std::vector<CGLCurveDomain*> domains;
         piece.GetAllDomain(domains);
@@ -148,7 +147,7 @@ TEST_F(GroupStatusRefreshTest, StatusThreadsNeverOverlapRemovals)
 {
     model.SetAllGroup(Scatter(80));
     std::vector<std::string> ids;
-    for (auto& [id, piece] : model.groupMap)
+    for (auto& [id, piece] : model.GetGroupMap())
         ids.push_back(id);
     for (size_t i = 0; i < ids.size(); i += 4)
     {
@@ -156,9 +155,18 @@ TEST_F(GroupStatusRefreshTest, StatusThreadsNeverOverlapRemovals)
         model.RemoveGroup(ids[i]);
         model.RemoveGroup(ids[i + 1]);
     }
-    model.statusThread.join();
-    EXPECT_EQ(model.groupMap.size(), ids.size() / 2);
-    EXPECT_EQ(model.repaints.load(), static_cast<int>(ids.size() / 4));
+    CGLCurveModelProbe::JoinStatusThread(model);
+    EXPECT_EQ(model.GetGroupMap().size(), ids.size() / 2);
+    // The last refresh ran after the last removal: a refresh now changes nothing.
+    std::map<std::string, GroupStatic> threaded;
+    for (auto& [id, piece] : model.GetGroupMap())
+        threaded[id] = piece.GetGroupStatic();
+    {
+        std::lock_guard<std::mutex> lock(model.GetGroupMutex());
+        model.UpadteAllGroupStatic();
+    }
+    for (auto& [id, piece] : model.GetGroupMap())
+        EXPECT_EQ(piece.GetGroupStatic(), threaded[id]);
 }
 
 }  // namespace

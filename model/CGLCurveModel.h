@@ -1,0 +1,333 @@
+#pragma once
+
+#include "model/BoxRecord.h"
+#include "model/CGLCurve.h"
+#include "model/CGLCurveDomain.h"
+#include "model/CGLCurveGroup.h"
+#include "model/CurveModelServices.h"
+#include "model/GroupTriMesh.h"
+#include "view/frame/CCommand.h"
+
+#include "geometry/BoundBox.h"
+#include "geometry/Position3D.h"
+#include "geometry/Vector3D.h"
+#include "platform/win32/WinDef.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class CGLDrawFrame;
+class ModelHistory;
+class CGLCurveModel;
+
+// The plotter dialects, in the order of their codes; any other code is Type1.
+enum class PltDialect : int
+{
+    Type1 = 0,
+    Gunner = 1,
+    Summa = 2,
+    GunnerPlate = 3,
+    Type4 = 4,
+    Strip = 5,
+    Type7 = 6,
+    Mimaki = 7,
+};
+
+// One dialect generator: writes the plotter text for the curves into out.
+using PltGenerator = void (*)(CGLCurveModel& model, int endPos, const std::vector<CGLCurve*>& curves,
+                              std::string& out, double segment, const std::vector<BoxRecord>& records,
+                              const Position3D& origin, double a, double b, double sx, double sy);
+
+// Makes the two-point line tool of mirror, cut and add-point for a frame. The drawing
+// view installs it (the line tool lives above this folder).
+using OperationLineFactory = std::function<std::unique_ptr<CCommand>(CGLDrawFrame*)>;
+
+// The editing engine of one drawing: its pattern pieces, the selection and selection
+// mode, the tool-bar operations, the film layout and the plotter dispatch. Itself a tool
+// of the view, so it takes input like one. Lives on the UI thread; status threads read
+// the pieces under GetGroupMutex(), which every change of the pieces holds as well.
+class CGLCurveModel : public CCommand, public CurveModelServices
+{
+public:
+    CGLCurveModel();
+    explicit CGLCurveModel(CGLDrawFrame* drawFrame);
+    CGLCurveModel(const CGLCurveModel&) = delete;
+    // A member-wise copy for a freshly made target; the target gets no operation line.
+    CGLCurveModel& operator=(const CGLCurveModel& other);
+    ~CGLCurveModel() override;
+
+    // ---- tool slots (the input handlers and the drawing come with their own code) ----
+
+    int OnLButtonDown(unsigned flags, const CPoint& point) override;
+    int OnLButtonDown(unsigned flags, const CPoint& point, CGLDrawView* drawView) override;
+    int OnLButtonUp(unsigned flags, const CPoint& point) override;
+    int OnMButtonDown(unsigned flags, const CPoint& point) override;
+    int OnMButtonUp(unsigned flags, const CPoint& point) override;
+    int OnRButtonDown(unsigned flags, const CPoint& point) override;
+    int OnRButtonUp(unsigned flags, const CPoint& point) override;
+    int OnMouseMove(unsigned flags, const CPoint& point) override;
+    void OnMouseWheel(short delta, const CPoint& point) override;
+    int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+    void OnDraw(bool selectMode) override;
+    virtual int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+
+    // ---- services of the curve model ----
+
+    GroupMap& GetGroupMap() override { return groupMap; }
+    CGLDrawFrame* GetDrawFrame() override { return frame; }
+    std::mutex& GetGroupMutex() override { return groupMutex; }
+    // Runs with GetGroupMutex() held (the status thread holds it; so do the edits here).
+    void UpadteAllGroupStatic() override;
+
+    // ---- process-wide hooks ----
+
+    static void SetOperationLineFactory(OperationLineFactory factory);
+    static void SetPltGenerator(PltDialect dialect, PltGenerator generator);
+
+    // ---- group store and pieces ----
+
+    bool AddCurveGroup(const CGLCurveGroup& group, bool select);
+    int AddDomainAsGroup(CGLCurveDomain& domain, bool select);
+    bool AddGLCurve(CGLCurve& curve);
+    bool AddCurveAsDomain(CGLCurve& curve, std::vector<CGLCurve>& holes, bool select, bool absorb);
+    void RemoveGroup(const std::string& groupId);
+    void RemoveDomain(const std::string& domainGuid);
+    void delGLCurve(const CGLCurve& curve);
+    void RemoveEmptyGroup();
+    bool RemoveSelectedGroup(bool withHistory);
+    void SetAllGroup(const GroupMap& groups);
+    void ClearModel();
+    void GetAllCurve(std::vector<CGLCurve*>& out);
+    void GetTriMesh(std::vector<GroupTriMesh>& out);
+    CGLCurve GetGLCurveByGuid(const std::string& guid);
+    void ClearCurveModify();
+    void ReducePoint(bool all);
+    void TranslateAllModel(double dx, double dy);
+    bool SetDomainClr(int colour);
+    int delAllEqualGLCurveData();
+
+    // ---- selection and queries ----
+
+    int SetSelectMode(int mode);
+    bool IsOneGroupWithOneDomainSelected();
+    bool IsCurveSegSelected();
+    int GetSelectedCurveSegNum();
+    int GetDamainDisplayName(std::wstring& a, std::wstring& b);
+    int SetDamainDisplayName(const std::wstring& a, const std::wstring& b);
+    bool isAllOuterCurveClose();
+    bool isAllSelectOuterCurveClosed();
+    bool hasOverlap();
+    double GetAllGroupArea();
+    BoundBox GetModelMinBox();
+    BoundBox GetSelectedMinBox();
+    BoundBox GetInCarFilmMinBox();
+    BoundBox GetOuterlineMinBox();
+
+    // ---- reference curves of the measure tool ----
+
+    void setOpenProjectCurve(bool add, bool clear);
+    void ClearOpenProjectCurve();
+    void GetOpenProjectCurve(std::vector<std::pair<BoundBox, std::vector<float>>>& out);
+
+    // ---- group edit operations ----
+
+    void EnterMirrorSelectedCurveDomain();
+    void EnterCutCurveDomain();
+    void ExitOperation();
+    void MirrorSelectedGroup(const Position3D& p1, const Position3D& p2);
+    void CutCurveDomainByLine(const Position3D& p1, const Position3D& p2, std::vector<CGLCurveDomain>& pieces);
+    void EnterAddCurvePt();
+    void ExitAddCurvePt();
+    void AddCurvePtOnSelected(const Position3D& p1, const Position3D& p2);
+    int MergeSelectedCurveGroup();
+    void SplitSelectedCurveGroup();
+    int UnionCurveDomain();
+    int XorCurveDomain();
+    void EnterDelFeatureOperation();
+    bool DelFeatureOperation();
+    void ExitDelFeatureOperation();
+    void CopySelectedGroup();
+    void CutSelectedGroup();
+    void PasteSelectedGroup();
+    void ExitClipboardOperation(bool unselect);
+    void DrawClipboardGroup();
+
+    // ---- film layout and plotter dispatch ----
+
+    int AlignGroupInCarFilm(int corner, bool refuseCarType);
+    void CalcSegmentPos(double step);
+    int SetSegPtByDet(double distance);
+    void Curve2PLTString(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, int dialect,
+                         double segment, double a, double b, double sx, double sy);
+    // The dialect generators, reached through the table that the cutting output fills;
+    // a dialect without a generator writes nothing.
+    void Curve2PLTType1(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                        double sx, double sy);
+    void Curve2GunnerPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                         const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                         double sx, double sy);
+    void Curve2SummaPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                        double sx, double sy);
+    void Curve2GunnerPlatePLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                              const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                              double sx, double sy);
+    void Curve2PLTType4(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                        double sx, double sy);
+    void Curve2StripPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                        double sx, double sy);
+    void Curve2PLTType7(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                        double sx, double sy);
+    void Curve2MimakiPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
+                         const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
+                         double sx, double sy);
+
+    // ---- offsets, point deletion, scaling and status ----
+
+    int OffsetCurveOperation(double distance, bool positive, bool wholeCurves, bool holes);
+    void DeleteCurvePtOperation();
+    void DeleteCurveSegOperation();
+    void ScaleSelectedGroup(double sx, double sy, double cx, double cy);
+    void UpdateSelectedGroupStatic();
+    void UpdateNeighbourGroupStatic();
+    void GetNeighbourGroups(const std::vector<CGLCurveGroup*>& selected,
+                            std::map<std::string, CGLCurveGroup*>& neighbours);
+    // Joins the previous status thread first; call it without holding the group lock
+    // (it refuses, false, on a thread that holds it).
+    bool StartStatusThread();
+    void UpdateAllDomainTriMesh();
+    void UpdateAllDomainTriMeshPtAndGravity();
+    void GetAllGroup(std::vector<CGLCurveGroup*>& out);
+    void GetSelectedGroup(std::vector<CGLCurveGroup*>& out);
+    void UnSelectAllGroup();
+
+    // Records a snapshot in the undo history. Records nothing yet; only the requests
+    // are counted, for the tests.
+    void AddHistory(int kind);
+
+    // ---- state (UI thread only unless it says otherwise) ----
+
+    bool showAllGroups = true;
+    double pointMoveX = 0.0;
+    double pointMoveY = 0.0;
+    double keyMoveStep = 5.0;
+    int labelSize = 18;
+    std::vector<Position3D> markPoints;
+    std::vector<std::vector<Position3D>> jointPointLists;
+    BoundBox selectionBox;
+    std::vector<Position3D> segmentLinePoints;
+    std::vector<double> segmentPositions;
+    std::map<std::string, CGLCurveDomain> pendingFeatures;
+    int selectMode = 0;
+    int groupOperation = 0;
+    int addPointActive = 0;
+    bool showDisplayNames = false;
+    int snapCurvePtState = 0;
+    std::vector<CGLCurveDomain> outlineDomains;
+    std::vector<std::vector<float>> referencePolylines;
+    std::vector<BoundBox> referenceBoxes;
+    int pointClickHit = 0;
+    bool areaDragArmed = false;
+    bool pointDragArmed = false;
+    bool segmentDragArmed = false;
+    CGLCurve* segmentDragCurve = nullptr;  // into groupMap; not owned
+    int segmentDragIndex = 0;
+    std::vector<Position3D> segmentDragPoints;
+    bool pointMovePending = false;
+    bool groupDragActive = false;
+    CPoint pressPoint{0, 0};
+    Position3D pressWorldPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    bool leftButtonDown = false;
+    bool pointRotateArmed = false;
+    Position3D pointRotateCentre{0.0f, 0.0f, 0.0f, 1.0f};
+    CPoint currentPoint{0, 0};
+    bool keyMovePending = false;
+    bool rotationCentreSet = false;
+    Position3D rotationCentre{0.0f, 0.0f, 0.0f, 1.0f};
+    std::unique_ptr<CCommand> operationLine;
+    int operationLineClicks = 0;
+    bool linePolarAxis = false;
+    bool lineHorAxis = true;
+    bool rectSelect = true;
+    std::vector<CPoint> lassoPoints;
+    std::vector<CGLCurveGroup> clipboardGroups;
+    Vector3D pasteOffset{0.0f, 0.0f, 0.0f, 0.0f};
+    int clipboardKind = 0;
+    bool pasteFixed = false;
+    Position3D lastDragPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    double pickPointX = 0.0;
+    double pickPointY = 0.0;
+    ModelHistory* history = nullptr;  // owned by the view
+    int pointClickCount = 0;
+    int pointClickCurve = 0;
+    std::vector<unsigned long> domainColours{0x0078FF, 0x00DBFF, 0x5EDB97, 0xF5704B, 0xD247AF};
+    std::vector<CGLCurveGroup> savedCarTypeGroups;
+    std::string userStringA = "VORSKUSER";
+    std::string userStringB = "VORSKUSER";
+    bool statusOnThread = true;
+    double segmentDistance = 0.0;
+    int segmentStart = 0;
+    int segmentEnd = 0;
+
+private:
+    // Holds the group lock for its scope, or nothing when this thread holds it already,
+    // so edits can call one another.
+    class GroupLock
+    {
+    public:
+        explicit GroupLock(CGLCurveModel& model);
+        GroupLock(const GroupLock&) = delete;
+        GroupLock& operator=(const GroupLock&) = delete;
+        ~GroupLock();
+
+    private:
+        CGLCurveModel& owner;
+        bool locked;
+    };
+
+    // Friend of the tests that look at what the hooks saw.
+    friend struct CGLCurveModelProbe;
+
+    bool HasFilmRect() const;
+    void Repaint();
+    void ShowTip(const wchar_t* key);
+    void NewOperationLine();
+    // Selects the group under id, recomputes the selected pieces' statuses and, in
+    // group mode, unselects everything else before and the group itself after.
+    void InsertSelected(const CGLCurveGroup& group);
+    // Accepts the moved edit points of the selected pieces' waiting curves (with a
+    // history entry when any moved); false when no curve waits.
+    bool AcceptWaitingPointMoves();
+    void CallPltGenerator(PltDialect dialect, int endPos, const std::vector<CGLCurve*>& curves, std::string& out,
+                          double segment, const std::vector<BoxRecord>& records, const Position3D& origin,
+                          double a, double b, double sx, double sy);
+    int LeavePointMode();
+    void SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected);
+    int CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGroup*>& selected);
+    void DeleteCurveById(const std::string& curveGuid);
+    // Delete what they list and append it to equal.
+    void DeleteEqualHoles(std::vector<std::string>& equal);
+    void DeleteEqualCurves(std::vector<std::string>& equal);
+    void AbsorbOpenDomains(std::vector<CGLCurveDomain*>& into, const std::vector<CGLCurveDomain*>& open,
+                           bool rebuildMesh);
+    int ApplyBooleanResult(std::vector<CGLCurveGroup*>& selected, std::vector<CGLCurveDomain>& copies,
+                           std::vector<CGLCurveDomain>& results, bool united);
+
+    GroupMap groupMap;                                          // guarded by groupMutex
+    std::mutex groupMutex;
+    std::atomic<std::thread::id> groupLockOwner{std::thread::id()};  // the edit thread holding groupMutex
+    CurveModelServices* statusThreadModel = nullptr;  // the status thread's argument; changed only while none runs
+    std::thread statusThread;                         // the last status thread; UI thread only
+    int historyRequests = 0;
+};

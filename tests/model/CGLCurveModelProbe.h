@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/CGLCurveModel.h"
+
+// What the tests look at inside the model editor.
+struct CGLCurveModelProbe
+{
+    static void JoinStatusThread(CGLCurveModel& model)
+    {
+        if (model.statusThread.joinable())
+            model.statusThread.join();
+    }
+    // Whole-drawing snapshots asked of the undo history.
+    static int HistoryRequests(const CGLCurveModel& model) { return model.historyRequests; }
+};
