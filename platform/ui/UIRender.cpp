@@ -1,5 +1,8 @@
 #include "platform/ui/UIRender.h"
 
+#include <cstring>
+
+#include "platform/gdi/PictureDecoder.h"
 #include "platform/ui/UIPaintManager.h"
 
 std::vector<TPaintItem> CPaintLog::ItemsOf(const CControlUI* control) const {
@@ -33,6 +36,17 @@ HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC, int cx, int cy, BYTE** pBits) {
   bitmap->pixels.assign(static_cast<size_t>(bytes), 0);
   if (pBits) *pBits = bitmap->pixels.data();
   return reinterpret_cast<HBITMAP>(bitmap);
+}
+
+HBITMAP CRenderEngine::CreatePictureBitmap(const ardenix::DecodedPicture& picture) {
+  BYTE* bits = nullptr;
+  HBITMAP bitmap = CreateARGB32Bitmap(nullptr, picture.width, picture.height, &bits);
+  if (bitmap == nullptr || picture.pixels.size() != GetBitmap(bitmap)->pixels.size()) {
+    FreeBitmap(bitmap);
+    return nullptr;
+  }
+  std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
+  return bitmap;
 }
 
 void CRenderEngine::FreeBitmap(HBITMAP hBitmap) { delete reinterpret_cast<TUIBitmap*>(hBitmap); }

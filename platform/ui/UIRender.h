@@ -8,6 +8,10 @@
 
 #include "platform/ui/UIDefine.h"
 
+namespace ardenix {
+struct DecodedPicture;
+}
+
 struct TPaintItem {
   enum Kind { Color, Image, Text, Border };
   Kind kind = Color;
@@ -47,6 +51,8 @@ class CRenderEngine {
 
   // A new bitmap with its pixel buffer, or null when the size is empty or beyond the limits.
   static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** pBits);
+  // A bitmap holding a decoded picture's pixels, or null when it is beyond the limits.
+  static HBITMAP CreatePictureBitmap(const ardenix::DecodedPicture& picture);
   static TUIBitmap* GetBitmap(HBITMAP hBitmap) { return reinterpret_cast<TUIBitmap*>(hBitmap); }
   static void FreeBitmap(HBITMAP hBitmap);
 
