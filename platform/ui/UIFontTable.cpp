@@ -4,13 +4,8 @@ int ScaleForDpi(int value, UINT dpi) {
   return static_cast<int>(static_cast<long long>(value) * static_cast<long long>(dpi) / 96);
 }
 
-CFontTable::CFontTable() {
-  m_default.sFontName = L"Microsoft YaHei";
-  m_default.iSize = 12;
-  m_default.iHeight = 12;
-}
-
-HFONT CFontTable::Add(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, UINT dpi) {
+namespace {
+TFontInfo Describe(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, UINT dpi) {
   TFontInfo info;
   info.sFontName = pStrFontName;
   info.iSize = nSize;
@@ -18,6 +13,18 @@ HFONT CFontTable::Add(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool 
   info.bUnderline = bUnderline;
   info.bItalic = bItalic;
   info.iHeight = ScaleForDpi(nSize, dpi);
+  return info;
+}
+}  // namespace
+
+CFontTable::CFontTable() {
+  m_default.sFontName = L"Microsoft YaHei";
+  m_default.iSize = 12;
+  m_default.iHeight = 12;
+}
+
+HFONT CFontTable::Add(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, UINT dpi) {
+  TFontInfo info = Describe(pStrFontName, nSize, bBold, bUnderline, bItalic, dpi);
   info.hFont = reinterpret_cast<HFONT>(static_cast<UINT_PTR>(id + 1));
   m_fonts[id] = info;
   return info.hFont;
@@ -36,10 +43,8 @@ TFontInfo* CFontTable::Default(UINT dpi) {
 }
 
 void CFontTable::SetDefault(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, UINT dpi) {
-  m_default.sFontName = pStrFontName;
-  m_default.iSize = nSize;
-  m_default.bBold = bBold;
-  m_default.bUnderline = bUnderline;
-  m_default.bItalic = bItalic;
-  m_default.iHeight = ScaleForDpi(nSize, dpi);
+  // The default font keeps its handle (none: text takes the default font).
+  HFONT handle = m_default.hFont;
+  m_default = Describe(pStrFontName, nSize, bBold, bUnderline, bItalic, dpi);
+  m_default.hFont = handle;
 }
