@@ -1,5 +1,5 @@
 // A plain control that can paint a foreground image over its background, and registers
-// pictures held as bytes (any format stb_image reads) as named images of a paint manager.
+// pictures held as bytes (PNG, JPEG or BMP) as named images of a paint manager.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ class CPictureUI : public CControlUI {
   LPCTSTR GetForeImage() const;
 
   // Decodes the bytes into a premultiplied 32-bit bitmap registered under the name, replacing
-  // an image of that name. False, with the images unchanged, for empty or undecodable bytes
-  // and for pictures over 16,384 pixels a side or 2^31 bytes.
+  // an image of that name. False, with the images unchanged, for bytes ardenix::DecodePicture
+  // refuses (another format, a broken header, beyond its size limits) or cannot decode.
   static bool AddImageFromMemory(CPaintManagerUI* pManager, LPCTSTR name, const std::string& bytes);
   static bool AddImageFromMemory(CPaintManagerUI* pManager, LPCTSTR name, const std::vector<BYTE>& bytes);
 

@@ -1,6 +1,7 @@
 // Internal to the GDI and WGL layer: the objects behind the handles.
 #pragma once
 
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/WinGdi.h"
 
 #include <cstdint>
@@ -12,29 +13,29 @@ struct FT_FaceRec_;
 
 namespace gdi {
 
-// Guards every object below and the FreeType library.
-std::recursive_mutex& Mutex();
-
-struct FontObject {
+struct FontObject : GdiObject {
   FT_FaceRec_* face = nullptr;  // owned
   int emPixels = 16;            // pixel size of the em square
   int weight = FW_NORMAL;
   bool antialiased = true;
   int ascent = 0;   // pixels above the baseline
   int descent = 0;  // pixels below it
-  ~FontObject();
+  ~FontObject() override;
+  DWORD ObjectType() const override { return OBJ_FONT; }
 };
 
-struct BitmapObject {
+struct BitmapObject : GdiObject {
   int width = 0;
   int height = 0;
   int bitsPerPixel = 32;
   std::vector<std::uint32_t> pixels;  // COLORREF per pixel, top row first
+  DWORD ObjectType() const override { return OBJ_BITMAP; }
 };
 
 struct SurfaceWindow;
 
-struct DeviceContext {
+struct DeviceContext : GdiObject {
+  DWORD ObjectType() const override { return window ? OBJ_DC : OBJ_MEMDC; }
   SurfaceWindow* window = nullptr;  // null for a memory DC
   HFONT font = nullptr;             // null: the default font
   HBITMAP bitmap = nullptr;
@@ -53,14 +54,14 @@ struct SurfaceWindow {
   std::vector<std::uint8_t> shownPixels;  // after SwapBuffers, bottom row first
   int shownWidth = 0;
   int shownHeight = 0;
-  DeviceContext dc;
+  HDC dc = nullptr;  // the window's own device context, removed with the window
 };
 
 SurfaceWindow* FindWindow(HWND window);
-SurfaceWindow* WindowOfDC(HDC dc);
+// The device context (of a window or memory) behind a handle; null, with ERROR_INVALID_HANDLE,
+// for any other handle.
 DeviceContext* FindDC(HDC dc);
-FontObject* FindFont(HFONT font);
-BitmapObject* FindBitmap(HBITMAP bitmap);
+SurfaceWindow* WindowOfDC(HDC dc);
 // The font a DC draws with: its selected font, or the default font when it has none
 // or the selected one was deleted.
 FontObject* FontOfDC(DeviceContext* dc);

@@ -46,18 +46,10 @@ int FaceIndexFor(LPCWSTR faceName) {
   return 0;  // the font mapper substitutes the main face for unknown names
 }
 
-struct ObjectEntry {
-  DWORD type = 0;
-  std::unique_ptr<gdi::FontObject> font;
-  std::unique_ptr<gdi::BitmapObject> bitmap;
-  std::unique_ptr<gdi::DeviceContext> memoryDC;
-};
-
 struct GdiGlobals {
   FT_Library library = nullptr;
   std::vector<unsigned char> fontBytes;  // the font file, read once; faces point into it
   bool fontLoaded = false;
-  std::unordered_map<void*, ObjectEntry> objects;
   std::unordered_map<HWND, std::unique_ptr<gdi::SurfaceWindow>> windows;
   std::unique_ptr<gdi::FontObject> defaultFont;
 };
@@ -141,11 +133,6 @@ COLORREF Blend(COLORREF back, COLORREF fore, unsigned alpha) {
 
 namespace gdi {
 
-std::recursive_mutex& Mutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-
 FontObject::~FontObject() {
   if (face) FT_Done_Face(face);
 }
@@ -156,37 +143,16 @@ SurfaceWindow* FindWindow(HWND window) {
   return it == g.windows.end() ? nullptr : it->second.get();
 }
 
-DeviceContext* FindDC(HDC dc) {
-  if (!dc) return nullptr;
-  auto& g = G();
-  for (auto& [handle, window] : g.windows) {
-    if (reinterpret_cast<HDC>(&window->dc) == dc) return &window->dc;
-  }
-  auto it = g.objects.find(dc);
-  if (it != g.objects.end() && it->second.memoryDC) return it->second.memoryDC.get();
-  return nullptr;
-}
+DeviceContext* FindDC(HDC dc) { return Checked<DeviceContext>(dc); }
 
 SurfaceWindow* WindowOfDC(HDC dc) {
   DeviceContext* context = FindDC(dc);
   return context ? context->window : nullptr;
 }
 
-FontObject* FindFont(HFONT font) {
-  auto& g = G();
-  auto it = g.objects.find(font);
-  return it == g.objects.end() ? nullptr : it->second.font.get();
-}
-
-BitmapObject* FindBitmap(HBITMAP bitmap) {
-  auto& g = G();
-  auto it = g.objects.find(bitmap);
-  return it == g.objects.end() ? nullptr : it->second.bitmap.get();
-}
-
 FontObject* FontOfDC(DeviceContext* dc) {
   if (dc) {
-    if (FontObject* font = FindFont(dc->font)) return font;
+    if (FontObject* font = Find<FontObject>(dc->font)) return font;
   }
   auto& g = G();
   if (!g.defaultFont) g.defaultFont = MakeFont(-16, FW_NORMAL, 0, true);
@@ -223,7 +189,9 @@ HWND CreateSurfaceWindow(int width, int height) {
   auto window = std::make_unique<gdi::SurfaceWindow>();
   window->width = std::max(0, width);
   window->height = std::max(0, height);
-  window->dc.window = window.get();
+  auto dc = std::make_unique<gdi::DeviceContext>();
+  dc->window = window.get();
+  window->dc = static_cast<HDC>(gdi::AddObject(std::move(dc)));
   HWND handle = reinterpret_cast<HWND>(window.get());
   G().windows.emplace(handle, std::move(window));
   return handle;
@@ -231,6 +199,7 @@ HWND CreateSurfaceWindow(int width, int height) {
 
 void DestroySurfaceWindow(HWND window) {
   std::lock_guard lock(gdi::Mutex());
+  if (auto* surface = gdi::FindWindow(window)) gdi::RemoveObject(surface->dc);
   G().windows.erase(window);
 }
 
@@ -274,40 +243,34 @@ BOOL IsSurfaceWindow(HWND window) {
 HDC GetDC(HWND window) {
   std::lock_guard lock(gdi::Mutex());
   auto* surface = gdi::FindWindow(window);
-  return surface ? reinterpret_cast<HDC>(&surface->dc) : nullptr;
+  return surface ? surface->dc : nullptr;
 }
 
 int ReleaseDC(HWND window, HDC dc) {
   std::lock_guard lock(gdi::Mutex());
   auto* surface = gdi::FindWindow(window);
-  return surface && reinterpret_cast<HDC>(&surface->dc) == dc ? 1 : 0;
+  return surface && surface->dc == dc ? 1 : 0;
 }
 
 HWND WindowFromDC(HDC dc) {
   std::lock_guard lock(gdi::Mutex());
-  for (auto& [handle, window] : G().windows) {
-    if (reinterpret_cast<HDC>(&window->dc) == dc) return handle;
-  }
-  return nullptr;
+  gdi::DeviceContext* context = gdi::FindDC(dc);
+  return context ? reinterpret_cast<HWND>(context->window) : nullptr;
 }
 
 HDC CreateCompatibleDC(HDC) {
-  std::lock_guard lock(gdi::Mutex());
-  ObjectEntry entry;
-  entry.type = OBJ_MEMDC;
-  entry.memoryDC = std::make_unique<gdi::DeviceContext>();
-  HDC handle = reinterpret_cast<HDC>(entry.memoryDC.get());
-  G().objects.emplace(handle, std::move(entry));
-  return handle;
+  return static_cast<HDC>(gdi::AddObject(std::make_unique<gdi::DeviceContext>()));
 }
 
 BOOL DeleteDC(HDC dc) {
   std::lock_guard lock(gdi::Mutex());
-  auto& objects = G().objects;
-  auto it = objects.find(dc);
-  if (it == objects.end() || it->second.type != OBJ_MEMDC) return FALSE;
-  objects.erase(it);
-  return TRUE;
+  gdi::DeviceContext* context = gdi::FindDC(dc);
+  if (!context) return FALSE;
+  if (context->window) {  // a window's own DC goes with the window
+    gdi::ReportInvalidHandle();
+    return FALSE;
+  }
+  return gdi::RemoveObject(dc) ? TRUE : FALSE;
 }
 
 // ---- objects ----
@@ -318,12 +281,7 @@ HFONT CreateFontW(int height, int, int, int, int weight, DWORD, DWORD, DWORD, DW
   auto font = MakeFont(height, weight == FW_DONTCARE ? FW_NORMAL : weight, FaceIndexFor(faceName),
                        quality != NONANTIALIASED_QUALITY);
   if (!font) return nullptr;
-  ObjectEntry entry;
-  entry.type = OBJ_FONT;
-  HFONT handle = reinterpret_cast<HFONT>(font.get());
-  entry.font = std::move(font);
-  G().objects.emplace(handle, std::move(entry));
-  return handle;
+  return static_cast<HFONT>(gdi::AddObject(std::move(font)));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
@@ -352,12 +310,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
       }
     }
   }
-  ObjectEntry entry;
-  entry.type = OBJ_BITMAP;
-  HBITMAP handle = reinterpret_cast<HBITMAP>(bitmap.get());
-  entry.bitmap = std::move(bitmap);
-  G().objects.emplace(handle, std::move(entry));
-  return handle;
+  return static_cast<HBITMAP>(gdi::AddObject(std::move(bitmap)));
 }
 
 HBITMAP CreateCompatibleBitmap(HDC, int width, int height) { return CreateBitmap(width, height, 1, 32, nullptr); }
@@ -365,44 +318,43 @@ HBITMAP CreateCompatibleBitmap(HDC, int width, int height) { return CreateBitmap
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   std::lock_guard lock(gdi::Mutex());
   gdi::DeviceContext* context = gdi::FindDC(dc);
-  auto& objects = G().objects;
-  auto it = objects.find(object);
-  if (!context || it == objects.end()) return nullptr;
-  if (it->second.type == OBJ_FONT) {
+  if (!context) return nullptr;
+  if (gdi::Find<gdi::FontObject>(object)) {
     HGDIOBJ previous = context->font;
     context->font = static_cast<HFONT>(object);
     return previous;
   }
-  if (it->second.type == OBJ_BITMAP) {
-    if (context->window) return nullptr;  // only memory DCs take bitmaps
+  // Only memory DCs take bitmaps, and only GDI's own (not the toolkit's).
+  if (gdi::Find<gdi::BitmapObject>(object) && !context->window) {
     HGDIOBJ previous = context->bitmap;
     context->bitmap = static_cast<HBITMAP>(object);
     return previous;
   }
+  gdi::ReportInvalidHandle();
   return nullptr;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
   std::lock_guard lock(gdi::Mutex());
-  auto& objects = G().objects;
-  auto it = objects.find(object);
-  if (it == objects.end() || it->second.type == OBJ_MEMDC) return FALSE;
-  objects.erase(it);  // DCs that still name it fall back to their defaults
+  gdi::GdiObject* found = gdi::FindObject(object);
+  // A DC goes with DeleteDC, or with its window or paint log.
+  if (!found || found->ObjectType() == OBJ_DC || found->ObjectType() == OBJ_MEMDC) {
+    gdi::ReportInvalidHandle();
+    return FALSE;
+  }
+  gdi::RemoveObject(object);  // DCs that still name it fall back to their defaults
   return TRUE;
 }
 
 DWORD GetObjectType(HGDIOBJ object) {
   std::lock_guard lock(gdi::Mutex());
-  auto& objects = G().objects;
-  auto it = objects.find(object);
-  if (it != objects.end()) return it->second.type;
-  return gdi::FindDC(static_cast<HDC>(object)) ? OBJ_DC : 0;
+  gdi::GdiObject* found = gdi::FindObject(object);
+  if (found) return found->ObjectType();
+  gdi::ReportInvalidHandle();
+  return 0;
 }
 
-int GdiLiveObjectCount() {
-  std::lock_guard lock(gdi::Mutex());
-  return static_cast<int>(G().objects.size());
-}
+int GdiLiveObjectCount() { return gdi::CountCreatedObjects(); }
 
 // ---- text ----
 
@@ -466,7 +418,7 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
   gdi::DeviceContext* context = gdi::FindDC(dc);
   if (!context || length < 0 || (length > 0 && !text)) return FALSE;
   gdi::FontObject* font = gdi::FontOfDC(context);
-  gdi::BitmapObject* target = gdi::FindBitmap(context->bitmap);
+  gdi::BitmapObject* target = gdi::Find<gdi::BitmapObject>(context->bitmap);
   if (!font) return FALSE;
   if (!target) return TRUE;  // a window DC without pixels of its own: nothing to draw into
   auto put = [&](int px, int py, COLORREF colour, unsigned alpha) {
@@ -502,7 +454,7 @@ BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length) {
 
 int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bits, BITMAPINFO* info, UINT) {
   std::lock_guard lock(gdi::Mutex());
-  gdi::BitmapObject* source = gdi::FindBitmap(bitmap);
+  gdi::BitmapObject* source = gdi::Checked<gdi::BitmapObject>(bitmap);
   if (!source || !info) return 0;
   auto& header = info->bmiHeader;
   if (!bits) {  // the caller asks for the format

@@ -1,7 +1,8 @@
 // GDI for Linux: device contexts, fonts, bitmaps, text and glyph outlines.
-// Text goes through FreeType with the CJK font of the system (see GdiFontFile.h);
-// every face name maps onto it. Handles are checked: a handle deleted once is gone,
-// and deleting it again answers FALSE.
+// Text goes through FreeType with the CJK font of the system (kFontFile in WinGdi.cpp);
+// every face name maps onto it. Handles are checked (GdiObject.h): a handle deleted once
+// is gone, deleting it again answers FALSE, and a handle of another kind than the call
+// takes answers the call's failure with ERROR_INVALID_HANDLE.
 #pragma once
 
 #include "platform/win32/WinDef.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 // Object types (GetObjectType).
+constexpr DWORD OBJ_BRUSH = 2;
 constexpr DWORD OBJ_FONT = 6;
 constexpr DWORD OBJ_BITMAP = 7;
 constexpr DWORD OBJ_DC = 3;
@@ -185,6 +187,6 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bits, BITMAPINFO* info,
               UINT usage);
 
-// Number of GDI objects (fonts, bitmaps, memory DCs) alive in the process; tests use it
-// to see that every handle is released exactly once.
+// Number of GDI objects (fonts, bitmaps, brushes, memory DCs) alive in the process; tests
+// use it to see that every handle is released exactly once.
 int GdiLiveObjectCount();

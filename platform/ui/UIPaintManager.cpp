@@ -1,14 +1,8 @@
 #include "platform/ui/UIPaintManager.h"
 
-#include <minizip/unzip.h>
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
-#include <pugixml.hpp>
 
 #include "platform/ui/UIContainer.h"
 #include "platform/win32/ScreenDpi.h"
@@ -33,14 +27,6 @@ bool RemoveOnce(std::vector<T*>& list, T* item) {
   list.erase(it);
   return true;
 }
-// Skin resources: set at start-up, read on the UI thread.
-std::mutex resourceMutex;  // guards everything in this block
-HINSTANCE resourceInstance = nullptr;
-CDuiString resourcePath;
-UILIB_RESOURCETYPE resourceType = UILIB_FILE;
-std::vector<BYTE> resourceZip;
-std::map<CDuiString, CDuiString> resourceTexts;
-
 std::mutex managersMutex;  // guards managers
 std::vector<CPaintManagerUI*> managers;
 
@@ -48,92 +34,10 @@ std::function<void(const TNotifyUI&)> notifyObserver;  // UI thread only (set by
 
 std::vector<TNotifyUI> asyncNotifies;  // UI thread only
 
-// A zip archive read from memory through minizip's file functions.
-struct MemoryStream {
-  const std::vector<BYTE>* data = nullptr;
-  uLong position = 0;
-};
-
-voidpf ZipOpen(voidpf opaque, const char*, int) {
-  auto stream = new MemoryStream;
-  stream->data = static_cast<const std::vector<BYTE>*>(opaque);
-  return stream;
-}
-uLong ZipRead(voidpf, voidpf s, void* buf, uLong size) {
-  auto stream = static_cast<MemoryStream*>(s);
-  uLong available = static_cast<uLong>(stream->data->size()) - stream->position;
-  uLong count = std::min(size, available);
-  std::memcpy(buf, stream->data->data() + stream->position, count);
-  stream->position += count;
-  return count;
-}
-uLong ZipWrite(voidpf, voidpf, const void*, uLong) { return 0; }
-long ZipTell(voidpf, voidpf s) { return static_cast<long>(static_cast<MemoryStream*>(s)->position); }
-long ZipSeek(voidpf, voidpf s, uLong offset, int origin) {
-  auto stream = static_cast<MemoryStream*>(s);
-  uLong base = origin == ZLIB_FILEFUNC_SEEK_SET ? 0
-               : origin == ZLIB_FILEFUNC_SEEK_CUR ? stream->position
-                                                  : static_cast<uLong>(stream->data->size());
-  if (base + offset > stream->data->size()) return -1;
-  stream->position = base + offset;
-  return 0;
-}
-int ZipClose(voidpf, voidpf s) {
-  delete static_cast<MemoryStream*>(s);
-  return 0;
-}
-int ZipError(voidpf, voidpf) { return 0; }
-
-bool ReadZipEntry(const std::vector<BYTE>& zip, const std::string& entry, std::vector<BYTE>& bytes) {
-  zlib_filefunc_def functions;
-  functions.zopen_file = ZipOpen;
-  functions.zread_file = ZipRead;
-  functions.zwrite_file = ZipWrite;
-  functions.ztell_file = ZipTell;
-  functions.zseek_file = ZipSeek;
-  functions.zclose_file = ZipClose;
-  functions.zerror_file = ZipError;
-  functions.opaque = const_cast<std::vector<BYTE>*>(&zip);
-  unzFile archive = unzOpen2("memory", &functions);
-  if (archive == nullptr) return false;
-  bool ok = false;
-  // Case-insensitive, as file names of the skin are on Windows.
-  if (unzLocateFile(archive, entry.c_str(), 2) == UNZ_OK && unzOpenCurrentFile(archive) == UNZ_OK) {
-    unz_file_info info;
-    if (unzGetCurrentFileInfo(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
-      bytes.resize(info.uncompressed_size);
-      int read = info.uncompressed_size == 0 ? 0
-                                             : unzReadCurrentFile(archive, bytes.data(), static_cast<unsigned>(bytes.size()));
-      ok = read == static_cast<int>(bytes.size());
-    }
-    unzCloseCurrentFile(archive);
-  }
-  unzClose(archive);
-  return ok;
-}
-
-bool ReadFile(const std::string& path, std::vector<BYTE>& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return true;
-}
-
-std::string SkinEntryName(LPCTSTR name) {
-  std::string entry = pugi::as_utf8(name);
-  std::replace(entry.begin(), entry.end(), '\\', '/');
-  while (!entry.empty() && entry[0] == '/') entry.erase(0, 1);
-  return entry;
-}
-
 bool PointIn(const RECT& rc, POINT pt) { return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom; }
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() {
-  m_DefaultFontInfo.sFontName = L"Microsoft YaHei";
-  m_DefaultFontInfo.iSize = 12;
-  m_DefaultFontInfo.iHeight = 12;
-}
+CPaintManagerUI::CPaintManagerUI() = default;
 
 CPaintManagerUI::~CPaintManagerUI() {
   RemoveAllTimers();
@@ -164,71 +68,23 @@ CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hWnd) {
   return nullptr;
 }
 
-HINSTANCE CPaintManagerUI::GetInstance() {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  return resourceInstance;
-}
-void CPaintManagerUI::SetInstance(HINSTANCE hInst) {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  resourceInstance = hInst;
-}
-CDuiString CPaintManagerUI::GetResourcePath() {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  return resourcePath;
-}
-void CPaintManagerUI::SetResourcePath(LPCTSTR pStrPath) {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  resourcePath = pStrPath;
-  if (!resourcePath.IsEmpty() && resourcePath.Right(1) != L"/" && resourcePath.Right(1) != L"\\") resourcePath += L"/";
-}
-UILIB_RESOURCETYPE CPaintManagerUI::GetResourceType() {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  return resourceType;
-}
-void CPaintManagerUI::SetResourceType(UILIB_RESOURCETYPE type) {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  resourceType = type;
-}
-
-void CPaintManagerUI::SetResourceZip(LPCTSTR pstrZip, bool, LPCTSTR) {
-  std::vector<BYTE> bytes;
-  ReadFile(pugi::as_utf8((GetResourcePath() + pstrZip).GetData()), bytes);
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  resourceZip = std::move(bytes);
-  resourceType = UILIB_ZIP;
-}
-
+HINSTANCE CPaintManagerUI::GetInstance() { return CSkinResources::Shared().GetInstance(); }
+void CPaintManagerUI::SetInstance(HINSTANCE hInst) { CSkinResources::Shared().SetInstance(hInst); }
+CDuiString CPaintManagerUI::GetResourcePath() { return CSkinResources::Shared().GetResourcePath(); }
+void CPaintManagerUI::SetResourcePath(LPCTSTR pStrPath) { CSkinResources::Shared().SetResourcePath(pStrPath); }
+UILIB_RESOURCETYPE CPaintManagerUI::GetResourceType() { return CSkinResources::Shared().GetResourceType(); }
+void CPaintManagerUI::SetResourceType(UILIB_RESOURCETYPE type) { CSkinResources::Shared().SetResourceType(type); }
+void CPaintManagerUI::SetResourceZip(LPCTSTR pstrZip, bool, LPCTSTR) { CSkinResources::Shared().SetResourceZip(pstrZip); }
 void CPaintManagerUI::SetResourceZip(LPVOID pVoid, unsigned int len, LPCTSTR) {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  auto begin = static_cast<const BYTE*>(pVoid);
-  resourceZip.assign(begin, begin + (pVoid ? len : 0));
-  resourceType = UILIB_ZIPRESOURCE;
+  CSkinResources::Shared().SetResourceZip(pVoid, len);
 }
-
-bool CPaintManagerUI::IsResourceZip() {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  return resourceType == UILIB_ZIP || resourceType == UILIB_ZIPRESOURCE;
-}
-
+bool CPaintManagerUI::IsResourceZip() { return CSkinResources::Shared().IsResourceZip(); }
 bool CPaintManagerUI::GetResourceBytes(LPCTSTR pstrName, std::vector<BYTE>& bytes) {
-  if (pstrName == nullptr || *pstrName == L'\0') return false;
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  if (resourceType == UILIB_ZIP || resourceType == UILIB_ZIPRESOURCE) {
-    if (resourceZip.empty()) return false;
-    return ReadZipEntry(resourceZip, SkinEntryName(pstrName), bytes);
-  }
-  std::wstring name = pstrName;
-  bool absolute = name[0] == L'/';
-  return ReadFile(pugi::as_utf8(absolute ? name : resourcePath.str() + name), bytes);
+  return CSkinResources::Shared().GetResourceBytes(pstrName, bytes);
 }
 
 void CPaintManagerUI::Term() {
-  {
-    std::lock_guard<std::mutex> lock(resourceMutex);
-    resourceZip.clear();
-    resourceTexts.clear();
-    resourceType = UILIB_FILE;
-  }
+  CSkinResources::Shared().Clear();
   CResourceManager::GetInstance()->Release();
 }
 
@@ -491,83 +347,27 @@ void CPaintManagerUI::RemoveAllTimers() {
   m_aTimers.clear();
 }
 
-const TImageInfo* CPaintManagerUI::GetImage(LPCTSTR bitmap) {
-  auto found = m_mImageHash.find(bitmap);
-  return found == m_mImageHash.end() ? nullptr : &found->second;
-}
+const TImageInfo* CPaintManagerUI::GetImage(LPCTSTR bitmap) { return m_images.Find(bitmap); }
 
 const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWORD mask) {
   if (const TImageInfo* image = GetImage(bitmap)) return image;
   std::vector<BYTE> bytes;
   CDuiString path = CResourceManager::GetInstance()->GetImagePath(bitmap);
   if (!GetResourceBytes(path, bytes) || bytes.empty()) return nullptr;
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (pixels == nullptr) return nullptr;
-  BYTE* bits = nullptr;
-  HBITMAP hBitmap = CRenderEngine::CreateARGB32Bitmap(nullptr, width, height, &bits);
-  if (hBitmap == nullptr) {
-    stbi_image_free(pixels);
-    return nullptr;
-  }
-  bool alpha = false;
-  for (int i = 0; i < width * height; ++i) {
-    bits[i * 4 + 0] = pixels[i * 4 + 2];
-    bits[i * 4 + 1] = pixels[i * 4 + 1];
-    bits[i * 4 + 2] = pixels[i * 4 + 0];
-    bits[i * 4 + 3] = pixels[i * 4 + 3];
-    if (pixels[i * 4 + 3] != 255) alpha = true;
-  }
-  stbi_image_free(pixels);
-  const TImageInfo* image = AddImage(bitmap, hBitmap, width, height, alpha);
-  if (image != nullptr) {
-    m_mImageHash[bitmap].sResType = type ? type : L"";
-    m_mImageHash[bitmap].dwMask = mask;
-  }
-  return image;
+  return m_images.AddPicture(bitmap, bytes, type, mask);
 }
 
 const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha,
                                             bool bShared) {
-  if (bitmap == nullptr || *bitmap == L'\0' || hBitmap == nullptr) return nullptr;
-  if (m_mImageHash.count(bitmap)) return nullptr;
-  TImageInfo info;
-  info.hBitmap = hBitmap;
-  info.pBits = CRenderEngine::GetBitmap(hBitmap)->pixels.data();
-  info.nX = iWidth;
-  info.nY = iHeight;
-  info.bAlpha = bAlpha;
-  info.bShared = bShared;
-  auto [it, inserted] = m_mImageHash.emplace(bitmap, info);
-  return &it->second;
+  return m_images.Add(bitmap, hBitmap, iWidth, iHeight, bAlpha, bShared);
 }
 
-bool CPaintManagerUI::RemoveImage(LPCTSTR bitmap, bool) {
-  auto found = m_mImageHash.find(bitmap);
-  if (found == m_mImageHash.end()) return false;
-  CRenderEngine::FreeBitmap(found->second.hBitmap);
-  m_mImageHash.erase(found);
-  return true;
-}
-
-void CPaintManagerUI::RemoveAllImages() {
-  for (auto& [name, info] : m_mImageHash) CRenderEngine::FreeBitmap(info.hBitmap);
-  m_mImageHash.clear();
-}
-
-int CPaintManagerUI::GetImageCount() const { return static_cast<int>(m_mImageHash.size()); }
+bool CPaintManagerUI::RemoveImage(LPCTSTR bitmap, bool) { return m_images.Remove(bitmap); }
+void CPaintManagerUI::RemoveAllImages() { m_images.RemoveAll(); }
+int CPaintManagerUI::GetImageCount() const { return m_images.Count(); }
 
 HFONT CPaintManagerUI::AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, bool) {
-  TFontInfo info;
-  info.sFontName = pStrFontName;
-  info.iSize = nSize;
-  info.bBold = bBold;
-  info.bUnderline = bUnderline;
-  info.bItalic = bItalic;
-  info.iHeight = ScaleValue(nSize);
-  info.hFont = reinterpret_cast<HFONT>(static_cast<UINT_PTR>(id + 1));
-  m_mCustomFonts[id] = info;
-  return info.hFont;
+  return m_fonts.Add(id, pStrFontName, nSize, bBold, bUnderline, bItalic, m_uDPI);
 }
 
 HFONT CPaintManagerUI::GetFont(int id) {
@@ -575,55 +375,30 @@ HFONT CPaintManagerUI::GetFont(int id) {
   return info ? info->hFont : nullptr;
 }
 
-TFontInfo* CPaintManagerUI::GetFontInfo(int id) {
-  auto found = m_mCustomFonts.find(id);
-  if (found == m_mCustomFonts.end()) return GetDefaultFontInfo();
-  found->second.iHeight = ScaleValue(found->second.iSize);
-  return &found->second;
-}
-
-TFontInfo* CPaintManagerUI::GetDefaultFontInfo() {
-  m_DefaultFontInfo.iHeight = ScaleValue(m_DefaultFontInfo.iSize);
-  return &m_DefaultFontInfo;
-}
+TFontInfo* CPaintManagerUI::GetFontInfo(int id) { return m_fonts.Find(id, m_uDPI); }
+TFontInfo* CPaintManagerUI::GetDefaultFontInfo() { return m_fonts.Default(m_uDPI); }
 
 void CPaintManagerUI::SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic, bool) {
-  m_DefaultFontInfo.sFontName = pStrFontName;
-  m_DefaultFontInfo.iSize = nSize;
-  m_DefaultFontInfo.bBold = bBold;
-  m_DefaultFontInfo.bUnderline = bUnderline;
-  m_DefaultFontInfo.bItalic = bItalic;
-  m_DefaultFontInfo.iHeight = ScaleValue(nSize);
+  m_fonts.SetDefault(pStrFontName, nSize, bBold, bUnderline, bItalic, m_uDPI);
 }
 
-DWORD CPaintManagerUI::GetDefaultDisabledColor() const { return m_dwDefaultDisabledColor; }
-void CPaintManagerUI::SetDefaultDisabledColor(DWORD dwColor) { m_dwDefaultDisabledColor = dwColor; }
-DWORD CPaintManagerUI::GetDefaultFontColor() const { return m_dwDefaultFontColor; }
-void CPaintManagerUI::SetDefaultFontColor(DWORD dwColor) { m_dwDefaultFontColor = dwColor; }
-DWORD CPaintManagerUI::GetDefaultSelectedBkColor() const { return m_dwDefaultSelectedBkColor; }
+DWORD CPaintManagerUI::GetDefaultDisabledColor() const { return m_defaults.GetDisabledColor(); }
+void CPaintManagerUI::SetDefaultDisabledColor(DWORD dwColor) { m_defaults.SetDisabledColor(dwColor); }
+DWORD CPaintManagerUI::GetDefaultFontColor() const { return m_defaults.GetFontColor(); }
+void CPaintManagerUI::SetDefaultFontColor(DWORD dwColor) { m_defaults.SetFontColor(dwColor); }
+DWORD CPaintManagerUI::GetDefaultSelectedBkColor() const { return m_defaults.GetSelectedBkColor(); }
 
 void CPaintManagerUI::AddDefaultAttributeList(LPCTSTR pStrControlName, LPCTSTR pStrControlAttrList, bool) {
-  m_DefaultAttrHash[pStrControlName] = pStrControlAttrList;
+  m_defaults.AddAttributeList(pStrControlName, pStrControlAttrList);
 }
 LPCTSTR CPaintManagerUI::GetDefaultAttributeList(LPCTSTR pStrControlName) const {
-  auto found = m_DefaultAttrHash.find(pStrControlName);
-  return found == m_DefaultAttrHash.end() ? nullptr : found->second.GetData();
+  return m_defaults.GetAttributeList(pStrControlName);
 }
-void CPaintManagerUI::AddStyle(LPCTSTR pName, LPCTSTR pStyle, bool) { m_StyleHash[pName] = pStyle; }
-LPCTSTR CPaintManagerUI::GetStyle(LPCTSTR pName) const {
-  auto found = m_StyleHash.find(pName);
-  return found == m_StyleHash.end() ? nullptr : found->second.GetData();
-}
+void CPaintManagerUI::AddStyle(LPCTSTR pName, LPCTSTR pStyle, bool) { m_defaults.AddStyle(pName, pStyle); }
+LPCTSTR CPaintManagerUI::GetStyle(LPCTSTR pName) const { return m_defaults.GetStyle(pName); }
 
-void CPaintManagerUI::AddResourceText(LPCTSTR id, LPCTSTR text) {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  resourceTexts[id] = text;
-}
-LPCTSTR CPaintManagerUI::GetResourceText(LPCTSTR id) {
-  std::lock_guard<std::mutex> lock(resourceMutex);
-  auto found = resourceTexts.find(id);
-  return found == resourceTexts.end() ? nullptr : found->second.GetData();
-}
+void CPaintManagerUI::AddResourceText(LPCTSTR id, LPCTSTR text) { CSkinResources::Shared().AddResourceText(id, text); }
+LPCTSTR CPaintManagerUI::GetResourceText(LPCTSTR id) { return CSkinResources::Shared().GetResourceText(id); }
 
 SIZE CPaintManagerUI::GetInitSize() { return SIZE{ScaleValue(m_szInitWindowSize.cx), ScaleValue(m_szInitWindowSize.cy)}; }
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
@@ -654,9 +429,7 @@ void CPaintManagerUI::SetDPI(int iDPI) {
   NeedUpdate();
 }
 int CPaintManagerUI::GetScale() const { return static_cast<int>(m_uDPI * 100 / 96); }
-int CPaintManagerUI::ScaleValue(int value) const {
-  return static_cast<int>(static_cast<long long>(value) * static_cast<long long>(m_uDPI) / 96);
-}
+int CPaintManagerUI::ScaleValue(int value) const { return ScaleForDpi(value, m_uDPI); }
 
 void CPaintManagerUI::NeedUpdate() {
   m_bUpdateNeeded = true;

@@ -1,7 +1,8 @@
 // The paint manager of one toolkit window: the control tree and its name table, notifiers
-// and the synchronous notification, focus, mouse tracking, per-control timers, the named
-// image table, fonts, default attributes and styles, DPI, the window's messages turned into
-// control events, and the skin resources (a folder or a zip archive) shared by all windows.
+// and notifications, focus, mouse tracking, per-control timers, DPI and the window's messages
+// turned into control events. It holds the window's images (CImageTable), fonts (CFontTable)
+// and layout defaults and styles (CSkinDefaults), and answers for the skin resources shared
+// by all windows (CSkinResources).
 #pragma once
 
 #include <functional>
@@ -10,35 +11,11 @@
 #include <vector>
 
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIFontTable.h"
+#include "platform/ui/UIImageTable.h"
 #include "platform/ui/UIRender.h"
-
-enum UILIB_RESOURCETYPE {
-  UILIB_FILE = 1,       // a skin folder
-  UILIB_ZIP = 2,        // a zip file in the skin folder
-  UILIB_RESOURCE = 3,   // the program's resources
-  UILIB_ZIPRESOURCE = 4 // a zip archive held in memory
-};
-
-struct TImageInfo {
-  HBITMAP hBitmap = nullptr;
-  BYTE* pBits = nullptr;  // the bitmap's pixels, B, G, R, A, top-down
-  int nX = 0;
-  int nY = 0;
-  bool bAlpha = false;
-  bool bShared = false;
-  CDuiString sResType;
-  DWORD dwMask = 0;
-};
-
-struct TFontInfo {
-  HFONT hFont = nullptr;
-  CDuiString sFontName;
-  int iSize = 0;
-  bool bBold = false;
-  bool bUnderline = false;
-  bool bItalic = false;
-  int iHeight = 0;  // the text height in pixels, scaled for the DPI
-};
+#include "platform/ui/UISkinDefaults.h"
+#include "platform/ui/UISkinResources.h"
 
 // Reflected messages: a child window's WM_COMMAND and colour requests come back to it with
 // this base added.
@@ -216,14 +193,9 @@ class CPaintManagerUI {
   std::vector<IMessageFilterUI*> m_aMessageFilters;
   std::vector<TimerInfo> m_aTimers;
   UINT_PTR m_uTimerID = 0x1000;
-  std::map<CDuiString, TImageInfo> m_mImageHash;
-  std::map<int, TFontInfo> m_mCustomFonts;
-  TFontInfo m_DefaultFontInfo;
-  DWORD m_dwDefaultDisabledColor = 0xFFA7A6AA;
-  DWORD m_dwDefaultFontColor = 0xFF000000;
-  DWORD m_dwDefaultSelectedBkColor = 0xFFBAE4FF;
-  std::map<CDuiString, CDuiString> m_DefaultAttrHash;
-  std::map<CDuiString, CDuiString> m_StyleHash;
+  CImageTable m_images;
+  CFontTable m_fonts;
+  CSkinDefaults m_defaults;
   SIZE m_szInitWindowSize;
   SIZE m_szMinWindow;
   SIZE m_szMaxWindow;

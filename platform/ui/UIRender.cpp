@@ -1,6 +1,32 @@
 #include "platform/ui/UIRender.h"
 
+#include <cstring>
+
+#include "platform/gdi/PictureDecoder.h"
 #include "platform/ui/UIPaintManager.h"
+
+namespace {
+// The paint log's entry in the handle table; the log owns the entry.
+struct PaintLogDC : gdi::GdiObject {
+  explicit PaintLogDC(CPaintLog* paintLog) : log(paintLog) {}
+  DWORD ObjectType() const override { return OBJ_DC; }
+  CPaintLog* log;
+};
+
+struct TUIBrush : gdi::GdiObject {
+  explicit TUIBrush(DWORD argb) : color(argb) {}
+  DWORD ObjectType() const override { return OBJ_BRUSH; }
+  DWORD color = 0;
+};
+}  // namespace
+
+CPaintLog::CPaintLog() : m_hDC(static_cast<HDC>(gdi::AddObject(std::make_unique<PaintLogDC>(this)))) {}
+CPaintLog::~CPaintLog() { gdi::RemoveObject(m_hDC); }
+
+CPaintLog* CPaintLog::FromDC(HDC hDC) {
+  PaintLogDC* dc = gdi::Checked<PaintLogDC>(hDC);
+  return dc ? dc->log : nullptr;
+}
 
 std::vector<TPaintItem> CPaintLog::ItemsOf(const CControlUI* control) const {
   std::vector<TPaintItem> result;
@@ -16,10 +42,6 @@ void Record(HDC hDC, TPaintItem item) {
   item.control = log->current;
   log->items.push_back(std::move(item));
 }
-
-struct TUIBrush {
-  DWORD color = 0;
-};
 }  // namespace
 
 HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC, int cx, int cy, BYTE** pBits) {
@@ -27,15 +49,32 @@ HBITMAP CRenderEngine::CreateARGB32Bitmap(HDC, int cx, int cy, BYTE** pBits) {
   if (cx <= 0 || cy <= 0 || cx > kMaxBitmapSide || cy > kMaxBitmapSide) return nullptr;
   unsigned long long bytes = static_cast<unsigned long long>(cx) * static_cast<unsigned long long>(cy) * 4ull;
   if (bytes > kMaxBitmapBytes) return nullptr;
-  auto bitmap = new TUIBitmap;
+  auto bitmap = std::make_unique<TUIBitmap>();
   bitmap->width = cx;
   bitmap->height = cy;
   bitmap->pixels.assign(static_cast<size_t>(bytes), 0);
-  if (pBits) *pBits = bitmap->pixels.data();
-  return reinterpret_cast<HBITMAP>(bitmap);
+  BYTE* bits = bitmap->pixels.data();
+  HBITMAP handle = static_cast<HBITMAP>(gdi::AddObject(std::move(bitmap)));
+  if (pBits) *pBits = bits;
+  return handle;
 }
 
-void CRenderEngine::FreeBitmap(HBITMAP hBitmap) { delete reinterpret_cast<TUIBitmap*>(hBitmap); }
+TUIBitmap* CRenderEngine::GetBitmap(HBITMAP hBitmap) { return gdi::Checked<TUIBitmap>(hBitmap); }
+
+HBITMAP CRenderEngine::CreatePictureBitmap(const ardenix::DecodedPicture& picture) {
+  BYTE* bits = nullptr;
+  HBITMAP bitmap = CreateARGB32Bitmap(nullptr, picture.width, picture.height, &bits);
+  if (bitmap == nullptr || picture.pixels.size() != GetBitmap(bitmap)->pixels.size()) {
+    FreeBitmap(bitmap);
+    return nullptr;
+  }
+  std::memcpy(bits, picture.pixels.data(), picture.pixels.size());
+  return bitmap;
+}
+
+void CRenderEngine::FreeBitmap(HBITMAP hBitmap) {
+  if (hBitmap != nullptr && GetBitmap(hBitmap) != nullptr) gdi::RemoveObject(hBitmap);
+}
 
 void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
   TPaintItem item;
@@ -78,6 +117,13 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
   return true;
 }
 
-HGDIOBJ CRenderEngine::CreateSolidBrush(DWORD color) { return new TUIBrush{color}; }
-DWORD CRenderEngine::GetBrushColor(HGDIOBJ brush) { return brush ? static_cast<TUIBrush*>(brush)->color : 0; }
-void CRenderEngine::DeleteBrush(HGDIOBJ brush) { delete static_cast<TUIBrush*>(brush); }
+HGDIOBJ CRenderEngine::CreateSolidBrush(DWORD color) { return gdi::AddObject(std::make_unique<TUIBrush>(color)); }
+
+DWORD CRenderEngine::GetBrushColor(HGDIOBJ brush) {
+  TUIBrush* found = gdi::Checked<TUIBrush>(brush);
+  return found ? found->color : 0;
+}
+
+void CRenderEngine::DeleteBrush(HGDIOBJ brush) {
+  if (gdi::Checked<TUIBrush>(brush) != nullptr) gdi::RemoveObject(brush);
+}

@@ -1,12 +1,20 @@
 // Headless drawing of the toolkit: instead of pixels, every drawing step is recorded in the
 // paint log that a device context stands for, so tests can read what a paint pass drew.
-// Bitmaps are plain 32-bit top-down pixel buffers in blue-green-red-alpha order.
+// Bitmaps are plain 32-bit top-down pixel buffers in blue-green-red-alpha order. The paint
+// log's DC, the bitmaps and the brushes are entries of GDI's handle table (GdiObject.h), so
+// a handle of another kind is refused, never reinterpreted.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/WinGdi.h"
 #include "platform/ui/UIDefine.h"
+
+namespace ardenix {
+struct DecodedPicture;
+}
 
 struct TPaintItem {
   enum Kind { Color, Image, Text, Border };
@@ -22,18 +30,28 @@ struct TPaintItem {
 
 class CPaintLog {
  public:
-  HDC GetDC() { return reinterpret_cast<HDC>(this); }
-  static CPaintLog* FromDC(HDC hDC) { return reinterpret_cast<CPaintLog*>(hDC); }
+  CPaintLog();
+  CPaintLog(const CPaintLog&) = delete;
+  CPaintLog& operator=(const CPaintLog&) = delete;
+  ~CPaintLog();
+
+  HDC GetDC() const { return m_hDC; }
+  // The log a DC stands for; null for any other handle.
+  static CPaintLog* FromDC(HDC hDC);
   void Clear() { items.clear(); }
   // What was drawn for one control in this pass.
   std::vector<TPaintItem> ItemsOf(const CControlUI* control) const;
 
   std::vector<TPaintItem> items;
   CControlUI* current = nullptr;  // the control whose paint step runs
+
+ private:
+  HDC m_hDC = nullptr;
 };
 
 // A 32-bit top-down bitmap; pixels are width * height * 4 bytes, B, G, R, A per pixel.
-struct TUIBitmap {
+struct TUIBitmap : gdi::GdiObject {
+  DWORD ObjectType() const override { return OBJ_BITMAP; }
   int width = 0;
   int height = 0;
   std::vector<BYTE> pixels;
@@ -47,7 +65,10 @@ class CRenderEngine {
 
   // A new bitmap with its pixel buffer, or null when the size is empty or beyond the limits.
   static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** pBits);
-  static TUIBitmap* GetBitmap(HBITMAP hBitmap) { return reinterpret_cast<TUIBitmap*>(hBitmap); }
+  // A bitmap holding a decoded picture's pixels, or null when it is beyond the limits.
+  static HBITMAP CreatePictureBitmap(const ardenix::DecodedPicture& picture);
+  // The toolkit bitmap behind a handle; null for any other handle.
+  static TUIBitmap* GetBitmap(HBITMAP hBitmap);
   static void FreeBitmap(HBITMAP hBitmap);
 
   static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
@@ -59,7 +80,7 @@ class CRenderEngine {
   static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT& rcPaint,
                               LPCTSTR pStrImage, LPCTSTR pStrModify = nullptr);
 
-  // Brushes for native colour requests: an ARGB colour behind an opaque handle.
+  // Brushes for native colour requests: an ARGB colour behind a handle (0 for another handle).
   static HGDIOBJ CreateSolidBrush(DWORD color);
   static DWORD GetBrushColor(HGDIOBJ brush);
   static void DeleteBrush(HGDIOBJ brush);

@@ -30,6 +30,19 @@ std::string PngHeader(unsigned width, unsigned height) {
   return png;
 }
 
+// A JPEG whose one Huffman table counts 272 codes (16 lengths of 17 codes each): Debian's
+// stb_image writes the codes past its 256-entry table while reading the header.
+std::string JpegWithOverfullHuffmanTable() {
+  std::string jpeg("\xFF\xD8\xFF\xC4", 4);
+  const int length = 2 + 1 + 16 + 272;
+  jpeg += static_cast<char>(length >> 8);
+  jpeg += static_cast<char>(length & 0xFF);
+  jpeg += '\x10';
+  jpeg += std::string(16, '\x11');
+  for (int i = 0; i < 272; ++i) jpeg += static_cast<char>(i);
+  return jpeg + std::string("\xFF\xD9", 2);
+}
+
 class PictureFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +83,11 @@ TEST_F(PictureFixture, BadOrOversizedBytesAreRefusedAndChangeNothing) {
       {"cut short", TwoPixels().substr(0, 40)},
       {"wider than 16384", PngHeader(16385, 1)},
       {"taller than 16384", PngHeader(1, 20000)},
+      {"wider than 8192", PngHeader(8193, 1)},
+      {"64 Mpx", PngHeader(8192, 8192)},
+      {"16-bit PNM", std::string("P5\n1 1\n65535\n\x00\x01", 16)},
+      {"GIF", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13)},
+      {"JPEG with 272 Huffman codes in a table", JpegWithOverfullHuffmanTable()},
   };
   for (auto& c : cases) {
     EXPECT_FALSE(CPictureUI::AddImageFromMemory(manager, L"thumb", c.bytes)) << c.what;
