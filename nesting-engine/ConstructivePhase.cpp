@@ -57,69 +57,99 @@ int FindType(const NestEngine& engine, const std::vector<int32_t>& order, size_t
     return -1;
 }
 
-} // namespace
+// One run of the phase over the instances start .. end-1: the builders, the beam of orders and
+// the phase's best layout.
+class ConstructiveRun {
+public:
+    ConstructiveRun(NestEngine& engine, double budget, unsigned start, unsigned end,
+                    const std::atomic<uint8_t>& stopFlag);
 
-void RunConstructive(NestEngine& engine, double budget, unsigned start, unsigned end,
-                     const std::atomic<uint8_t>& stopFlag)
-{
-    const auto began = std::chrono::steady_clock::now();
-    auto remaining = [&] {
+    // First step: each type in the range leads once; the best results fill the beam.
+    void SeedBeam();
+    // Each beam order in turn fixes one more leading position per level, every type still
+    // left trying it.
+    void DeepenBeam();
+    // Leaves the phase's best layout on the engine's instances.
+    void HandOver() { phaseSolution.ApplyTo(engine.instances); }
+
+private:
+    double Remaining() const
+    {
         return budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    };
-    const size_t count = engine.instances.size();
-    end = std::min<unsigned>(end, static_cast<unsigned>(count));
-    start = std::min(start, end);
-    const unsigned n = end - start;
-    const unsigned processors = std::max(1u, engine.processorCount);
+    }
+    void OfferIfBest(const OrderState& result, const LayoutBuilder& builder);
+    // Runs candidates [first, first + size) on the builders, one thread each.
+    void RunBatch(size_t first, size_t size, unsigned forced);
+    void DeepenState(OrderState& state, int depth);
 
+    NestEngine& engine;
+    const std::atomic<uint8_t>& stopFlag;
+    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+    double budget = 0.0;
+    size_t count = 0;   // the engine's instances
+    unsigned start = 0;
+    unsigned end = 0;
+    unsigned processors = 1;
     Solution phaseSolution;
-    InitSolution(phaseSolution, engine.instances);
-
     std::vector<std::unique_ptr<LayoutBuilder>> builders;
+    OrderState initial;
+    std::vector<OrderState> beam;
+    std::vector<OrderState> candidates;
+    std::map<int, int> typeCounts;   // type index -> instances of it in the range
+    OrderState phaseBest;
+};
+
+ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned start, unsigned end,
+                                 const std::atomic<uint8_t>& stopFlag)
+    : engine(engine), stopFlag(stopFlag), budget(budget), count(engine.instances.size())
+{
+    this->end = std::min<unsigned>(end, static_cast<unsigned>(count));
+    this->start = std::min(start, this->end);
+    processors = std::max(1u, engine.processorCount);
+
+    InitSolution(phaseSolution, engine.instances);
     for (unsigned k = 0; k < processors; ++k)
         builders.push_back(std::make_unique<LayoutBuilder>(*engine.nfpGenerator, *engine.occupancy, engine,
-                                                           static_cast<int32_t>(start), static_cast<int32_t>(end)));
+                                                           static_cast<int32_t>(this->start),
+                                                           static_cast<int32_t>(this->end)));
 
-    OrderState initial;
     initial.order.resize(count);
     std::iota(initial.order.begin(), initial.order.end(), 0);
-
     const size_t beamSize = std::min<size_t>(engine.partTypeCount, 8);
-    std::vector<OrderState> beam(beamSize, initial);
-    std::vector<OrderState> candidates(std::max(1u, engine.partTypeCount), initial);
-
-    std::map<int, int> typeCounts;   // type index -> instances of it in the range
-    for (unsigned i = start; i < end; ++i)
+    beam.assign(beamSize, initial);
+    candidates.assign(std::max(1u, engine.partTypeCount), initial);
+    for (unsigned i = this->start; i < this->end; ++i)
         ++typeCounts[TypeOf(*engine.instances[i])];
-    const std::map<int, int> typeCountsCopy = typeCounts;
+    phaseBest = initial;
+}
 
-    OrderState phaseBest = initial;
+void ConstructiveRun::OfferIfBest(const OrderState& result, const LayoutBuilder& builder)
+{
+    if (!Better(result, phaseBest))
+        return;
+    CopyResult(result, phaseBest);
+    phaseSolution.CaptureFrom(builder.instances);
+    phaseSolution.value = result.value;
+    phaseSolution.length = result.length;
+    engine.UpdateBest(phaseSolution, true);
+}
 
-    auto offerIfBest = [&](const OrderState& result, const LayoutBuilder& builder) {
-        if (!Better(result, phaseBest))
-            return;
-        CopyResult(result, phaseBest);
-        phaseSolution.CaptureFrom(builder.instances);
-        phaseSolution.value = result.value;
-        phaseSolution.length = result.length;
-        engine.UpdateBest(phaseSolution, true);
-    };
+void ConstructiveRun::RunBatch(size_t first, size_t size, unsigned forced)
+{
+    std::vector<TrialRecord> records(size);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < size; ++k) {
+        records[k] = TrialRecord{builders[k].get(), &candidates[first + k], forced, end};
+        threads.emplace_back([record = &records[k]] {
+            PlaceOrder(*record->builder, *record->candidate, record->forcedCount);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
 
-    // Runs candidates [first, first + size) on the builders, one thread each.
-    auto runBatch = [&](size_t first, size_t size, unsigned forced) {
-        std::vector<TrialRecord> records(size);
-        std::vector<std::thread> threads;
-        for (size_t k = 0; k < size; ++k) {
-            records[k] = TrialRecord{builders[k].get(), &candidates[first + k], forced, end};
-            threads.emplace_back([record = &records[k]] {
-                PlaceOrder(*record->builder, *record->candidate, record->forcedCount);
-            });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
-    };
-
-    // First step: each type in the range leads once.
+void ConstructiveRun::SeedBeam()
+{
     size_t candidateCount = 0;
     for (const auto& [type, number] : typeCounts) {
         (void)number;
@@ -132,73 +162,88 @@ void RunConstructive(NestEngine& engine, double budget, unsigned start, unsigned
             std::swap(candidate.order[start], candidate.order[static_cast<size_t>(position)]);
     }
     for (size_t first = 0; first < candidateCount; first += processors) {
-        if (stopFlag.load() != 0 || remaining() < 0.5)
+        if (stopFlag.load() != 0 || Remaining() < 0.5)
             break;
         const size_t size = std::min<size_t>(processors, candidateCount - first);
-        runBatch(first, size, 1);
+        RunBatch(first, size, 1);
         for (size_t k = 0; k < size; ++k) {
             const OrderState& result = candidates[first + k];
             if (!beam.empty() && Better(result, beam.back())) {
                 CopyResult(result, beam.back());
                 std::stable_sort(beam.begin(), beam.end(), Better);
             }
-            offerIfBest(result, *builders[k]);
+            OfferIfBest(result, *builders[k]);
         }
     }
+}
 
-    const int depth = ConstructiveDepth(static_cast<int>(n));
+void ConstructiveRun::DeepenBeam()
+{
+    const int depth = ConstructiveDepth(static_cast<int>(end - start));
     std::cout << "depth " << depth << std::endl;
+    if (engine.partTypeCount < 2)
+        return;
+    std::cout << "No." << std::flush;
+    for (size_t d = 0; d < beam.size(); ++d) {
+        std::cout << d << " " << std::flush;
+        DeepenState(beam[d], depth);
+    }
+    std::cout << std::endl;
+}
 
-    if (engine.partTypeCount >= 2) {
-        std::cout << "No." << std::flush;
-        for (size_t d = 0; d < beam.size(); ++d) {
-            OrderState& state = beam[d];
-            std::map<int, int> counts = typeCountsCopy;
-            auto decrease = [&](size_t position) {
-                if (position >= state.order.size())
-                    return;
-                const int32_t index = state.order[position];
-                if (index < 0 || static_cast<size_t>(index) >= count)
-                    return;
-                auto found = counts.find(TypeOf(*engine.instances[static_cast<size_t>(index)]));
-                if (found != counts.end() && --found->second <= 0)
-                    counts.erase(found);
-            };
-            decrease(start);
-            std::cout << d << " " << std::flush;
-            for (int level = 1; level < depth; ++level) {
-                if (remaining() < 0.5 || state.placedCount < level + 2)
-                    break;
-                const size_t position = start + static_cast<size_t>(level);
-                size_t levelCount = 0;
-                for (const auto& [type, number] : counts) {
-                    (void)number;
-                    if (levelCount >= candidates.size())
-                        break;
-                    const int found = FindType(engine, state.order, position, type);
-                    if (found < 0)
-                        continue;
-                    OrderState& candidate = candidates[levelCount++];
-                    candidate.order = state.order;
-                    std::swap(candidate.order[position], candidate.order[static_cast<size_t>(found)]);
-                }
-                for (size_t first = 0; first < levelCount; first += processors) {
-                    if (stopFlag.load() != 0)
-                        break;
-                    const size_t size = std::min<size_t>(processors, levelCount - first);
-                    runBatch(first, size, static_cast<unsigned>(level) + 1);
-                    for (size_t k = 0; k < size; ++k) {
-                        const OrderState& result = candidates[first + k];
-                        if (Better(result, state))
-                            CopyResult(result, state);
-                        offerIfBest(result, *builders[k]);
-                    }
-                }
-                decrease(position);
+void ConstructiveRun::DeepenState(OrderState& state, int depth)
+{
+    std::map<int, int> counts = typeCounts;
+    auto decrease = [&](size_t position) {
+        if (position >= state.order.size())
+            return;
+        const int32_t index = state.order[position];
+        if (index < 0 || static_cast<size_t>(index) >= count)
+            return;
+        auto found = counts.find(TypeOf(*engine.instances[static_cast<size_t>(index)]));
+        if (found != counts.end() && --found->second <= 0)
+            counts.erase(found);
+    };
+    decrease(start);
+    for (int level = 1; level < depth; ++level) {
+        if (Remaining() < 0.5 || state.placedCount < level + 2)
+            break;
+        const size_t position = start + static_cast<size_t>(level);
+        size_t levelCount = 0;
+        for (const auto& [type, number] : counts) {
+            (void)number;
+            if (levelCount >= candidates.size())
+                break;
+            const int found = FindType(engine, state.order, position, type);
+            if (found < 0)
+                continue;
+            OrderState& candidate = candidates[levelCount++];
+            candidate.order = state.order;
+            std::swap(candidate.order[position], candidate.order[static_cast<size_t>(found)]);
+        }
+        for (size_t first = 0; first < levelCount; first += processors) {
+            if (stopFlag.load() != 0)
+                break;
+            const size_t size = std::min<size_t>(processors, levelCount - first);
+            RunBatch(first, size, static_cast<unsigned>(level) + 1);
+            for (size_t k = 0; k < size; ++k) {
+                const OrderState& result = candidates[first + k];
+                if (Better(result, state))
+                    CopyResult(result, state);
+                OfferIfBest(result, *builders[k]);
             }
         }
-        std::cout << std::endl;
+        decrease(position);
     }
+}
 
-    phaseSolution.ApplyTo(engine.instances);
+} // namespace
+
+void RunConstructive(NestEngine& engine, double budget, unsigned start, unsigned end,
+                     const std::atomic<uint8_t>& stopFlag)
+{
+    ConstructiveRun run(engine, budget, start, end, stopFlag);
+    run.SeedBeam();
+    run.DeepenBeam();
+    run.HandOver();
 }

@@ -91,9 +91,79 @@ int64_t VerticalOffset(const NfpEdge& e, PackedPoint p)
     return (e.y - Y(p)) + q;
 }
 
+
+// The keys at which the slabs of one axis start: edge ends, and around an axis-parallel edge
+// inside the extent a slab of its line alone.
+Events SlabEvents(const std::vector<NfpEdge>& edges, const std::vector<uint32_t>& ringStarts, int64_t low,
+                  int64_t high, bool horizontal)
+{
+    Events events;
+    for (size_t ring = 0; ring + 1 < ringStarts.size(); ++ring) {
+        for (uint32_t k = ringStarts[ring]; k < ringStarts[ring + 1]; ++k) {
+            const EdgeView e = View(edges[k], horizontal);
+            const int64_t end = e.along + e.dAlong;
+            const bool onBorder = e.along == low || e.along == high;
+            if (e.dAlong != 0 || onBorder) {
+                if (!(ring > 0 && e.dAlong == 0)) {
+                    events.emplace(end, false);
+                }
+            } else {
+                events[end] = true;
+                events.emplace(end + 1, false);
+            }
+        }
+    }
+    return events;
+}
+
+// Whether edge e, between prev and next in its ring, belongs to the slab starting at a; on the
+// line of an axis-parallel edge (exact) the neighbour's turn decides at a shared end.
+bool CrossesSlab(const EdgeView& e, const EdgeView& prev, const EdgeView& next, int64_t a, bool exact,
+                 bool horizontal)
+{
+    const int64_t a0 = e.along;
+    const int64_t a1 = e.along + e.dAlong;
+    bool belongs = std::min(a0, a1) <= a && a < std::max(a0, a1);
+    if (exact) {
+        // The sign rules differ per axis because the roles of x and y swap.
+        const int64_t sense = horizontal ? 1 : -1;
+        if (a0 == a && prev.dAlong == 0) {
+            belongs = e.dAlong * prev.dAcross * sense < 0;
+        } else if (a1 == a && next.dAlong == 0) {
+            belongs = next.dAcross * e.dAlong * sense > 0;
+        }
+    }
+    return belongs;
+}
+
+// Where the edge crosses the slab's sample line, with a positive denominator.
+Fraction SampleCrossing(const EdgeView& e, int64_t sample)
+{
+    Fraction crossing = e.dAcross == 0
+        ? Fraction{e.across, 1}
+        : Fraction{(sample - e.along) * e.dAcross + e.across * e.dAlong, e.dAlong};
+    if (crossing.den < 0) {
+        crossing.num = -crossing.num;
+        crossing.den = -crossing.den;
+    }
+    return crossing;
+}
+
+struct SlabMember {
+    Fraction crossing;
+    uint32_t edge;
+};
+
 } // namespace
 
 NfpIndex::NfpIndex(const IntPolygon& outer, const std::vector<IntPolygon>& inner)
+{
+    BuildEdges(outer, inner);
+    BuildSlabs(true);
+    BuildSlabs(false);
+}
+
+void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>& inner)
 {
     std::vector<PointList> rings;
     rings.push_back(FromLowest(outer.points));
@@ -131,117 +201,75 @@ NfpIndex::NfpIndex(const IntPolygon& outer, const std::vector<IntPolygon>& inner
         }
     }
     ringStarts.push_back(static_cast<uint32_t>(edge));
+}
 
-    // Events, then the slabs of each axis.
-    for (int axis = 0; axis < 2; ++axis) {
-        const bool horizontal = axis == 0;
-        const int64_t low = horizontal ? minY : minX;
-        const int64_t high = horizontal ? maxY : maxX;
-        Events events;
-        for (size_t ring = 0; ring + 1 < ringStarts.size(); ++ring) {
-            for (uint32_t k = ringStarts[ring]; k < ringStarts[ring + 1]; ++k) {
-                const EdgeView e = View(edges[k], horizontal);
-                const int64_t end = e.along + e.dAlong;
-                const bool onBorder = e.along == low || e.along == high;
-                if (e.dAlong != 0 || onBorder) {
-                    if (!(ring > 0 && e.dAlong == 0)) {
-                        events.emplace(end, false);
-                    }
-                } else {
-                    events[end] = true;
-                    events.emplace(end + 1, false);
-                }
-            }
+void NfpIndex::BuildSlabs(bool horizontal)
+{
+    const Events events = horizontal ? SlabEvents(edges, ringStarts, minY, maxY, true)
+                                     : SlabEvents(edges, ringStarts, minX, maxX, false);
+    std::vector<Slab>& slabs = horizontal ? horizontalSlabs : verticalSlabs;
+    if (events.empty()) {
+        return;
+    }
+    slabs.push_back(Slab{static_cast<int32_t>(events.begin()->first),
+                         static_cast<uint32_t>(slabEdges.size()), 0});
+    // Edges in order of their lower end on the slab axis; the active ones reach the
+    // current event.
+    std::vector<uint32_t> byLow;
+    for (uint32_t k = 0; k < edges.size(); ++k) {
+        if (View(edges[k], horizontal).dAlong != 0) {
+            byLow.push_back(k);
         }
+    }
+    auto lowEnd = [&](uint32_t k) {
+        const EdgeView e = View(edges[k], horizontal);
+        return std::min(e.along, e.along + e.dAlong);
+    };
+    auto highEnd = [&](uint32_t k) {
+        const EdgeView e = View(edges[k], horizontal);
+        return std::max(e.along, e.along + e.dAlong);
+    };
+    std::stable_sort(byLow.begin(), byLow.end(), [&](uint32_t l, uint32_t r) { return lowEnd(l) < lowEnd(r); });
+    size_t nextLow = 0;
+    std::vector<uint32_t> active;
+    // Ring of each edge, for the neighbours that wrap within it.
+    std::vector<uint32_t> ringOf(edges.size());
+    for (size_t ring = 0; ring + 1 < ringStarts.size(); ++ring) {
+        for (uint32_t k = ringStarts[ring]; k < ringStarts[ring + 1]; ++k) {
+            ringOf[k] = static_cast<uint32_t>(ring);
+        }
+    }
 
-        std::vector<Slab>& slabs = horizontal ? horizontalSlabs : verticalSlabs;
-        if (events.empty()) {
-            continue;
+    std::vector<SlabMember> members;
+    for (auto lower = events.begin(), upper = std::next(lower); upper != events.end(); ++lower, ++upper) {
+        const int64_t a = lower->first;
+        const bool exact = lower->second;
+        const int64_t sample = exact ? upper->first : (a + upper->first) / 2;
+        while (nextLow < byLow.size() && lowEnd(byLow[nextLow]) <= a) {
+            active.push_back(byLow[nextLow++]);
         }
-        slabs.push_back(Slab{static_cast<int32_t>(events.begin()->first),
-                             static_cast<uint32_t>(slabEdges.size()), 0});
-        // Edges in order of their lower end on the slab axis; the active ones reach the
-        // current event.
-        std::vector<uint32_t> byLow;
-        for (uint32_t k = 0; k < edges.size(); ++k) {
-            if (View(edges[k], horizontal).dAlong != 0) {
-                byLow.push_back(k);
-            }
-        }
-        auto lowEnd = [&](uint32_t k) {
+        std::erase_if(active, [&](uint32_t k) { return highEnd(k) < a; });
+
+        members.clear();
+        for (uint32_t k : active) {
+            const uint32_t begin = ringStarts[ringOf[k]];
+            const uint32_t end = ringStarts[ringOf[k] + 1];
             const EdgeView e = View(edges[k], horizontal);
-            return std::min(e.along, e.along + e.dAlong);
-        };
-        auto highEnd = [&](uint32_t k) {
-            const EdgeView e = View(edges[k], horizontal);
-            return std::max(e.along, e.along + e.dAlong);
-        };
-        std::stable_sort(byLow.begin(), byLow.end(), [&](uint32_t l, uint32_t r) { return lowEnd(l) < lowEnd(r); });
-        size_t nextLow = 0;
-        std::vector<uint32_t> active;
-        // Ring of each edge, for the neighbours that wrap within it.
-        std::vector<uint32_t> ringOf(edges.size());
-        for (size_t ring = 0; ring + 1 < ringStarts.size(); ++ring) {
-            for (uint32_t k = ringStarts[ring]; k < ringStarts[ring + 1]; ++k) {
-                ringOf[k] = static_cast<uint32_t>(ring);
+            const EdgeView prev = View(edges[k == begin ? end - 1 : k - 1], horizontal);
+            const EdgeView next = View(edges[k + 1 == end ? begin : k + 1], horizontal);
+            if (CrossesSlab(e, prev, next, a, exact, horizontal)) {
+                members.push_back(SlabMember{SampleCrossing(e, sample), k});
             }
         }
-
-        struct Member {
-            Fraction crossing;
-            uint32_t edge;
-        };
-        std::vector<Member> members;
-        for (auto lower = events.begin(), upper = std::next(lower); upper != events.end(); ++lower, ++upper) {
-            const int64_t a = lower->first;
-            const bool exact = lower->second;
-            const int64_t sample = exact ? upper->first : (a + upper->first) / 2;
-            while (nextLow < byLow.size() && lowEnd(byLow[nextLow]) <= a) {
-                active.push_back(byLow[nextLow++]);
-            }
-            std::erase_if(active, [&](uint32_t k) { return highEnd(k) < a; });
-
-            members.clear();
-            for (uint32_t k : active) {
-                const uint32_t begin = ringStarts[ringOf[k]];
-                const uint32_t end = ringStarts[ringOf[k] + 1];
-                const EdgeView e = View(edges[k], horizontal);
-                const EdgeView prev = View(edges[k == begin ? end - 1 : k - 1], horizontal);
-                const EdgeView next = View(edges[k + 1 == end ? begin : k + 1], horizontal);
-                const int64_t a0 = e.along;
-                const int64_t a1 = e.along + e.dAlong;
-                bool belongs = std::min(a0, a1) <= a && a < std::max(a0, a1);
-                if (exact) {
-                    // The sign rules differ per axis because the roles of x and y swap.
-                    const int64_t sense = horizontal ? 1 : -1;
-                    if (a0 == a && prev.dAlong == 0) {
-                        belongs = e.dAlong * prev.dAcross * sense < 0;
-                    } else if (a1 == a && next.dAlong == 0) {
-                        belongs = next.dAcross * e.dAlong * sense > 0;
-                    }
-                }
-                if (!belongs) {
-                    continue;
-                }
-                Fraction crossing = e.dAcross == 0
-                    ? Fraction{e.across, 1}
-                    : Fraction{(sample - e.along) * e.dAcross + e.across * e.dAlong, e.dAlong};
-                if (crossing.den < 0) {
-                    crossing.num = -crossing.num;
-                    crossing.den = -crossing.den;
-                }
-                members.push_back(Member{crossing, k});
-            }
-            // By crossing, equal crossings in ring and edge order.
-            std::sort(members.begin(), members.end(), [](const Member& l, const Member& r) {
-                const int order = CompareFractions(l.crossing, r.crossing);
-                return order != 0 ? order < 0 : l.edge < r.edge;
-            });
-            slabs.push_back(Slab{static_cast<int32_t>(upper->first), static_cast<uint32_t>(slabEdges.size()),
-                                 static_cast<uint32_t>(members.size())});
-            for (const Member& member : members) {
-                slabEdges.push_back(member.edge);
-            }
+        // By crossing, equal crossings in ring and edge order.
+        std::sort(members.begin(), members.end(), [](const SlabMember& l, const SlabMember& r) {
+            const int order = CompareFractions(l.crossing, r.crossing);
+            return order != 0 ? order < 0 : l.edge < r.edge;
+        });
+        slabs.push_back(Slab{static_cast<int32_t>(upper->first), static_cast<uint32_t>(slabEdges.size()),
+                             static_cast<uint32_t>(members.size())});
+        for (const SlabMember& member : members) {
+            slabEdges.push_back(member.edge);
         }
     }
 }

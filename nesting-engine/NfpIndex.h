@@ -56,6 +56,11 @@ public:
     std::vector<uint32_t> slabEdges; // edge numbers of all slabs
 
 private:
+    // The rings' edges, the outer ring first, each ring from its lowest point; the outer
+    // ring's extent.
+    void BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>& inner);
+    // The slabs of one axis over the edges.
+    void BuildSlabs(bool horizontal);
     const Slab* FindSlab(const std::vector<Slab>& slabs, int64_t coordinate) const;
     // Depth along one axis: the slabs across it, P's coordinate across it and the index's
     // extent there, and the signed offset of an edge along it.

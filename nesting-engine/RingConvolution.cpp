@@ -99,7 +99,7 @@ CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r)
             result.alongT = rEndAlongT;
             result.alongR = rFlat ? Fraction{X(t.end) - X(r.start), dr.x}
                                   : Fraction{Y(t.end) - Y(r.start), dr.y};
-            result.type = (r.start == t.end) ? 4 : 3;
+            result.type = (r.start == t.end) ? CrossingType::BeyondFromEnd : CrossingType::Beyond;
         }
         return result;
     }
@@ -108,9 +108,9 @@ CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r)
         return result;
     }
     if (sideREnd < 0) {
-        result.type = 2;
+        result.type = CrossingType::Right;
     } else if (sideTEnd == 0) {
-        result.type = 1;
+        result.type = CrossingType::LeftAtEnd;
     } else {
         return result;
     }
@@ -130,20 +130,18 @@ CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r)
     return result;
 }
 
-void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& out)
+namespace {
+
+// Edges of the fixed ring at the moving ring's convex vertices, then the reflected edges of the
+// moving ring at the fixed ring's convex vertices.
+std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList& p)
 {
-    const PointList& p = moving.points;
-    const PointList& f = fixed;
     const size_t n = p.size();
     const size_t m = f.size();
-    if (n < 3 || m < 3) {
-        return;
-    }
     const std::vector<Vec> eM = EdgeVectors(p);
     const std::vector<Vec> eF = EdgeVectors(f);
 
     std::vector<ConvSegment> segments;
-    // Edges of the fixed ring at the moving ring's convex vertices.
     for (size_t step = 0; step < n; ++step) {
         const size_t o = (step + n - 1) % n; // n-1, 0, 1, ..., n-2
         const Vec u = eM[o];
@@ -161,7 +159,6 @@ void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& 
             }
         }
     }
-    // Reflected edges of the moving ring at the fixed ring's convex vertices.
     for (size_t step = 0; step < m; ++step) {
         const size_t k = (step + m - 1) % m;
         const Vec u = eF[k];
@@ -179,10 +176,13 @@ void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& 
             }
         }
     }
-    if (segments.empty()) {
-        return;
-    }
+    return segments;
+}
 
+// Sorts the segments by their boxes and links every pair that touches; the links point into
+// segments, which must not grow afterwards.
+void SortAndLinkTouching(std::vector<ConvSegment>& segments)
+{
     std::stable_sort(segments.begin(), segments.end(),
                      [](const ConvSegment& a, const ConvSegment& b) {
                          if (a.minX != b.minX) {
@@ -204,23 +204,98 @@ void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& 
         }
         active.push_back(&r);
     }
+}
 
-    // Start: a segment from the leftmost abscissa, the most clockwise of those that follow.
+// A segment from the leftmost abscissa, the most clockwise of those that follow; null when no
+// segment starts there.
+const ConvSegment* StartSegment(const std::vector<ConvSegment>& segments)
+{
     const int64_t leftmost = segments.front().minX;
     size_t first = 0;
     while (first < segments.size() && X(segments[first].start) != leftmost) {
         ++first;
     }
     if (first == segments.size()) {
-        return;
+        return nullptr;
     }
-    ConvSegment* start = &segments[first];
+    const ConvSegment* start = &segments[first];
     for (size_t k = first + 1; k < segments.size() && X(segments[k].start) == leftmost; ++k) {
         if (Cross(Direction(*start), Direction(segments[k])) < 0) {
             start = &segments[k];
         }
     }
+    return start;
+}
 
+bool IsCollinearType(CrossingType type)
+{
+    return type == CrossingType::Beyond || type == CrossingType::BeyondFromEnd;
+}
+
+// Where the trace goes on from a point of a segment: the segment and the position on it.
+struct TraceStep {
+    const ConvSegment* segment = nullptr;
+    Fraction position;
+};
+
+// The continuation from position on current: the nearest crossing ahead (a crossing to the
+// right before one where current turns left, then the more clockwise), unless it turns back and
+// a collinear segment runs on beyond current's end. No segment when the trace cannot go on.
+TraceStep NextStep(const ConvSegment& current, const ConvSegment* cameFrom, const Fraction& position)
+{
+    const ConvSegment* best = nullptr;
+    CrossingResult bestCrossing;
+    bestCrossing.alongT = Fraction{2, 1};
+    const ConvSegment* collinear = nullptr;
+    CrossingResult collinearCrossing;
+    for (const ConvSegment* r : current.touching) {
+        if (r == cameFrom) {
+            continue;
+        }
+        const CrossingResult c = ClassifyCrossing(current, *r);
+        if (IsCollinearType(c.type)) {
+            if (CompareFractions(c.alongT, Fraction{1, 1}) > 0 &&
+                (collinear == nullptr || CompareFractions(c.alongT, collinearCrossing.alongT) > 0)) {
+                collinear = r;
+                collinearCrossing = c;
+            }
+        } else if (c.type != CrossingType::None) {
+            if (CompareFractions(c.alongT, position) < 0) {
+                continue;
+            }
+            const int order = CompareFractions(c.alongT, bestCrossing.alongT);
+            if (order > 0) {
+                continue;
+            }
+            bool take = order < 0;
+            if (!take && best != nullptr) {
+                take = (c.type == CrossingType::Right && bestCrossing.type == CrossingType::LeftAtEnd) ||
+                       (c.type == bestCrossing.type &&
+                        Cross(Direction(*r), Diff(best->end, r->end)) > 0);
+            }
+            if (take) {
+                best = r;
+                bestCrossing = c;
+            }
+        }
+    }
+
+    if (best != nullptr &&
+        Cross(Diff(best->end, current.start), Diff(current.end, best->end)) > 0) {
+        return {best, bestCrossing.alongR};
+    }
+    if (collinear != nullptr) {
+        return {collinear, collinearCrossing.alongR};
+    }
+    if (best != nullptr) {
+        return {best, bestCrossing.alongR};
+    }
+    return {}; // no continuation: only for rings that are not closed simple rings
+}
+
+// Walks the outer boundary from start, appending its corners to out.
+void TraceOuterBoundary(const std::vector<ConvSegment>& segments, const ConvSegment* start, PointList& out)
+{
     // A closed trace visits each piece of a segment once; the limit only stops a trace of
     // input that is not a pair of valid rings.
     size_t pairs = segments.size();
@@ -244,72 +319,48 @@ void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& 
         }
         out.push_back(point);
 
-        const ConvSegment* best = nullptr;
-        CrossingResult bestCrossing;
-        bestCrossing.alongT = Fraction{2, 1};
-        const ConvSegment* collinear = nullptr;
-        CrossingResult collinearCrossing;
-        for (const ConvSegment* r : current->touching) {
-            if (r == cameFrom) {
-                continue;
-            }
-            const CrossingResult c = ClassifyCrossing(*current, *r);
-            if (c.type == 3 || c.type == 4) {
-                if (CompareFractions(c.alongT, Fraction{1, 1}) > 0 &&
-                    (collinear == nullptr || CompareFractions(c.alongT, collinearCrossing.alongT) > 0)) {
-                    collinear = r;
-                    collinearCrossing = c;
-                }
-            } else if (c.type == 1 || c.type == 2) {
-                if (CompareFractions(c.alongT, position) < 0) {
-                    continue;
-                }
-                const int order = CompareFractions(c.alongT, bestCrossing.alongT);
-                if (order > 0) {
-                    continue;
-                }
-                bool take = order < 0;
-                if (!take && best != nullptr) {
-                    take = c.type > bestCrossing.type ||
-                           (c.type == bestCrossing.type &&
-                            Cross(Direction(*r), Diff(best->end, r->end)) > 0);
-                }
-                if (take) {
-                    best = r;
-                    bestCrossing = c;
-                }
-            }
-        }
-
-        const ConvSegment* next = nullptr;
-        Fraction nextPosition;
-        if (best != nullptr &&
-            Cross(Diff(best->end, current->start), Diff(current->end, best->end)) > 0) {
-            next = best;
-            nextPosition = bestCrossing.alongR;
-        } else if (collinear != nullptr) {
-            next = collinear;
-            nextPosition = collinearCrossing.alongR;
-        } else if (best != nullptr) {
-            next = best;
-            nextPosition = bestCrossing.alongR;
-        } else {
-            break; // no continuation: only for rings that are not closed simple rings
+        const TraceStep next = NextStep(*current, cameFrom, position);
+        if (next.segment == nullptr) {
+            break;
         }
         cameFrom = current;
-        current = next;
-        position = nextPosition;
+        current = next.segment;
+        position = next.position;
         if (current == start && position.num == 0) {
             break;
         }
     }
+}
 
-    // Seam: the last point, and then the first, may lie inside the straight run that closes
-    // the ring; the trace stops before it compares them with their neighbours.
+// Seam: the last point, and then the first, may lie inside the straight run that closes the
+// ring; the trace stops before it compares them with their neighbours.
+void MendSeam(PointList& out, size_t outStart)
+{
     if (out.size() - outStart >= 4 && Collinear(out[out.size() - 2], out.back(), out[outStart])) {
         out.pop_back();
     }
     if (out.size() - outStart >= 3 && Collinear(out.back(), out[outStart], out[outStart + 1])) {
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(outStart));
     }
+}
+
+} // namespace
+
+void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& out)
+{
+    if (moving.points.size() < 3 || fixed.size() < 3) {
+        return;
+    }
+    std::vector<ConvSegment> segments = ConvolutionSegments(fixed, moving.points);
+    if (segments.empty()) {
+        return;
+    }
+    SortAndLinkTouching(segments);
+    const ConvSegment* start = StartSegment(segments);
+    if (start == nullptr) {
+        return;
+    }
+    const size_t outStart = out.size();
+    TraceOuterBoundary(segments, start, out);
+    MendSeam(out, outStart);
 }

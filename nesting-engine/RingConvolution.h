@@ -20,13 +20,19 @@ struct ConvSegment {
     std::vector<ConvSegment*> touching; // not owned: segments of the same convolution
 };
 
-// How segment r meets segment t, seen from t:
-// 0 no usable meeting; 1 r crosses to the left of t and t ends on r's line; 2 r goes to the
-// right of t; 3 r is collinear with t and runs beyond t's end; 4 as 3, r starting at t's end.
+// How segment r meets segment t, seen from t.
+enum class CrossingType {
+    None,            // no usable meeting
+    LeftAtEnd,       // r crosses to the left of t and t ends on r's line
+    Right,           // r goes to the right of t
+    Beyond,          // r is collinear with t and runs beyond t's end
+    BeyondFromEnd,   // as Beyond, r starting at t's end
+};
+
 struct CrossingResult {
-    int type = 0;
-    Fraction alongT; // for 1 and 2 the meeting point; for 3 and 4 r's end
-    Fraction alongR; // for 1 and 2 the meeting point; for 3 and 4 t's end
+    CrossingType type = CrossingType::None;
+    Fraction alongT; // for LeftAtEnd and Right the meeting point; for the collinear types r's end
+    Fraction alongR; // for LeftAtEnd and Right the meeting point; for the collinear types t's end
 };
 
 CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r);

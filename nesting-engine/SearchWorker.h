@@ -46,6 +46,19 @@ public:
     // The whole search of one thread, within budget seconds.
     void Run(double budget);
 
+private:
+    friend class SearchWorkerInternals;   // tests/nesting-engine: the steps and state, one by one
+
+    struct Stopwatch {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        double budget = 0.0;
+        double Remaining() const
+        {
+            return budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        bool Left() const { return Remaining() >= kMinimumBudget; }
+    };
+
     // Search steps.
     // Placed parts (on the occupancy's sheet) into the placed and item lists, the others, by
     // type, into the unplaced list.
@@ -82,6 +95,27 @@ public:
     size_t ItemCount() const { return items.size(); }
     bool Stopped() const { return stopFlag_->load(std::memory_order_relaxed) != 0; }
 
+    bool LineMove(int item, bool alongY);
+    bool Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& bestOffset);
+    // Draws the orientation of a move: the current one on a coin of 1, else random ones until
+    // one fits the strip. The part takes it (box only).
+    void DrawOrientation(PartInstance& p, int coin);
+    void MoveInsideStrip(PartInstance& p) const;
+    // The cost of p where it is against the neighbours, recorded into records, given up as soon
+    // as it exceeds limit.
+    int64_t CostAgainst(PartInstance& p, const std::vector<PartInstance*>& against, int64_t limit,
+                        std::vector<OverlapRecord>& records);
+    // Line moves of one pass: true when the layout became overlap-free.
+    bool LineMoves(uint32_t count);
+    void RestartSolve();
+    void CaptureFree(int64_t length);
+    void ApplyTo(const Solution& solution);
+    // Three fine shrinks from the current layout; the last overlap-free layout or the fallback
+    // positions are on the parts afterwards.
+    void FinePhase(const Stopwatch& watch);
+    void Offer();
+    bool IsObstacleItem(size_t item) const { return items[item]->IsObstacle(); }
+
     NestEngine* engine = nullptr;              // not owned
     const NfpGenerator* generator = nullptr;   // not owned
     SheetOccupancy* occupancy = nullptr;       // not owned
@@ -101,8 +135,8 @@ public:
 
     double currentValue = 0.0;
     int64_t currentLength = kUnsetLength;
-    Solution snapshot;   // A: positions to fall back to
-    Solution lastFree;   // B: the last overlap-free layout, the one offered to the engine
+    Solution snapshot;   // positions to fall back to
+    Solution lastFree;   // the last overlap-free layout, the one offered to the engine
 
     int64_t penaltyBase = 0;
     int64_t windowRadius = 0;
@@ -111,10 +145,10 @@ public:
     uint32_t movesPerPass = 0;
 
     // Each seeded 5489 here and 0 when compaction starts.
-    std::mt19937_64 lineOrientationRandom{5489};     // E1
-    std::mt19937_64 windowOrientationRandom{5489};   // E2
-    std::mt19937_64 lineAxisRandom{5489};            // E3
-    std::mt19937_64 shrinkRandom{5489};              // E4
+    std::mt19937_64 lineOrientationRandom{5489};     // a line move's orientation
+    std::mt19937_64 windowOrientationRandom{5489};   // a window move's orientation
+    std::mt19937_64 lineAxisRandom{5489};            // a line move's axis
+    std::mt19937_64 shrinkRandom{5489};              // how much the strip shrinks
     std::uniform_int_distribution<int> lineOrientationCoin{0, 1};
     std::uniform_int_distribution<int> windowOrientationCoin{0, 1};
     std::uniform_int_distribution<int> lineAxisCoin{0, 1};
@@ -124,7 +158,7 @@ public:
     std::vector<std::uniform_int_distribution<int>> pickIndex;
 
     PenaltyController controller;
-    int64_t totalOverlap = 0;   // sum of Q over all pairs; 0 when the layout is overlap-free
+    int64_t totalOverlap = 0;   // sum of the penalised overlaps of all pairs; 0 when overlap-free
 
     // Move buffers: reserved at construction, cleared and reused by every move.
     std::vector<PartInstance*> neighbours;
@@ -139,37 +173,6 @@ public:
     std::vector<double> partSizes;         // DeriveParameters' scratch
 
     uint32_t runCount = 0;   // solves started
-
-private:
-    struct Stopwatch {
-        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        double budget = 0.0;
-        double Remaining() const
-        {
-            return budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        bool Left() const { return Remaining() >= kMinimumBudget; }
-    };
-
-    bool LineMove(int item, bool alongY);
-    bool Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& bestOffset);
-    // Draws the orientation of a move: the current one on a coin of 1, else random ones until
-    // one fits the strip. The part takes it (box only).
-    void DrawOrientation(PartInstance& p, int coin);
-    void MoveInsideStrip(PartInstance& p) const;
-    // The cost of p where it is against the neighbours, recorded into records, given up as soon
-    // as it exceeds limit.
-    int64_t CostAgainst(PartInstance& p, const std::vector<PartInstance*>& against, int64_t limit,
-                        std::vector<OverlapRecord>& records);
-    // Line moves of one pass: true when the layout became overlap-free.
-    bool LineMoves(uint32_t count);
-    void RestartSolve();
-    void CaptureFree(int64_t length);
-    void ApplyTo(const Solution& solution);
-    // Three fine shrinks from the current layout; B or A is on the parts afterwards.
-    void FinePhase(const Stopwatch& watch);
-    void Offer();
-    bool IsObstacleItem(size_t item) const { return items[item]->IsObstacle(); }
 
     const std::atomic<uint8_t>* stopFlag_ = nullptr;   // set by nx_stop, read relaxed
 };

@@ -18,6 +18,26 @@ int64_t DoubledHalf(double half, double v)
     return 2 * static_cast<int64_t>(static_cast<int32_t>(std::trunc(half * v)));
 }
 
+// The defects flattened and rounded at half scale, shrunk by the left margin there and doubled;
+// vanished ones are dropped.
+std::vector<PointList> DefectRings(const EngineShape& sheet, double half)
+{
+    std::vector<PointList> rings;
+    for (const auto& defect : sheet.holes) {
+        PointList ring;
+        for (const PointD& p : OutlinePoints(*defect))
+            ring.emplace_back(static_cast<int32_t>(std::llround(half * p.x)),
+                              static_cast<int32_t>(std::llround(half * p.y)));
+        OffsetKeepLargest(ring, -half * sheet.margins[0]);
+        if (ring.empty())
+            continue;
+        for (PackedPoint& p : ring)
+            p = PackedPoint(2 * p.x, 2 * p.y);
+        rings.push_back(std::move(ring));
+    }
+    return rings;
+}
+
 } // namespace
 
 std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double scale, double gap,
@@ -31,37 +51,17 @@ std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double sca
     model->sheetQuantity = sheet.quantity;
     model->sizeUnit = typicalSize * 5 / 4;
 
-    const ShapePointLists points = ShapePoints(sheet);
-    if (points.outline.empty())
+    if (!sheet.outline || (sheet.outline->kind != 1 && sheet.outline->segments.empty()))
         return nullptr;
-    double minX = points.outline[0].x, maxX = minX, minY = points.outline[0].y, maxY = minY;
-    for (const PointD& p : points.outline) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int64_t left = DoubledHalf(half, minX) - model->edgeOffsets[0];
-    const int64_t right = DoubledHalf(half, maxX) + model->edgeOffsets[1];
-    const int64_t bottom = DoubledHalf(half, minY) - model->edgeOffsets[2];
-    const int64_t top = DoubledHalf(half, maxY) + model->edgeOffsets[3];
+    // The outline is the sheet's rectangle, which its box holds; only the defects are flattened.
+    const BoxD& box = sheet.box;
+    const int64_t left = DoubledHalf(half, box.minX) - model->edgeOffsets[0];
+    const int64_t right = DoubledHalf(half, box.maxX) + model->edgeOffsets[1];
+    const int64_t bottom = DoubledHalf(half, box.minY) - model->edgeOffsets[2];
+    const int64_t top = DoubledHalf(half, box.maxY) + model->edgeOffsets[3];
     if (right <= left || top <= bottom)
         return nullptr;
-
-    // Defects, shrunk by the left margin at half scale; vanished ones are dropped.
-    std::vector<PointList> defectRings;
-    for (const PointDList& defect : points.holes) {
-        PointList ring;
-        for (const PointD& p : defect)
-            ring.emplace_back(static_cast<int32_t>(std::llround(half * p.x)),
-                              static_cast<int32_t>(std::llround(half * p.y)));
-        OffsetKeepLargest(ring, -half * sheet.margins[0]);
-        if (ring.empty())
-            continue;
-        for (PackedPoint& p : ring)
-            p = PackedPoint(2 * p.x, 2 * p.y);
-        defectRings.push_back(std::move(ring));
-    }
+    std::vector<PointList> defectRings = DefectRings(sheet, half);
 
     const int32_t shiftX = static_cast<int32_t>(left), shiftY = static_cast<int32_t>(bottom);
     model->innerBox = {0, right - left, 0, top - bottom};

@@ -4,10 +4,10 @@
 #include "nesting-engine/IntPolygon.h"
 #include "nesting-engine/IntShape.h"
 #include "nesting-engine/NfpGenerator.h"
+#include "tests/nesting-engine/NfpTestShapes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -16,19 +16,7 @@
 
 namespace {
 
-PointList StarRing(std::mt19937_64& random, int count, double radiusX, double radiusY, double minRatio)
-{
-    std::uniform_real_distribution<double> jitter(-0.35, 0.35);
-    std::uniform_real_distribution<double> ratio(minRatio, 1.0);
-    PointList ring;
-    for (int k = 0; k < count; ++k) {
-        const double angle = (k + jitter(random)) * 2.0 * M_PI / count;
-        const double r = ratio(random);
-        ring.emplace_back(static_cast<int32_t>(std::lround(std::cos(angle) * radiusX * r)),
-                          static_cast<int32_t>(std::lround(std::sin(angle) * radiusY * r)));
-    }
-    return ring;
-}
+using nfptest::StarRing;
 
 // Part types like pattern pieces: convex, concave and holed outlines of 10 to 60 mm with 8 to
 // 40 vertices, in the four rotation modes, and two obstacles.

@@ -2,14 +2,10 @@
 // strip: line moves and window moves per second in passes with penalty updates between them,
 // as the solves run them, and whole solves of a pile that fits.
 
-#include "nesting-engine/NestEngine.h"
-#include "nesting-engine/NfpGenerator.h"
-#include "nesting-engine/SearchWorker.h"
-#include "nesting-engine/nxe.h"
+#include "tests/nesting-engine/SearchTestJob.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <memory>
@@ -19,50 +15,38 @@
 
 namespace {
 
-// Rectangles, L shapes and notched plates of 40 to 300 mm, free to turn, on a 1520 mm roll.
-struct Job {
-    nx_strip_with_hole sheet;
-    std::vector<std::unique_ptr<nx_part>> owned;
-    std::vector<nx_part*> parts;
-    std::unique_ptr<NestEngine> engine;
-    std::atomic<uint8_t> stop{0};
+using searchtest::SearchJob;
 
-    explicit Job(int partCount)
-    {
-        std::mt19937_64 random(static_cast<uint64_t>(partCount));
-        std::uniform_real_distribution<double> size(40, 300);
-        sheet.set_size(1520, 20000);
-        for (int id = 0; id < partCount; ++id) {
-            const double w = size(random), h = size(random);
-            auto part = std::make_unique<nx_part>();
-            part->id = id;
-            part->quantity = 1;
-            part->rotation = 2;
-            switch (id % 3) {
-            case 0: part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {0, h}}}; break;
-            case 1: part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h / 3}, {w / 3, h / 3}, {w / 3, h}, {0, h}}}; break;
-            default:
-                part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {w * 0.6, h}, {w * 0.6, h * 0.5},
-                                                {w * 0.4, h * 0.5}, {w * 0.4, h}, {0, h}}};
-                break;
-            }
-            parts.push_back(part.get());
-            owned.push_back(std::move(part));
+// Rectangles, L shapes and notched plates of 40 to 300 mm, free to turn, on a 1520 mm roll.
+SearchJob MakeJob(int partCount)
+{
+    std::mt19937_64 random(static_cast<uint64_t>(partCount));
+    std::uniform_real_distribution<double> size(40, 300);
+    std::vector<nx_part*> parts;
+    for (int id = 0; id < partCount; ++id) {
+        const double w = size(random), h = size(random);
+        auto* part = new nx_part;
+        part->id = id;
+        part->quantity = 1;
+        part->rotation = 2;
+        switch (id % 3) {
+        case 0: part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {0, h}}}; break;
+        case 1: part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h / 3}, {w / 3, h / 3}, {w / 3, h}, {0, h}}}; break;
+        default:
+            part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {w * 0.6, h}, {w * 0.6, h * 0.5},
+                                            {w * 0.4, h * 0.5}, {w * 0.4, h}, {0, h}}};
+            break;
         }
-        engine = NestEngine::Build(sheet, 0, parts, 2.0);
-        engine->nfpGenerator = std::make_unique<NfpGenerator>(engine->NfpShapes(), 1);
-        engine->nfpGenerator->Generate();
-        engine->CreateElites();
+        parts.push_back(part);
     }
-};
+    return SearchJob(std::move(parts), 1520, 20000);
+}
 
 // A worker with every part at a random place in a strip whose area is the parts' box area over
 // fill: the layout overlaps and the moves have work to do.
-std::unique_ptr<SearchWorker> PiledWorker(Job& job, double fill, int64_t& length)
+std::unique_ptr<SearchWorkerInternals> PiledWorker(SearchJob& job, double fill, int64_t& length)
 {
-    auto worker = std::make_unique<SearchWorker>(*job.engine, *job.engine->nfpGenerator, job.engine->instances,
-                                                 *job.engine->occupancy,
-                                                 static_cast<int>(job.engine->instances.size()), 0, job.stop);
+    std::unique_ptr<SearchWorkerInternals> worker = job.Worker();
     double boxArea = 0.0;
     for (const PartInstance* part : worker->parts)
         boxArea += double(part->x1 - part->x0) * double(part->y1 - part->y0);
@@ -91,9 +75,9 @@ void RunMoves(benchmark::State& state, Move move)
     std::ostringstream quiet;
     std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
     {
-        Job job(static_cast<int>(state.range(0)));
+        SearchJob job = MakeJob(static_cast<int>(state.range(0)));
         int64_t length = 0;
-        std::unique_ptr<SearchWorker> worker = PiledWorker(job, 0.85, length);
+        std::unique_ptr<SearchWorkerInternals> worker = PiledWorker(job, 0.85, length);
         worker->ComputeOverlaps();
         const uint32_t pass = std::max<uint32_t>(1, worker->movesPerPass);
         uint32_t inPass = 0;
@@ -121,12 +105,12 @@ void RunMoves(benchmark::State& state, Move move)
 
 void BM_LineMove(benchmark::State& state)
 {
-    RunMoves(state, [](SearchWorker& worker, int item) { return worker.LineMoveX(item) || worker.LineMoveY(item); });
+    RunMoves(state, [](SearchWorkerInternals& worker, int item) { return worker.LineMoveX(item) || worker.LineMoveY(item); });
 }
 
 void BM_WindowMove(benchmark::State& state)
 {
-    RunMoves(state, [](SearchWorker& worker, int item) { return worker.WindowMove(item, worker.windowRadius / 2); });
+    RunMoves(state, [](SearchWorkerInternals& worker, int item) { return worker.WindowMove(item, worker.windowRadius / 2); });
 }
 
 // One solve of a pile in a strip of the parts' box area over 0.7, a few seconds at most.
@@ -135,9 +119,9 @@ void BM_SolveAtLength(benchmark::State& state)
     std::ostringstream quiet;
     std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
     {
-        Job job(static_cast<int>(state.range(0)));
+        SearchJob job = MakeJob(static_cast<int>(state.range(0)));
         int64_t length = 0;
-        std::unique_ptr<SearchWorker> worker = PiledWorker(job, 0.7, length);
+        std::unique_ptr<SearchWorkerInternals> worker = PiledWorker(job, 0.7, length);
         int solved = 0;
         for (auto _ : state) {
             worker->snapshot.ApplyTo(worker->parts);

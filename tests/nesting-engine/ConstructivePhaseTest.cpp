@@ -2,7 +2,6 @@
 
 #include "nesting-engine/Placement.h"
 #include "tests/nesting-engine/LayoutTestJob.h"
-#include "tests/nesting-engine/NfpTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,31 +21,6 @@ std::vector<nx_part*> MixedParts()
         parts.push_back(RectPart(id, id % 3 == 0 ? 2 : 1, sizes[id][0], sizes[id][1], 2));
     parts.push_back(LPart(10, 2));
     return parts;
-}
-
-// Placed copies of the engine's instances inside the sheet and pairwise apart.
-void ExpectSoundInstances(const std::vector<PartInstance*>& instances, const LayoutBuilder& frame)
-{
-    std::vector<const PartInstance*> placed;
-    for (const PartInstance* instance : instances) {
-        if (instance->sheetIndex == -1)
-            continue;
-        EXPECT_GE(instance->x0, frame.sheetX0);
-        EXPECT_LE(instance->x1, frame.sheetX1);
-        EXPECT_GE(instance->y0, frame.sheetY0);
-        EXPECT_LE(instance->y1, frame.sheetY1);
-        placed.push_back(instance);
-    }
-    for (size_t a = 0; a < placed.size(); ++a) {
-        for (size_t b = a + 1; b < placed.size(); ++b) {
-            const PartInstance& p = *placed[a];
-            const PartInstance& q = *placed[b];
-            const double overlap = nfptest::OverlapArea(*p.type->variants[p.Orientation()],
-                                                        *q.type->variants[q.Orientation()],
-                                                        int64_t(q.x) - p.x, int64_t(q.y) - p.y);
-            EXPECT_LT(overlap, 1000.0) << a << " and " << b;
-        }
-    }
 }
 
 struct PhaseRun {
@@ -90,7 +64,7 @@ TEST(RunConstructive, LaysOutEveryInstanceSoundlyAndOffersIt)
     EXPECT_EQ(run.printed, "depth 16\nNo.0 1 2 3 4 5 6 7 \n");
     EXPECT_EQ(run.PlacedCount(), static_cast<int>(n));
     LayoutBuilder frame(*engine.nfpGenerator, *engine.occupancy, engine.instances, 0, static_cast<int32_t>(n));
-    ExpectSoundInstances(engine.instances, frame);
+    ExpectSoundLayout(engine.instances, frame);
 
     // The engine's best is the layout left on its instances.
     Solution left;
@@ -142,6 +116,6 @@ TEST(RunConstructive, LaterRangeKeepsTheEarlierPlaces)
         EXPECT_EQ(engine.instances[i]->y, before[i].second) << i;
     }
     LayoutBuilder frame(*engine.nfpGenerator, *engine.occupancy, engine.instances, 0, static_cast<int32_t>(n));
-    ExpectSoundInstances(engine.instances, frame);
+    ExpectSoundLayout(engine.instances, frame);
 }
 

@@ -61,9 +61,6 @@ void ExpectSoundLayout(LayoutJob& job, const nx_result& result)
     EXPECT_GT(result.value, 0.0);
 
     std::set<int32_t> ids;
-    std::vector<ClipperLib::Paths> grown;
-    const double eps = 0.01;
-    double right = 0.0;
     for (int k = 0; k < result.count; ++k) {
         const nx_placement& placement = result.placements[k];
         const int id = placement.id >> 16;
@@ -72,23 +69,10 @@ void ExpectSoundLayout(LayoutJob& job, const nx_result& result)
         EXPECT_LT(copy, job.shapes[id].quantity) << placement.id;
         EXPECT_TRUE(ids.insert(placement.id).second) << placement.id;
         ASSERT_EQ(placement.slot, 0) << placement.id;
-
-        const ClipperLib::Paths paths = Placed(job.shapes[id], placement);
-        for (const ClipperLib::IntPoint& p : paths[0]) {
-            EXPECT_GE(p.X / kScale, kLeft - eps) << placement.id;
-            EXPECT_LE(p.X / kScale, kLength - kRight + eps) << placement.id;
-            EXPECT_GE(p.Y / kScale, kBottom - eps) << placement.id;
-            EXPECT_LE(p.Y / kScale, kWidth - kTop + eps) << placement.id;
-            right = std::max(right, p.X / kScale);
-        }
-        grown.push_back(GrownByHalfGap(paths, kGap));
     }
-    EXPECT_NEAR(result.length, right - kLeft + kGap, eps);
-
-    for (size_t a = 0; a < grown.size(); ++a) {
-        for (size_t b = a + 1; b < grown.size(); ++b)
-            EXPECT_LT(CommonArea(grown[a], grown[b]), 1.0) << result.placements[a].id << " and " << result.placements[b].id;
-    }
+    const double right = ExpectPlacedApart(job, result.placements, result.count, kGap,
+                                           Region{kLeft, kLength - kRight, kBottom, kWidth - kTop});
+    EXPECT_NEAR(result.length, right - kLeft + kGap, 0.01);
 }
 
 class EngineLayout : public testing::Test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -117,29 +118,13 @@ TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects
         EXPECT_LE(searched.length, constructive.length);
     }
 
-    const std::vector<ClipperLib::Paths> obstacles = Obstacles();
-    std::vector<ClipperLib::Paths> grown;
-    for (const nx_placement& placement : searched.placements) {
-        if (placement.slot != 0)
-            continue;
-        const ClipperLib::Paths paths = Placed(searchedJob.shapes[placement.id >> 16], placement);
-        // Inside the sheet, allowing the engine's rounding.
-        for (const ClipperLib::IntPoint& p : paths[0]) {
-            EXPECT_GE(p.X / kScale, -0.01) << placement.id;
-            EXPECT_LE(p.X / kScale, kLength + 0.01) << placement.id;
-            EXPECT_GE(p.Y / kScale, -0.01) << placement.id;
-            EXPECT_LE(p.Y / kScale, kWidth + 0.01) << placement.id;
-        }
-        const ClipperLib::Paths out = GrownByHalfGap(paths, kGap);
-        for (size_t k = 0; k < obstacles.size(); ++k)
-            EXPECT_LT(CommonArea(out, obstacles[k]), 1.0) << placement.id << " and obstacle " << k;
-        grown.push_back(out);
-    }
-    EXPECT_EQ(grown.size(), searched.placements.size()) << "every copy placed";
-    for (size_t a = 0; a < grown.size(); ++a) {
-        for (size_t b = a + 1; b < grown.size(); ++b)
-            EXPECT_LT(CommonArea(grown[a], grown[b]), 1.0) << a << " and " << b;
-    }
+    const int count = static_cast<int>(searched.placements.size());
+    ExpectPlacedApart(searchedJob, searched.placements.data(), count, kGap, Region{0.0, kLength, 0.0, kWidth},
+                      Obstacles());
+    EXPECT_EQ(std::count_if(searched.placements.begin(), searched.placements.end(),
+                            [](const nx_placement& placement) { return placement.slot == 0; }),
+              count)
+        << "every copy placed";
 }
 
 TEST_F(EngineSearch, StopEndsASearchWithinASecond)

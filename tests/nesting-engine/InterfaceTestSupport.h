@@ -138,6 +138,48 @@ inline ClipperLib::Paths GrownByHalfGap(const ClipperLib::Paths& paths, double g
     return out;
 }
 
+// The rectangle a placed outline keeps inside, in millimetres.
+struct Region {
+    double left = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+};
+
+// Every copy placed on the sheet (slot 0) inside region and clear of the obstacles, and no two
+// copies closer than the gap: checked by Clipper on the caller's own shapes, allowing the
+// engine's rounding. Returns the largest right edge of the placed outlines (mm).
+inline double ExpectPlacedApart(const TestJob& job, const nx_placement* placements, int count, double gap,
+                                const Region& region, const std::vector<ClipperLib::Paths>& obstacles = {})
+{
+    const double eps = 0.01;
+    double right = 0.0;
+    std::vector<ClipperLib::Paths> grown;
+    std::vector<int32_t> ids;
+    for (int k = 0; k < count; ++k) {
+        const nx_placement& placement = placements[k];
+        if (placement.slot != 0)
+            continue;
+        const ClipperLib::Paths paths = Placed(job.shapes.at(placement.id >> 16), placement);
+        for (const ClipperLib::IntPoint& p : paths[0]) {
+            EXPECT_GE(p.X / kScale, region.left - eps) << placement.id;
+            EXPECT_LE(p.X / kScale, region.right + eps) << placement.id;
+            EXPECT_GE(p.Y / kScale, region.bottom - eps) << placement.id;
+            EXPECT_LE(p.Y / kScale, region.top + eps) << placement.id;
+            right = std::max(right, p.X / kScale);
+        }
+        grown.push_back(GrownByHalfGap(paths, gap));
+        for (size_t o = 0; o < obstacles.size(); ++o)
+            EXPECT_LT(CommonArea(grown.back(), obstacles[o]), 1.0) << placement.id << " and obstacle " << o;
+        ids.push_back(placement.id);
+    }
+    for (size_t a = 0; a < grown.size(); ++a) {
+        for (size_t b = a + 1; b < grown.size(); ++b)
+            EXPECT_LT(CommonArea(grown[a], grown[b]), 1.0) << ids[a] << " and " << ids[b];
+    }
+    return right;
+}
+
 // A runtime folder of the test's own, so parallel test processes do not share the marker.
 inline void UsePrivateRuntimeFolder()
 {

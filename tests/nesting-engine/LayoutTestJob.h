@@ -2,9 +2,11 @@
 // A small job built into an engine, with the no-fit polygons of its types and obstacles, for
 // the layout and placement tests.
 
+#include "nesting-engine/LayoutBuilder.h"
 #include "nesting-engine/NestEngine.h"
 #include "nesting-engine/NfpGenerator.h"
 #include "nesting-engine/nxe.h"
+#include "tests/nesting-engine/NfpTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -71,5 +73,37 @@ struct Job {
         testing::internal::GetCapturedStdout();
     }
 };
+
+// Every placed instance inside the frame's sheet and no two overlapping, checked by Clipper: the
+// shapes are grown by half the gap, so shapes that do not overlap keep the gap.
+inline void ExpectSoundLayout(const std::vector<PartInstance*>& instances, const LayoutBuilder& frame)
+{
+    std::vector<const PartInstance*> placed;
+    for (const PartInstance* instance : instances) {
+        if (instance->sheetIndex == -1)
+            continue;
+        EXPECT_GE(instance->x0, frame.sheetX0);
+        EXPECT_LE(instance->x1, frame.sheetX1);
+        EXPECT_GE(instance->y0, frame.sheetY0);
+        EXPECT_LE(instance->y1, frame.sheetY1);
+        placed.push_back(instance);
+    }
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            const PartInstance& p = *placed[a];
+            const PartInstance& q = *placed[b];
+            const double overlap = nfptest::OverlapArea(*p.type->variants[p.Orientation()],
+                                                        *q.type->variants[q.Orientation()],
+                                                        int64_t(q.x) - p.x, int64_t(q.y) - p.y);
+            EXPECT_LT(overlap, 1000.0) << a << " and " << b;   // below a square millimetre's thousandth
+        }
+    }
+}
+
+// The builder's own layout.
+inline void ExpectSoundLayout(const LayoutBuilder& builder)
+{
+    ExpectSoundLayout(builder.instances, builder);
+}
 
 } // namespace layouttest

@@ -1,7 +1,6 @@
 #include "nesting-engine/Placement.h"
 
 #include "tests/nesting-engine/LayoutTestJob.h"
-#include "tests/nesting-engine/NfpTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +17,6 @@ OrderState IdentityOrder(const LayoutBuilder& builder)
     state.order.resize(builder.instances.size());
     std::iota(state.order.begin(), state.order.end(), 0);
     return state;
-}
-
-// Every placed copy inside the sheet and no two overlapping: the shapes are grown by half the
-// gap, so shapes that do not overlap keep the gap.
-void ExpectSoundLayout(const LayoutBuilder& builder)
-{
-    std::vector<const PartInstance*> placed;
-    for (const PartInstance* instance : builder.instances) {
-        if (instance->sheetIndex == -1)
-            continue;
-        EXPECT_GE(instance->x0, builder.sheetX0);
-        EXPECT_LE(instance->x1, builder.sheetX1);
-        EXPECT_GE(instance->y0, builder.sheetY0);
-        EXPECT_LE(instance->y1, builder.sheetY1);
-        placed.push_back(instance);
-    }
-    for (size_t a = 0; a < placed.size(); ++a) {
-        for (size_t b = a + 1; b < placed.size(); ++b) {
-            const PartInstance& p = *placed[a];
-            const PartInstance& q = *placed[b];
-            const double overlap = nfptest::OverlapArea(*p.type->variants[p.Orientation()],
-                                                        *q.type->variants[q.Orientation()],
-                                                        int64_t(q.x) - p.x, int64_t(q.y) - p.y);
-            EXPECT_LT(overlap, 1000.0) << a << " and " << b;   // below a square millimetre's thousandth
-        }
-    }
 }
 
 } // namespace

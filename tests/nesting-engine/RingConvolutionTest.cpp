@@ -58,33 +58,33 @@ TEST(RingConvolution, ClassifiesHowOneSegmentMeetsAnother)
     const struct {
         const char* what;
         ConvSegment r;
-        int type;
+        CrossingType type;
         double alongT, alongR;
     } cases[] = {
-        {"apart", Segment(2, 5, 8, 5), 0, 0, 0},
-        {"crosses to the right", Segment(5, 5, 5, -5), 2, 0.5, 0.5},
-        {"crosses to the left, t not ending on it", Segment(5, -5, 5, 5), 0, 0, 0},
-        {"turns left at t's end", Segment(10, 0, 10, 5), 1, 1.0, 0.0},
-        {"turns right at t's end", Segment(10, 0, 10, -5), 2, 1.0, 0.0},
-        {"leaves t's start", Segment(0, 0, 5, -5), 0, 0, 0},
-        {"ends on t", Segment(5, 5, 5, 0), 0, 0, 0},
-        {"leaves t's interior to the right", Segment(5, 0, 5, -5), 2, 0.5, 0.0},
-        {"continues t from its end", Segment(10, 0, 15, 0), 4, 1.5, 0.0},
-        {"overlaps t and runs beyond", Segment(5, 0, 15, 0), 3, 1.5, 0.5},
-        {"lies within t", Segment(2, 0, 8, 0), 0, 0, 0},
+        {"apart", Segment(2, 5, 8, 5), CrossingType::None, 0, 0},
+        {"crosses to the right", Segment(5, 5, 5, -5), CrossingType::Right, 0.5, 0.5},
+        {"crosses to the left, t not ending on it", Segment(5, -5, 5, 5), CrossingType::None, 0, 0},
+        {"turns left at t's end", Segment(10, 0, 10, 5), CrossingType::LeftAtEnd, 1.0, 0.0},
+        {"turns right at t's end", Segment(10, 0, 10, -5), CrossingType::Right, 1.0, 0.0},
+        {"leaves t's start", Segment(0, 0, 5, -5), CrossingType::None, 0, 0},
+        {"ends on t", Segment(5, 5, 5, 0), CrossingType::None, 0, 0},
+        {"leaves t's interior to the right", Segment(5, 0, 5, -5), CrossingType::Right, 0.5, 0.0},
+        {"continues t from its end", Segment(10, 0, 15, 0), CrossingType::BeyondFromEnd, 1.5, 0.0},
+        {"overlaps t and runs beyond", Segment(5, 0, 15, 0), CrossingType::Beyond, 1.5, 0.5},
+        {"lies within t", Segment(2, 0, 8, 0), CrossingType::None, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const CrossingResult result = ClassifyCrossing(t, c.r);
         EXPECT_EQ(result.type, c.type);
-        if (c.type != 0) {
+        if (c.type != CrossingType::None) {
             EXPECT_DOUBLE_EQ(FractionValue(result.alongT), c.alongT);
             EXPECT_DOUBLE_EQ(FractionValue(result.alongR), c.alongR);
         }
     }
     // Downward collinear segments measure along y with negative extents.
     const CrossingResult down = ClassifyCrossing(Segment(0, 10, 0, 0), Segment(0, 5, 0, -5));
-    EXPECT_EQ(down.type, 3);
+    EXPECT_EQ(down.type, CrossingType::Beyond);
     EXPECT_LT(down.alongT.den, 0);
     EXPECT_DOUBLE_EQ(FractionValue(down.alongT), 1.5);
     EXPECT_DOUBLE_EQ(FractionValue(down.alongR), 0.5);

@@ -6,6 +6,7 @@
 #include "nesting-engine/SearchWorker.h"
 #include "nesting-engine/nxe.h"
 #include "tests/nesting-engine/LayoutTestJob.h"
+#include "tests/nesting-engine/SearchWorkerInternals.h"
 
 #include <gtest/gtest.h>
 
@@ -59,15 +60,16 @@ struct SearchJob {
         testing::internal::GetCapturedStdout();
     }
 
-    std::unique_ptr<SearchWorker> Worker(int threadIndex = 0)
+    std::unique_ptr<SearchWorkerInternals> Worker(int threadIndex = 0)
     {
-        return std::make_unique<SearchWorker>(*engine, *engine->nfpGenerator, engine->instances, *engine->occupancy,
-                                              static_cast<int>(engine->instances.size()), threadIndex, stop);
+        return std::make_unique<SearchWorkerInternals>(
+            std::make_unique<SearchWorker>(*engine, *engine->nfpGenerator, engine->instances, *engine->occupancy,
+                                           static_cast<int>(engine->instances.size()), threadIndex, stop));
     }
 };
 
 // Puts the part on the sheet with its box's lower-left corner at (left, bottom), in units.
-inline void PlaceAt(const SearchWorker& worker, PartInstance& part, int64_t left, int64_t bottom)
+inline void PlaceAt(const SearchWorkerInternals& worker, PartInstance& part, int64_t left, int64_t bottom)
 {
     part.MoveTo(part.Orientation(), static_cast<int32_t>(part.x + left - part.x0),
                 static_cast<int32_t>(part.y + bottom - part.y0));
@@ -75,7 +77,7 @@ inline void PlaceAt(const SearchWorker& worker, PartInstance& part, int64_t left
 }
 
 // Builds the item list from the placed parts and readies the matrices.
-inline void Ready(SearchWorker& worker, int64_t length)
+inline void Ready(SearchWorkerInternals& worker, int64_t length)
 {
     worker.CollectItems();
     worker.PrepareSearch();
@@ -90,7 +92,7 @@ inline bool BoxesOverlap(const PartInstance& a, const PartInstance& b)
 
 // No two parts' boxes overlap and every box lies in the strip: for rectangles the box is the
 // grown part, so this is the overlap test itself.
-inline void ExpectBoxesApartInStrip(const SearchWorker& worker)
+inline void ExpectBoxesApartInStrip(const SearchWorkerInternals& worker)
 {
     for (size_t i = 0; i < worker.placed.size(); ++i) {
         const PartInstance& a = *worker.placed[i];
@@ -107,7 +109,7 @@ inline void ExpectBoxesApartInStrip(const SearchWorker& worker)
 
 // A layout over all of the engine's instances with every part where the worker has it, its
 // value and length measured.
-inline Solution LayoutOf(const SearchJob& job, SearchWorker& worker)
+inline Solution LayoutOf(const SearchJob& job, SearchWorkerInternals& worker)
 {
     Solution layout;
     InitSolution(layout, job.engine->instances);
