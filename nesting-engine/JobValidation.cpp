@@ -3,6 +3,7 @@
 #include "nesting-engine/CurvePolygon.h"
 #include "nesting-engine/nxe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -37,11 +38,24 @@ std::string ContourProblem(const nx_contour* contour)
         const double radius = contour->points[0].arc_value;
         if (!std::isfinite(radius) || radius <= 0.0 || radius > kLargestCoordinate)
             return "circle without a positive radius";
-        return {};
     }
-    if (BuildCurvePolygon(*contour).area < kSmallestArea)
+    // An arc through three points in range may still run round an enormous circle.
+    const CurvePolygon polygon = BuildCurvePolygon(*contour);
+    const BoxD& box = polygon.box;
+    if (!InRange(box.minX) || !InRange(box.maxX) || !InRange(box.minY) || !InRange(box.maxY))
+        return "arc out of range";
+    for (const PointD& p : OutlinePoints(polygon)) {
+        if (!InRange(p.x) || !InRange(p.y))
+            return "arc out of range";
+    }
+    if (!std::isfinite(polygon.area) || polygon.area < kSmallestArea)
         return "degenerate contour";
     return {};
+}
+
+double ContourArea(const nx_contour* contour)
+{
+    return BuildCurvePolygon(*contour).area;
 }
 
 } // namespace
@@ -65,8 +79,13 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
     if (sheet->length - sheet->margin_left - sheet->margin_right + gap <= 0.0
         || sheet->width - sheet->margin_bottom - sheet->margin_top + gap <= 0.0)
         return Refuse("margins leave no room on the sheet");
-    if (!std::isfinite(sheet->bar_interval))
+    if (!std::isfinite(sheet->bar_interval) || sheet->bar_interval > kLargestCoordinate)
         return Refuse("bar interval out of range");
+    // Half the gap widens the usable region on each side; a gap beyond the usable size leaves
+    // no room for two copies and blows up the shapes the engine derives from the parts.
+    if (gap > std::min(sheet->length - sheet->margin_left - sheet->margin_right,
+                       sheet->width - sheet->margin_bottom - sheet->margin_top))
+        return Refuse("gap larger than the sheet's usable size");
     for (const nx_contour* defect : sheet->defects) {
         const std::string problem = ContourProblem(defect);
         if (!problem.empty())
@@ -87,11 +106,15 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
         std::string problem = ContourProblem(part->outline);
         if (!problem.empty())
             return Refuse(which + "outline: " + problem);
+        double material = ContourArea(part->outline);
         for (const nx_contour* hole : part->holes) {
             problem = ContourProblem(hole);
             if (!problem.empty())
                 return Refuse(which + "hole: " + problem);
+            material -= ContourArea(hole);
         }
+        if (material < kSmallestArea)
+            return Refuse(which + "holes cover the outline");
         if (part->quantity > 0) {
             // Placement ids are the part id and the copy number: two types may not share an id.
             if (!ids.insert(part->id).second)
