@@ -9,15 +9,19 @@ struct Span {
     int64_t hi;
 };
 
-// Equal cells of about step along [lo, hi], at least five; a last cell narrower than a third
-// of the others joins its neighbour.
+// Most cells along one axis: a shape far larger than the step (a tiny part with a wide gap)
+// gets wider cells instead of millions of them.
+constexpr int64_t kMostCells = 512;
+
+// Equal cells of about step along [lo, hi], at least five and at most kMostCells; a last cell
+// narrower than a third of the others joins its neighbour.
 std::vector<Span> Cells(int64_t lo, int64_t hi, int64_t step)
 {
     std::vector<Span> cells;
     const int64_t extent = hi - lo;
     if (extent <= 0)
         return cells;
-    int64_t width = std::max<int64_t>(1, step);
+    int64_t width = std::max<int64_t>({1, step, (extent + kMostCells - 1) / kMostCells});
     if (extent / width < 5)
         width = std::max<int64_t>(1, extent / 5);
     for (int64_t start = lo; start < hi; start += width)

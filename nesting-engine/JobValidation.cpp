@@ -3,6 +3,7 @@
 #include "nesting-engine/CurvePolygon.h"
 #include "nesting-engine/nxe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -22,26 +23,38 @@ bool InRange(double v)
     return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate;
 }
 
-// Empty text when the contour is usable.
-std::string ContourProblem(const nx_contour* contour)
+struct ContourCheck {
+    std::string problem;   // empty when the contour is usable
+    double area = 0.0;     // mm², when usable
+};
+
+ContourCheck CheckContour(const nx_contour* contour)
 {
     if (contour == nullptr)
-        return "missing contour";
+        return {"missing contour"};
     if (contour->points.empty())
-        return "empty contour";
+        return {"empty contour"};
     for (const nx_point& p : contour->points) {
         if (!InRange(p.x) || !InRange(p.y))
-            return "coordinate out of range";
+            return {"coordinate out of range"};
     }
     if (contour->points.size() == 1) {
         const double radius = contour->points[0].arc_value;
         if (!std::isfinite(radius) || radius <= 0.0 || radius > kLargestCoordinate)
-            return "circle without a positive radius";
-        return {};
+            return {"circle without a positive radius"};
     }
-    if (BuildCurvePolygon(*contour).area < kSmallestArea)
-        return "degenerate contour";
-    return {};
+    // An arc through three points in range may still run round an enormous circle.
+    const CurvePolygon polygon = BuildCurvePolygon(*contour);
+    const BoxD& box = polygon.box;
+    if (!InRange(box.minX) || !InRange(box.maxX) || !InRange(box.minY) || !InRange(box.maxY))
+        return {"arc out of range"};
+    for (const PointD& p : OutlinePoints(polygon)) {
+        if (!InRange(p.x) || !InRange(p.y))
+            return {"arc out of range"};
+    }
+    if (!std::isfinite(polygon.area) || polygon.area < kSmallestArea)
+        return {"degenerate contour"};
+    return {{}, polygon.area};
 }
 
 } // namespace
@@ -65,12 +78,17 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
     if (sheet->length - sheet->margin_left - sheet->margin_right + gap <= 0.0
         || sheet->width - sheet->margin_bottom - sheet->margin_top + gap <= 0.0)
         return Refuse("margins leave no room on the sheet");
-    if (!std::isfinite(sheet->bar_interval))
+    if (!std::isfinite(sheet->bar_interval) || sheet->bar_interval > kLargestCoordinate)
         return Refuse("bar interval out of range");
+    // Half the gap widens the usable region on each side; a gap beyond the usable size leaves
+    // no room for two copies and blows up the shapes the engine derives from the parts.
+    if (gap > std::min(sheet->length - sheet->margin_left - sheet->margin_right,
+                       sheet->width - sheet->margin_bottom - sheet->margin_top))
+        return Refuse("gap larger than the sheet's usable size");
     for (const nx_contour* defect : sheet->defects) {
-        const std::string problem = ContourProblem(defect);
-        if (!problem.empty())
-            return Refuse("defect: " + problem);
+        const ContourCheck check = CheckContour(defect);
+        if (!check.problem.empty())
+            return Refuse("defect: " + check.problem);
     }
 
     int64_t copies = 0;
@@ -84,14 +102,18 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
             return Refuse(which + "id outside 0..65535");
         if (part->quantity > kMostCopies)
             return Refuse(which + "more than 65536 copies");
-        std::string problem = ContourProblem(part->outline);
-        if (!problem.empty())
-            return Refuse(which + "outline: " + problem);
+        const ContourCheck outline = CheckContour(part->outline);
+        if (!outline.problem.empty())
+            return Refuse(which + "outline: " + outline.problem);
+        double material = outline.area;
         for (const nx_contour* hole : part->holes) {
-            problem = ContourProblem(hole);
-            if (!problem.empty())
-                return Refuse(which + "hole: " + problem);
+            const ContourCheck check = CheckContour(hole);
+            if (!check.problem.empty())
+                return Refuse(which + "hole: " + check.problem);
+            material -= check.area;
         }
+        if (material < kSmallestArea)
+            return Refuse(which + "holes cover the outline");
         if (part->quantity > 0) {
             // Placement ids are the part id and the copy number: two types may not share an id.
             if (!ids.insert(part->id).second)

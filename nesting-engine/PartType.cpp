@@ -177,6 +177,12 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
         const PackedPoint back(-variantCentre.x, -variantCentre.y);
         TranslateShape(*type->variants[0], back);
         TranslateShape(*type->contactShapeOriented, back);
+        // The reference point is the centre of the offset shape as turned, not as given: the
+        // caller turns its outline about its own origin before it moves it.
+        const int64_t turnedX = std::llround(centre.x * c - centre.y * s) + variantCentre.x;
+        const int64_t turnedY = std::llround(centre.y * c + centre.x * s) + variantCentre.y;
+        type->centreShift = PackedPoint(static_cast<int32_t>((2 * turnedX - turned.box.x0 - turned.box.x1) / 2),
+                                        static_cast<int32_t>((2 * turnedY - turned.box.y0 - turned.box.y1) / 2));
     } else {
         type->variants[0] = std::make_unique<IntShape>(CopyShape(*type->shape));
         type->contactShapeOriented = std::make_unique<IntShape>(CopyShape(*type->contactShape));

@@ -34,6 +34,8 @@ std::optional<BenchOptions> ParseBenchOptions(int argc, char** argv, std::string
                 return std::nullopt;
             }
             options.threads = static_cast<unsigned>(*threads);
+        } else if (arg == "--mode3") {
+            options.minimumRectangle = true;
         } else if (!arg.empty() && arg[0] == '-') {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -1,6 +1,6 @@
 #pragma once
 // Command line shared by the benchmark programs:
-//   PROGRAM [--short | --full | --time SECONDS] [--threads N] INSTANCE.json ...
+//   PROGRAM [--short | --full | --time SECONDS] [--threads N] [--mode3] INSTANCE.json ...
 
 #include <optional>
 #include <string>
@@ -11,6 +11,9 @@ namespace nestbench {
 struct BenchOptions {
     double seconds = 30;  // time limit per instance
     unsigned threads = 4;
+    // Parts that may take the quarter turns are first turned to their minimum bounding
+    // rectangle (the engine's rotation mode 3, the nesting dialog's choice).
+    bool minimumRectangle = false;
     std::vector<std::string> files;
 };
 

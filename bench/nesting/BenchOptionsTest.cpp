@@ -35,7 +35,12 @@ TEST(BenchOptionsTest, ReadsModesTimeAndThreads) {
         EXPECT_DOUBLE_EQ(options->seconds, c.seconds);
         EXPECT_EQ(options->threads, c.threads);
         EXPECT_EQ(options->files, std::vector<std::string>{"a.json"});
+        EXPECT_FALSE(options->minimumRectangle);
     }
+    std::string error;
+    const std::optional<BenchOptions> turned = Parse({"--mode3", "--short", "a.json"}, error);
+    ASSERT_TRUE(turned) << error;
+    EXPECT_TRUE(turned->minimumRectangle);
 }
 
 TEST(BenchOptionsTest, RejectsBadArguments) {

@@ -90,20 +90,40 @@ struct Job {
     std::vector<nx_part*> parts;  // what nx_init reads; owned holds them
 };
 
-Job BuildJob(const BenchInstance& instance) {
+// Rotation mode of the engine's records: 3 for the quarter turns after the turn to the
+// minimum bounding rectangle.
+constexpr int kQuarterTurns = 2;
+constexpr int kMinimumRectangle = 3;
+
+Job BuildJob(const BenchInstance& instance, bool minimumRectangle) {
     Job job;
     job.sheet->set_size(instance.height, SheetLength(instance));
     for (const BenchPart& benchPart : instance.parts) {
         auto part = std::make_unique<nx_part>();
         part->id = benchPart.id;
         part->quantity = benchPart.quantity;
-        part->rotation = benchPart.rotation;
+        part->rotation = minimumRectangle && benchPart.rotation == kQuarterTurns ? kMinimumRectangle : benchPart.rotation;
         part->outline = new nx_contour;  // owned by the part
         for (const BenchPoint& p : benchPart.outline) part->outline->points.emplace_back(p.x, p.y);
         job.parts.push_back(part.get());
         job.owned.push_back(std::move(part));
     }
     return job;
+}
+
+// The checker's placement of a copy from the engine's, as the main program applies it: the
+// outline turned about its own origin (then mirrored), moved so that the centre of the
+// turned outline's bounding box lands on the engine's point.
+BenchPlacement AsPlacedByTheProgram(const BenchPart& part, int partIndex, const nx_placement& placed) {
+    BenchPlacement placement{partIndex, placed.id & 0xffff, placed.slot != -1, 0, 0, placed.angle, placed.mirrored != 0};
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const BenchPoint& p : PlacedRing(part.outline, placement)) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    placement.x = placed.x - (minX + maxX) / 2;
+    placement.y = placed.y - (minY + maxY) / 2;
+    return placement;
 }
 
 // How long the run may take to end after nx_stop before the benchmark gives up on it.
@@ -116,7 +136,7 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     std::map<int, int> partIndex;  // part id -> index
     for (size_t i = 0; i < instance.parts.size(); ++i) partIndex[instance.parts[i].id] = static_cast<int>(i);
 
-    Job job = BuildJob(instance);
+    Job job = BuildJob(instance, options.minimumRectangle);
     const Clock::time_point start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     const int initResult = engine.init(job.sheet.get(), 0, &job.parts, 0.0);
@@ -154,8 +174,7 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
         const auto part = partIndex.find(placed.id >> 16);
         if (part == partIndex.end())
             return ResultLine(instance.name, 0, 0, seconds, "FAIL unknown id " + std::to_string(placed.id));
-        benchPlacements.push_back({part->second, placed.id & 0xffff, placed.slot != -1, placed.x, placed.y,
-                                   placed.angle, placed.mirrored != 0});
+        benchPlacements.push_back(AsPlacedByTheProgram(instance.parts[part->second], part->second, placed));
     }
     const LayoutReport report = CheckLayout(instance, benchPlacements);
     for (const std::string& problem : report.problems) std::cerr << instance.name << ": " << problem << "\n";
@@ -178,7 +197,7 @@ int main(int argc, char** argv) {
     const std::optional<BenchOptions> options = ParseBenchOptions(static_cast<int>(args.size()), args.data(), error);
     if (!options) {
         std::cerr << "nxe_bench: " << error
-                  << "\nusage: nxe_bench [--short | --full | --time SECONDS] [--threads N] [--engine LIBRARY] "
+                  << "\nusage: nxe_bench [--short | --full | --time SECONDS] [--threads N] [--mode3] [--engine LIBRARY] "
                      "INSTANCE.json ...\n";
         return 2;
     }

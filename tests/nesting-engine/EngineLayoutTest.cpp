@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <numbers>
 #include <set>
 #include <string>
 #include <thread>
@@ -175,4 +176,61 @@ TEST_F(EngineLayout, StopEndsALongRun)
     EXPECT_FALSE(nx_query(&afterRun, false));
     EXPECT_FALSE(nx_run(1, 1, 2));
     EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, kGap), NX_INIT_OK);
+}
+
+namespace {
+
+// A ring turned by degrees about the origin and centred on its bounding box, as the job
+// builder hands parts over.
+Ring SlantedAndCentred(std::vector<Ring::value_type> points, double degrees)
+{
+    const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (nx_point& p : points) {
+        p = nx_point(c * p.x - s * p.y, s * p.x + c * p.y);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    for (nx_point& p : points)
+        p = nx_point(p.x - (x0 + x1) / 2, p.y - (y0 + y1) / 2);
+    return points;
+}
+
+} // namespace
+
+// Rotation mode 3, the nesting dialog's choice: each part is first turned to its minimum
+// bounding rectangle. Slanted shapes, whose turned box centre is not their own, land where
+// the caller puts them still inside the margins and the gap apart.
+TEST_F(EngineLayout, PartsTurnedToTheirMinimumRectangleAreSound)
+{
+    LayoutJob job(0);
+    // Rectilinear shapes given slanted: turned to their minimum rectangle they are upright.
+    const std::vector<std::pair<std::vector<nx_point>, double>> shapes = {
+        {{{0, 0}, {320, 0}, {320, 90}, {90, 90}, {90, 260}, {0, 260}}, 25},
+        {{{0, 0}, {400, 0}, {400, 60}, {230, 60}, {230, 220}, {170, 220}, {170, 60}, {0, 60}}, 10},
+        {{{0, 0}, {300, 0}, {300, 200}, {240, 200}, {240, 60}, {60, 60}, {60, 200}, {0, 200}}, 40},
+        {{{0, 0}, {150, 0}, {150, 80}, {300, 80}, {300, 160}, {0, 160}}, -30},
+        {{{0, 0}, {500, 0}, {500, 70}, {60, 70}, {60, 140}, {0, 140}}, 55},
+        {{{0, 0}, {200, 0}, {200, 300}, {140, 300}, {140, 120}, {0, 120}}, 70},
+        {{{0, 0}, {260, 0}, {260, 50}, {110, 50}, {110, 180}, {0, 180}}, -15},
+        {{{0, 0}, {350, 0}, {350, 120}, {0, 120}}, 33},
+    };
+    for (size_t id = 0; id < shapes.size(); ++id)
+        job.Add(static_cast<int>(id), 3, {SlantedAndCentred(shapes[id].first, shapes[id].second)}, 3);
+    ASSERT_EQ(job.CopyCount(), 24);
+
+    ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
+    ASSERT_TRUE(nx_run(1, 1, 2));
+    ASSERT_TRUE(WaitClosed());
+    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
+    nx_result result = Record(placements);
+    ASSERT_TRUE(nx_query(&result, false));
+    ExpectSoundLayout(job, result);
+
+    // Each copy was turned upright: its angle undoes the slant, up to quarter turns (the hull
+    // edges are taken from integer points).
+    for (const nx_placement& placement : placements) {
+        const double slant = shapes[static_cast<size_t>(placement.id >> 16)].second * std::numbers::pi / 180;
+        EXPECT_NEAR(std::remainder(placement.angle + slant, std::numbers::pi / 2), 0.0, 1e-4) << placement.id;
+    }
 }

@@ -84,3 +84,27 @@ TEST(BuildInnerRects, ThinRowGetsACentredBox)
         EXPECT_NEAR(double(row[0].x0 + row[0].x1) / 2, 500, 1);
     }
 }
+
+// A shape many thousand steps across (a tiny part's step, a wide gap) is cut into a bounded
+// number of cells, still covering it.
+TEST(BuildInnerRects, CellsPerAxisAreBounded)
+{
+    const int64_t side = 100000000;
+    const IntShape square = Outline({{0, 0}, {side, 0}, {side, side}, {0, side}});
+    BoxList list;
+    PartInnerRects(square, 4, list);
+    ExpectWellFormed(list);
+    ASSERT_EQ(list.rows.size(), 1u);
+    ASSERT_EQ(list.rows[0].size(), 1u);
+    EXPECT_EQ(Area(list), side * side);
+
+    // A ring keeps its hole: cells of the bounded width still tell inside from outside.
+    IntShape ring = square;
+    ring.holes.push_back(MakeIntPolygon({{side / 4, side / 4}, {side / 4, 3 * side / 4},
+                                         {3 * side / 4, 3 * side / 4}, {3 * side / 4, side / 4}}, 1));
+    PartInnerRects(ring, 4, list);
+    ExpectWellFormed(list);
+    EXPECT_LE(list.rows.size(), 512u);
+    EXPECT_LT(Area(list), side * side - side * side / 8);
+    EXPECT_GT(Area(list), side * side / 2);
+}

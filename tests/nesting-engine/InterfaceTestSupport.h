@@ -77,31 +77,38 @@ inline ClipperLib::Path ToPath(const Ring& ring)
     return path;
 }
 
-// The part's rings where the placement puts them: the placement's point is the centre of the
-// outline's bounding box; rotate about it, mirror across x, then move. Outline
-// counter-clockwise, holes clockwise.
+// The part's rings where the placement puts them, as the job's owner applies a placement:
+// turn the rings about the origin of the part's own frame (then mirror across x), and move
+// them so that the centre of the turned outline's bounding box lands on the placement's point.
+// Outline counter-clockwise, holes clockwise.
 inline ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placement)
 {
-    double x0 = shape.rings[0][0].x, x1 = x0, y0 = shape.rings[0][0].y, y1 = y0;
-    for (const nx_point& p : shape.rings[0]) {
+    const double c = std::cos(placement.angle), s = std::sin(placement.angle);
+    std::vector<Ring> turned;
+    for (const Ring& ring : shape.rings) {
+        Ring moved;
+        for (const nx_point& p : ring) {
+            const double x = c * p.x - s * p.y;
+            const double y = s * p.x + c * p.y;
+            moved.emplace_back(x, placement.mirrored != 0 ? -y : y);
+        }
+        turned.push_back(moved);
+    }
+    double x0 = turned[0][0].x, x1 = x0, y0 = turned[0][0].y, y1 = y0;
+    for (const nx_point& p : turned[0]) {
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
-    const double c = std::cos(placement.angle), s = std::sin(placement.angle);
+    const double dx = placement.x - (x0 + x1) / 2, dy = placement.y - (y0 + y1) / 2;
     ClipperLib::Paths paths;
-    for (size_t r = 0; r < shape.rings.size(); ++r) {
-        Ring moved;
-        for (const nx_point& p : shape.rings[r]) {
-            const double x = c * (p.x - cx) - s * (p.y - cy);
-            double y = s * (p.x - cx) + c * (p.y - cy);
-            if (placement.mirrored != 0)
-                y = -y;
-            moved.emplace_back(x + placement.x, y + placement.y);
+    for (size_t r = 0; r < turned.size(); ++r) {
+        for (nx_point& p : turned[r]) {
+            p.x += dx;
+            p.y += dy;
         }
-        ClipperLib::Path path = ToPath(moved);
+        ClipperLib::Path path = ToPath(turned[r]);
         if (ClipperLib::Orientation(path) != (r == 0))
             ClipperLib::ReversePath(path);
         paths.push_back(path);
@@ -128,11 +135,12 @@ inline double CommonArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b)
 }
 
 // Grown by a little under half the gap: two copies kept the gap apart do not meet, and a copy
-// half the gap from an obstacle does not reach it.
+// half the gap from an obstacle does not reach it. Round corners: a mitred corner reaches
+// further than half the gap and would meet a slanted neighbour the gap away.
 inline ClipperLib::Paths GrownByHalfGap(const ClipperLib::Paths& paths, double gap)
 {
     ClipperLib::ClipperOffset offset;
-    offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     ClipperLib::Paths out;
     offset.Execute(out, (gap / 2 - 0.05) * kScale);
     return out;

@@ -99,3 +99,47 @@ TEST(ValidateJob, RefusesWhatTheEngineCannotHold)
     const Job job;
     EXPECT_FALSE(ValidateJob(nullptr, &job.parts, 2).ok);
 }
+
+// Records whose vertices are in range but whose curves, intervals or material are not.
+TEST(ValidateJob, RefusesCurvesAndSettingsBeyondTheEngineIntegers)
+{
+    // From (100, 0) through a point just off the line beyond (200, 0) back to (200, 0): the arc
+    // runs almost all the way round a circle of radius about sagitta⁻¹.
+    auto arcPast = [](double sagitta) {
+        return std::vector<nx_point>{{0, 0}, {100, 0}, {300, sagitta, true}, {200, 0}, {200, 100}, {0, 100}};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Job&)> spoil;
+    };
+    const Case cases[] = {
+        {"arc round an enormous circle", [&](Job& j) { j.parts[0]->outline->points = arcPast(1e-7); }},
+        {"arc round a circle beyond doubles", [&](Job& j) { j.parts[0]->outline->points = arcPast(1e-200); }},
+        {"hole arc round an enormous circle", [&](Job& j) { j.parts[0]->holes.push_back(new nx_contour{arcPast(1e-9)}); }},
+        {"circle reaching out of range", [](Job& j) { j.parts[0]->outline->points = {{90000, 0, false, 20000}}; }},
+        {"bar interval 1e300", [](Job& j) { j.sheet.bar_interval = 1e300; }},
+        {"hole equal to its outline", [](Job& j) { j.parts[0]->holes.push_back(Square(100)); }},
+        {"holes covering their outline", [](Job& j) {
+             j.parts[0]->holes.push_back(new nx_contour{{{0, 0}, {100, 0}, {100, 50}, {0, 50}}});
+             j.parts[0]->holes.push_back(new nx_contour{{{0, 50}, {100, 50}, {100, 100}, {0, 100}}});
+         }},
+        {"gap beyond the usable width", [](Job& j) { j.gap = 1511; }},
+        {"gap of 100000", [](Job& j) { j.gap = 100000; }},
+    };
+    for (const Case& c : cases) {
+        Job job;
+        c.spoil(job);
+        const JobCheck check = job.Check();
+        EXPECT_FALSE(check.ok) << c.name;
+        EXPECT_FALSE(check.reason.empty()) << c.name;
+    }
+
+    // At the limits and short of them the job stands.
+    Job job;
+    job.sheet.bar_interval = kLargestCoordinate;
+    job.gap = 1510;
+    job.parts[0]->holes.push_back(new nx_contour{{{10, 10}, {90, 10}, {90, 90}, {10, 90}}});
+    job.parts[1]->outline->points = {{0, 0}, {100, 0}, {150, 50, true}, {100, 100}, {0, 100}};
+    const JobCheck check = job.Check();
+    EXPECT_TRUE(check.ok) << check.reason;
+}

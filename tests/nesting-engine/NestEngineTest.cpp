@@ -215,3 +215,20 @@ TEST(NestEngineBuild, RefusesASheetWithoutRoom)
     job.sheet.set_margins(8000, 8000, 0, 0);
     EXPECT_EQ(Build(job, 0), nullptr);
 }
+
+// A tiny part with a gap near the sheet's width: its offset shape is a hundred thousand
+// typical sizes across, and its contact regions stay a bounded number of cells.
+TEST(NestEngine, TinyPartWithAWideGapBuildsPromptly)
+{
+    auto* circle = new nx_part;
+    circle->id = 3;
+    circle->quantity = 2;
+    circle->outline = new nx_contour{{{0, 0, false, 0.003}}};
+    Job job({circle});
+    auto engine = Build(job, 0, 1500.0);
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->partTypes.size(), 1u);
+    for (const BoxList& regions : engine->partTypes[0]->contactRegions)
+        EXPECT_LE(regions.rows.size(), 512u);
+    Free(engine);
+}

@@ -201,3 +201,35 @@ TEST(BuildObstacle, OneOrientationCentredWithItsContactRegion)
     for (int code = 1; code < 8; ++code)
         EXPECT_EQ(obstacle->variants[code], nullptr);
 }
+
+// The caller turns its outline about its own origin and puts the centre of the turned
+// outline's box on the reported point, which is the engine's position less the reference
+// point. At position 0 that must cover entry 0 of the variants, grown by half the gap.
+TEST(BuildPartType, ModeThreeReferencePointFollowsThePreRotation)
+{
+    const double halfGap = 1.0;
+    for (const double slant : {0.4, 1.1, 2.5, -0.7}) {
+        SCOPED_TRACE(slant);
+        // An L turned by slant about a point off its box centre.
+        std::vector<nx_point> points;
+        const double c = std::cos(slant), s = std::sin(slant);
+        for (auto [x, y] : {std::pair{0.0, 0.0}, {70.0, 0.0}, {70.0, 20.0}, {20.0, 20.0}, {20.0, 120.0}, {0.0, 120.0}})
+            points.emplace_back(10 + x * c - y * s, -30 + x * s + y * c);
+        const auto type = Build(Part(Contour(points), 3), kLargeTotal, halfGap);
+        ASSERT_GT(std::fabs(type->appliedRotation), 1e-3);
+
+        const double tc = std::cos(type->appliedRotation), ts = std::sin(type->appliedRotation);
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const nx_point& p : points) {
+            const double x = (p.x * tc - p.y * ts) * kScale, y = (p.x * ts + p.y * tc) * kScale;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        const double dx = -type->centreShift.x - (x0 + x1) / 2, dy = -type->centreShift.y - (y0 + y1) / 2;
+        const IntPolygon& variant = type->variants[0]->outline;
+        const double grown = halfGap * kScale, slack = 20;   // units
+        EXPECT_NEAR(double(variant.minX), x0 + dx - grown, slack);
+        EXPECT_NEAR(double(variant.maxX), x1 + dx + grown, slack);
+        EXPECT_NEAR(double(variant.minY), y0 + dy - grown, slack);
+        EXPECT_NEAR(double(variant.maxY), y1 + dy + grown, slack);
+    }
+}
