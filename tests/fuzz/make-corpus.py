@@ -279,19 +279,16 @@ NXE = {
     "circles.bin": job_circles(),
 }
 
-for name, text in LAYOUTS.items():
-    write("DialogBuilder", name, text)
-for name, data in SKINS.items():
-    write("SkinZip", name, data)
-for name, data in PICTURES.items():
-    write("Picture", name, data)
-for name, text in CSV.items():
-    write("CsvReader", name, text)
-for name, text in INI.items():
-    write("IniFile", name, text)
-for name, data in CODE_PAGE_SEEDS.items():
-    write("CodePage", name, data)
-for name, data in AES_SEEDS.items():
-    write("AesBase64", name, data)
-for name, data in NXE.items():
-    write("NxeJob", name, data)
+SEEDS = {
+    "DialogBuilder": LAYOUTS,
+    "SkinZip": SKINS,
+    "Picture": PICTURES,
+    "CsvReader": CSV,
+    "IniFile": INI,
+    "CodePage": CODE_PAGE_SEEDS,
+    "AesBase64": AES_SEEDS,
+    "NxeJob": NXE,
+}
+for target, seeds in SEEDS.items():
+    for name, data in seeds.items():
+        write(target, name, data)
