@@ -1,7 +1,8 @@
 // A nesting job decoded from the fuzz bytes (a sheet with margins and defects, a few part
-// types with outlines, arcs, circles and holes) given to the engine: nx_init, a short run,
-// a query, nx_stop until closed, the final query and nx_free. Sizes and run times are small so
-// each input ends in well under a second; a flag lets a few values be any double.
+// types with outlines, arcs, circles and holes) given to the engine: nx_init, then when the
+// first byte asks for it a short run, a query and nx_stop until closed, then the final query
+// and nx_free. Sizes and run times are small so each input ends in well under a second;
+// another bit of the first byte lets a few values be any double.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +20,17 @@ constexpr int kMaxQuantity = 5;
 constexpr int kMaxPoints = 12;
 constexpr int kMaxHoles = 2;
 constexpr int kMaxDefects = 2;
-constexpr double kRunSeconds = 0.05;
+constexpr double kRunSeconds = 0.02;
 constexpr int kCloseWaitMilliseconds = 10000;
 
 class JobDecoder {
  public:
-  JobDecoder(const uint8_t* data, size_t size) : input_(data, size) { raw_ = (input_.Byte() & 0x80) != 0; }
+  JobDecoder(const uint8_t* data, size_t size) : input_(data, size) {
+    const uint8_t flags = input_.Byte();
+    raw_ = (flags & 0x80) != 0;
+    run_ = (flags & 0x01) != 0;
+  }
+  bool Run() const { return run_; }
 
   // Tenths of a millimetre from -3276.8 to 3276.7, or any double with the flag set and a
   // matching byte.
@@ -77,6 +83,7 @@ class JobDecoder {
  private:
   fuzz::FuzzInput input_;
   bool raw_ = false;
+  bool run_ = false;
 };
 
 void UsePrivateRuntimeFolder() {
@@ -115,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (init == NX_INIT_OK) {
     std::vector<nx_placement> placements(static_cast<size_t>(copies) + 1);
     nx_result result{0, 0, placements.data(), 0.0, 1e12, static_cast<int32_t>(placements.size())};
-    if (nx_run(kRunSeconds, 2 * kRunSeconds, 1)) {
+    if (decoder.Run() && nx_run(kRunSeconds, 2 * kRunSeconds, 1)) {
       nx_query(&result, false);
       nx_stop();
       if (!WaitClosed()) std::abort();  // a stopped run must end

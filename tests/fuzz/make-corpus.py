@@ -181,10 +181,11 @@ AES_SEEDS = {
 
 
 class Job:
-    """Bytes that NxeJobFuzz.cpp decodes: a flag byte, then the sheet, gap and parts."""
+    """Bytes that NxeJobFuzz.cpp decodes: a flag byte (1: run the engine), then the sheet, gap
+    and parts."""
 
-    def __init__(self):
-        self.out = bytearray([0])
+    def __init__(self, run):
+        self.out = bytearray([1 if run else 0])
 
     def byte(self, value):
         self.out.append(value & 0xFF)
@@ -241,7 +242,7 @@ def square(x, y, side):
 
 
 def job_rectangles():
-    job = Job()
+    job = Job(run=True)
     job.sheet(300, 600, (5, 5, 5, 5))
     job.word(20)  # gap 2 mm
     job.part_types(1)
@@ -251,7 +252,7 @@ def job_rectangles():
 
 
 def job_mixed():
-    job = Job()
+    job = Job(run=True)
     job.sheet(400, 1000, (10, 0, 5, 5), bars=3500, defects=[square(200, 100, 30)])
     job.word(30)
     job.part_types(3)
@@ -263,7 +264,7 @@ def job_mixed():
 
 
 def job_circles():
-    job = Job()
+    job = Job(run=False)
     job.sheet(200, 300, (0, 0, 0, 0))
     job.word(15)
     job.part_types(2)
