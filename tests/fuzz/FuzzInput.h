@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace fuzz {
 
@@ -42,17 +43,25 @@ class FuzzInput {
   size_t position_ = 0;
 };
 
-// A folder of this process's own under ARDENIX_TEST_TMP (or /tmp), made on first use.
+// A folder of this process's own under ARDENIX_TEST_TMP (or /tmp), made on first use and
+// removed at exit.
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
+  struct Scratch {
+    std::filesystem::path folder;
+    ~Scratch() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  };
+  static const Scratch scratch = [] {
     const char* base = std::getenv("ARDENIX_TEST_TMP");
     std::filesystem::path parent = base ? base : "/tmp";
     std::filesystem::create_directories(parent);
     std::string pattern = (parent / "fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
+    return Scratch{pattern};
   }();
-  return folder;
+  return scratch.folder;
 }
 
 }  // namespace fuzz
