@@ -5,6 +5,12 @@ if(SANITIZE)
   add_link_options(-fsanitize=${SANITIZE})
 endif()
 
+# A clang build of the fuzz targets (scripts/fuzz): coverage for libFuzzer in every target.
+option(ARDENIX_FUZZING "Link the targets under tests/fuzz with libFuzzer (clang)" OFF)
+if(ARDENIX_FUZZING)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Warnings for our own code (not for third-party headers, which come in as system includes).
 function(ardenix_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)

@@ -1,0 +1,295 @@
+#!/usr/bin/python3
+"""Writes the seed corpora of the fuzz targets into corpus/<Target>/: valid inputs only, each
+replayed by the test suite. Pictures are drawn with cairo (PNG) and Pillow (JPEG, BMP), skin
+archives written with zipfile, the layouts are the toolkit's own test layouts, and the nesting
+jobs are encoded as NxeJobFuzz.cpp decodes them. Run it from anywhere; it replaces the files it
+writes and leaves others alone.
+"""
+import io
+import os
+import struct
+import zipfile
+
+import cairo
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# Layouts of the toolkit's and the custom controls' tests.
+LAYOUTS = {
+    "form.xml": """<Window size="300,200">
+  <VerticalLayout inset="10,10,10,10" childpadding="5">
+    <Edit name="user" height="30" tipvalue="User name" maxchar="8"/>
+    <Edit name="pass" height="30" password="true" passwordchar="#"/>
+    <Edit name="digits" height="30" numberonly="true"/>
+    <Button name="ok" height="30" text="OK"/>
+    <Control name="rest"/>
+  </VerticalLayout>
+</Window>""",
+    "defaults-styles.xml": """<Window size="300,200">
+    <Font id="0" name="Sans" size="14" default="true"/>
+    <Default name="Button" value="height=&quot;25&quot; textcolor=&quot;#FF112233&quot;"/>
+    <Style name="wide" value="width=&quot;150&quot; bkcolor=&quot;#FF00FF00&quot;"/>
+    <VerticalLayout>
+      <Button name="plain"/>
+      <Button name="styled" style="wide"/>
+      <Include source="no-such-layout.xml"/>
+      <Unknown name="ghost"><Label name="inside"/></Unknown>
+    </VerticalLayout>
+  </Window>""",
+    "tiles.xml": """<Window>
+    <TileLayout name="tiles" itemsize="100,50" childpadding="10" inset="5,5,5,5">
+      <Control name="t0"/><Control name="t1"/><Control name="t2"/><Control name="t3"/>
+    </TileLayout></Window>""",
+    "list-combo.xml": """<Window><VerticalLayout>
+    <Combo name="combo" height="24">
+      <ListLabelElement text="red"/><ListLabelElement text="green"/><ListLabelElement text="blue"/>
+    </Combo>
+    <List name="list" vscrollbar="true">
+      <ListHeader height="20"><ListHeaderItem text="Name" width="100"/></ListHeader>
+      <ListContainerElement name="row0" height="30"><Label text="a"/></ListContainerElement>
+      <ListContainerElement name="row1" height="30"><Label text="b"/></ListContainerElement>
+    </List></VerticalLayout></Window>""",
+    "custom-controls.xml": """<Window>
+  <Style name="tabbtn_style_withclose" value="closesize=&quot;18,18&quot; closepadding=&quot;0,6,3,0&quot; closeimage=&quot;tabbar/btn_closenor.png&quot;"/>
+  <VerticalLayout>
+    <HorizontalLayout height="32">
+      <BrowserTab name="tab" width="120" height="32" group="tabs" style="tabbtn_style_withclose"/>
+      <BrowserTab name="bare" width="120" height="32" group="tabs" closesize="18,18"/>
+    </HorizontalLayout>
+    <EditCombo name="user" height="30" tipvalue="Phone number" maxchar="5" textcolor="#FF101010"/>
+    <Picture name="pic" bkimage="thumb" height="40"/>
+    <FileList name="files" vscrollbar="true" itemselectedbkcolor="#FF3399FF"/>
+    <Option name="a" group="g" selected="true"/><CheckBox name="c"/>
+    <Progress name="p" min="0" max="100" value="40" height="10"/>
+    <TabLayout name="pages" selectedid="1"><Label text="one"/><Label text="two"/></TabLayout>
+  </VerticalLayout></Window>""",
+}
+
+
+def png(width, height, alpha):
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32 if alpha else cairo.FORMAT_RGB24, width, height)
+    context = cairo.Context(surface)
+    context.set_source_rgba(0.8, 0.4, 0.2, 0.5 if alpha else 1.0)
+    context.rectangle(0, 0, width / 2, height)
+    context.fill()
+    context.set_source_rgb(0.1, 0.2, 0.3)
+    context.arc(width * 0.75, height / 2, min(width, height) / 4, 0, 6.2832)
+    context.fill()
+    out = io.BytesIO()
+    surface.write_to_png(out)
+    return out.getvalue()
+
+
+def pillow(fmt, mode, size, **options):
+    image = Image.new(mode, size, (200, 100, 50) if mode == "RGB" else 128)
+    for x in range(size[0] // 2):
+        for y in range(size[1]):
+            image.putpixel((x, y), (10, 20, 30) if mode == "RGB" else 30)
+    out = io.BytesIO()
+    image.save(out, fmt, **options)
+    return out.getvalue()
+
+
+PICTURES = {
+    "alpha.png": png(8, 6, True),
+    "opaque.png": png(5, 3, False),
+    "baseline.jpg": pillow("JPEG", "RGB", (16, 8), quality=80),
+    "progressive.jpg": pillow("JPEG", "RGB", (9, 7), quality=60, progressive=True),
+    "grey.jpg": pillow("JPEG", "L", (8, 8)),
+    "picture.bmp": pillow("BMP", "RGB", (4, 3)),
+}
+
+
+def skin_zip(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data, method in entries:
+            info = zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0))
+            info.compress_type = method
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
+INDEX = """<Res><xml name="XML_MAIN" value="layouts/Main.xml"/>
+<image name="logo" value="img/logo.png"/><image name="background" value="img/back.jpg"/>
+<text name="TipName" value="Name"/></Res>"""
+MAIN = """<Window size="300,200"><VerticalLayout bkimage="background">
+<Include source="layouts/Part.xml" count="2"/><Button name="ok" height="30" normalimage="logo"/>
+</VerticalLayout></Window>"""
+PART = """<Window><Label name="part" height="20" text="piece"/></Window>"""
+
+
+SKINS = {
+    "deflated.zip": skin_zip([("res.xml", INDEX, zipfile.ZIP_DEFLATED),
+                              ("layouts/Main.xml", MAIN, zipfile.ZIP_DEFLATED),
+                              ("layouts/Part.xml", PART, zipfile.ZIP_DEFLATED),
+                              ("img/logo.png", PICTURES["alpha.png"], zipfile.ZIP_DEFLATED),
+                              ("img/back.jpg", PICTURES["baseline.jpg"], zipfile.ZIP_STORED)]),
+    "stored.zip": skin_zip([("res.xml", INDEX, zipfile.ZIP_STORED),
+                            ("layouts/Main.xml", "<Window><VerticalLayout><Label text=\"x\"/></VerticalLayout></Window>",
+                             zipfile.ZIP_STORED),
+                            ("img/logo.png", PICTURES["opaque.png"], zipfile.ZIP_STORED)]),
+    "custom-layout.zip": skin_zip([("res.xml", '<Res><xml name="XML_MAIN" value="Main.xml"/></Res>', zipfile.ZIP_DEFLATED),
+                                   ("Main.xml", LAYOUTS["list-combo.xml"], zipfile.ZIP_DEFLATED)]),
+}
+
+CSV = {
+    "plain.csv": "name,width,height\r\nhood,1200.5,800\r\ndoor,900,650\r\n",
+    "quoted.csv": 'id,text\n1,"a, b"\n2,"say ""hi"""\n3,"two\nlines"\n',
+    "blanks.csv": " a , b ,\n,,\nlast",
+    "stray-quote.csv": 'x,ab"c,"d\n"e",f\r\n',
+}
+
+INI = {
+    "settings.ini": "[Setting]\r\nLanguage=CN\r\nUnit=0\r\n; remembered login\r\n[Login]\r\nUser=13800000000\r\nRemember=1\r\n",
+    "plotter.ini": "[Plotter]\r\nPort=COM3\r\nBaud=9600\r\nSpeed=25.500000\r\nForce = 120 ;grams\r\n\r\n[Window]\r\nWidth=1280\r\n",
+    "loose.ini": "; top comment\n\n[A]\nx=1\r\n  free text\n[a]\nX=2\n",
+}
+
+CODE_PAGES = [65001, 936, 1252, 1255, 1258, 932, 949, 950, 930]
+
+
+def code_page_seed(code_page, text):
+    return bytes([CODE_PAGES.index(code_page)]) + text
+
+
+CODE_PAGE_SEEDS = {
+    "utf8.bin": code_page_seed(65001, "Hood 引擎盖 ×2 — ok".encode("utf-8")),
+    "gbk.bin": code_page_seed(936, "前保险杠 left".encode("gbk")),
+    "cp1252.bin": code_page_seed(1252, "café déjà".encode("cp1252")),
+    "cp1255.bin": code_page_seed(1255, "שלום".encode("cp1255")),
+    "sjis.bin": code_page_seed(932, "ボンネット".encode("cp932")),
+}
+
+AES_KEY = b"0123456789ABCDEF"
+AES_SEEDS = {
+    "hex-cipher.bin": AES_KEY + b"3AD77BB40D7A3660A89ECAF32466EF97",
+    "base64.bin": AES_KEY + b"aGVsbG8gd29ybGQ=\r\nZm9v",
+    "text.bin": b"fedcba9876543210" + "user=13800000000;token=abc".encode("utf-8"),
+}
+
+
+class Job:
+    """Bytes that NxeJobFuzz.cpp decodes: a flag byte (1: run the engine), then the sheet, gap
+    and parts."""
+
+    def __init__(self, run):
+        self.out = bytearray([1 if run else 0])
+
+    def byte(self, value):
+        self.out.append(value & 0xFF)
+
+    def word(self, value):
+        self.out += struct.pack("<H", value & 0xFFFF)
+
+    def length(self, millimetres, limit):
+        self.word(round(millimetres * 10) % (limit * 10 + 1))
+
+    def coordinate(self, millimetres):
+        self.word(struct.unpack("<H", struct.pack("<h", round(millimetres * 10)))[0])
+
+    def contour(self, points):
+        self.byte(len(points) - 1)
+        for x, y, *rest in points:
+            arc = rest[0] if rest else False
+            self.byte(1 if arc else 0)
+            self.coordinate(x)
+            self.coordinate(y)
+            if len(points) == 1:
+                self.length(rest[1], 500)
+
+    def sheet(self, width, length, margins, bars=None, defects=()):
+        self.length(width, 2000)
+        self.length(length, 6000)
+        for margin in margins:
+            self.length(margin, 50)
+        if bars is None:
+            self.byte(1)
+        else:
+            self.byte(0)
+            self.length(bars - 3000, 3000)
+        self.byte(len(defects))
+        for defect in defects:
+            self.contour(defect)
+
+    def part_types(self, count):
+        self.byte(count - 1)
+
+    def part(self, part_id, quantity, rotation, outline, holes=()):
+        self.byte(1)
+        self.word(part_id)
+        self.byte(quantity)
+        self.byte(rotation)
+        self.contour(outline)
+        self.byte(len(holes))
+        for hole in holes:
+            self.contour(hole)
+
+
+def square(x, y, side):
+    return [(x, y), (x + side, y), (x + side, y + side), (x, y + side)]
+
+
+def job_rectangles():
+    job = Job(run=True)
+    job.sheet(300, 600, (5, 5, 5, 5))
+    job.word(20)  # gap 2 mm
+    job.part_types(1)
+    job.part(1, 4, 2, [(0, 0), (80, 0), (80, 40), (0, 40)])
+    job.byte(0)  # first group: none
+    return bytes(job.out)
+
+
+def job_mixed():
+    job = Job(run=True)
+    job.sheet(400, 1000, (10, 0, 5, 5), bars=3500, defects=[square(200, 100, 30)])
+    job.word(30)
+    job.part_types(3)
+    job.part(7, 2, 3, [(0, 0), (60, 0), (60, 20), (20, 20), (20, 50), (0, 50)])      # an L
+    job.part(8, 2, 1, square(0, 0, 50), holes=[square(15, 15, 20)])                    # a ring
+    job.part(9, 3, 0, [(0, 0, False), (20, 10, True), (40, 0, False), (20, -30, False)])  # an arc
+    job.byte(1)
+    return bytes(job.out)
+
+
+def job_circles():
+    job = Job(run=False)
+    job.sheet(200, 300, (0, 0, 0, 0))
+    job.word(15)
+    job.part_types(2)
+    job.part(3, 3, 2, [(0, 0, False, 25)])                                              # a circle
+    job.part(65535, 1, 2, [(0, 0), (30, 0), (15, 26)])                                  # a triangle
+    job.byte(2)
+    return bytes(job.out)
+
+
+NXE = {
+    "rectangles.bin": job_rectangles(),
+    "mixed.bin": job_mixed(),
+    "circles.bin": job_circles(),
+}
+
+SEEDS = {
+    "DialogBuilder": LAYOUTS,
+    "SkinZip": SKINS,
+    "Picture": PICTURES,
+    "CsvReader": CSV,
+    "IniFile": INI,
+    "CodePage": CODE_PAGE_SEEDS,
+    "AesBase64": AES_SEEDS,
+    "NxeJob": NXE,
+}
+for target, seeds in SEEDS.items():
+    for name, data in seeds.items():
+        write(target, name, data)
