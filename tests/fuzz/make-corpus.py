@@ -280,6 +280,109 @@ NXE = {
     "circles.bin": job_circles(),
 }
 
+# The drawing's binary layouts: u64 counts, texts as bytes, wide texts as UTF-16 units,
+# points as three float32.
+def u64(n):
+    return struct.pack("<Q", n)
+
+
+def text(t):
+    b = t.encode("utf-8")
+    return u64(len(b)) + b
+
+
+def wide(t):
+    b = t.encode("utf-16-le")
+    return u64(len(b) // 2) + b
+
+
+def point(x=0.0, y=0.0, z=0.0):
+    return struct.pack("<3f", x, y, z)
+
+
+def floats(values):
+    return u64(len(values)) + struct.pack("<%df" % len(values), *values)
+
+
+def ints(values):
+    return u64(len(values)) + struct.pack("<%di" % len(values), *values)
+
+
+def square_points(x, y, side):
+    return [x, y, 0, x + side, y, 0, x + side, y + side, 0, x, y + side, 0, x, y, 0]
+
+
+def curve_record(guid, pts, area):
+    geometry = struct.pack("<i", 2) + floats(pts) + point(min(pts[0::3]), min(pts[1::3])) + \
+        point(max(pts[0::3]), max(pts[1::3])) + b"\x01" + u64(0) + u64(0)
+    edit = floats([]) + point() + point() + point() + point() + struct.pack("<i", 0) + u64(0)
+    return u64(1) + wide("message") + geometry + text(guid) + struct.pack("<d", area) + edit + u64(0) + u64(0)
+
+
+def domain_record(guid, curves):
+    out = u64(len(curves))
+    for cid, pts, area in curves:
+        out += text(cid) + curve_record(cid, pts, area)
+    outer = curves[0][0] if curves else ""
+    return out + text(guid) + text(outer) + point(0, 0, 1) + ints([0, 1, 2]) + wide("door") + u64(0) + \
+        u64(1) + text("3")
+
+
+def group_record(guid, domains):
+    out = u64(len(domains))
+    for did, curves in domains:
+        out += text(did) + domain_record(did, curves)
+    return out + text(guid) + b"\x01" + u64(0) + u64(1) + text("-1")
+
+
+def project_archive(groups):
+    out = text("VORSKUSER") + text("VORSKUSER") + u64(len(groups))
+    for gid, domains in groups:
+        out += text(gid) + group_record(gid, domains)
+    return out + point() + point(10, 10) + b"\x00"
+
+
+def group_list(groups):
+    out = u64(len(groups))
+    for gid, domains in groups:
+        out += group_record(gid, domains)
+    return out
+
+
+def legacy_archive(curves):
+    out = u64(1) + text("{g}") + u64(1) + text("{d}") + u64(len(curves))
+    for i, (pts, area) in enumerate(curves):
+        cid = "{c%d}" % i
+        out += text(cid) + struct.pack("<iI", 0x3C3C3C, 0) + text(cid) + struct.pack("<ii", 0, 2) + floats(pts)
+        out += point(min(pts[0::3]), min(pts[1::3])) + point(max(pts[0::3]), max(pts[1::3])) + b"\x01"
+        out += struct.pack("<d", area)
+    return out + text("{d}") + text("") + struct.pack("<i", 0) + text("{g}") + u64(0) + b"\x00" + \
+        point() + point() + b"\x00"
+
+
+RING = [("{d1}", [("{c1}", square_points(0, 0, 100), 10000.0), ("{c2}", square_points(40, 40, 20), 400.0)])]
+ARCHIVES = {
+    "empty.quorla": project_archive([]),
+    "ring.quorla": project_archive([("{g1}", RING), ("{g2}", [("{d2}", [("{c3}", square_points(200, 0, 50), 2500.0)])])]),
+    "group-list.bin": group_list([("{g1}", RING)]),
+    "empty-group-list.bin": u64(0),
+    "legacy-nested.bin": legacy_archive([(square_points(2, 2, 5), 25.0), (square_points(0, 0, 10), 100.0)]),
+}
+
+
+def list_record(name, urlid):
+    return struct.pack("<i", 7) + text(name) + text("type") + text("brand") + text("2024") + text("sys") + \
+        text("cartype") + text("child") + struct.pack("<d", 1.5) + text("thumb") + text("remark") + \
+        text("extra") + text("http://127.0.0.1/x") + text(urlid) + text("42")
+
+
+LISTS = {
+    "list.bin": text("list") + u64(2) + list_record("first", "u1") + list_record("second", "u2"),
+    "texts.bin": u64(2) + text("one") + text("two"),
+    "thumbnails.bin": text("a") + text("b") + u64(1) + text("k") + text("v"),
+}
+
+
 SEEDS = {
     "DialogBuilder": LAYOUTS,
     "SkinZip": SKINS,
@@ -289,6 +392,8 @@ SEEDS = {
     "CodePage": CODE_PAGE_SEEDS,
     "AesBase64": AES_SEEDS,
     "NxeJob": NXE,
+    "ProjectArchive": ARCHIVES,
+    "ProjectDataList": LISTS,
 }
 for target, seeds in SEEDS.items():
     for name, data in seeds.items():
