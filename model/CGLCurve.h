@@ -33,7 +33,7 @@ public:
     explicit CGLCurve(const GeomCurve& geometry);
     CGLCurve(const CGLCurve& other);
     CGLCurve& operator=(const CGLCurve& other);
-    ~CGLCurve();
+    virtual ~CGLCurve();
 
     // Transforms: the geometry's operation of the same name, then the caches rebuilt.
     // Only the translation by a vector moves the edit state too.
