@@ -113,9 +113,9 @@ function(ardenix_add_test name)
   ardenix_test_headers(pch_headers ${ARG_LIBS})
   target_precompile_headers(${name} PRIVATE ${pch_headers})
   # GCC 12 loses the system-header mark of precompiled headers for its middle-end warnings
-  # and reports libstdc++'s own string copies as out of bounds.
+  # and reports libstdc++'s own string copies as out of bounds or overlapping.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-array-bounds)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
