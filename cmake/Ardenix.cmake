@@ -11,9 +11,24 @@ if(ARDENIX_FUZZING)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Under the thread sanitizer, test programs with OpenMP loops run on LLVM's OpenMP runtime
+# with its Archer tool, which tells the sanitizer about OpenMP's barriers; GCC's runtime
+# cannot, and every parallel loop would be reported as a race.
+set(ARDENIX_LLVM_OPENMP_DIR /usr/lib/llvm-14/lib)
+if(SANITIZE MATCHES thread)
+  foreach(runtime libomp.so libarcher.so)
+    if(NOT EXISTS ${ARDENIX_LLVM_OPENMP_DIR}/${runtime})
+      message(FATAL_ERROR "SANITIZE=thread needs ${ARDENIX_LLVM_OPENMP_DIR}/${runtime} "
+        "(Debian package libomp-14-dev; scripts/install-deps installs it)")
+    endif()
+  endforeach()
+endif()
+
+option(ARDENIX_WERROR "Treat warnings in the project's own code as errors" ON)
+
 # Warnings for our own code (not for third-party headers, which come in as system includes).
 function(ardenix_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${ARDENIX_WERROR}>:-Werror>)
 endfunction()
 
 # ardenix_add_library(name SOURCES a.cpp ... [LIBS dep ...])
@@ -35,6 +50,62 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Headers every test program precompiles; GEOS's and the toolkit's join for the programs
+# that link them (see ardenix_test_headers).
+set(ARDENIX_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <atomic> <chrono> <cmath> <cstdlib> <filesystem> <fstream> <functional>
+  <map> <memory> <set> <string> <thread> <vector>)
+set(ARDENIX_TEST_PCH_GEOS_HEADERS
+  <geos/geom/Geometry.h> <geos/geom/GeometryFactory.h> <geos/geom/LinearRing.h> <geos/geom/Polygon.h>)
+set(ARDENIX_TEST_PCH_TOOLKIT_HEADERS
+  ${PROJECT_SOURCE_DIR}/platform/ui/UIWindowImplBase.h ${PROJECT_SOURCE_DIR}/platform/ui/UITestDriver.h)
+
+# Whether target ${target} reaches ${wanted} through its link interface.
+function(ardenix_links_to out target wanted)
+  set(pending ${target})
+  set(seen "")
+  set(found FALSE)
+  while(pending)
+    list(POP_FRONT pending current)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      set(current ${aliased})
+    endif()
+    if(current STREQUAL wanted)
+      set(found TRUE)
+      break()
+    endif()
+    get_target_property(libs ${current} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND pending ${libs})
+    endif()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The headers a test program linking ${ARGN} precompiles.
+function(ardenix_test_headers out)
+  set(headers ${ARDENIX_TEST_PCH_HEADERS})
+  foreach(lib IN LISTS ARGN)
+    ardenix_links_to(uses_geos ${lib} GEOS::geos)
+    ardenix_links_to(uses_toolkit ${lib} platform_ui)
+    if(uses_geos)
+      list(APPEND headers ${ARDENIX_TEST_PCH_GEOS_HEADERS})
+    endif()
+    if(uses_toolkit)
+      list(APPEND headers ${ARDENIX_TEST_PCH_TOOLKIT_HEADERS})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
 # ardenix_add_test(name SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT K=V ...])
 # One GoogleTest program; each test case becomes a CTest test.
 function(ardenix_add_test name)
@@ -45,13 +116,37 @@ function(ardenix_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   ardenix_target_defaults(${name})
-  # Environment entries reach every test through `cmake -E env`: the discovery script would
-  # split a multi-entry ENVIRONMENT property into separate properties.
-  set(test_env "ARDENIX_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${ARG_ENVIRONMENT})
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${test_env}")
+  ardenix_test_headers(pch_headers ${ARG_LIBS})
+  target_precompile_headers(${name} PRIVATE ${pch_headers})
+  # GCC 12 loses the system-header mark of precompiled headers for its middle-end warnings
+  # and reports libstdc++'s own string copies as out of bounds or overlapping.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+  # The discovery script would split a multi-entry ENVIRONMENT given as a property, so a
+  # script that CTest reads after the discovered tests (listed in ${name}_TESTS) sets it.
+  set(test_env "ARDENIX_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${ARG_ENVIRONMENT})
+  if(SANITIZE MATCHES thread)
+    list(APPEND test_env TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp)
+    foreach(lib IN LISTS ARG_LIBS)
+      ardenix_links_to(uses_openmp ${lib} OpenMP::OpenMP_CXX)
+      if(uses_openmp)
+        list(APPEND test_env
+          LD_PRELOAD=${ARDENIX_LLVM_OPENMP_DIR}/libomp.so
+          OMP_TOOL_LIBRARIES=${ARDENIX_LLVM_OPENMP_DIR}/libarcher.so)
+        break()
+      endif()
+    endforeach()
+  endif()
+  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${env_script}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${test_env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
 endfunction()
 
 # ardenix_add_bench(name SOURCES a.cpp ... [LIBS dep ...])
