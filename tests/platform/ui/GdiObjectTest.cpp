@@ -1,3 +1,5 @@
+// The one GDI handle table as the toolkit uses it: toolkit bitmaps and brushes live in it
+// beside the GDI objects, so the test sits with the toolkit.
 #include "platform/gdi/GdiObject.h"
 
 #include <gtest/gtest.h>
