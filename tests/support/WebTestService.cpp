@@ -17,6 +17,7 @@
 #include <iostream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #ifndef WEB_TEST_SERVICE_SAMPLE_DATA
 #define WEB_TEST_SERVICE_SAMPLE_DATA ""
@@ -161,6 +162,14 @@ class RecordingServer final : public httplib::Server {
   }
 };
 
+// One line of JSON with UTF-8 texts as they are.
+std::string CompactJson(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  return Json::writeString(builder, value);
+}
+
 std::string CurrentTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -210,7 +219,7 @@ void SpoilTypes(Json::Value& value) {
   }
 }
 
-// Lines of a response the client reads as text.
+// Bytes [offset, offset + length) of the 50 MB answer: a JSON object whose "msg" is all "x".
 std::string HugeJsonAnswerPiece(size_t offset, size_t length) {
   static const std::string head = R"({"code":200,"msg":")";
   static const std::string tail = R"("})";
@@ -463,7 +472,7 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
         Json::Value body;
         if (ParseJson(answer.body, body)) {
           SpoilTypes(body);
-          answer.body = Json::FastWriter().write(body);
+          answer.body = CompactJson(body);
         }
         break;
       }
@@ -508,27 +517,37 @@ bool WebTestService::Authenticated(const RecordedRequest& request) const {
   return accessTokens_.count(token) != 0;
 }
 
-std::pair<std::string, std::string> WebTestService::NewTokens() {
+Json::Value WebTestService::IssueTokens(const std::string& user) {
   // Called with lock_ held.
-  if (nextTokens_) {
-    auto tokens = *nextTokens_;
-    nextTokens_.reset();
-    return tokens;
-  }
   static std::mt19937_64 random(std::random_device{}());
-  auto token = [this] {
+  auto token = [this](const char* kind) {
     std::ostringstream text;
-    text << std::hex << random() << random() << random() << "." << ++tokenCounter_;
+    text << kind << std::hex << random() << random() << random() << "." << ++tokenCounter_;
     return text.str();
   };
-  return {"acc" + token(), "ref" + token()};
+  std::string accessToken = token("acc");
+  std::string refreshToken = token("ref");
+  if (nextTokens_) {
+    std::tie(accessToken, refreshToken) = *nextTokens_;
+    nextTokens_.reset();
+  }
+  accessTokens_[accessToken] = user;
+  refreshTokens_[refreshToken] = user;
+  issuedAccessTokens_.insert(accessToken);
+  Json::Value answer = Success();
+  answer["token"] = accessToken;
+  answer["refresh_token"] = refreshToken;
+  return answer;
+}
+
+bool WebTestService::ClientAuthorized(const RecordedRequest& request, const char* credentialsSetting) {
+  return request.HeaderLinesNamed("User-Type") == std::vector<std::string>{"User-Type:client"} &&
+         request.HeaderLinesNamed("Authorization") ==
+             std::vector<std::string>{"Authorization:Basic " + GetBuildSetting(credentialsSetting)};
 }
 
 WebTestService::Answer WebTestService::Login(const RecordedRequest& request) {
-  const std::vector<std::string> userType = request.HeaderLinesNamed("User-Type");
-  const std::vector<std::string> authorization = request.HeaderLinesNamed("Authorization");
-  if (userType != std::vector<std::string>{"User-Type:client"} || authorization.size() != 1 ||
-      authorization.front() != "Authorization:Basic " + GetBuildSetting("LoginClientCredentials")) {
+  if (!ClientAuthorized(request, "LoginClientCredentials")) {
     return Refusal(401, "客户端认证失败", 401);
   }
   std::string plain;
@@ -543,19 +562,11 @@ WebTestService::Answer WebTestService::Login(const RecordedRequest& request) {
   }
   std::lock_guard<std::mutex> guard(lock_);
   for (const Json::Value& user : users_) {
-    if (user["username"].isString() && user["username"].asString() == body["username"].asString()) {
+    if (user.isObject() && user["username"].isString() && user["username"].asString() == body["username"].asString()) {
       if (!user["password"].isString() || user["password"].asString() != body["password"].asString()) {
         return Refusal(400, "用户名或密码不正确");
       }
-      const auto [accessToken, refreshToken] = NewTokens();
-      accessTokens_[accessToken] = body["username"].asString();
-      refreshTokens_[refreshToken] = body["username"].asString();
-      issuedAccessTokens_.insert(accessToken);
-      Json::Value answer;
-      answer["code"] = 200;
-      answer["msg"] = "操作成功";
-      answer["token"] = accessToken;
-      answer["refresh_token"] = refreshToken;
+      Json::Value answer = IssueTokens(body["username"].asString());
       answer["userName"] = body["username"];
       if (loginTime_) {
         answer["loginTime"] = loginTime_->empty() ? CurrentTimeText() : *loginTime_;
@@ -567,9 +578,7 @@ WebTestService::Answer WebTestService::Login(const RecordedRequest& request) {
 }
 
 WebTestService::Answer WebTestService::RefreshTokenAnswer(const RecordedRequest& request) {
-  const std::vector<std::string> authorization = request.HeaderLinesNamed("Authorization");
-  if (authorization.size() != 1 ||
-      authorization.front() != "Authorization:Basic " + GetBuildSetting("RefreshClientCredentials")) {
+  if (!ClientAuthorized(request, "RefreshClientCredentials")) {
     return Refusal(401, "客户端认证失败", 401);
   }
   if (request.Param("grant_type") != "refresh_token" || request.Param("scope") != "all" ||
@@ -583,24 +592,10 @@ WebTestService::Answer WebTestService::RefreshTokenAnswer(const RecordedRequest&
   }
   const std::string user = found->second;
   refreshTokens_.erase(found);
-  const auto [accessToken, refreshToken] = NewTokens();
-  accessTokens_[accessToken] = user;
-  refreshTokens_[refreshToken] = user;
-  issuedAccessTokens_.insert(accessToken);
-  Json::Value answer;
-  answer["code"] = 200;
-  answer["msg"] = "操作成功";
-  answer["token"] = accessToken;
-  answer["refresh_token"] = refreshToken;
-  return JsonAnswer(answer);
+  return JsonAnswer(IssueTokens(user));
 }
 
-WebTestService::Answer WebTestService::LoginOut(const RecordedRequest&) {
-  Json::Value answer;
-  answer["code"] = 200;
-  answer["msg"] = "操作成功";
-  return JsonAnswer(answer);
-}
+WebTestService::Answer WebTestService::LoginOut(const RecordedRequest&) { return JsonAnswer(Success()); }
 
 WebTestService::Answer WebTestService::LinkFile(const RecordedRequest& request) {
   std::lock_guard<std::mutex> guard(lock_);
@@ -612,7 +607,14 @@ WebTestService::Answer WebTestService::LinkFile(const RecordedRequest& request) 
 }
 
 WebTestService::Answer WebTestService::JsonAnswer(const Json::Value& body, int status) {
-  return {status, "application/json", Json::FastWriter().write(body)};
+  return {status, "application/json", CompactJson(body)};
+}
+
+Json::Value WebTestService::Success() {
+  Json::Value body;
+  body["code"] = 200;
+  body["msg"] = "操作成功";
+  return body;
 }
 
 WebTestService::Answer WebTestService::Refusal(int code, const std::string& message, int status) {

@@ -118,7 +118,9 @@ class WebTestService {
   void Serve(const httplib::Request& request, httplib::Response& response, RecordedRequest recorded);
   Answer Dispatch(const RecordedRequest& request);
   bool Authenticated(const RecordedRequest& request) const;
-  std::pair<std::string, std::string> NewTokens();
+  // New tokens of the user (the ones set by IssueNextTokens first): a success answer holding them.
+  Json::Value IssueTokens(const std::string& user);
+  static bool ClientAuthorized(const RecordedRequest& request, const char* credentialsSetting);
   void Log(const std::string& line);
 
   Answer Login(const RecordedRequest& request);
@@ -126,6 +128,7 @@ class WebTestService {
   Answer LoginOut(const RecordedRequest& request);
   Answer LinkFile(const RecordedRequest& request);
 
+  static Json::Value Success();
   static Answer JsonAnswer(const Json::Value& body, int status = 200);
   static Answer Refusal(int code, const std::string& message, int status = 200);
 
