@@ -332,10 +332,12 @@ TEST_F(LoginRequestsTest, RequestsOnFourPoolThreadsCarryWholeTokensDuringRefresh
 
 TEST_F(LoginRequestsTest, TheServiceLogShowsNoTokenPasswordOrCredentials) {
   SignIn();
+  const std::string firstAccessToken = AccessToken();
+  const std::string firstRefreshToken = RefreshToken();  // sent in the refresh query
   std::wstring errorText;
   ASSERT_TRUE(RequestRefreshToken(errorText));
   ASSERT_TRUE(RequestLoginOut(errorText));
-  const std::vector<std::string> secrets = {AccessToken(), RefreshToken(), kPassword,
+  const std::vector<std::string> secrets = {firstAccessToken, firstRefreshToken, AccessToken(), RefreshToken(), kPassword,
                                             GetBuildSetting("LoginClientCredentials"),
                                             GetBuildSetting("RefreshClientCredentials")};
   const std::vector<std::string> log = service.LogLines();

@@ -254,6 +254,7 @@ std::string RecordedRequest::Param(const std::string& name) const {
 }
 
 WebTestService::WebTestService(const std::string& dataFolder)
+    // One row per endpoint: its path and whether it wants a valid "Blade-Auth" line.
     : routes_{
           {"/api/kolt/login.json", {&WebTestService::Login, false}},
           {"/api/kolt/refreshToken", {&WebTestService::RefreshTokenAnswer, false}},
