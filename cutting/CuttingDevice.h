@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One device that can receive a cut: a registered machine found on USB, a serial port or
+// a device reached through a cutter maker's library.
+struct CuttingDevice
+{
+    std::wstring pid;          // USB product id text of a registered machine
+    std::wstring vid;          // USB vendor id text of a registered machine
+    std::wstring name;         // shown and matched
+    std::wstring usbDetail;    // interface-class text of a machine found on USB
+    std::wstring vendorDevice; // the device name the Mimaki library reported
+    std::int32_t machineType = 0;
+    // -2 a serial port, -1 a USB-to-serial adapter port, 0 or more the machine's index in
+    // the USB link's device table (0 for vendor-library entries).
+    std::int32_t portIndex = 0;
+    bool portFlag = false;     // a serial-port entry
+    std::wstring portText;     // the port name of a port-index -1 entry
+
+    bool operator==(const CuttingDevice&) const = default;
+};
+
+// The machines the web service knows, one per registered model. Main thread only, while
+// a cutting dialog is built; only one cutting dialog exists at a time.
+std::vector<CuttingDevice>& RegisteredDeviceTable();
+
+// The devices that can be chosen in the cutting dialog, by device path or port key.
+// Main thread only, as RegisteredDeviceTable.
+std::map<std::wstring, CuttingDevice>& AvailableDeviceMap();
+
+// The plotter dialect code of a machine type; a type outside 0..7 keeps currentCode.
+int DialectCodeForMachineType(int machineType, int currentCode);
