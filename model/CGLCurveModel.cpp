@@ -167,11 +167,6 @@ void CGLCurveModel::NewOperationLine()
     operationLine = LineFactory() ? LineFactory()(frame) : nullptr;
 }
 
-void CGLCurveModel::AddHistory(int)
-{
-    ++historyRequests;
-}
-
 bool CGLCurveModel::HasFilmRect() const
 {
     return frame && frame->carFilmRect && frame->carFilmRect->points.size() == 5;

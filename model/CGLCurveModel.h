@@ -6,6 +6,7 @@
 #include "model/CGLCurveGroup.h"
 #include "model/CurveModelServices.h"
 #include "model/GroupTriMesh.h"
+#include "model/ModelHistory.h"
 #include "view/frame/CCommand.h"
 
 #include "geometry/BoundBox.h"
@@ -23,8 +24,9 @@
 #include <utility>
 #include <vector>
 
+class ArchiveReader;
+class ArchiveWriter;
 class CGLDrawFrame;
-class ModelHistory;
 class CGLCurveModel;
 
 // The plotter dialects, in the order of their codes; any other code is Type1.
@@ -212,9 +214,24 @@ public:
     void GetSelectedGroup(std::vector<CGLCurveGroup*>& out);
     void UnSelectAllGroup();
 
-    // Records a snapshot in the undo history. Records nothing yet; only the requests
-    // are counted, for the tests.
+    // ---- project archive, undo history and clipboard strings ----
+
+    void SaveArchive(ArchiveWriter& out);
+    // Throws std::exception on damaged data; the groups, user texts and selection box
+    // change only when the whole archive was read.
+    void LoadArchive(ArchiveReader& in);
+    // Kind 0 the whole drawing, 1 the selected pieces; nothing without a history object.
     void AddHistory(int kind);
+    const std::vector<HistoryEntry>& GetHistory() const;
+    // 0 nothing restored (also for an entry that cannot be read), 1 restored, 2 restored
+    // and the editor left point mode.
+    int UnDo();
+    int ReDo();
+    // The clipboard pieces; out is left as it was when the clipboard is empty.
+    void SaveSelectedGroupCurve2String(std::string& out);
+    // Enters clipboard placement with the pieces of the string; false for an empty string
+    // or bytes that are not a group list, which leave the clipboard as it was.
+    bool OpenString2SelectedGroupCurve(const std::string& data);
 
     // ---- state (UI thread only unless it says otherwise) ----
 
@@ -313,6 +330,8 @@ private:
                           double segment, const std::vector<BoxRecord>& records, const Position3D& origin,
                           double a, double b, double sx, double sy);
     int LeavePointMode();
+    int RestoreHistoryEntry(const HistoryEntry& entry, bool redo);
+    int RestoreWholeDrawing(const GroupMap& groups);
     void SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected);
     int CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGroup*>& selected);
     void DeleteCurveById(const std::string& curveGuid);
@@ -329,5 +348,4 @@ private:
     std::atomic<std::thread::id> groupLockOwner{std::thread::id()};  // the edit thread holding groupMutex
     CurveModelServices* statusThreadModel = nullptr;  // the status thread's argument; changed only while none runs
     std::thread statusThread;                         // the last status thread; UI thread only
-    int historyRequests = 0;
 };
