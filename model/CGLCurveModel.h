@@ -4,6 +4,7 @@
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveGroup.h"
+#include "model/CGLManipulator.h"
 #include "model/CurveModelServices.h"
 #include "model/GroupTriMesh.h"
 #include "model/ModelHistory.h"
@@ -65,7 +66,7 @@ public:
     CGLCurveModel& operator=(const CGLCurveModel& other);
     ~CGLCurveModel() override;
 
-    // ---- tool slots (the input handlers and the drawing come with their own code) ----
+    // ---- tool slots (the drawing comes with its own code) ----
 
     int OnLButtonDown(unsigned flags, const CPoint& point) override;
     int OnLButtonDown(unsigned flags, const CPoint& point, CGLDrawView* drawView) override;
@@ -78,7 +79,11 @@ public:
     void OnMouseWheel(short delta, const CPoint& point) override;
     int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
     void OnDraw(bool selectMode) override;
+    // 1 when a held arrow key's moves were recorded in the history.
     virtual int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+    // Moves or turns the selection (Ctrl: 0.05 rad, Alt: a quarter turn); without a
+    // selection changes the label size and answers false.
+    bool OnArrowKey(unsigned key);
 
     // ---- services of the curve model ----
 
@@ -273,6 +278,7 @@ public:
     bool rotationCentreSet = false;
     Position3D rotationCentre{0.0f, 0.0f, 0.0f, 1.0f};
     std::unique_ptr<CCommand> operationLine;
+    CGLManipulator manipulator;
     int operationLineClicks = 0;
     bool linePolarAxis = false;
     bool lineHorAxis = true;
@@ -330,6 +336,30 @@ private:
                           double segment, const std::vector<BoxRecord>& records, const Position3D& origin,
                           double a, double b, double sx, double sy);
     int LeavePointMode();
+    enum class MousePhase
+    {
+        Press,
+        Release,
+        Move,
+    };
+    Position3D WorldPoint(const CPoint& point);
+    // The selection's turning centre: the picked rotation centre, else the box centre.
+    Position3D TurnCentre() const;
+    int GroupModeLButton(unsigned flags, const CPoint& point, bool press);
+    void GroupModeMouseMove(unsigned flags, const CPoint& point);
+    void GroupModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right);
+    void SelectGroupByMouse(unsigned flags, bool area, const CPoint& a, const CPoint& b);
+    // The two clicks of an operation line; true with the line's ends at the second.
+    bool OperationLineClick(const CPoint& point, const wchar_t* firstTip, Position3D& start, Position3D& end);
+    bool MirrorClick(const CPoint& point);
+    bool CutDomainClick(const CPoint& point);
+    bool AddPointClick(const CPoint& point);
+    void PickDelFeature(unsigned flags, bool area, const CPoint& a, const CPoint& b);
+    void TrackAreaDrag(const CPoint& point);
+    void MoveOperationLine(const CPoint& point);
+    void PointModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right);
+    bool PointModeArrowKey(unsigned key);
+    void CancelPointSelection();
     int RestoreHistoryEntry(const HistoryEntry& entry, bool redo);
     int RestoreWholeDrawing(const GroupMap& groups);
     void SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected);
