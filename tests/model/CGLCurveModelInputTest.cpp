@@ -138,6 +138,29 @@ TEST_F(CGLCurveModelInputTest, KeyTurnsAboutTheRightClickedCentre)
     EXPECT_EQ(History(), 1);
 }
 
+TEST_F(CGLCurveModelInputTest, RightDragOfAQuarterTurnRotatesTheSelection)
+{
+    const std::string a = AddPiece(Rect(-50, -50, 50, 0), true);
+    model->selectionBox = model->GetSelectedMinBox();  // centre (0, -25)
+    EXPECT_EQ(model->OnRButtonDown(0, Pixel(100, -25)), -1);
+    model->OnMouseMove(0, Pixel(0, 75));  // a quarter turn counter-clockwise
+    model->OnRButtonUp(0, Pixel(0, 75));
+    const BoundBox turned = Piece(a).GetGroupMinBox();
+    EXPECT_NEAR(turned.getMinX(), -25.0, 1e-3);
+    EXPECT_NEAR(turned.getMaxX(), 25.0, 1e-3);
+    EXPECT_NEAR(turned.getMinY(), -75.0, 1e-3);
+    EXPECT_NEAR(turned.getMaxY(), 25.0, 1e-3);
+    // Counter-clockwise: the first corner (-50, -50) went to (25, -75).
+    std::vector<CGLCurve*> curves;
+    Piece(a).GetAllCurve(curves);
+    ASSERT_EQ(curves.size(), 1u);
+    const auto corners = PointsOf(*curves[0]);
+    EXPECT_NEAR(corners.front().first, 25.0, 1e-3);
+    EXPECT_NEAR(corners.front().second, -75.0, 1e-3);
+    EXPECT_EQ(History(), 1);
+    EXPECT_FALSE(model->rotationCentreSet);
+}
+
 TEST_F(CGLCurveModelInputTest, HeldArrowMakesOneHistoryEntryAtRelease)
 {
     const std::string a = AddPiece(Rect(0, 0, 100, 100), true);
