@@ -101,6 +101,7 @@ CGLCurveModel& CGLCurveModel::operator=(const CGLCurveModel& other)
     keyMovePending = other.keyMovePending;
     rotationCentreSet = other.rotationCentreSet;
     rotationCentre = other.rotationCentre;
+    manipulator = other.manipulator;
     operationLine.reset();  // never shared: each model owns its own line tool
     operationLineClicks = other.operationLineClicks;
     linePolarAxis = other.linePolarAxis;
@@ -167,11 +168,6 @@ void CGLCurveModel::NewOperationLine()
     operationLine = LineFactory() ? LineFactory()(frame) : nullptr;
 }
 
-void CGLCurveModel::AddHistory(int)
-{
-    ++historyRequests;
-}
-
 bool CGLCurveModel::HasFilmRect() const
 {
     return frame && frame->carFilmRect && frame->carFilmRect->points.size() == 5;
@@ -188,61 +184,9 @@ void CGLCurveModel::ShowTip(const wchar_t* key)
     SetTipMess(GetTipsText(key));
 }
 
-// ---- tool slots: the model's input handlers and drawing arrive with their own code ----
-
-int CGLCurveModel::OnLButtonDown(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnLButtonDown(unsigned, const CPoint&, CGLDrawView*)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnLButtonUp(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnMButtonDown(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnMButtonUp(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnRButtonDown(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnRButtonUp(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-int CGLCurveModel::OnMouseMove(unsigned, const CPoint&)
-{
-    return 0;
-}
-
-void CGLCurveModel::OnMouseWheel(short, const CPoint&) {}
-
-int CGLCurveModel::OnKeyDown(unsigned, unsigned, unsigned)
-{
-    return 0;
-}
+// ---- drawing: arrives with its own code ----
 
 void CGLCurveModel::OnDraw(bool) {}
-
-int CGLCurveModel::OnKeyUp(unsigned, unsigned, unsigned)
-{
-    return 0;
-}
 
 // ---- group store ----
 

@@ -4,8 +4,10 @@
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveGroup.h"
+#include "model/CGLManipulator.h"
 #include "model/CurveModelServices.h"
 #include "model/GroupTriMesh.h"
+#include "model/ModelHistory.h"
 #include "view/frame/CCommand.h"
 
 #include "geometry/BoundBox.h"
@@ -23,8 +25,9 @@
 #include <utility>
 #include <vector>
 
+class ArchiveReader;
+class ArchiveWriter;
 class CGLDrawFrame;
-class ModelHistory;
 class CGLCurveModel;
 
 // The plotter dialects, in the order of their codes; any other code is Type1.
@@ -63,7 +66,7 @@ public:
     CGLCurveModel& operator=(const CGLCurveModel& other);
     ~CGLCurveModel() override;
 
-    // ---- tool slots (the input handlers and the drawing come with their own code) ----
+    // ---- tool slots (the drawing comes with its own code) ----
 
     int OnLButtonDown(unsigned flags, const CPoint& point) override;
     int OnLButtonDown(unsigned flags, const CPoint& point, CGLDrawView* drawView) override;
@@ -76,7 +79,11 @@ public:
     void OnMouseWheel(short delta, const CPoint& point) override;
     int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
     void OnDraw(bool selectMode) override;
+    // 1 when a held arrow key's moves were recorded in the history.
     virtual int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+    // Moves or turns the selection (Ctrl: 0.05 rad, Alt: a quarter turn); without a
+    // selection changes the label size and answers false.
+    bool OnArrowKey(unsigned key);
 
     // ---- services of the curve model ----
 
@@ -212,9 +219,24 @@ public:
     void GetSelectedGroup(std::vector<CGLCurveGroup*>& out);
     void UnSelectAllGroup();
 
-    // Records a snapshot in the undo history. Records nothing yet; only the requests
-    // are counted, for the tests.
+    // ---- project archive, undo history and clipboard strings ----
+
+    void SaveArchive(ArchiveWriter& out);
+    // Throws std::exception on damaged data; the groups, user texts and selection box
+    // change only when the whole archive was read.
+    void LoadArchive(ArchiveReader& in);
+    // Kind 0 the whole drawing, 1 the selected pieces; nothing without a history object.
     void AddHistory(int kind);
+    const std::vector<HistoryEntry>& GetHistory() const;
+    // 0 nothing restored (also for an entry that cannot be read), 1 restored, 2 restored
+    // and the editor left point mode.
+    int UnDo();
+    int ReDo();
+    // The clipboard pieces; out is left as it was when the clipboard is empty.
+    void SaveSelectedGroupCurve2String(std::string& out);
+    // Enters clipboard placement with the pieces of the string; false for an empty string
+    // or bytes that are not a group list, which leave the clipboard as it was.
+    bool OpenString2SelectedGroupCurve(const std::string& data);
 
     // ---- state (UI thread only unless it says otherwise) ----
 
@@ -256,6 +278,7 @@ public:
     bool rotationCentreSet = false;
     Position3D rotationCentre{0.0f, 0.0f, 0.0f, 1.0f};
     std::unique_ptr<CCommand> operationLine;
+    CGLManipulator manipulator;
     int operationLineClicks = 0;
     bool linePolarAxis = false;
     bool lineHorAxis = true;
@@ -313,6 +336,32 @@ private:
                           double segment, const std::vector<BoxRecord>& records, const Position3D& origin,
                           double a, double b, double sx, double sy);
     int LeavePointMode();
+    enum class MousePhase
+    {
+        Press,
+        Release,
+        Move,
+    };
+    Position3D WorldPoint(const CPoint& point);
+    // The selection's turning centre: the picked rotation centre, else the box centre.
+    Position3D TurnCentre() const;
+    int GroupModeLButton(unsigned flags, const CPoint& point, bool press);
+    void GroupModeMouseMove(unsigned flags, const CPoint& point);
+    void GroupModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right);
+    void SelectGroupByMouse(unsigned flags, bool area, const CPoint& a, const CPoint& b);
+    // The two clicks of an operation line; true with the line's ends at the second.
+    bool OperationLineClick(const CPoint& point, const wchar_t* firstTip, Position3D& start, Position3D& end);
+    bool MirrorClick(const CPoint& point);
+    bool CutDomainClick(const CPoint& point);
+    bool AddPointClick(const CPoint& point);
+    void PickDelFeature(unsigned flags, bool area, const CPoint& a, const CPoint& b);
+    void TrackAreaDrag(const CPoint& point);
+    void MoveOperationLine(const CPoint& point);
+    void PointModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right);
+    bool PointModeArrowKey(unsigned key);
+    void CancelPointSelection();
+    int RestoreHistoryEntry(const HistoryEntry& entry, bool redo);
+    int RestoreWholeDrawing(const GroupMap& groups);
     void SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected);
     int CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGroup*>& selected);
     void DeleteCurveById(const std::string& curveGuid);
@@ -329,5 +378,4 @@ private:
     std::atomic<std::thread::id> groupLockOwner{std::thread::id()};  // the edit thread holding groupMutex
     CurveModelServices* statusThreadModel = nullptr;  // the status thread's argument; changed only while none runs
     std::thread statusThread;                         // the last status thread; UI thread only
-    int historyRequests = 0;
 };

@@ -161,8 +161,11 @@ void CUITestDriver::TypeText(LPCTSTR name, const std::wstring& text) {
   Type(text);
 }
 
+void CUITestDriver::HoldKey(UINT vk, bool down) { SetKeyDown(static_cast<int>(vk), down); }
+
 void CUITestDriver::SendKey(UINT vk) {
   HWND target = KeyTarget();
+  SetKeyDown(static_cast<int>(vk), true);  // the paint manager may take the message first
   ::PostMessageW(target, WM_KEYDOWN, vk, 1);
   PumpUntilIdle();
   // What TranslateMessage makes of the keys that type a character.
@@ -172,6 +175,7 @@ void CUITestDriver::SendKey(UINT vk) {
   }
   ::PostMessageW(KeyTarget(), WM_KEYUP, vk, 1);
   PumpUntilIdle();
+  SetKeyDown(static_cast<int>(vk), false);
 }
 
 bool CUITestDriver::PumpUntilIdle(int maxMessages) {

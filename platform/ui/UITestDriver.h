@@ -70,6 +70,8 @@ class CUITestDriver {
   void TypeText(LPCTSTR name, const std::wstring& text);  // clicks the control first
   void Type(const std::wstring& text);
   void SendKey(UINT vk);
+  // Holds a key (Ctrl, Shift, Alt) for GetKeyState and GetAsyncKeyState until released.
+  void HoldKey(UINT vk, bool down);
 
   // Runs the thread's messages until none is left (timers run only when due). False when it
   // stopped after maxMessages, which means something keeps posting.

@@ -1,6 +1,8 @@
 #include "platform/ui/WinUser.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cwchar>
 #include <mutex>
 
@@ -501,8 +503,44 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
 
 BOOL TranslateMessage(const MSG*) { return FALSE; }
 
+namespace {
+
+// Guarded by being atomic; any thread may read or set a key.
+std::array<std::atomic<bool>, 256>& KeysDown() {
+  static std::array<std::atomic<bool>, 256> keys{};
+  return keys;
+}
+
+bool IsKeyDown(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return false;
+  auto& keys = KeysDown();
+  if (keys[static_cast<std::size_t>(virtualKey)].load()) return true;
+  switch (virtualKey) {
+    case VK_SHIFT: return keys[VK_LSHIFT].load() || keys[VK_RSHIFT].load();
+    case VK_CONTROL: return keys[VK_LCONTROL].load() || keys[VK_RCONTROL].load();
+    case VK_MENU: return keys[VK_LMENU].load() || keys[VK_RMENU].load();
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SHORT GetKeyState(int virtualKey) { return IsKeyDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0; }
+
+SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+void SetKeyDown(int virtualKey, bool down) {
+  if (virtualKey >= 0 && virtualKey <= 255) KeysDown()[static_cast<std::size_t>(virtualKey)].store(down);
+}
+
+void ReleaseAllKeys() {
+  for (auto& key : KeysDown()) key.store(false);
+}
+
 LRESULT DispatchMessageW(const MSG* msg) {
   if (msg == nullptr) return 0;
+  if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) SetKeyDown(static_cast<int>(msg->wParam), true);
+  if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) SetKeyDown(static_cast<int>(msg->wParam), false);
   if (msg->message == WM_TIMER && msg->lParam != 0) {
     reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
     return 0;

@@ -227,6 +227,12 @@ struct MINMAXINFO {
 #define VK_DOWN 0x28
 #define VK_DELETE 0x2E
 #define VK_F5 0x74
+#define VK_LSHIFT 0xA0
+#define VK_RSHIFT 0xA1
+#define VK_LCONTROL 0xA2
+#define VK_RCONTROL 0xA3
+#define VK_LMENU 0xA4
+#define VK_RMENU 0xA5
 #define MK_LBUTTON 0x0001
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
@@ -290,6 +296,16 @@ BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
+
+// Key states: one process-wide table of the keys held down, kept by the key messages that
+// DispatchMessageW hands on and set by the test driver and tests. The high bit of the
+// answer is set while the key is down. VK_SHIFT, VK_CONTROL and VK_MENU also answer for
+// their left and right keys. There is one keyboard, so both read the same table.
+using SHORT = std::int16_t;
+SHORT GetKeyState(int virtualKey);
+SHORT GetAsyncKeyState(int virtualKey);
+void SetKeyDown(int virtualKey, bool down);
+void ReleaseAllKeys();
 void PostQuitMessage(int exitCode);
 BOOL InSendMessage();
 

@@ -10,6 +10,4 @@ struct CGLCurveModelProbe
         if (model.statusThread.joinable())
             model.statusThread.join();
     }
-    // Whole-drawing snapshots asked of the undo history.
-    static int HistoryRequests(const CGLCurveModel& model) { return model.historyRequests; }
 };

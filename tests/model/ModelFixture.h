@@ -17,6 +17,7 @@ protected:
     {
         FrameFixture::SetUp();
         model = std::make_unique<CGLCurveModel>(frame.get());
+        model->history = &history;
     }
 
     void TearDown() override
@@ -48,7 +49,9 @@ protected:
         return curves.size();
     }
 
-    int History() const { return CGLCurveModelProbe::HistoryRequests(*model); }
+    // Snapshots stored in the undo history.
+    int History() const { return static_cast<int>(history.GetEntries().size()); }
 
+    ModelHistory history;  // the view owns it in the program
     std::unique_ptr<CGLCurveModel> model;
 };

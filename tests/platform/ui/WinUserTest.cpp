@@ -133,3 +133,42 @@ TEST(WinUserTest, TimersFollowTheManualClock) {
   EXPECT_TRUE(KillTimer(hwnd, 1));
   EXPECT_FALSE(KillTimer(hwnd, 1));
 }
+
+TEST(WinUserTest, KeyStateFollowsDispatchedKeysTheDriverAndTests) {
+  ReleaseAllKeys();
+  EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+
+  // Dispatched key messages keep the table.
+  MSG down;
+  down.message = WM_KEYDOWN;
+  down.wParam = VK_SHIFT;
+  DispatchMessageW(&down);
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+  EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+  MSG up = down;
+  up.message = WM_KEYUP;
+  DispatchMessageW(&up);
+  EXPECT_EQ(GetKeyState(VK_SHIFT), 0);
+
+  // Alt arrives as a system key; the left and right keys answer for the generic one.
+  MSG alt;
+  alt.message = WM_SYSKEYDOWN;
+  alt.wParam = VK_LMENU;
+  DispatchMessageW(&alt);
+  EXPECT_LT(GetKeyState(VK_MENU), 0);
+  EXPECT_EQ(GetKeyState(VK_RMENU), 0);
+
+  CUITestDriver driver;
+  driver.HoldKey(VK_CONTROL, true);
+  EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0);
+  driver.HoldKey(VK_CONTROL, false);
+  EXPECT_EQ(GetAsyncKeyState(VK_CONTROL), 0);
+
+  SetKeyDown(VK_RCONTROL, true);
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  EXPECT_EQ(GetKeyState(-1), 0);
+  EXPECT_EQ(GetKeyState(300), 0);
+  ReleaseAllKeys();
+  EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+  EXPECT_EQ(GetKeyState(VK_MENU), 0);
+}
