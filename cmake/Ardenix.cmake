@@ -121,7 +121,7 @@ function(ardenix_add_test name)
   # GCC 12 loses the system-header mark of precompiled headers for its middle-end warnings
   # and reports libstdc++'s own string copies as out of bounds or overlapping.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict -Wno-stringop-overread)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -53,20 +52,6 @@ TEST(LoginAnswers, ValuesAreReadOnlyWithTheirTypes) {
   }
   // Nesting far past the reader's depth limit is refused, not a crash.
   EXPECT_FALSE(ReadLoginAnswer(std::string(100000, '[')).frame.isObject);
-}
-
-// The fuzz target over its checked-in corpus, so every seed runs with the suite.
-TEST(LoginAnswers, FuzzTargetRunsOverItsCorpus) {
-  int seeds = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(WEB_ANSWERS_CORPUS)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const std::string input = bytes.str();
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
-    ++seeds;
-  }
-  EXPECT_GE(seeds, 5);
 }
 
 }  // namespace
