@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,13 @@ int WaitFor(int fd, short event, std::chrono::steady_clock::time_point deadline)
   }
 }
 
+// A socket whose far end has gone answers an error, never SIGPIPE.
+ssize_t WriteSome(int fd, const char* bytes, std::size_t size) {
+  const ssize_t count = send(fd, bytes, size, MSG_NOSIGNAL);
+  if (count < 0 && errno == ENOTSOCK) return write(fd, bytes, size);
+  return count;
+}
+
 }  // namespace
 
 std::size_t WriteWithin(int fd, const void* data, std::size_t size, std::chrono::milliseconds stallBound) {
@@ -57,7 +65,7 @@ std::size_t WriteWithin(int fd, const void* data, std::size_t size, std::chrono:
   std::size_t written = 0;
   auto deadline = std::chrono::steady_clock::now() + stallBound;
   while (written < size) {
-    const ssize_t count = write(fd, bytes + written, size - written);
+    const ssize_t count = WriteSome(fd, bytes + written, size - written);
     if (count > 0) {
       written += static_cast<std::size_t>(count);
       deadline = std::chrono::steady_clock::now() + stallBound;
