@@ -1,16 +1,14 @@
 #include "cutting/transport/CSerialChannel.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <thread>
 #include <utility>
 
 #include "cutting/transport/BoundedIo.h"
+#include "cutting/transport/SerialPortFile.h"
 #include "platform/win32/LastError.h"
 
 namespace {
@@ -132,20 +130,8 @@ CSerialChannel::~CSerialChannel() { Close(); }
 bool CSerialChannel::OpenPort(const std::string& portPath, bool synchronous) {
   synchronous_ = synchronous;
   Close();
-  const std::string device = SerialDevicePath(portPath);
-  const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_ACCESS_DENIED);
-    return false;
-  }
-  // TIOCEXCL alone does not stop root; the lock does.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
-    close(fd);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  fd_ = fd;
-  return true;
+  fd_ = OpenSerialPortFile(SerialDevicePath(portPath));
+  return fd_ >= 0;
 }
 
 bool CSerialChannel::Fail() {
@@ -221,9 +207,7 @@ bool CSerialChannel::WaitForCts(std::chrono::milliseconds bound) {
 }
 
 void CSerialChannel::Close() {
-  if (fd_ < 0) return;
-  ioctl(fd_, TIOCNXCL);
-  close(fd_);  // also drops the lock
+  CloseSerialPortFile(fd_);
   fd_ = -1;
 }
 
