@@ -60,6 +60,17 @@ std::string AnsiToUtf8Name(LPCSTR text) {
   return narrow.data();
 }
 
+std::string Utf8ToAnsiName(const std::string& text) {
+  if (text.empty() || GetACP() == CP_UTF8) return text;
+  const int wideCount = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide(static_cast<size_t>(wideCount));
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), wideCount);
+  const int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+  std::vector<char> narrow(static_cast<size_t>(count));
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow.data(), count, nullptr, nullptr);
+  return narrow.data();
+}
+
 // Joins a parent path and a sub-key, dropping empty parts ("a\\b\" is "a\b").
 std::string JoinPath(const std::string& parent, const std::string& subKey) {
   std::string joined = parent;
@@ -280,6 +291,34 @@ LONG RegCloseKey(HKEY key) {
   if (key == nullptr || openKeys.erase(open) == 0) return ERROR_INVALID_HANDLE;
   delete open;
   return ERROR_SUCCESS;
+}
+
+LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR keyClass, LPDWORD classSize,
+                   PFILETIME lastWriteTime) {
+  const std::optional<std::string> path = PathOf(key);
+  if (!path) return ERROR_INVALID_HANDLE;
+  if (name == nullptr || nameSize == nullptr) return ERROR_INVALID_PARAMETER;
+  const std::optional<Hive> hive = LoadHive(StoreFolder());
+  if (!hive) return ERROR_INVALID_DATA;
+  const std::string prefix = path->empty() ? std::string() : Fold(*path) + '\\';
+  DWORD seen = 0;
+  for (auto child = hive->lower_bound(prefix); child != hive->end(); ++child) {
+    if (child->first.compare(0, prefix.size(), prefix) != 0) break;
+    if (child->first.size() == prefix.size() || child->first.find('\\', prefix.size()) != std::string::npos) continue;
+    if (seen++ != index) continue;
+    const std::string childName = Utf8ToAnsiName(child->second.path.substr(child->second.path.rfind('\\') + 1));
+    if (*nameSize <= childName.size()) {
+      *nameSize = static_cast<DWORD>(childName.size() + 1);
+      return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, childName.c_str(), childName.size() + 1);
+    *nameSize = static_cast<DWORD>(childName.size());
+    if (keyClass != nullptr && classSize != nullptr && *classSize > 0) *keyClass = '\0';
+    if (classSize != nullptr) *classSize = 0;
+    if (lastWriteTime != nullptr) *lastWriteTime = FILETIME{};
+    return ERROR_SUCCESS;
+  }
+  return ERROR_NO_MORE_ITEMS;
 }
 
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD size) {

@@ -36,6 +36,13 @@ using PHKEY = HKEY*;
 #define REG_QWORD 11u
 
 #define ERROR_KEY_DELETED 1018L
+#define ERROR_NO_MORE_ITEMS 259L
+
+struct FILETIME {
+  DWORD dwLowDateTime = 0;
+  DWORD dwHighDateTime = 0;
+};
+using PFILETIME = FILETIME*;
 
 // Results are ERROR_ codes. A null or closed key gives ERROR_INVALID_HANDLE; a store that cannot be
 // read (broken file) gives ERROR_INVALID_DATA and is never overwritten.
@@ -43,6 +50,11 @@ LONG RegOpenKeyExA(HKEY parent, LPCSTR subKey, DWORD options, REGSAM access, PHK
 LONG RegCreateKeyExA(HKEY parent, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
                      LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 LONG RegCloseKey(HKEY key);
+// The name of the index-th direct sub-key, in name order; ERROR_NO_MORE_ITEMS past the last.
+// *nameSize gives the buffer's characters and receives the name's length without the NUL; a
+// too small buffer gives ERROR_MORE_DATA. Classes and write times are not kept (empty, zero).
+LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD reserved, LPSTR keyClass,
+                   LPDWORD classSize, PFILETIME lastWriteTime);
 // Data of any type as stored. With data null, *size receives the size; a too small *size gives
 // ERROR_MORE_DATA with the needed size in *size.
 LONG RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD size);

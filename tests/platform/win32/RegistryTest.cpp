@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestFolder.h"
 
@@ -187,4 +188,27 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNoValue) {
     }
   }
   RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, SubKeysAreListedByIndexInNameOrder) {
+  RegCloseKey(Create("Enum\\USBPORTS\\VID_0403"));
+  RegCloseKey(Create("Enum\\ACPI\\*PNP0501\\0"));
+  RegCloseKey(Create("Enum\\LongerName"));
+  HKEY enumKey = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Enum", 0, KEY_READ, &enumKey), ERROR_SUCCESS);
+  std::vector<std::string> names;
+  for (DWORD index = 0;; ++index) {
+    char name[64];
+    DWORD size = sizeof name;
+    const LONG status = RegEnumKeyExA(enumKey, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    ASSERT_EQ(status, ERROR_SUCCESS);
+    names.emplace_back(name, size);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"ACPI", "LongerName", "USBPORTS"}));  // direct children only
+  char tiny[4];
+  DWORD size = sizeof tiny;
+  EXPECT_EQ(RegEnumKeyExA(enumKey, 1, tiny, &size, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 11u);
+  RegCloseKey(enumKey);
 }

@@ -7,6 +7,10 @@
 
 // One device that can receive a cut: a registered machine found on USB, a serial port or
 // a device reached through a cutter maker's library.
+// Port index values that are not places in the USB link's device table.
+inline constexpr std::int32_t kSerialPortIndex = -2;
+inline constexpr std::int32_t kUsbSerialAdapterPortIndex = -1;
+
 struct CuttingDevice
 {
     std::wstring pid;          // USB product id text of a registered machine

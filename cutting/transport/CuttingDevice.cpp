@@ -1,4 +1,4 @@
-#include "cutting/CuttingDevice.h"
+#include "cutting/transport/CuttingDevice.h"
 
 #include <array>
 

@@ -1,0 +1,4 @@
+#include "cutting/transport/UsbDeviceTable.h"
+
+std::array<UsbDeviceEntry, kUsbDeviceTableSize> UsbDeviceTable;
+int UsbDeviceCount = 0;
