@@ -237,8 +237,6 @@ int CGLCurveModel::OnKeyDown(unsigned, unsigned, unsigned)
     return 0;
 }
 
-void CGLCurveModel::OnDraw(bool) {}
-
 int CGLCurveModel::OnKeyUp(unsigned, unsigned, unsigned)
 {
     return 0;

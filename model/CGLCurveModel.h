@@ -76,6 +76,17 @@ public:
     void OnMouseWheel(short delta, const CPoint& point) override;
     int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
     void OnDraw(bool selectMode) override;
+    void DrawSelectRect();
+    void DrawSelectLasso();
+    void DrawPendingFeatures();
+    void DrawMarkPoints();
+    void DrawGroups(const Position3D& centre);
+    void DrawReferencePolylines();
+    void DrawSelectionBox(const Position3D& centre);
+    // A paint's hold on the group lock, taken without waiting (false while another
+    // thread holds it); the editor's calls inside it do not lock again. UI thread.
+    bool TryLockGroups();
+    void UnlockGroups();
     virtual int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
 
     // ---- services of the curve model ----
