@@ -435,8 +435,9 @@ void CGLDrawView::CreateGLCurve(CreateObject kind)
             currentTool->SetPolarAxis(polarAxis);
         if (kind == CreateObject::Measure)
             currentTool->SetGLDrawView(this);
-        if (kind >= 0 && kind <= CreateObject::Pen && kTipKeys[kind])
-            currentTool->SetTipMess(GetTipsText(kTipKeys[kind]));
+        const int index = static_cast<int>(kind);
+        if (index >= 0 && index <= static_cast<int>(CreateObject::Pen) && kTipKeys[index])
+            currentTool->SetTipMess(GetTipsText(kTipKeys[index]));
     }
     if (kind == CreateObject::Text)
     {

@@ -9,7 +9,7 @@ enum EGLButtion : int
 };
 
 // The drawing tools that the tool switch makes, by kind.
-enum CreateObject : int
+enum class CreateObject : int
 {
     Line = 0,
     PolyLine = 1,

@@ -3,7 +3,7 @@
 #include <array>
 
 namespace {
-constexpr int kToolKinds = CreateObject::Pen + 1;
+constexpr int kToolKinds = static_cast<int>(CreateObject::Pen) + 1;
 
 std::array<ToolMaker, kToolKinds>& Makers()
 {
@@ -14,13 +14,15 @@ std::array<ToolMaker, kToolKinds>& Makers()
 
 void SetToolFactory(CreateObject kind, ToolMaker maker)
 {
-    if (kind >= 0 && kind < kToolKinds)
-        Makers()[kind] = std::move(maker);
+    const int index = static_cast<int>(kind);
+    if (index >= 0 && index < kToolKinds)
+        Makers()[index] = std::move(maker);
 }
 
 std::unique_ptr<CCommand> MakeTool(CreateObject kind, CGLDrawFrame* frame)
 {
-    if (kind < 0 || kind >= kToolKinds || !Makers()[kind])
+    const int index = static_cast<int>(kind);
+    if (index < 0 || index >= kToolKinds || !Makers()[index])
         return nullptr;
-    return Makers()[kind](frame);
+    return Makers()[index](frame);
 }
