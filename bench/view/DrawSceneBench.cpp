@@ -58,3 +58,4 @@ void BM_DrawScene(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_DrawScene)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
