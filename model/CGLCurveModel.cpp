@@ -184,10 +184,6 @@ void CGLCurveModel::ShowTip(const wchar_t* key)
     SetTipMess(GetTipsText(key));
 }
 
-// ---- drawing: arrives with its own code ----
-
-void CGLCurveModel::OnDraw(bool) {}
-
 // ---- group store ----
 
 bool CGLCurveModel::AddCurveGroup(const CGLCurveGroup& group, bool select)

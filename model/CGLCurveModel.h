@@ -79,6 +79,17 @@ public:
     void OnMouseWheel(short delta, const CPoint& point) override;
     int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
     void OnDraw(bool selectMode) override;
+    void DrawSelectRect();
+    void DrawSelectLasso();
+    void DrawPendingFeatures();
+    void DrawMarkPoints();
+    void DrawGroups(const Position3D& centre);
+    void DrawReferencePolylines();
+    void DrawSelectionBox(const Position3D& centre);
+    // A paint's hold on the group lock, taken without waiting (false while another
+    // thread holds it); the editor's calls inside it do not lock again. UI thread.
+    bool TryLockGroups();
+    void UnlockGroups();
     // 1 when a held arrow key's moves were recorded in the history.
     virtual int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
     // Moves or turns the selection (Ctrl: 0.05 rad, Alt: a quarter turn); without a

@@ -184,17 +184,32 @@ bool RenderGlyph(FontObject* font, std::uint32_t character, GlyphImage& out) {
 
 // ---- windows ----
 
-HWND CreateSurfaceWindow(int width, int height) {
-  std::lock_guard lock(gdi::Mutex());
+namespace {
+// Under gdi::Mutex().
+std::unique_ptr<gdi::SurfaceWindow> MakeSurface(int width, int height) {
   auto window = std::make_unique<gdi::SurfaceWindow>();
   window->width = std::max(0, width);
   window->height = std::max(0, height);
   auto dc = std::make_unique<gdi::DeviceContext>();
   dc->window = window.get();
   window->dc = static_cast<HDC>(gdi::AddObject(std::move(dc)));
+  return window;
+}
+}  // namespace
+
+HWND CreateSurfaceWindow(int width, int height) {
+  std::lock_guard lock(gdi::Mutex());
+  auto window = MakeSurface(width, height);
   HWND handle = reinterpret_cast<HWND>(window.get());
   G().windows.emplace(handle, std::move(window));
   return handle;
+}
+
+bool AttachWindowSurface(HWND window, int width, int height) {
+  std::lock_guard lock(gdi::Mutex());
+  if (!window || G().windows.count(window)) return false;
+  G().windows.emplace(window, MakeSurface(width, height));
+  return true;
 }
 
 void DestroySurfaceWindow(HWND window) {

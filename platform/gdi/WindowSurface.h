@@ -10,6 +10,10 @@
 
 HWND CreateSurfaceWindow(int width, int height);
 void DestroySurfaceWindow(HWND window);
+// Gives a window of the window table a surface (and its own device context) under its
+// handle, so that GL can draw into it; the table calls it on creation. False when the
+// handle has one already.
+bool AttachWindowSurface(HWND window, int width, int height);
 // The next make-current on the window's device context uses the new size.
 void SetSurfaceWindowSize(HWND window, int width, int height);
 // The pixels shown by the last SwapBuffers, RGBA, top row first; false for an unknown window.

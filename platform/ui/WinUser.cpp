@@ -53,6 +53,7 @@ void DestroyTree(HWND hwnd) {
   queue->KillTimers(hwnd);
   queue->DropMessagesOf(hwnd);
   CWindowTable::Update(hwnd, [](WindowRecord& r) { r.alive = false; });
+  DestroySurfaceWindow(hwnd);
 }
 }  // namespace
 
@@ -92,6 +93,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   record.text = windowName ? windowName : L"";
   record.id = (style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(menu) : 0;
   HWND hwnd = CWindowTable::Add(std::move(record));
+  AttachWindowSurface(hwnd, std::max(width, 0), std::max(height, 0));
   CMessageQueue::Current();
 
   CREATESTRUCTW create;
@@ -236,6 +238,7 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
     r.rect = after;
     r.needsPaint = true;
   });
+  SetSurfaceWindowSize(hwnd, after.right - after.left, after.bottom - after.top);
   Call(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
   SendSizeMessages(hwnd, before, after);
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -364,7 +367,16 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size) {
 int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
-  return CWindowTable::Update(hwnd, [](WindowRecord& r) { r.needsPaint = true; }) ? TRUE : FALSE;
+  std::thread::id owner;
+  if (!CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        r.needsPaint = true;
+        owner = r.thread;
+      }))
+    return FALSE;
+  // From another thread: wake the owner so that its loop finds the paint.
+  if (owner != std::this_thread::get_id())
+    if (auto queue = CMessageQueue::Of(owner)) queue->Wake();
+  return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT*) {

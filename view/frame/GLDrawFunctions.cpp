@@ -276,3 +276,112 @@ void GLReduceCurvePts(const std::vector<float>& xyz, std::vector<float>& out, CG
     if (far(out[outLast], out[outLast + 1], xyz[last], xyz[last + 1]))
         out.insert(out.end(), {xyz[last], xyz[last + 1], out[outLast + 2]});
 }
+
+namespace {
+void Stroke(const Position3D& from, float dx, float dy, float length)
+{
+    const float norm = std::sqrt(dx * dx + dy * dy);
+    if (norm <= 0.0f)
+        return;
+    GLDrawLine(from, Position3D(from.X() + dx / norm * length, from.Y() + dy / norm * length, from.Z(), 1.0f));
+}
+
+float Distance2D(const Position3D& a, const Position3D& b)
+{
+    return std::hypot(b.X() - a.X(), b.Y() - a.Y());
+}
+}  // namespace
+
+void GLDrawSelectBoxCorners(const Position3D& p0, const Position3D& p1, const Position3D& p2, const Position3D& p3,
+                            float width)
+{
+    const float length = 0.1f * std::min(Distance2D(p0, p1), Distance2D(p0, p2));
+    const Position3D corners[4] = {p0, p1, p2, p3};
+    glColor3ub(67, 79, 139);
+    glLineWidth(width);
+    for (int i = 0; i < 4; ++i)
+    {
+        const Position3D& c = corners[i];
+        const Position3D& next = corners[(i + 1) % 4];
+        const Position3D& prev = corners[(i + 3) % 4];
+        Stroke(c, next.X() - c.X(), next.Y() - c.Y(), length);
+        Stroke(c, prev.X() - c.X(), prev.Y() - c.Y(), length);
+        // Across the middle of the side from c to next.
+        const float sx = next.X() - c.X();
+        const float sy = next.Y() - c.Y();
+        const Position3D mid((c.X() + next.X()) / 2.0f, (c.Y() + next.Y()) / 2.0f, c.Z(), 1.0f);
+        const Position3D start(mid.X(), mid.Y(), mid.Z(), 1.0f);
+        const float norm = std::sqrt(sx * sx + sy * sy);
+        if (norm <= 0.0f)
+            continue;
+        const float nx = -sy / norm * length / 2.0f;
+        const float ny = sx / norm * length / 2.0f;
+        GLDrawLine(Position3D(start.X() - nx, start.Y() - ny, start.Z(), 1.0f),
+                   Position3D(start.X() + nx, start.Y() + ny, start.Z(), 1.0f));
+    }
+}
+
+void GLDrawDimensionLine(const Position3D& a, const Position3D& b, int, float width, CGLDrawFrame* frame)
+{
+    glColor3ub(0, 220, 174);
+    glLineWidth(width);
+    GLDrawLine(a, b);
+    const float length = Distance2D(a, b);
+    float headLength = 0.0f, headWidth = 0.0f;
+    if (frame)
+    {
+        // 12 x width by 6 x width pixels, in world units of the frame.
+        Position3D origin, along, across;
+        frame->ScreenToWorld(CPoint(0, 0), origin, false);
+        frame->ScreenToWorld(CPoint(static_cast<LONG>(12.0f * width), 0), along, false);
+        frame->ScreenToWorld(CPoint(static_cast<LONG>(6.0f * width), 0), across, false);
+        headLength = Distance2D(origin, along);
+        headWidth = Distance2D(origin, across);
+    }
+    else
+    {
+        float s = 15.0f * width;
+        if (3.0f * s > length)
+            s = 0.2f * length;
+        headLength = 1.5f * s;
+        headWidth = s;
+    }
+    const float angle = std::atan2(b.Y() - a.Y(), b.X() - a.X()) * 180.0f / static_cast<float>(M_PI);
+    auto head = [&](const Position3D& at, float turn) {
+        glPushMatrix();
+        glTranslatef(at.X(), at.Y(), at.Z());
+        glRotatef(angle + turn, 0.0f, 0.0f, 1.0f);
+        glBegin(GL_TRIANGLES);
+        glVertex3f(0.0f, 0.0f, 0.0f);
+        glVertex3f(-headLength, headWidth / 2.0f, 0.0f);
+        glVertex3f(-headLength, -headWidth / 2.0f, 0.0f);
+        glEnd();
+        glPopMatrix();
+    };
+    head(b, 0.0f);
+    head(a, 180.0f);
+}
+
+void GLDrawRoundedPanel(float steps, float innerRadius, float outerRadius, float, float, float w, float h)
+{
+    const int count = std::max(4, static_cast<int>(steps));
+    const float radius = std::min(outerRadius, std::min(w, h) / 2.0f);
+    const float cx = std::max(0.0f, w / 2.0f - radius);
+    const float cy = std::max(0.0f, h / 2.0f - radius);
+    const float centres[4][2] = {{cx, cy}, {-cx, cy}, {-cx, -cy}, {cx, -cy}};
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex3f(0.0f, 0.0f, 0.0f);
+    for (int k = 0; k <= count; ++k)
+    {
+        const float t = 2.0f * static_cast<float>(M_PI) * static_cast<float>(k % count) / static_cast<float>(count);
+        const int quarter = std::min(3, static_cast<int>(t / (static_cast<float>(M_PI) / 2.0f)));
+        const float r = std::max(innerRadius, radius);
+        glVertex3f(centres[quarter][0] + r * std::cos(t), centres[quarter][1] + r * std::sin(t), 0.0f);
+    }
+    glEnd();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}

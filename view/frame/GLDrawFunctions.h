@@ -34,3 +34,12 @@ void GLDrawQuad(const Position3D& a, const Position3D& b, const Position3D& c, c
                 bool outline);
 // The points without those within 10 pixels of the previous kept one; the exact ends kept.
 void GLReduceCurvePts(const std::vector<float>& xyz, std::vector<float>& out, CGLDrawFrame* frame);
+// The selection box's brackets in (67, 79, 139): two strokes at each corner and one
+// across the middle of each side, a tenth of the shorter side long.
+void GLDrawSelectBoxCorners(const Position3D& p0, const Position3D& p1, const Position3D& p2, const Position3D& p3,
+                            float width);
+// A measured segment with a filled arrow head at each end, sized in pixels with a frame.
+void GLDrawDimensionLine(const Position3D& a, const Position3D& b, int unused, float width, CGLDrawFrame* frame);
+// A translucent rounded w x h panel about the origin in the current colour.
+void GLDrawRoundedPanel(float steps, float innerRadius, float outerRadius, float unusedA, float unusedB, float w,
+                        float h);

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "view/DrawViewTypes.h"
+
+#include "geometry/BoundBox.h"
+#include "model/ModelHistory.h"
+#include "model/OpenCurveJoin.h"
+#include "platform/win32/WinDef.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class CCommand;
+class CGLCurveModel;
+class CGLDrawFrame;
+class GLViewOperation;
+
+// The facade of one drawing canvas: its GL frame, the model editor holding the drawing,
+// pan and zoom, the current drawing tool and the undo history.
+//
+// Threads. The view lives on the thread of its canvas window (the one that called
+// InitOpenGL), and a GL context is current on one thread at a time, so:
+// - the operations that pool tasks and the upload thread call (UpdateViewRect,
+//   CancelSelectedGroup, ClearScreen, IsEmpty) run on that thread: from another thread
+//   they are sent there (SendMessageW to a small window of the view's own, served by
+//   the thread's message loop, modal loops included) and wait for the answer;
+// - every other operation is called on that thread only;
+// - against the model editor's group-status thread the view uses the editor's group
+//   lock: edits take it and wait; a paint never waits: a paint that finds it held draws
+//   nothing and asks for a repaint once the lock is free again;
+// - DestroyOpenGL and ClearScreen wait for the status thread first.
+class CGLDrawView
+{
+public:
+    CGLDrawView();
+    CGLDrawView(const CGLDrawView&) = delete;
+    CGLDrawView& operator=(const CGLDrawView&) = delete;
+    ~CGLDrawView();
+
+    // ---- life cycle (window's thread) ----
+
+    int InitOpenGL(HWND window, bool hideWorld, bool workspace, bool showAllGroups, bool fourth);
+    void ResizeOpenGL(int width, int height);
+    int DrawScene();
+    int DrawScene(unsigned mode);
+    void DrawBkgnd();
+    int DestroyOpenGL();
+    CGLDrawFrame* getGLDrawFrame() { return frame.get(); }
+
+    // ---- input ----
+
+    void LButtonDown(unsigned flags, int x, int y);
+    void LButtonUp(unsigned flags, int x, int y);
+    void MButtonDown(unsigned flags, int x, int y);
+    void MButtonUp(unsigned flags, int x, int y);
+    void RButtonDown(unsigned flags, int x, int y);
+    void RButtonUp(unsigned flags, int x, int y);
+    void MouseMove(unsigned flags, int x, int y);
+    void MouseWheel(unsigned flags, short delta, int x, int y);
+    // 1 consumed, 2 Esc ended the current tool, else the model editor's answer.
+    int OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+    int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+    void OnLBDownSelectPt(unsigned flags, int x, int y);
+    void GetLBtnDownSelectPt(double& x, double& y);
+
+    // ---- on-screen buttons ----
+
+    EGLButtion GetGLButtion() const { return clickedButton; }
+    void InitGLButtion() { clickedButton = GLButtonNone; }
+    int IsOpenLayoutDiagram() const { return layoutDiagram; }
+    void SetOpenLayoutDiagram(int state) { layoutDiagram = state; }
+
+    // ---- tools and modes ----
+
+    void CreateGLCurve(CreateObject kind);
+    void InitDataStatic();
+    void InitModelOperation(bool addHistory, bool deselectAll);
+    const std::wstring& GetTipMess();
+    bool GetSnapeState();
+    int GetSnapCurvePtState();
+    void SetCurveSnapPt(bool on);
+    void SetPolarAxis(bool on);
+    void SetDrawRectSelect(bool rectangle);
+    void SetCreateCrossCursor(bool on);
+    static void SetDrawTri(bool filled);
+
+    // ---- units, film and steps ----
+
+    void SetUnit(int unit);
+    int GetUnit();
+    double GetUnitScale();
+    void SetCarFilmSize(double width, double length);
+    void GetCarFilmSize(double& width, double& length);
+    void SetTransStep(double step);
+    double GetTransStep();
+    static std::string doubleToString(double& value);
+    void UpdateViewRect(bool fit);
+
+    // ---- model-editor wrappers ----
+
+    void AddHistory(int kind);
+    void SetHistory(const std::vector<HistoryEntry>& entries);
+    const std::vector<HistoryEntry>& GetHistory();
+    void SetOpenThread(bool on);
+    bool IsEmpty();
+    void UpadteAllGroupStatic(bool addHistory);
+    void ClearScreen();
+    void CancelSelectedGroup(bool repaint);
+    void SelectAllModelSelected();
+    bool IsGroupSelected();
+    bool RemoveSelectedGroup(bool addHistory);
+    int SetSelectMode(int mode);
+    int GetSelectMode();
+    void SetDisplayFont(bool on);
+    bool IsDisplayFont();
+    BoundBox GetModelMinBox();
+    void SetStartEndSeg(int start, int end);
+    bool GetSelectedGroupSize(double& w, double& h, double& x, double& y);
+    void GetUsefullDataSize(float& w, float& h, bool selectedOnly);
+    void GetCuttingDataSize(float& w, float& h);
+
+    // The model editor, null before InitOpenGL (for the canvases' hosts and tests).
+    CGLCurveModel* GetModel() { return model.get(); }
+    CCommand* GetCurrentTool() { return currentTool.get(); }
+    bool IsWorkspaceMode() const { return workspaceMode; }
+    const std::vector<std::pair<EGLButtion, CPoint>>& GetGLButtons() const { return glButtons; }
+
+private:
+    // The status line of a workspace view, without drawing it.
+    std::wstring BuildStatusLine();
+    void DrawStatusLine();
+    void DrawLayoutButton();
+    void DrawCrossCursor();
+    void DrawWorld();
+    void Repaint();
+    void ResetPending();
+    void HistoryEntryIfAble();
+    // Takes the joint point of a tool that finished (-1) into the editor's marks.
+    void CollectJointPoint(int result);
+    // The kind of the first button whose rectangle holds the point, 0 for none.
+    EGLButtion ButtonAt(int x, int y) const;
+    // Runs job on the view's thread: at once there, else sent there and waited for.
+    void RunOnViewThread(const std::function<void()>& job);
+    void CreateCallWindow();
+    void DestroyCallWindow();
+    // Waits for the group lock on a thread of its own, then asks for a repaint.
+    void RepaintWhenUnlocked();
+    void JoinRepaintWaiter();
+    void WaitForStatusThread();
+
+    std::unique_ptr<CGLDrawFrame> frame;
+    std::unique_ptr<GLViewOperation> viewOperation;
+    std::unique_ptr<CCommand> currentTool;
+    bool snapOn = true;
+    bool polarAxis = false;
+    bool workspaceMode = true;
+    bool pictureLocked = true;
+    CPoint lastMousePos{0, 0};
+    bool crossCursor = false;
+    CPoint buttonPressPos{0, 0};
+    bool buttonPressed = false;
+    bool middleDown = false;
+    bool rightDown = false;
+    EGLButtion clickedButton = GLButtonNone;
+    std::vector<std::pair<EGLButtion, CPoint>> glButtons;
+    int layoutDiagram = 0;
+    OpenCurveMap openCurves;
+    std::unique_ptr<CGLCurveModel> model;
+    std::unique_ptr<ModelHistory> history;
+    bool fourthFlag = false;
+
+    // Set in InitOpenGL, cleared in DestroyOpenGL; read by other threads only to decide
+    // whether to send, which they may do only while the view is initialised.
+    std::thread::id viewThread;
+    HWND callWindow = nullptr;
+    std::thread repaintWaiter;                 // started and joined on the view's thread only
+    std::atomic<bool> repaintWaiting{false};  // set by the view's thread, cleared by the waiter
+    std::wstring emptyTip;
+};

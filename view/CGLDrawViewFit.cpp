@@ -1,0 +1,96 @@
+// Fitting a view to its film roll or to its drawing.
+#include "view/CGLDrawView.h"
+
+#include "view/frame/CGLDrawFrame.h"
+
+#include "model/CGLCurveModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The film fit leaves 2 % around the roll; the nesting view lifts the roll by 0.4 of
+// its width; a selection is fitted at 1.5 times its size.
+constexpr double kFilmMargin = 1.02;
+constexpr double kLiftShare = 0.4;
+constexpr float kSelectionMargin = 1.5f;
+constexpr int kDefaultLabelSize = 18;
+}  // namespace
+
+void CGLDrawView::UpdateViewRect(bool fit)
+{
+    RunOnViewThread([this, fit] {
+        if (!model || !frame)
+            return;
+        model->labelSize = kDefaultLabelSize;
+        frame->camera->scale = 1.0;
+        frame->camera->offsetX = 0.0;
+        frame->camera->offsetY = 0.0;
+        frame->zoomOffsetX = 0.0;
+        frame->zoomOffsetY = 0.0;
+        const bool haveFitExtent = frame->fitWidth > 0.0 && frame->fitLength > 0.0;
+        const bool haveHome = frame->homeWidth > 0.0f && frame->homeHeight > 0.0f;
+        const Vector3D noPan(0.0f, 0.0f, 0.0f, 0.0f);
+        auto fitFilmOrHome = [&] {
+            if (haveFitExtent)
+                frame->FitViewVolume(static_cast<float>(frame->fitLength * kFilmMargin),
+                                     static_cast<float>(frame->fitWidth * kFilmMargin));
+            else if (haveHome)
+                frame->FitViewVolume(frame->homeWidth, frame->homeHeight);
+            frame->camera->panTranslation = noPan;
+        };
+        if (!workspaceMode && fit)
+        {
+            fitFilmOrHome();
+            if (haveFitExtent && model->showAllGroups)
+                frame->camera->panTranslation =
+                    Vector3D(0.0f, static_cast<float>(frame->fitWidth * kLiftShare), 0.0f, 0.0f);
+            Repaint();
+            return;
+        }
+        std::vector<CGLCurveGroup*> selected;
+        model->GetSelectedGroup(selected);
+        BoundBox box;
+        if (!selected.empty())
+        {
+            box = model->GetSelectedMinBox();
+            box.Scale(box.getCenterPt(), Position3D(kSelectionMargin, kSelectionMargin, kSelectionMargin, 1.0f));
+        }
+        else
+            box = model->GetModelMinBox();
+        float w = 0.0f, h = 0.0f;
+        if (!box.isEmpty() && !box.isNull())
+        {
+            w = static_cast<float>(std::fabs(box.getMaxX() - box.getMinX()));
+            h = static_cast<float>(std::fabs(box.getMaxY() - box.getMinY()));
+        }
+        if (w > 0.0f && h > 0.0f)
+        {
+            const float aspect = frame->viewWidth / frame->viewHeight;
+            if (frame->viewWidth / w > frame->viewHeight / h)
+                w = aspect * h;
+            else
+                h = w / aspect;
+            frame->FitViewVolume(w, h);
+            frame->translation = Position3D(static_cast<float>(-(box.getMinX() + box.getMaxX()) / 2.0),
+                                            static_cast<float>(-(box.getMinY() + box.getMaxY()) / 2.0), 0.0f, 1.0f);
+            frame->camera->panTranslation = noPan;
+            const double smallest = std::min(box.getMinX(), box.getMinY());
+            const double largest = std::max(box.getMaxX(), box.getMaxY());
+            if (frame->nearPlane > smallest || largest > frame->farPlane)
+            {
+                const double coords[6] = {box.getMinX(), box.getMinY(), box.getMinZ(),
+                                          box.getMaxX(), box.getMaxY(), box.getMaxZ()};
+                double m = 0.0;
+                for (double c : coords)
+                    m = std::max(m, std::fabs(c));
+                frame->farPlane = static_cast<float>(5.0 * m);
+                frame->nearPlane = static_cast<float>(1000.0 - 5.0 * m);
+            }
+            Repaint();
+            return;
+        }
+        fitFilmOrHome();
+        Repaint();
+    });
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "view/DrawViewTypes.h"
+#include "view/frame/CCommand.h"
+
+#include <functional>
+#include <memory>
+
+class CGLDrawFrame;
+
+// Makes the drawing tool of one kind for a frame. Each tool registers its maker; a kind
+// without one makes nothing. Registered at start-up (or by a test) before any view
+// switches tools; read on the UI thread.
+using ToolMaker = std::function<std::unique_ptr<CCommand>(CGLDrawFrame*)>;
+
+void SetToolFactory(CreateObject kind, ToolMaker maker);
+// The tool of the kind, null for a kind without a maker or above Pen.
+std::unique_ptr<CCommand> MakeTool(CreateObject kind, CGLDrawFrame* frame);
