@@ -19,7 +19,42 @@ void AppendUnlessRepeated(std::vector<ImportPoint>& out, const ImportPoint& p)
         out.push_back(p);
 }
 
+// The DXF arbitrary-axis rule: below this the normal counts as near the world z axis.
+constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
+
+ImportPoint Cross(const ImportPoint& a, const ImportPoint& b)
+{
+    return ImportPoint(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
 }  // namespace
+
+void CADObject::SetObjectAxes(const ImportPoint& normal)
+{
+    const double length = normal.Magnitude();
+    if (!(length > 0.0) || !normal.IsFinite())
+        return;
+    const ImportPoint n = normal / length;
+    if (n.IsNear(ImportPoint(0.0, 0.0, 1.0), 1e-12))
+        return;
+    const bool nearZ = std::fabs(n.x) < kArbitraryAxisLimit && std::fabs(n.y) < kArbitraryAxisLimit;
+    ImportPoint ax = Cross(nearZ ? ImportPoint(0.0, 1.0, 0.0) : ImportPoint(0.0, 0.0, 1.0), n);
+    ax = ax / ax.Magnitude();
+    const ImportPoint ay = Cross(n, ax);
+    objectAxes = std::array<ImportPoint, 3>{ax, ay / ay.Magnitude(), n};
+}
+
+void CADObject::PointsToWorld()
+{
+    if (!objectAxes)
+        return;
+    const auto& [ax, ay, az] = *objectAxes;
+    for (ImportPoint& p : points)
+    {
+        const ImportPoint w = ax * p.x + ay * p.y + az * p.z;
+        p.Set(w.x, w.y, w.z);
+    }
+}
 
 LineObject::LineObject(const ImportPoint& first, const ImportPoint& second) : start(first), end(second)
 {

@@ -2,7 +2,9 @@
 
 #include "files/ImportPoint.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A drawing entity of a CAD file that turns itself into a polyline.
@@ -22,9 +24,15 @@ public:
     // Fills points with the entity's polyline; the tolerance is a chord length.
     virtual void Discretize(double tolerance) = 0;
 
+    // Drawn in an object coordinate system: its x, y and z axes in world coordinates.
+    void SetObjectAxes(const ImportPoint& normal);
+    // Turns the discretised points from object into world coordinates.
+    void PointsToWorld();
+
     int32_t kind = 0;
     bool closed = false;
     std::vector<ImportPoint> points;
+    std::optional<std::array<ImportPoint, 3>> objectAxes;
 };
 
 class LineObject : public CADObject

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 namespace {
@@ -16,11 +17,12 @@ constexpr int kWidthByLayer = -1;
 constexpr int kWidthByBlock = -2;
 constexpr int kWidthDefault = -3;
 
+// dxflib reads a number too large for a double as the largest double.
 bool AllFinite(std::initializer_list<double> values)
 {
     for (double v : values)
     {
-        if (!std::isfinite(v))
+        if (!std::isfinite(v) || std::fabs(v) >= std::numeric_limits<double>::max())
             return false;
     }
     return true;
@@ -75,6 +77,16 @@ DxfBlock& DXFInterface::ReceivingBlock()
     return *currentBlock;
 }
 
+void DXFInterface::AddInObjectCoordinates(std::unique_ptr<CADObject> entity)
+{
+    if (const DL_Extrusion* extrusion = getExtrusion())
+    {
+        const double* d = extrusion->getDirection();
+        entity->SetObjectAxes(ImportPoint(d[0], d[1], d[2]));
+    }
+    Add(std::move(entity));
+}
+
 void DXFInterface::Add(std::unique_ptr<CADObject> entity)
 {
     ReceivingBlock().AddEntity(std::move(entity));
@@ -110,7 +122,7 @@ void DXFInterface::addArc(const DL_ArcData& data)
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius, data.angle1, data.angle2}))
         return;
     // Degrees come into range before they are turned into radians.
-    Add(std::make_unique<ArcObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius,
+    AddInObjectCoordinates(std::make_unique<ArcObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius,
                                     std::fmod(data.angle1, 360.0), std::fmod(data.angle2, 360.0), false));
 }
 
@@ -118,7 +130,7 @@ void DXFInterface::addCircle(const DL_CircleData& data)
 {
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius}))
         return;
-    Add(std::make_unique<CircleObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius));
+    AddInObjectCoordinates(std::make_unique<CircleObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius));
 }
 
 void DXFInterface::addEllipse(const DL_EllipseData& data)
@@ -134,7 +146,7 @@ void DXFInterface::addPolyline(const DL_PolylineData& data)
     const bool isClosed = data.flags > 0 && data.flags % 2 == 1;
     auto polyline = std::make_unique<PolylineObject>(isClosed, static_cast<int>(std::min(data.number, 1u << 20)));
     currentEntity = polyline.get();
-    Add(std::move(polyline));
+    AddInObjectCoordinates(std::move(polyline));
 }
 
 void DXFInterface::addVertex(const DL_VertexData& data)

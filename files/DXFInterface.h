@@ -29,6 +29,8 @@ public:
 private:
     DxfBlock& ReceivingBlock();
     void Add(std::unique_ptr<CADObject> entity);
+    // Arcs, circles and polylines lie in the plane of the entity's extrusion direction.
+    void AddInObjectCoordinates(std::unique_ptr<CADObject> entity);
 
     DxfBlockList* blocks = nullptr;      // not owned
     DxfBlock* currentBlock = nullptr;    // into blocks

@@ -14,6 +14,7 @@ void DxfBlock::Discretize()
     {
         CADObject& entity = *entities[i];
         entity.Discretize(kDiscretizeTolerance);
+        entity.PointsToWorld();
         polylines[i] = {entity.kind, entity.closed, std::move(entity.points)};
     }
     entities.clear();

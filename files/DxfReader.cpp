@@ -3,7 +3,6 @@
 #include "files/DXFInterface.h"
 #include "files/DxfGroupLimits.h"
 
-#include <dxflib/dl_codes.h>
 
 #include <algorithm>
 #include <cmath>
@@ -193,18 +192,12 @@ bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterfa
         std::istringstream nothing;
         in(nothing, &creation);
         std::istringstream stream{std::string(text)};
-        std::string code;
-        std::string value;
         double line = 1.0;
-        while (getStrippedLine(code, DL_DXF_MAXLINE, stream) && getStrippedLine(value, DL_DXF_MAXLINE, stream, false))
+        while (readDxfGroups(stream, &creation) && !stream.fail())
         {
-            const int groupCode = static_cast<int>(std::strtol(code.c_str(), nullptr, 10));
-            processDXFGroup(&creation, groupCode, value);
             line += 2.0;
             if (progressCallback)
                 progressCallback(static_cast<int>(line * step));
-            if (stream.eof() || (stream.fail() && !stream.eof()))
-                break;
         }
         return true;
     }

@@ -104,11 +104,15 @@ void PltReader::MoveTo(double x, double y)
     const ImportPoint p(x * kMillimetresPerUnit, y * kMillimetresPerUnit, 0.0);
     if (penDown)
     {
+        if (currentPolyline.empty())
+            currentPolyline.push_back(position);
         currentPolyline.push_back(p);
-        return;
     }
-    EndStroke();
-    currentPolyline.push_back(p);
+    else
+    {
+        EndStroke();
+    }
+    position = p;
 }
 
 void PltReader::ProcessCommand(const char* command, size_t length)
@@ -145,6 +149,7 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double)
     currentPolyline.clear();
     polylines.clear();
     penDown = false;
+    position = ImportPoint(0.0, 0.0, 0.0);
     // Commands are two letters and their parameters, up to ';', a newline or the next
     // command's letters. Labels run to their terminator; anything else is skipped.
     const std::string_view text(content);

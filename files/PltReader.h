@@ -29,5 +29,7 @@ private:
     std::vector<ImportPoint> currentPolyline;
     std::vector<std::vector<ImportPoint>> polylines;
     bool penDown = false;
+    // Where the pen is, in millimetres; a pen-down move draws from here.
+    ImportPoint position{0.0, 0.0, 0.0};
     int pen = 0;
 };
