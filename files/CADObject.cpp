@@ -29,19 +29,24 @@ ImportPoint Cross(const ImportPoint& a, const ImportPoint& b)
 
 }  // namespace
 
-void CADObject::SetObjectAxes(const ImportPoint& normal)
+ObjectAxes ObjectAxesOf(const ImportPoint& normal)
 {
     const double length = normal.Magnitude();
     if (!(length > 0.0) || !normal.IsFinite())
-        return;
+        return std::nullopt;
     const ImportPoint n = normal / length;
     if (n.IsNear(ImportPoint(0.0, 0.0, 1.0), 1e-12))
-        return;
+        return std::nullopt;
     const bool nearZ = std::fabs(n.x) < kArbitraryAxisLimit && std::fabs(n.y) < kArbitraryAxisLimit;
     ImportPoint ax = Cross(nearZ ? ImportPoint(0.0, 1.0, 0.0) : ImportPoint(0.0, 0.0, 1.0), n);
     ax = ax / ax.Magnitude();
     const ImportPoint ay = Cross(n, ax);
-    objectAxes = std::array<ImportPoint, 3>{ax, ay / ay.Magnitude(), n};
+    return std::array<ImportPoint, 3>{ax, ay / ay.Magnitude(), n};
+}
+
+void CADObject::SetObjectAxes(const ImportPoint& normal)
+{
+    objectAxes = ObjectAxesOf(normal);
 }
 
 void CADObject::PointsToWorld()
@@ -108,7 +113,7 @@ void PolylineObject::Discretize(double tolerance)
         }
         const double g = std::clamp(p.bulge, -kMaxBulge, kMaxBulge);
         const double k = 0.5 * (1.0 / g - g);
-        const ImportPoint centre(0.5 * ((p.x + q.x) - (q.y - p.y) * k), 0.5 * ((p.y + q.y) + (q.x - p.x) * k), 0.0);
+        const ImportPoint centre(0.5 * ((p.x + q.x) - (q.y - p.y) * k), 0.5 * ((p.y + q.y) + (q.x - p.x) * k), p.z);
         ArcObject arc(centre, p, q, g < 0.0);
         arc.Discretize(tolerance);
         for (const ImportPoint& a : arc.points)

@@ -7,6 +7,11 @@
 #include <optional>
 #include <vector>
 
+// The x, y and z axes, in world coordinates, of the object coordinate system of an
+// extrusion direction (DXF's arbitrary-axis rule); none for the world's own.
+using ObjectAxes = std::optional<std::array<ImportPoint, 3>>;
+ObjectAxes ObjectAxesOf(const ImportPoint& normal);
+
 // A drawing entity of a CAD file that turns itself into a polyline.
 class CADObject
 {
@@ -32,7 +37,7 @@ public:
     int32_t kind = 0;
     bool closed = false;
     std::vector<ImportPoint> points;
-    std::optional<std::array<ImportPoint, 3>> objectAxes;
+    ObjectAxes objectAxes;
 };
 
 class LineObject : public CADObject

@@ -16,6 +16,10 @@ constexpr int kColourByBlock = 0;
 constexpr int kWidthByLayer = -1;
 constexpr int kWidthByBlock = -2;
 constexpr int kWidthDefault = -3;
+// POLYLINE flags of the kinds whose vertices are world coordinates.
+constexpr int kPolyline3d = 8;
+constexpr int kPolygonMesh = 16;
+constexpr int kPolyfaceMesh = 64;
 
 // dxflib reads a number too large for a double as the largest double.
 bool AllFinite(std::initializer_list<double> values)
@@ -144,9 +148,14 @@ void DXFInterface::addEllipse(const DL_EllipseData& data)
 void DXFInterface::addPolyline(const DL_PolylineData& data)
 {
     const bool isClosed = data.flags > 0 && data.flags % 2 == 1;
+    polylineElevation = std::isfinite(data.elevation) ? data.elevation : 0.0;
     auto polyline = std::make_unique<PolylineObject>(isClosed, static_cast<int>(std::min(data.number, 1u << 20)));
     currentEntity = polyline.get();
-    AddInObjectCoordinates(std::move(polyline));
+    // 3D polylines and meshes are drawn in world coordinates.
+    if (data.flags & (kPolyline3d | kPolygonMesh | kPolyfaceMesh))
+        Add(std::move(polyline));
+    else
+        AddInObjectCoordinates(std::move(polyline));
 }
 
 void DXFInterface::addVertex(const DL_VertexData& data)
@@ -155,7 +164,9 @@ void DXFInterface::addVertex(const DL_VertexData& data)
         return;
     if (!AllFinite({data.x, data.y, data.z, data.bulge}))
         return;
-    static_cast<PolylineObject*>(currentEntity)->AddVertex(ImportPoint(data.x, data.y, data.z, data.bulge));
+    // Vertices of a flat polyline lie at its elevation.
+    const double z = data.z == 0.0 ? polylineElevation : data.z;
+    static_cast<PolylineObject*>(currentEntity)->AddVertex(ImportPoint(data.x, data.y, z, data.bulge));
 }
 
 void DXFInterface::addSpline(const DL_SplineData& data)
@@ -198,6 +209,11 @@ void DXFInterface::addInsert(const DL_InsertData& data)
     insert.scale[1] = data.sy;
     insert.scale[2] = data.sz;
     insert.angle = std::fmod(data.angle, 360.0);
+    if (const DL_Extrusion* extrusion = getExtrusion())
+    {
+        const double* d = extrusion->getDirection();
+        insert.objectAxes = ObjectAxesOf(ImportPoint(d[0], d[1], d[2]));
+    }
     ReceivingBlock().AddInsert(std::move(insert));
 }
 

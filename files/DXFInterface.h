@@ -35,4 +35,5 @@ private:
     DxfBlockList* blocks = nullptr;      // not owned
     DxfBlock* currentBlock = nullptr;    // into blocks
     CADObject* currentEntity = nullptr;  // into currentBlock's entities
+    double polylineElevation = 0.0;      // of the polyline receiving vertices
 };

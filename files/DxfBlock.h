@@ -22,6 +22,8 @@ struct DxfInsert
     ImportPoint insertPoint{0.0, 0.0, 0.0};
     double scale[3] = {1.0, 1.0, 1.0};
     double angle = 0.0;  // degrees
+    // The axes of the reference's object coordinate system when it is tilted.
+    ObjectAxes objectAxes;
     // Number of entities of the block that come before this reference.
     size_t position = 0;
 };

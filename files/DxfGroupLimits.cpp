@@ -1,6 +1,7 @@
 #include "files/DxfGroupLimits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -39,6 +40,17 @@ constexpr CountRule kCountRules[] = {
     {"SPLINE", 74, 11},     {"HATCH", 91, 0},   {"HATCH", 93, 0},   {"HATCH", 95, 0},
     {"HATCH", 96, 0},       {"HATCH", 97, 0},   {"HATCH", 98, 0},
 };
+
+// Group codes of real numbers.
+bool IsRealCode(int code)
+{
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+           (code >= 1010 && code <= 1059);
+}
+
+// dxflib reads "nan" and "inf" as 0 and a number too large as the largest double; the
+// latter is what the reader refuses, so every value that is not finite is written so.
+constexpr const char* kNotFinite = "1e999";
 
 struct PendingCount
 {
@@ -96,6 +108,12 @@ std::string LimitDxfGroupCounts(std::string_view text)
             finish();
             entity = std::string(Stripped(lines[i + 1]));
             continue;
+        }
+        if (IsRealCode(code))
+        {
+            const std::string value(Stripped(lines[i + 1]));
+            if (!value.empty() && !std::isfinite(std::strtod(value.c_str(), nullptr)))
+                lines[i + 1] = kNotFinite;
         }
         if (code > 0 && code < static_cast<int>(occurrences.size()))
             ++occurrences[static_cast<size_t>(code)];

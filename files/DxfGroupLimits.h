@@ -7,5 +7,6 @@
 // LEADER, knots, control and fit points of SPLINE, the loops and edges of HATCH).
 // This rewrites the text so that those counts are the numbers of values that follow
 // (or, for HATCH, at most the number of group pairs), and cuts lines that dxflib's
-// line buffer would choke on. The result reads as the file meant it.
+// line buffer would choke on. Real values that are not finite ("nan", "inf", 1e400)
+// become one that dxflib reads as the largest double, which the reader refuses.
 std::string LimitDxfGroupCounts(std::string_view text);

@@ -33,34 +33,66 @@ bool ReadWholeFile(const std::string& path, std::string& out)
     return !file.bad();
 }
 
-// x' = a x + b y + e, y' = c x + d y + f.
+// An affine map of 3D points: p' = m p + t.
 struct Placement
 {
-    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, e = 0.0, f = 0.0;
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double t[3] = {0, 0, 0};
 
     Placement Then(const Placement& inner) const
     {
-        return {a * inner.a + b * inner.c, a * inner.b + b * inner.d, c * inner.a + d * inner.c,
-                c * inner.b + d * inner.d, a * inner.e + b * inner.f + e, c * inner.e + d * inner.f + f};
+        Placement r;
+        for (int i = 0; i < 3; ++i)
+        {
+            for (int j = 0; j < 3; ++j)
+                r.m[i][j] = m[i][0] * inner.m[0][j] + m[i][1] * inner.m[1][j] + m[i][2] * inner.m[2][j];
+            r.t[i] = m[i][0] * inner.t[0] + m[i][1] * inner.t[1] + m[i][2] * inner.t[2] + t[i];
+        }
+        return r;
     }
+    ImportPoint Apply3(const ImportPoint& p) const
+    {
+        return ImportPoint(m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + t[0],
+                           m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + t[1],
+                           m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + t[2]);
+    }
+    // The drawing plane keeps x and y.
     ImportPoint Apply(const ImportPoint& p) const
     {
-        return ImportPoint(a * p.x + b * p.y + e, c * p.x + d * p.y + f, 0.0);
+        const ImportPoint q = Apply3(p);
+        return ImportPoint(q.x, q.y, 0.0);
     }
 };
 
-// insertion point + rotation * scale * (p - base point).
+// object axes * (insertion point + rotation * scale * (p - base point)).
 Placement InsertPlacement(const DxfInsert& insert, const ImportPoint& base)
 {
     const double angle = insert.angle * kImportPi / 180.0;
     const double cs = std::cos(angle);
     const double sn = std::sin(angle);
-    const double sx = insert.scale[0];
-    const double sy = insert.scale[1];
-    Placement p{cs * sx, -sn * sy, sn * sx, cs * sy, 0.0, 0.0};
-    p.e = insert.insertPoint.x - (p.a * base.x + p.b * base.y);
-    p.f = insert.insertPoint.y - (p.c * base.x + p.d * base.y);
-    return p;
+    const double* s = insert.scale;
+    Placement local;
+    const double rs[3][3] = {{cs * s[0], -sn * s[1], 0.0}, {sn * s[0], cs * s[1], 0.0}, {0.0, 0.0, s[2]}};
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+            local.m[i][j] = rs[i][j];
+    }
+    const double b[3] = {base.x, base.y, base.z};
+    const double ins[3] = {insert.insertPoint.x, insert.insertPoint.y, insert.insertPoint.z};
+    for (int i = 0; i < 3; ++i)
+        local.t[i] = ins[i] - (rs[i][0] * b[0] + rs[i][1] * b[1] + rs[i][2] * b[2]);
+    if (!insert.objectAxes)
+        return local;
+    Placement axes;
+    for (int i = 0; i < 3; ++i)
+    {
+        const ImportPoint& axis = (*insert.objectAxes)[static_cast<size_t>(i)];
+        axes.m[0][i] = axis.x;
+        axes.m[1][i] = axis.y;
+        axes.m[2][i] = axis.z;
+    }
+    return axes.Then(local);
 }
 
 int64_t CellOf(double v)
