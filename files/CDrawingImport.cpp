@@ -1,0 +1,141 @@
+#include "files/CDrawingImport.h"
+
+#include "files/ContourJoiner.h"
+#include "files/DxfReader.h"
+#include "files/PltReader.h"
+#include "foundation/TextConvert.h"
+#include "geometry/BoundBox.h"
+#include "geometry/GeomCurve.h"
+#include "model/CGLCurve.h"
+#include "model/CGLCurveModel.h"
+
+#include <cmath>
+
+namespace {
+
+// The tolerance handed to the PLT reader (which does not use it).
+constexpr double kPltTolerance = 0.05;
+// Converted points closer than this on every axis to the last kept one are left out.
+constexpr double kPointMergeDistance = 0.0001;
+
+std::vector<Position3D> PlacedPoints(const ImportContour& contour, double dx, double dy)
+{
+    std::vector<Position3D> out;
+    out.reserve(contour.GetPoints().size());
+    for (const ImportPoint& p : contour.GetPoints())
+    {
+        const Position3D q(static_cast<float>(p.x - dx), static_cast<float>(p.y - dy), 0.0f, 1.0f);
+        if (!out.empty())
+        {
+            const Position3D& last = out.back();
+            if (std::fabs(q.X() - last.X()) < kPointMergeDistance && std::fabs(q.Y() - last.Y()) < kPointMergeDistance &&
+                std::fabs(q.Z() - last.Z()) < kPointMergeDistance)
+                continue;
+        }
+        out.push_back(q);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportContour>& contours,
+                                   CProgress::ProgressCallback progress)
+{
+    if (path.empty())
+        return false;
+    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress);
+    if (!blocks)
+        return false;
+    DiscretizeDxfBlocks(*blocks);
+    CollectDxfContours(*blocks, contours, 0.0);
+    return true;
+}
+
+bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours)
+{
+    if (path.empty())
+        return false;
+    PltReader reader(WStringToString(path));
+    return reader.ReadContours(contours, kPltTolerance);
+}
+
+std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportContour>& contours,
+                                                         const BoundBox& drawingBox)
+{
+    std::vector<ImportLoop> loops;
+    JoinImportContours(contours, kJoinTolerance);
+    if (contours.empty())
+        return loops;
+
+    BoundBox importBox;
+    for (const ImportContour& c : contours)
+    {
+        if (c.GetStatus() == ImportContour::kDropped)
+            continue;
+        importBox += BoundBox(c.GetBoxMin().x, c.GetBoxMin().y, c.GetBoxMax().x, c.GetBoxMax().y);
+    }
+    const Position3D centre = importBox.getCenterPt();
+    double dx = centre.X();
+    double dy = centre.Y();
+    if (!drawingBox.isEmpty())
+    {
+        dx = static_cast<float>(importBox.getMinX()) - static_cast<float>(drawingBox.getMinX());
+        dy = static_cast<float>(importBox.getMaxY()) - static_cast<float>(drawingBox.getMinY()) +
+             static_cast<float>(kPlacementGap);
+    }
+
+    std::vector<ImportGroup> groups;
+    NestImportContours(contours, groups);
+    for (const ImportGroup& group : groups)
+    {
+        ImportLoop loop;
+        bool first = true;
+        for (const int32_t index : group)
+        {
+            if (index < 0 || static_cast<size_t>(index) >= contours.size())
+                continue;
+            const ImportContour& c = contours[static_cast<size_t>(index)];
+            if (c.GetStatus() == ImportContour::kDropped || c.GetPoints().size() < 2)
+                continue;
+            std::vector<Position3D> pts = PlacedPoints(c, dx, dy);
+            if (first)
+                loop.outer = std::move(pts);
+            else
+                loop.inner.push_back(std::move(pts));
+            first = false;
+        }
+        if (!first)
+            loops.push_back(std::move(loop));
+    }
+    for (ImportContour& c : contours)
+        c.Reset();
+    contours.clear();
+    return loops;
+}
+
+bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportContour>& contours, bool clear)
+{
+    if (contours.empty())
+        return false;
+    if (clear)
+        model.ClearModel();
+    const BoundBox drawingBox = clear ? BoundBox() : model.GetModelMinBox();
+    const std::vector<ImportLoop> loops = BuildImportLoops(contours, drawingBox);
+    for (const ImportLoop& loop : loops)
+    {
+        if (loop.outer.size() < 2)
+            continue;
+        CGLCurve outer{GeomCurve(loop.outer)};
+        std::vector<CGLCurve> holes;
+        for (const std::vector<Position3D>& inner : loop.inner)
+        {
+            if (inner.size() >= 2)
+                holes.emplace_back(GeomCurve(inner));
+        }
+        model.AddCurveAsDomain(outer, holes, false, false);
+    }
+    model.delAllEqualGLCurveData();
+    model.AddHistory(0);
+    return true;
+}

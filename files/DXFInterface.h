@@ -1,0 +1,39 @@
+#pragma once
+
+#include "files/DxfBlock.h"
+
+#include <dxflib/dl_creationadapter.h>
+
+// Turns dxflib's callbacks into CAD objects sorted into blocks. Entities with a
+// coordinate that is not finite are refused.
+class DXFInterface : public DL_CreationAdapter
+{
+public:
+    explicit DXFInterface(DxfBlockList* blockList);
+    ~DXFInterface() override;
+
+    void addBlock(const DL_BlockData& data) override;
+    void endBlock() override;
+    void addLine(const DL_LineData& data) override;
+    void addArc(const DL_ArcData& data) override;
+    void addCircle(const DL_CircleData& data) override;
+    void addEllipse(const DL_EllipseData& data) override;
+    void addPolyline(const DL_PolylineData& data) override;
+    void addVertex(const DL_VertexData& data) override;
+    void addSpline(const DL_SplineData& data) override;
+    void addControlPoint(const DL_ControlPointData& data) override;
+    void addKnot(const DL_KnotData& data) override;
+    void addInsert(const DL_InsertData& data) override;
+    void add3dFace(const DL_3dFaceData& data) override;
+
+private:
+    DxfBlock& ReceivingBlock();
+    void Add(std::unique_ptr<CADObject> entity);
+    // Arcs, circles and polylines lie in the plane of the entity's extrusion direction.
+    void AddInObjectCoordinates(std::unique_ptr<CADObject> entity);
+
+    DxfBlockList* blocks = nullptr;      // not owned
+    DxfBlock* currentBlock = nullptr;    // into blocks
+    CADObject* currentEntity = nullptr;  // into currentBlock's entities
+    double polylineElevation = 0.0;      // of the polyline receiving vertices
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "files/CADObject.h"
+#include "files/ImportContour.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The discretised form of one entity.
+struct DxfBlockPolyline
+{
+    int32_t kind = 0;
+    bool closed = false;
+    std::vector<ImportPoint> points;
+};
+
+// A reference to a block (INSERT), placed among the entities of its block.
+struct DxfInsert
+{
+    std::string name;
+    ImportPoint insertPoint{0.0, 0.0, 0.0};
+    double scale[3] = {1.0, 1.0, 1.0};
+    double angle = 0.0;  // degrees
+    // The axes of the reference's object coordinate system when it is tilted.
+    ObjectAxes objectAxes;
+    // Number of entities of the block that come before this reference.
+    size_t position = 0;
+};
+
+// One DXF block, or the default block of the entities outside every block definition.
+class DxfBlock
+{
+public:
+    // Turns every entity into a polyline (chord tolerance 2.0) and frees the entities.
+    void Discretize();
+    void AddEntity(std::unique_ptr<CADObject> entity);
+    void AddInsert(DxfInsert insert);
+
+    std::vector<std::unique_ptr<CADObject>> entities;
+    std::vector<DxfBlockPolyline> polylines;
+    std::vector<DxfInsert> inserts;
+    std::string name;
+    ImportPoint basePoint{0.0, 0.0, 0.0};
+};
+
+using DxfBlockList = std::vector<std::unique_ptr<DxfBlock>>;
+
+// The name of the block that collects entities outside every block definition.
+inline constexpr const char* kDefaultBlockName = "CustomizeUninitializedBlock";

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "files/CProgress.h"
+#include "files/DxfBlock.h"
+#include "files/ImportContour.h"
+
+#include <dxflib/dl_dxf.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DL_CreationInterface;
+
+// dxflib's reader with a progress hook; one per read.
+class DxfReader : public DL_Dxf, public CProgress
+{
+public:
+    // Feeds the text to the interface group by group, reporting the share of
+    // lineCount read after every group. False when dxflib gave up (an exception or
+    // memory ran out); what was read until then stays with the interface.
+    bool Read(std::string_view text, size_t lineCount, DL_CreationInterface& creation);
+};
+
+// The file's entities sorted into blocks, or null when it cannot be opened or read.
+std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress = nullptr);
+// The same for a file already in memory (null only when dxflib gave up).
+std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress = nullptr);
+void DiscretizeDxfBlocks(DxfBlockList& blocks);
+// Appends every drawn contour: the entities outside block definitions, and every
+// INSERT's block placed by it. Contours equal to one already in out are left out.
+void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double tolerance = 0.0);
+// Non-empty lines of the file (a carriage return alone counts as content).
+size_t CountDxfLines(const std::string& path);
+size_t CountDxfTextLines(std::string_view text);

@@ -1,0 +1,177 @@
+#include "files/ImportContour.h"
+
+#include "files/ImportBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+// DXF kinds that are closed by nature (circles and the like) and the closed kind.
+constexpr int kKindClosedCircle = 8;
+constexpr int kKindClosedSeven = 7;
+// Point pairs of two halves that mirror each other within this count as one piece.
+constexpr double kDuplicateHalfTolerance = 0.002;
+constexpr double kSameContourTolerance = 0.0001;
+
+double PolylineLength(const ImportPointList& pts)
+{
+    double sum = 0.0;
+    for (auto it = pts.begin(); it != pts.end() && std::next(it) != pts.end(); ++it)
+        sum += it->Distance(*std::next(it));
+    return sum;
+}
+
+ImportBox BoxOf(const ImportContour& c)
+{
+    return ImportBox(c.GetBoxMin(), c.GetBoxMax());
+}
+
+}  // namespace
+
+void ImportContour::Reset()
+{
+    status = kOpen;
+    closed = false;
+    tolerance = 0.0;
+    boxMin = ImportPoint(0.0, 0.0, 0.0);
+    boxMax = ImportPoint(0.0, 0.0, 0.0);
+    ImportPointList().swap(points);
+    kind = kKindUnset;
+}
+
+void ImportContour::SetPoints(const ImportPointList& pts)
+{
+    if (pts.empty())
+        return;
+    points = pts;
+    length = PolylineLength(points);
+    UpdateBox();
+}
+
+void ImportContour::UpdateBox()
+{
+    if (points.empty())
+        return;
+    ImportBox box(points.front(), points.front());
+    for (const ImportPoint& p : points)
+        box.Extend(p);
+    boxMin = ImportPoint(box.minX, box.minY, 0.0);
+    boxMax = ImportPoint(box.maxX, box.maxY, 0.0);
+}
+
+bool ImportContour::TryClose()
+{
+    if (kind == kKindClosedSeven || kind == kKindClosedCircle || kind == kKindClosed)
+        return true;
+    if (points.empty())
+        return false;
+    if (closed)
+    {
+        if (points.back() != points.front())
+            points.push_back(points.front());
+        kind = kKindClosed;
+        return true;
+    }
+    const double d = points.front().Distance(points.back());
+    if (d == 0.0)
+    {
+        kind = kKindClosed;
+        closed = true;
+        return true;
+    }
+    if (d < tolerance)
+    {
+        length += d;
+        closed = true;
+        points.push_back(points.front());
+        kind = kKindClosed;
+        return true;
+    }
+    return false;
+}
+
+int ImportContour::Join(ImportContour& other)
+{
+    if (points.empty() || other.points.empty())
+        return -1;
+    const double t = tolerance;
+    const ImportPoint fa = points.front();
+    const ImportPoint la = points.back();
+    const ImportPoint fb = other.points.front();
+    const ImportPoint lb = other.points.back();
+
+    int joinCase = -1;
+    if (fa.IsNear(lb, t) && la != fb)
+        joinCase = 1;
+    else if (fa.IsNear(fb, t) && la != lb)
+        joinCase = 2;
+    else if (la.IsNear(fb, t) && fa != lb)
+        joinCase = 3;
+    else if (la.IsNear(lb, t) && fa != fb)
+        joinCase = 4;
+    else if (fa.IsNear(lb, t) && la.IsNear(fb, t))
+        joinCase = 5;
+    else if (fa.IsNear(fb, t) && la.IsNear(lb, t))
+        joinCase = 6;
+    if (joinCase == -1)
+        return -1;
+
+    if ((joinCase == 5 || joinCase == 6) && points.size() == other.points.size())
+    {
+        // The two may be one piece drawn twice.
+        bool same = true;
+        if (joinCase == 5)
+            same = std::equal(points.begin(), points.end(), other.points.rbegin(),
+                              [](const ImportPoint& a, const ImportPoint& b) {
+                                  return a.IsNear(b, kDuplicateHalfTolerance);
+                              });
+        else
+            same = std::equal(points.begin(), points.end(), other.points.begin(),
+                              [](const ImportPoint& a, const ImportPoint& b) {
+                                  return a.IsNear(b, kDuplicateHalfTolerance);
+                              });
+        if (same)
+            return -1;
+    }
+
+    const bool reverseOther = joinCase == 2 || joinCase == 4 || joinCase == 6;
+    const bool otherFirst = joinCase == 1 || joinCase == 2 || joinCase == 5 || joinCase == 6;
+    if (reverseOther)
+        other.points.reverse();
+    points.splice(otherFirst ? points.begin() : points.end(), other.points);
+    length += other.length;
+    kind = kKindJoined;
+    const ImportBox box = BoxOf(*this).Union(BoxOf(other));
+    boxMin = ImportPoint(box.minX, box.minY, 0.0);
+    boxMax = ImportPoint(box.maxX, box.maxY, 0.0);
+    return joinCase;
+}
+
+bool ImportContour::IsSameContour(const ImportContour& other) const
+{
+    if (points.size() != other.points.size())
+        return false;
+    if (!boxMin.IsNear(other.boxMin, kSameContourTolerance) || !boxMax.IsNear(other.boxMax, kSameContourTolerance))
+        return false;
+    const auto near = [](const ImportPoint& a, const ImportPoint& b) { return a.IsNear(b, kSameContourTolerance); };
+    if (std::equal(points.begin(), points.end(), other.points.begin(), near))
+        return true;
+    return std::equal(points.begin(), points.end(), other.points.rbegin(), near);
+}
+
+void ImportContour::RemoveDuplicatePoints()
+{
+    points.unique([](const ImportPoint& a, const ImportPoint& b) { return a == b; });
+}
+
+ImportPoint ImportContour::GetFirstPoint() const
+{
+    return points.empty() ? ImportPoint() : points.front();
+}
+
+ImportPoint ImportContour::GetLastPoint() const
+{
+    return points.empty() ? ImportPoint() : points.back();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "files/ImportPoint.h"
+
+#include <cstdint>
+#include <list>
+
+// Linked, so that joining moves whole runs of points between contours.
+using ImportPointList = std::list<ImportPoint>;
+
+// One imported polyline with its state in the joining and nesting passes.
+class ImportContour
+{
+public:
+    // Values of the status field.
+    static constexpr int kOpen = 0;
+    static constexpr int kClosed = 1;
+    static constexpr int kMerged = -1;
+    static constexpr int kDropped = -2;
+    // Kinds set here; the DXF reader stores its entity kinds.
+    static constexpr int kKindUnset = -1;
+    static constexpr int kKindJoined = 17;
+    static constexpr int kKindClosed = 18;
+
+    void Reset();
+    // Copies the points; an empty list changes nothing.
+    void SetPoints(const ImportPointList& pts);
+    void UpdateBox();
+    bool TryClose();
+    // -1 when nothing was joined, else the case number 1 to 6.
+    int Join(ImportContour& other);
+    bool IsSameContour(const ImportContour& other) const;
+    void RemoveDuplicatePoints();
+
+    ImportPoint GetFirstPoint() const;
+    ImportPoint GetLastPoint() const;
+    const ImportPointList& GetPoints() const { return points; }
+    double GetLength() const { return length; }
+    const ImportPoint& GetBoxMin() const { return boxMin; }
+    const ImportPoint& GetBoxMax() const { return boxMax; }
+    int GetStatus() const { return status; }
+    int GetKind() const { return kind; }
+    int GetOuter() const { return outer; }
+    bool IsClosed() const { return closed; }
+    double GetTolerance() const { return tolerance; }
+    bool IsEmpty() const { return points.empty(); }
+
+    void SetStatus(int value) { status = value; }
+    void SetClosed(bool value) { closed = value; }
+    void SetTolerance(double value) { tolerance = value; }
+    void SetKind(int value) { kind = value; }
+    void SetOuter(int value) { outer = value; }
+
+private:
+    int32_t status = kOpen;
+    bool closed = false;
+    double tolerance = 0.0;
+    ImportPoint boxMin{0.0, 0.0, 0.0};
+    ImportPoint boxMax{0.0, 0.0, 0.0};
+    ImportPointList points;
+    int32_t kind = kKindUnset;
+    double length = 0.0;
+    int32_t outer = 0;
+};

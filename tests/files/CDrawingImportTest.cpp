@@ -1,0 +1,78 @@
+#include "files/CDrawingImport.h"
+
+#include "model/CGLCurveModel.h"
+#include "tests/files/ImportTestShapes.h"
+#include "tests/model/CGLCurveModelProbe.h"
+#include "view/frame/CGLDrawFrame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops)
+{
+    BoundBox box;
+    for (const ImportLoop& loop : loops)
+        box += BoundBox(loop.outer);
+    return box;
+}
+
+}  // namespace
+
+TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing)
+{
+    CDrawingImport import;
+    std::vector<ImportContour> contours = {Square(100, 100, 40), Square(110, 110, 10)};
+    const auto centred = import.BuildImportLoops(contours, BoundBox());
+    EXPECT_TRUE(contours.empty());
+    ASSERT_EQ(centred.size(), 1u);
+    EXPECT_EQ(centred[0].inner.size(), 1u);
+    const BoundBox box = BoxOfLoops(centred);
+    EXPECT_NEAR(box.getMinX(), -20, 1e-4);
+    EXPECT_NEAR(box.getMaxY(), 20, 1e-4);
+    // The closing point is kept once: first and last are equal, none repeated.
+    EXPECT_EQ(centred[0].outer.size(), 5u);
+
+    contours = {Square(100, 100, 40)};
+    const BoundBox drawing(-30, 10, 70, 90);
+    const auto below = import.BuildImportLoops(contours, drawing);
+    const BoundBox placed = BoxOfLoops(below);
+    EXPECT_NEAR(placed.getMinX(), -30, 1e-4);
+    EXPECT_NEAR(placed.getMaxY(), 10 - 50, 1e-4);
+
+    std::vector<ImportContour> none;
+    EXPECT_TRUE(import.BuildImportLoops(none, BoundBox()).empty());
+}
+
+TEST(CDrawingImport, AddImportToModelWithOneUndoStep)
+{
+    CGLDrawFrame frame{nullptr};
+    CGLCurveModel model{&frame};
+    CDrawingImport import;
+    std::vector<ImportContour> empty;
+    EXPECT_FALSE(import.AddImportToModel(model, empty, false));
+    EXPECT_EQ(CGLCurveModelProbe::HistoryRequests(model), 0);
+
+    std::vector<ImportContour> first = {Square(0, 0, 100)};
+    ASSERT_TRUE(import.AddImportToModel(model, first, false));
+    EXPECT_EQ(CGLCurveModelProbe::HistoryRequests(model), 1);
+    BoundBox box = model.GetModelMinBox();
+    EXPECT_NEAR(box.getMinX(), -50, 1e-3);
+    EXPECT_NEAR(box.getMaxY(), 50, 1e-3);
+
+    // Four lines that join into a square, beside the drawing: its top 50 below.
+    std::vector<ImportContour> second = {MakeContour({{0, 0}, {20, 0}}), MakeContour({{20, 0}, {20, 20}}),
+                                         MakeContour({{20, 20}, {0, 20}}), MakeContour({{0, 20}, {0, 0}})};
+    ASSERT_TRUE(import.AddImportToModel(model, second, false));
+    EXPECT_EQ(CGLCurveModelProbe::HistoryRequests(model), 2);
+    EXPECT_EQ(model.GetGroupMap().size(), 2u);
+    box = model.GetModelMinBox();
+    EXPECT_NEAR(box.getMinY(), -50 - 50 - 20, 1e-3);
+    EXPECT_NEAR(box.getMinX(), -50, 1e-3);
+
+    std::vector<ImportContour> third = {Square(0, 0, 10)};
+    ASSERT_TRUE(import.AddImportToModel(model, third, true));
+    EXPECT_EQ(model.GetGroupMap().size(), 1u);
+    box = model.GetModelMinBox();
+    EXPECT_NEAR(box.getMinX(), -5, 1e-3);
+}

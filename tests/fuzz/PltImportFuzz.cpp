@@ -1,0 +1,20 @@
+// libFuzzer target: a PLT text through the reader and the joining and nesting passes.
+#include "files/CDrawingImport.h"
+#include "files/PltReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+int PltImportFuzzOne(const uint8_t* data, size_t size)
+{
+    std::vector<ImportContour> contours;
+    PltReader::FromText(std::string_view(reinterpret_cast<const char*>(data), size)).ReadContours(contours, 0.05);
+    CDrawingImport().BuildImportLoops(contours, BoundBox());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return PltImportFuzzOne(data, size);
+}
