@@ -1,8 +1,8 @@
 #include "files/CDrawingImport.h"
 
 #include "model/CGLCurveModel.h"
+#include "model/ModelHistory.h"
 #include "tests/files/ImportTestShapes.h"
-#include "tests/model/CGLCurveModelProbe.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +48,16 @@ TEST(CDrawingImport, AddImportToModelWithOneUndoStep)
 {
     CGLDrawFrame frame{nullptr};
     CGLCurveModel model{&frame};
+    ModelHistory history;
+    model.history = &history;
     CDrawingImport import;
     std::vector<ImportContour> empty;
     EXPECT_FALSE(import.AddImportToModel(model, empty, false));
-    EXPECT_EQ(CGLCurveModelProbe::HistoryRequests(model), 0);
+    EXPECT_EQ(history.GetEntries().size(), 0u);
 
     std::vector<ImportContour> first = {Square(0, 0, 100)};
     ASSERT_TRUE(import.AddImportToModel(model, first, false));
-    EXPECT_EQ(CGLCurveModelProbe::HistoryRequests(model), 1);
+    EXPECT_EQ(history.GetEntries().size(), 1u);
     BoundBox box = model.GetModelMinBox();
     EXPECT_NEAR(box.getMinX(), -50, 1e-3);
     EXPECT_NEAR(box.getMaxY(), 50, 1e-3);
@@ -64,7 +66,7 @@ TEST(CDrawingImport, AddImportToModelWithOneUndoStep)
     std::vector<ImportContour> second = {MakeContour({{0, 0}, {20, 0}}), MakeContour({{20, 0}, {20, 20}}),
                                          MakeContour({{20, 20}, {0, 20}}), MakeContour({{0, 20}, {0, 0}})};
     ASSERT_TRUE(import.AddImportToModel(model, second, false));
-    EXPECT_EQ(CGLCurveModelProbe::HistoryRequests(model), 2);
+    EXPECT_EQ(history.GetEntries().size(), 2u);
     EXPECT_EQ(model.GetGroupMap().size(), 2u);
     box = model.GetModelMinBox();
     EXPECT_NEAR(box.getMinY(), -50 - 50 - 20, 1e-3);
