@@ -20,27 +20,27 @@ ServiceAnswer ReadUrlGetInfoAnswer(const std::string& text, CProjectData& record
                                    LinkFetch fetch = DownloadEncryptedLink);
 
 struct UseStatusAnswer {
-  ServiceAnswer frame;
-  bool published = false;  // "data"'s "usestatus" is "6" or 6
+    ServiceAnswer frame;
+    bool published = false;  // "data"'s "usestatus" is "6" or 6
 };
 UseStatusAnswer ReadUrlGetInfoUseStatusAnswer(const std::string& text);
 
 struct PubfAnswer {
-  ServiceAnswer frame;
-  bool dataObject = false;
-  // "originalName", "fileName", "link", "id", "md5", each when it is a string.
-  std::optional<std::wstring> originalName, fileName, link, id, md5;
+    ServiceAnswer frame;
+    bool dataObject = false;
+    // "originalName", "fileName", "link", "id", "md5", each when it is a string.
+    std::optional<std::wstring> originalName, fileName, link, id, md5;
 };
 PubfAnswer ReadDrawGetPubfAnswer(const std::string& text);
 
 struct SelectAttachAnswer {
-  ServiceAnswer frame;
-  std::vector<AttachmentRow> rows;  // entries with all three texts, after a 200
+    ServiceAnswer frame;
+    std::vector<AttachmentRow> rows;  // entries with all three texts, after a 200
 };
 SelectAttachAnswer ReadDrawSelectAttachAnswer(const std::string& text);
 
 struct FavouriteAnswer {
-  ServiceAnswer frame;
-  std::optional<int> favouriteCnt;  // after a 200, from an object "data"
+    ServiceAnswer frame;
+    std::optional<int> favouriteCnt;  // after a 200, from an object "data"
 };
 FavouriteAnswer ReadDrawFavouriteAnswer(const std::string& text);

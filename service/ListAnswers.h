@@ -11,17 +11,16 @@
 #include <vector>
 
 enum class RowsShape {
-  Array,
-  Absent,  // missing or null
-  Other,
+    Array,
+    Absent,  // missing or null
+    Other,
 };
 
-template <class Record>
-struct ListAnswer {
-  ServiceAnswer frame;
-  RowsShape rowsShape = RowsShape::Absent;
-  std::vector<Record> rows;
-  std::optional<int> total;  // "total", when it is an integer
+template <class Record> struct ListAnswer {
+    ServiceAnswer frame;
+    RowsShape rowsShape = RowsShape::Absent;
+    std::vector<Record> rows;
+    std::optional<int> total;  // "total", when it is an integer
 };
 
 ListAnswer<CustomerManage> ReadCustomerListAnswer(const std::string& text);

@@ -18,8 +18,8 @@ bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std
                     std::wstring& errorText, int& total, const std::wstring& searchText);
 bool RequestCutListTotal(const std::string& userId, std::wstring& errorText, int& total);
 // useStatus -1 asks for every state.
-bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProjectData>& rows,
-                     std::wstring& errorText, int& total, const std::wstring& searchText);
+bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProjectData>& rows, std::wstring& errorText,
+                     int& total, const std::wstring& searchText);
 // The reviewed drawings of the filter's car, appended to `rows`.
 bool RequestDrawListByCar(const CProjectData& filter, std::vector<CProjectData>& rows, std::wstring& errorText);
 bool RequestUserDrawList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,

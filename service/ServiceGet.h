@@ -9,9 +9,9 @@
 #include <string>
 
 struct GetOutcome {
-  int result = 0;  // the transport's libcurl code
-  HttpExchange exchange;
-  std::string answer;
+    int result = 0;  // the transport's libcurl code
+    HttpExchange exchange;
+    std::string answer;
 };
 
 // GETs the URL with "Blade-Auth", the time-out and the service's answer limit.

@@ -21,8 +21,8 @@ using LinkFetch = bool (*)(const std::string& encryptedLink, std::string& conten
 void ParseCustomerManageJson(const Json::Value& object, CustomerManage& record);
 bool ParseCutingLogJson(const Json::Value& object, CutingLog& record, LinkFetch fetch = DownloadEncryptedLink);
 // False only when `requireFileName` is set and "filename" is no text; the rest is read anyway.
-bool ParseProjectDataJson(const Json::Value& object, CProjectData& record, bool requireFileName,
-                          bool downloadThumbnail, bool readEnglishNames, LinkFetch fetch = DownloadEncryptedLink);
+bool ParseProjectDataJson(const Json::Value& object, CProjectData& record, bool requireFileName, bool downloadThumbnail,
+                          bool readEnglishNames, LinkFetch fetch = DownloadEncryptedLink);
 bool ParseUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fetch = DownloadEncryptedLink);
 bool ParseFavouriteUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fetch = DownloadEncryptedLink);
 

@@ -13,41 +13,41 @@
 namespace {
 
 bool NoFetch(const std::string& link, std::string& content) {
-  content += link.size() % 2 ? "aGk=" : "";
-  return !link.empty();
+    content += link.size() % 2 ? "aGk=" : "";
+    return !link.empty();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  ReadServiceAnswer(text);
-  ReadLoginAnswer(text);
-  ReadRefreshTokenAnswer(text);
-  ReadLoginOutAnswer(text);
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ReadServiceAnswer(text);
+    ReadLoginAnswer(text);
+    ReadRefreshTokenAnswer(text);
+    ReadLoginOutAnswer(text);
 
-  ReadCustomerListAnswer(text);
-  ReadCutListAnswer(text, NoFetch);
-  ReadDrawListAnswer(text, true, NoFetch);
-  ReadUserDrawListAnswer(text, NoFetch);
-  ReadFavouriteListAnswer(text, NoFetch);
-  ReadListTotalAnswer(text);
-  CProjectData record;
-  ReadUrlGetInfoAnswer(text, record, NoFetch);
-  ReadUrlGetInfoUseStatusAnswer(text);
-  ReadDrawGetPubfAnswer(text);
-  ReadDrawSelectAttachAnswer(text);
-  ReadDrawFavouriteAnswer(text);
+    ReadCustomerListAnswer(text);
+    ReadCutListAnswer(text, NoFetch);
+    ReadDrawListAnswer(text, true, NoFetch);
+    ReadUserDrawListAnswer(text, NoFetch);
+    ReadFavouriteListAnswer(text, NoFetch);
+    ReadListTotalAnswer(text);
+    CProjectData record;
+    ReadUrlGetInfoAnswer(text, record, NoFetch);
+    ReadUrlGetInfoUseStatusAnswer(text);
+    ReadDrawGetPubfAnswer(text);
+    ReadDrawSelectAttachAnswer(text);
+    ReadDrawFavouriteAnswer(text);
 
-  Json::Value object;
-  ParseJson(text, object);
-  CustomerManage customer;
-  CutingLog log;
-  UserDraw user;
-  ParseCustomerManageJson(object, customer);
-  ParseCutingLogJson(object, log, NoFetch);
-  ParseProjectDataJson(object, record, true, false, true, NoFetch);
-  ParseUserDrawJson(object, user, NoFetch);
-  ParseFavouriteUserDrawJson(object, user, NoFetch);
-  return 0;
+    Json::Value object;
+    ParseJson(text, object);
+    CustomerManage customer;
+    CutingLog log;
+    UserDraw user;
+    ParseCustomerManageJson(object, customer);
+    ParseCutingLogJson(object, log, NoFetch);
+    ParseProjectDataJson(object, record, true, false, true, NoFetch);
+    ParseUserDrawJson(object, user, NoFetch);
+    ParseFavouriteUserDrawJson(object, user, NoFetch);
+    return 0;
 }
