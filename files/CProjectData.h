@@ -56,4 +56,6 @@ public:
     std::vector<CProjectData> items;
     std::string extraText2;
     std::string extraText3;
+    // The "usestatus" number of the last JSON read (-1 when it had none); no file stores it.
+    int useStatusNumber = -1;
 };

@@ -261,6 +261,18 @@ WebTestService::WebTestService(const std::string& dataFolder)
           {"/api/kolt/login.json", {&WebTestService::Login, false}},
           {"/api/kolt/refreshToken", {&WebTestService::RefreshTokenAnswer, false}},
           {"/api/kolt/loginout", {&WebTestService::LoginOut, true}},
+          {"/api/kolt/customer/list", {&WebTestService::CustomerList, true}},
+          {"/api/kolt/cut/list", {&WebTestService::CutList, true}},
+          {"/api/kolt/draw/list", {&WebTestService::DrawList, true}},
+          {"/api/kolt/userdraw/list", {&WebTestService::UserDrawList, true}},
+          {"/api/kolt/drawRecord/list", {&WebTestService::DrawRecordList, true}},
+          {"/api/kolt/draw/favouriteList", {&WebTestService::FavouriteList, true}},
+          {"/api/kolt/url/getInfo", {&WebTestService::UrlGetInfo, true}},
+          {"/api/kolt/draw/getPubf", {&WebTestService::DrawGetPubf, true}},
+          {"/api/kolt/draw/selectAttach", {&WebTestService::DrawSelectAttach, true}},
+          {"/api/kolt/record/add", {&WebTestService::RecordAdd, true}},
+          {"/api/kolt/apply/addRecord", {&WebTestService::ApplyAddRecord, true}},
+          {"/api/kolt/draw/favourite", {&WebTestService::DrawFavourite, true}},
       } {
     users_ = Json::Value(Json::arrayValue);
     loginTime_ = "";
@@ -272,14 +284,25 @@ WebTestService::~WebTestService() {
 }
 
 void WebTestService::LoadData(const std::string& folder) {
-    std::ifstream file(folder + "/users.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    Json::Value root;
-    if (ParseJson(text.str(), root) && root.isObject() && root["users"].isArray()) {
-        std::lock_guard<std::mutex> guard(lock_);
-        users_ = root["users"];
+    const auto read = [&folder](const char* name) {
+        std::ifstream file(folder + "/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        Json::Value root;
+        return ParseJson(text.str(), root) && root.isObject() ? root : Json::Value(Json::objectValue);
+    };
+    const Json::Value users = read("users.json");
+    Json::Value library = read("library.json");
+    std::lock_guard<std::mutex> guard(lock_);
+    if (users["users"].isArray()) {
+        users_ = users["users"];
     }
+    for (const std::string& name : library["files"].getMemberNames()) {
+        if (library["files"][name].isString()) {
+            files_[name] = library["files"][name].asString();
+        }
+    }
+    library_ = std::move(library);
 }
 
 bool WebTestService::Start(int port) {
@@ -408,9 +431,7 @@ std::string WebTestService::AddLinkFile(const std::string& name, const std::stri
         std::lock_guard<std::mutex> guard(lock_);
         files_[name] = bytes;
     }
-    std::string link;
-    AesEncryptUserData("http://" + std::string(kHost) + ":" + std::to_string(port_) + kFilesPrefix + name, link);
-    return link;
+    return FileLink(name);
 }
 
 void WebTestService::Log(const std::string& line) {
@@ -632,4 +653,181 @@ WebTestService::Answer WebTestService::Refusal(int code, const std::string& mess
     body["success"] = false;
     body["msg"] = message;
     return JsonAnswer(body, status);
+}
+
+namespace {
+
+// Query keys that select rows by the record's member of the same name.
+constexpr const char* kEqualFilters[] = {"usestatus", "userid",  "cutmanid",     "typename", "brand",
+                                         "year",      "cartype", "cartypechild", "carsys"};
+// Members the search text is looked for in.
+constexpr const char* kSearchedMembers[] = {"filename", "typename", "brand", "cartype", "userName", "cutman"};
+constexpr const char* kThumbnailFilePrefix = "file:";
+
+std::string MemberText(const Json::Value& row, const char* key) {
+    const Json::Value& value = row.isObject() ? row[key] : Json::Value::nullSingleton();
+    return value.isString() ? value.asString() : value.isIntegral() ? std::to_string(value.asLargestInt()) : "";
+}
+
+bool RowMatches(const Json::Value& row, const RecordedRequest& request) {
+    for (const char* key : kEqualFilters) {
+        if (request.params.count(key) && !request.Param(key).empty() && MemberText(row, key) != request.Param(key)) {
+            return false;
+        }
+    }
+    const std::string search = request.Param("searchValue");
+    return search.empty() ||
+           std::any_of(std::begin(kSearchedMembers), std::end(kSearchedMembers),
+                       [&](const char* key) { return MemberText(row, key).find(search) != std::string::npos; });
+}
+
+int IntParam(const RecordedRequest& request, const char* key, int fallback) {
+    try {
+        return request.params.count(key) ? std::stoi(request.Param(key)) : fallback;
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+}  // namespace
+
+std::string WebTestService::FileLink(const std::string& name) const {
+    std::string link;
+    AesEncryptUserData("http://" + std::string(kHost) + ":" + std::to_string(port_) + kFilesPrefix + name, link);
+    return link;
+}
+
+WebTestService::Answer WebTestService::Page(const char* collection, const RecordedRequest& request) {
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<Json::Value> kept;
+    for (const Json::Value& row : library_[collection]) {
+        if (RowMatches(row, request)) {
+            kept.push_back(row);
+        }
+    }
+    const bool paged = request.params.count("pageSize") != 0;
+    const int size = std::max(IntParam(request, "pageSize", 0), 0);
+    const int first = paged ? std::max(IntParam(request, "pageNum", 1) - 1, 0) * size : 0;
+    const int end = paged ? std::min<int>(first + size, static_cast<int>(kept.size())) : static_cast<int>(kept.size());
+    Json::Value answer = Success();
+    answer["rows"] = Json::Value(Json::arrayValue);
+    for (int index = first; index < end; ++index) {
+        Json::Value row = kept[index];
+        const std::string thumbnail = MemberText(row, "thumbnail");
+        if (thumbnail.rfind(kThumbnailFilePrefix, 0) == 0) {
+            row["thumbnail"] = FileLink(thumbnail.substr(std::strlen(kThumbnailFilePrefix)));
+        }
+        answer["rows"].append(row);
+    }
+    answer["total"] = static_cast<int>(kept.size());
+    return JsonAnswer(answer);
+}
+
+WebTestService::Answer WebTestService::CustomerList(const RecordedRequest& request) {
+    return Page("customers", request);
+}
+WebTestService::Answer WebTestService::CutList(const RecordedRequest& request) {
+    return Page("cutLogs", request);
+}
+WebTestService::Answer WebTestService::DrawList(const RecordedRequest& request) {
+    return Page("drawings", request);
+}
+WebTestService::Answer WebTestService::UserDrawList(const RecordedRequest& request) {
+    return Page("userDraws", request);
+}
+WebTestService::Answer WebTestService::DrawRecordList(const RecordedRequest& request) {
+    return Page("history", request);
+}
+WebTestService::Answer WebTestService::FavouriteList(const RecordedRequest& request) {
+    return Page("favourites", request);
+}
+
+WebTestService::Answer WebTestService::UrlGetInfo(const RecordedRequest& request) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Json::Value files(Json::arrayValue);
+    for (const Json::Value& drawing : library_["drawings"]) {
+        const bool byDrawing =
+            !request.Param("pdrawid").empty() && MemberText(drawing, "pdrawid") == request.Param("pdrawid");
+        if (byDrawing) {
+            files.append(drawing);
+            for (const Json::Value& further : drawing["furtherFiles"]) {
+                files.append(further);
+            }
+        } else if (!request.Param("urlid").empty() && MemberText(drawing, "urlid") == request.Param("urlid")) {
+            Json::Value answer = Success();
+            answer["data"] = drawing;
+            return JsonAnswer(answer);
+        }
+    }
+    if (files.empty()) {
+        return Refusal(400, "图纸不存在");
+    }
+    for (Json::Value& file : files) {
+        file.removeMember("furtherFiles");
+        const std::string thumbnail = MemberText(file, "thumbnail");
+        if (thumbnail.rfind(kThumbnailFilePrefix, 0) == 0) {
+            file["thumbnail"] = FileLink(thumbnail.substr(std::strlen(kThumbnailFilePrefix)));
+        }
+    }
+    Json::Value answer = Success();
+    answer["data"] = files;
+    return JsonAnswer(answer);
+}
+
+WebTestService::Answer WebTestService::DrawGetPubf(const RecordedRequest&) {
+    std::lock_guard<std::mutex> guard(lock_);
+    Json::Value answer = Success();
+    answer["data"] = library_["pubf"];
+    return JsonAnswer(answer);
+}
+
+WebTestService::Answer WebTestService::DrawSelectAttach(const RecordedRequest& request) {
+    if (request.Param("attachType") != "2" || request.Param("attachSource") != "1") {
+        return Refusal(400, "请求参数错误");
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    Json::Value answer = Success();
+    answer["data"] = Json::Value(Json::arrayValue);
+    for (const Json::Value& attachment : library_["attachments"]) {
+        if (MemberText(attachment, "drawid") == request.Param("drawid")) {
+            answer["data"].append(attachment);
+        }
+    }
+    return JsonAnswer(answer);
+}
+
+WebTestService::Answer WebTestService::RecordAdd(const RecordedRequest& request) {
+    Json::Value body;
+    if (!ParseJson(request.body, body) || !body.isObject() || !body["drawurlid"].isString() || !body["type"].isInt()) {
+        return Refusal(400, "请求参数错误");
+    }
+    return JsonAnswer(Success());
+}
+
+WebTestService::Answer WebTestService::ApplyAddRecord(const RecordedRequest& request) {
+    Json::Value body;
+    if (!ParseJson(request.body, body) || !body.isObject() || !body["tenantId"].isString() ||
+        !body["urlid"].isString()) {
+        return Refusal(400, "请求参数错误");
+    }
+    return JsonAnswer(Success());
+}
+
+WebTestService::Answer WebTestService::DrawFavourite(const RecordedRequest& request) {
+    Json::Value body;
+    if (!ParseJson(request.body, body) || !body.isObject() || !body["urlid"].isString() || !body["type"].isInt()) {
+        return Refusal(400, "请求参数错误");
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    for (Json::Value& drawing : library_["drawings"]) {
+        if (MemberText(drawing, "urlid") == body["urlid"].asString()) {
+            const int count = std::max(drawing["favouriteCnt"].isInt() ? drawing["favouriteCnt"].asInt() : 0, 0) +
+                              (body["type"].asInt() == 1 ? 1 : -1);
+            drawing["favouriteCnt"] = std::max(count, 0);
+            Json::Value answer = Success();
+            answer["data"]["favouriteCnt"] = drawing["favouriteCnt"];
+            return JsonAnswer(answer);
+        }
+    }
+    return Refusal(400, "图纸不存在");
 }

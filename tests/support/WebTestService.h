@@ -127,6 +127,24 @@ private:
     Answer RefreshTokenAnswer(const RecordedRequest& request);
     Answer LoginOut(const RecordedRequest& request);
     Answer LinkFile(const RecordedRequest& request);
+    // The library's lists and queries, from `library_`.
+    Answer CustomerList(const RecordedRequest& request);
+    Answer CutList(const RecordedRequest& request);
+    Answer DrawList(const RecordedRequest& request);
+    Answer UserDrawList(const RecordedRequest& request);
+    Answer DrawRecordList(const RecordedRequest& request);
+    Answer FavouriteList(const RecordedRequest& request);
+    Answer UrlGetInfo(const RecordedRequest& request);
+    Answer DrawGetPubf(const RecordedRequest& request);
+    Answer DrawSelectAttach(const RecordedRequest& request);
+    Answer RecordAdd(const RecordedRequest& request);
+    Answer ApplyAddRecord(const RecordedRequest& request);
+    Answer DrawFavourite(const RecordedRequest& request);
+    // One page of a seeded collection: the rows the query's filters keep, paged when it asks,
+    // with "total" and each "file:" thumbnail turned into its enciphered link.
+    Answer Page(const char* collection, const RecordedRequest& request);
+    // The enciphered link of "/files/<name>".
+    std::string FileLink(const std::string& name) const;
 
     static Json::Value Success();
     static Answer JsonAnswer(const Json::Value& body, int status = 200);
@@ -151,5 +169,6 @@ private:
     std::optional<std::pair<std::string, std::string>> nextTokens_;  // guarded by lock_
     std::optional<std::string> loginTime_;                           // guarded by lock_; "" = the current time
     std::map<std::string, std::string> files_;                       // guarded by lock_; name -> bytes
+    Json::Value library_;                                            // guarded by lock_; the seeded collections
     unsigned long long tokenCounter_ = 0;                            // guarded by lock_
 };

@@ -1,0 +1,150 @@
+#include "service/ListRequests.h"
+
+#include "foundation/TextConvert.h"
+#include "service/ListAnswers.h"
+#include "service/ServiceGet.h"
+#include "service/ServiceSettings.h"
+
+namespace {
+
+// State 2, review passed: the drawings a car's list shows.
+constexpr int kCarListUseStatus = 2;
+
+// "&searchValue=" and the escaped text; nothing for an empty text.
+std::string SearchQuery(const std::wstring& searchText) {
+    return searchText.empty() ? std::string() : "&searchValue=" + QueryValue(UnicodeToUtf8(searchText));
+}
+
+std::string PageQuery(const char* pageKey, int pageNum, int pageSize) {
+    return pageKey + std::to_string(pageNum) + "&pageSize=" + std::to_string(pageSize);
+}
+
+// A filter value: escaped when not empty.
+std::string FilterValue(const std::wstring& value) {
+    return value.empty() ? std::string() : QueryValue(UnicodeToUtf8(value));
+}
+
+enum class RowsUse {
+    ReplaceOnSuccess,  // the page replaces the rows after a 200
+    ReplaceWhenArray,  // only a "rows" array replaces them
+    Append,            // the records are added to the rows
+};
+
+template <class Record, class Reader>
+bool RequestList(const std::string& url, Reader read, RowsUse use, std::vector<Record>& rows, std::wstring& errorText,
+                 int* total) {
+    const GetOutcome outcome = GetServiceAnswer(url);
+    ListAnswer<Record> answer = read(outcome.answer);
+    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+        return false;
+    }
+    switch (use) {
+    case RowsUse::ReplaceOnSuccess:
+        rows = std::move(answer.rows);
+        break;
+    case RowsUse::ReplaceWhenArray:
+        if (answer.rowsShape == RowsShape::Array) {
+            rows = std::move(answer.rows);
+        }
+        break;
+    case RowsUse::Append:
+        rows.insert(rows.end(), std::make_move_iterator(answer.rows.begin()),
+                    std::make_move_iterator(answer.rows.end()));
+        break;
+    }
+    if (total && answer.total) {
+        *total = *answer.total;
+    }
+    return true;
+}
+
+bool RequestTotal(const std::string& url, std::wstring& errorText, int& total) {
+    std::vector<int> noRows;
+    return RequestList(url, ReadListTotalAnswer, RowsUse::Append, noRows, errorText, &total);
+}
+
+template <class Record> auto WithThumbnails(ListAnswer<Record> (*read)(const std::string&, LinkFetch)) {
+    return [read](const std::string& text) { return read(text, DownloadEncryptedLink); };
+}
+
+}  // namespace
+
+bool RequestCustomerList(int pageNum, int pageSize, std::vector<CustomerManage>& rows, std::wstring& errorText,
+                         int& total, const std::wstring& searchText) {
+    const std::string url =
+        ServiceUrl("customer/list?") + PageQuery("&pageNum=", pageNum, pageSize) + SearchQuery(searchText);
+    if (RequestList(url, ReadCustomerListAnswer, RowsUse::ReplaceWhenArray, rows, errorText, &total)) {
+        return true;
+    }
+    if (errorText.empty()) {
+        errorText = UnknownErrorText();
+    }
+    return false;
+}
+
+bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std::vector<CutingLog>& rows,
+                    std::wstring& errorText, int& total, const std::wstring& searchText) {
+    const std::string url = ServiceUrl("cut/list?") + PageQuery("pageNum=", pageNum, pageSize) +
+                            "&cutmanid=" + UnicodeToUtf8(cutManId) + SearchQuery(searchText);
+    // The rows go as soon as the GET has returned, before the answer is judged.
+    const auto read = [&rows](const std::string& text) {
+        rows.clear();
+        return ReadCutListAnswer(text);
+    };
+    return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
+}
+
+bool RequestCutListTotal(const std::string& userId, std::wstring& errorText, int& total) {
+    return RequestTotal(ServiceUrl("cut/list?") + PageQuery("pageNum=", 0, 1) + "&userid=" + userId, errorText, total);
+}
+
+bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProjectData>& rows, std::wstring& errorText,
+                     int& total, const std::wstring& searchText) {
+    std::string url = ServiceUrl("draw/list?") + PageQuery("&pageNum=", pageNum, pageSize);
+    if (useStatus != -1) {
+        url += "&usestatus=" + std::to_string(useStatus);
+    }
+    url += SearchQuery(searchText);
+    const auto read = [](const std::string& text) { return ReadDrawListAnswer(text, true); };
+    return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
+}
+
+bool RequestDrawListByCar(const CProjectData& filter, std::vector<CProjectData>& rows, std::wstring& errorText) {
+    const std::string url = ServiceUrl("draw/list?") + "typename=" + FilterValue(filter.typeName) +
+                            "&usestatus=" + std::to_string(kCarListUseStatus) + "&brand=" + FilterValue(filter.brand) +
+                            "&year=" + FilterValue(filter.year) + "&cartype=" + FilterValue(filter.carType) +
+                            "&cartypechild=" + FilterValue(filter.carTypeChild) +
+                            "&carsys=" + FilterValue(filter.carSys);
+    const GetOutcome outcome = GetServiceAnswer(url);
+    ListAnswer<CProjectData> answer = ReadDrawListAnswer(outcome.answer, false);
+    if (!JudgeGetAnswer(outcome, answer.frame, errorText) || answer.rowsShape != RowsShape::Array) {
+        return false;
+    }
+    rows.insert(rows.end(), std::make_move_iterator(answer.rows.begin()), std::make_move_iterator(answer.rows.end()));
+    return true;
+}
+
+bool RequestUserDrawList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
+                         std::wstring& errorText, int& total, const std::wstring& searchText) {
+    const std::string url = ServiceUrl("userdraw/list?") + PageQuery("pageNum=", pageNum, pageSize) +
+                            "&userid=" + UnicodeToUtf8(userId) + SearchQuery(searchText);
+    return RequestList(url, WithThumbnails(ReadUserDrawListAnswer), RowsUse::ReplaceOnSuccess, rows, errorText, &total);
+}
+
+bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText, int& total) {
+    return RequestTotal(ServiceUrl("userdraw/list?") + PageQuery("pageNum=", 0, 1) + "&userid=" + userId, errorText,
+                        total);
+}
+
+bool RequestDrawRecordList(std::vector<UserDraw>& rows, std::wstring& errorText) {
+    return RequestList(ServiceUrl("drawRecord/list"), WithThumbnails(ReadUserDrawListAnswer), RowsUse::Append, rows,
+                       errorText, nullptr);
+}
+
+bool RequestDrawFavouriteList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
+                              std::wstring& errorText, int& total, const std::wstring& searchText) {
+    const std::string url = ServiceUrl("draw/favouriteList?") + PageQuery("pageNum=", pageNum, pageSize) +
+                            "&userid=" + UnicodeToUtf8(userId) + SearchQuery(searchText);
+    return RequestList(url, WithThumbnails(ReadFavouriteListAnswer), RowsUse::ReplaceOnSuccess, rows, errorText,
+                       &total);
+}

@@ -1,0 +1,31 @@
+// The paged list endpoints. Each blocks for one GET (and one thumbnail download per row
+// that carries one); true only when the answer says 200. A total is written only when the
+// answer gives an integer "total". The rows and totals are the caller's to guard.
+#pragma once
+
+#include "files/CProjectData.h"
+#include "service/CustomerManage.h"
+#include "service/CutingLog.h"
+#include "service/UserDraw.h"
+
+#include <string>
+#include <vector>
+
+bool RequestCustomerList(int pageNum, int pageSize, std::vector<CustomerManage>& rows, std::wstring& errorText,
+                         int& total, const std::wstring& searchText);
+// The rows are cleared as soon as the GET returns, also when the call then fails.
+bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std::vector<CutingLog>& rows,
+                    std::wstring& errorText, int& total, const std::wstring& searchText);
+bool RequestCutListTotal(const std::string& userId, std::wstring& errorText, int& total);
+// useStatus -1 asks for every state.
+bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProjectData>& rows, std::wstring& errorText,
+                     int& total, const std::wstring& searchText);
+// The reviewed drawings of the filter's car, appended to `rows`.
+bool RequestDrawListByCar(const CProjectData& filter, std::vector<CProjectData>& rows, std::wstring& errorText);
+bool RequestUserDrawList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
+                         std::wstring& errorText, int& total, const std::wstring& searchText);
+bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText, int& total);
+// The user's drawing history, appended to `rows`.
+bool RequestDrawRecordList(std::vector<UserDraw>& rows, std::wstring& errorText);
+bool RequestDrawFavouriteList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
+                              std::wstring& errorText, int& total, const std::wstring& searchText);

@@ -1,0 +1,20 @@
+// The GET of the list and query endpoints, whose transfer failures are not looked at: a
+// failed transfer leaves the error text as it was; an answer past the limit or one that is
+// no JSON object gives the text of "MainWndDesignUnknowError"; otherwise "msg" is taken.
+#pragma once
+
+#include "foundation/HttpTransport.h"
+#include "service/RequestFrame.h"
+
+#include <string>
+
+struct GetOutcome {
+    int result = 0;  // the transport's libcurl code
+    HttpExchange exchange;
+    std::string answer;
+};
+
+// GETs the URL with "Blade-Auth", the time-out and the service's answer limit.
+GetOutcome GetServiceAnswer(const std::string& url);
+// Sets the error text as stated above; true when the answer says 200 with a good status.
+bool JudgeGetAnswer(const GetOutcome& outcome, const ServiceAnswer& answer, std::wstring& errorText);

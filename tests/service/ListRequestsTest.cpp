@@ -1,0 +1,284 @@
+#include "service/ListRequests.h"
+
+#include "service/LoginRequests.h"
+#include "tests/service/ServiceFixture.h"
+
+#include <functional>
+
+namespace {
+
+class ListRequestsTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        std::wstring errorText;
+        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
+        service.ClearRequests();
+    }
+
+    // The path and query of the only request of the test so far.
+    std::string OnlyTarget() const {
+        const std::vector<RecordedRequest> requests = service.Requests();
+        EXPECT_EQ(requests.size(), 1u);
+        return requests.empty() ? "" : requests.front().path + "?" + requests.front().query;
+    }
+};
+
+TEST_F(ListRequestsTest, ExactUrls) {
+    struct Case {
+        std::function<void()> call;
+        const char* target;  // path, "?" and query as sent
+    };
+    std::wstring e;
+    int total = 0;
+    std::vector<CProjectData> drawings;
+    std::vector<CustomerManage> customers;
+    std::vector<CutingLog> logs;
+    std::vector<UserDraw> users;
+    CProjectData car;
+    car.typeName = L"轿车";
+    car.brand = L"宝马";
+    car.carType = L"全车";
+    car.carSys = L"X5";
+    const Case cases[] = {
+        {[&] { RequestDrawList(1, 20, -1, drawings, e, total, L""); }, "/api/kolt/draw/list?&pageNum=1&pageSize=20"},
+        {[&] { RequestDrawList(1, 20, 0, drawings, e, total, L""); },
+         "/api/kolt/draw/list?&pageNum=1&pageSize=20&usestatus=0"},
+        {[&] { RequestDrawList(2, 10, -1, drawings, e, total, L"a b"); },
+         "/api/kolt/draw/list?&pageNum=2&pageSize=10&searchValue=a%20b"},
+        {[&] { RequestDrawList(1, 20, 3, drawings, e, total, L"宝马"); },
+         "/api/kolt/draw/list?&pageNum=1&pageSize=20&usestatus=3&searchValue=%E5%AE%9D%E9%A9%AC"},
+        {[&] { RequestDrawListByCar(car, drawings, e); },
+         "/api/kolt/draw/list?typename=%E8%BD%BF%E8%BD%A6&usestatus=2&brand=%E5%AE%9D%E9%A9%AC&year=&cartype="
+         "%E5%85%A8%E8%BD%A6&cartypechild=&carsys=X5"},
+        {[&] { RequestCustomerList(1, 20, customers, e, total, L"a b"); },
+         "/api/kolt/customer/list?&pageNum=1&pageSize=20&searchValue=a%20b"},
+        {[&] { RequestCutList(1, 20, L"10", logs, e, total, L""); },
+         "/api/kolt/cut/list?pageNum=1&pageSize=20&cutmanid=10"},
+        {[&] { RequestCutListTotal("10", e, total); }, "/api/kolt/cut/list?pageNum=0&pageSize=1&userid=10"},
+        {[&] { RequestUserDrawList(3, 20, L"10", users, e, total, L"图"); },
+         "/api/kolt/userdraw/list?pageNum=3&pageSize=20&userid=10&searchValue=%E5%9B%BE"},
+        {[&] { RequestUserDrawListTotal("10", e, total); }, "/api/kolt/userdraw/list?pageNum=0&pageSize=1&userid=10"},
+        {[&] { RequestDrawRecordList(users, e); }, "/api/kolt/drawRecord/list?"},
+        {[&] { RequestDrawFavouriteList(1, 20, L"10", users, e, total, L""); },
+         "/api/kolt/draw/favouriteList?pageNum=1&pageSize=20&userid=10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        service.ClearRequests();
+        // Thumbnails are fetched after the list: only the list request is looked at.
+        c.call();
+        const std::vector<RecordedRequest> requests = service.Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.front().path + "?" + requests.front().query, c.target);
+        EXPECT_EQ(requests.front().HeaderLinesNamed("Blade-Auth").size(), 1u);
+    }
+}
+
+TEST_F(ListRequestsTest, PageOfTwentyDrawingsFetchesEachThumbnail) {
+    std::vector<CProjectData> rows;
+    std::wstring errorText;
+    int total = -1;
+    ASSERT_TRUE(RequestDrawList(1, 20, -1, rows, errorText, total, L""));
+    EXPECT_EQ(service.Requests().size(), 21u);
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(total, 26);
+    EXPECT_EQ(errorText, L"操作成功");
+    EXPECT_EQ(rows[0].thumbnail.substr(0, 4), "\x89PNG");
+    EXPECT_EQ(rows[1].endYear, L"Current");
+    EXPECT_EQ(rows[0].typeNameEn, L"Car");
+
+    std::vector<CProjectData> byCar;
+    CProjectData car;
+    car.brand = L"奥迪";
+    ASSERT_TRUE(RequestDrawListByCar(car, byCar, errorText));
+    ASSERT_TRUE(RequestDrawListByCar(car, byCar, errorText));
+    ASSERT_FALSE(byCar.empty());
+    EXPECT_EQ(byCar.size() % 2, 0u);  // the second call appends a second copy
+    for (const CProjectData& record : byCar) {
+        EXPECT_EQ(record.brand, L"奥迪");
+        EXPECT_EQ(record.useStatusNumber, 2);
+    }
+
+    int cutTotal = -1;
+    EXPECT_TRUE(RequestCutListTotal("10", errorText, cutTotal));
+    EXPECT_EQ(cutTotal, 11);
+    std::vector<UserDraw> favourites;
+    EXPECT_TRUE(RequestDrawFavouriteList(1, 5, L"10", favourites, errorText, total, L""));
+    EXPECT_EQ(favourites.size(), 5u);
+    EXPECT_EQ(favourites[0].projectData.endYear, L"9999");
+}
+
+TEST_F(ListRequestsTest, AnswerShapes) {
+    struct Case {
+        const char* what;
+        std::string body;
+        bool result;
+        std::size_t rows;  // after the call, from 1 held row
+        int total;         // from 5
+    };
+    const std::string thumbnailLink = service.AddLinkFile("t.txt", "message: gone");
+    const Case cases[] = {
+        {"string total", R"({"code":200,"rows":[{}],"total":"9"})", true, 1, 5},
+        {"rows null", R"({"code":200,"rows":null,"total":0})", true, 0, 0},
+        {"a number and a null in rows", R"({"code":200,"rows":[3,null,"x"],"total":1})", true, 1, 1},
+        {"code as text", R"({"code":"200","rows":[],"total":0})", false, 1, 5},
+        {"a thumbnail answering message", R"({"code":200,"rows":[{"thumbnail":")" + thumbnailLink + R"("}]})", true, 1,
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.AnswerNext("/api/kolt/draw/list", 200, "application/json", c.body);
+        std::vector<CProjectData> rows(1);
+        rows[0].fileName = L"held";
+        std::wstring errorText;
+        int total = 5;
+        EXPECT_EQ(RequestDrawList(1, 20, -1, rows, errorText, total, L""), c.result);
+        EXPECT_EQ(rows.size(), c.rows);
+        EXPECT_EQ(total, c.total);
+        if (c.result && !rows.empty()) {
+            EXPECT_EQ(rows[0].fileName, L"");
+            EXPECT_EQ(rows[0].thumbnail, "");
+        }
+    }
+    std::vector<CProjectData> byCar;
+    std::wstring errorText;
+    service.AnswerNext("/api/kolt/draw/list", 200, "application/json", R"({"code":200,"rows":4})");
+    EXPECT_FALSE(RequestDrawListByCar(CProjectData(), byCar, errorText));
+    service.AnswerNext("/api/kolt/draw/list", 200, "application/json", R"({"code":200})");
+    EXPECT_FALSE(RequestDrawListByCar(CProjectData(), byCar, errorText));
+}
+
+// The failure table over every list member: texts, rows and totals as they must stay.
+TEST_F(ListRequestsTest, FailuresKeepWhatTheCallerHeld) {
+    struct Fault {
+        const char* what;
+        std::function<void(WebTestService&, const std::string& path)> arrange;
+        std::wstring text;  // expected error text; "kept" keeps the caller's
+    };
+    const std::wstring kept = L"caller's";
+    const std::wstring unknown = Text(L"MainWndDesignUnknowError");
+    const std::wstring serverError = L"服务器内部错误";
+    const Fault faults[] = {
+        {"stall",
+         [](WebTestService& s, const std::string& p) {
+             SetHttpTimeoutSeconds(1);
+             s.FailNext(p, AnswerFault::Stall);
+         },
+         kept},
+        {"HTTP 500", [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::ServerError); },
+         serverError},
+        {"HTML page", [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::HtmlPage); }, unknown},
+        {"malformed JSON", [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::MalformedJson); },
+         unknown},
+        {"50 MB", [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::Huge); }, unknown},
+    };
+    struct Member {
+        const char* path;
+        std::function<bool(std::wstring&, std::size_t& rows, int& total)> call;  // rows start at 1, total at 5
+        bool rowsCleared;
+    };
+    const Member members[] = {
+        {"/api/kolt/customer/list",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             std::vector<CustomerManage> rows(1);
+             const bool r = RequestCustomerList(1, 20, rows, e, t, L"");
+             n = rows.size();
+             return r;
+         },
+         false},
+        {"/api/kolt/cut/list",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             std::vector<CutingLog> rows(1);
+             const bool r = RequestCutList(1, 20, L"10", rows, e, t, L"");
+             n = rows.size();
+             return r;
+         },
+         true},
+        {"/api/kolt/cut/list",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             n = 1;
+             return RequestCutListTotal("10", e, t);
+         },
+         false},
+        {"/api/kolt/draw/list",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             std::vector<CProjectData> rows(1);
+             const bool r = RequestDrawList(1, 20, -1, rows, e, t, L"");
+             n = rows.size();
+             return r;
+         },
+         false},
+        {"/api/kolt/draw/list",
+         [](std::wstring& e, std::size_t& n, int&) {
+             std::vector<CProjectData> rows(1);
+             const bool r = RequestDrawListByCar(CProjectData(), rows, e);
+             n = rows.size();
+             return r;
+         },
+         false},
+        {"/api/kolt/userdraw/list",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             std::vector<UserDraw> rows(1);
+             const bool r = RequestUserDrawList(1, 20, L"10", rows, e, t, L"");
+             n = rows.size();
+             return r;
+         },
+         false},
+        {"/api/kolt/userdraw/list",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             n = 1;
+             return RequestUserDrawListTotal("10", e, t);
+         },
+         false},
+        {"/api/kolt/drawRecord/list",
+         [](std::wstring& e, std::size_t& n, int&) {
+             std::vector<UserDraw> rows(1);
+             const bool r = RequestDrawRecordList(rows, e);
+             n = rows.size();
+             return r;
+         },
+         false},
+        {"/api/kolt/draw/favouriteList",
+         [](std::wstring& e, std::size_t& n, int& t) {
+             std::vector<UserDraw> rows(1);
+             const bool r = RequestDrawFavouriteList(1, 20, L"10", rows, e, t, L"");
+             n = rows.size();
+             return r;
+         },
+         false},
+    };
+    for (const Member& member : members) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(member.path) + ": " + fault.what);
+            fault.arrange(service, member.path);
+            std::wstring errorText = kept;
+            std::size_t rows = 0;
+            int total = 5;
+            EXPECT_FALSE(member.call(errorText, rows, total));
+            EXPECT_EQ(errorText, fault.text);
+            EXPECT_EQ(rows, member.rowsCleared ? 0u : 1u);
+            EXPECT_EQ(total, 5);
+            SetHttpTimeoutSeconds(0);
+        }
+        SCOPED_TRACE(std::string(member.path) + ": refused port");
+        UseBaseUrl(RefusedBaseUrl());
+        std::wstring errorText = kept;
+        std::size_t rows = 0;
+        int total = 5;
+        EXPECT_FALSE(member.call(errorText, rows, total));
+        EXPECT_EQ(errorText, kept);
+        EXPECT_EQ(rows, member.rowsCleared ? 0u : 1u);
+        EXPECT_EQ(total, 5);
+        UseBaseUrl(service.BaseUrl());
+    }
+    // The customer list alone names a silent failure.
+    UseBaseUrl(RefusedBaseUrl());
+    std::vector<CustomerManage> customers;
+    std::wstring errorText;
+    int total = 0;
+    EXPECT_FALSE(RequestCustomerList(1, 20, customers, errorText, total, L""));
+    EXPECT_EQ(errorText, Text(L"MainWndDesignUnknowError"));
+}
+
+}  // namespace
