@@ -34,7 +34,7 @@ public:
     CGLCurveDomain();
     CGLCurveDomain(const CGLCurveDomain& other);
     CGLCurveDomain& operator=(const CGLCurveDomain& other);
-    ~CGLCurveDomain();
+    virtual ~CGLCurveDomain();
 
     // Each runs the same operation on every curve, in key order; the mesh, the centre of
     // gravity and the point list keep their values.

@@ -36,7 +36,7 @@ public:
     CGLCurveGroup();
     CGLCurveGroup(const CGLCurveGroup& other);
     CGLCurveGroup& operator=(const CGLCurveGroup& other);
-    ~CGLCurveGroup();
+    virtual ~CGLCurveGroup();
 
     // Each runs the same operation on every domain; meshes, status and selection stay.
     virtual void Translate(const Vector3D& v);

@@ -96,7 +96,7 @@ Entry Sound(std::string content) {
     return entry;
 }
 
-long VirtualMemoryBytes() {
+[[maybe_unused]] long VirtualMemoryBytes() {
     std::ifstream status("/proc/self/status");
     std::string key;
     long kb = 0;
@@ -110,7 +110,7 @@ long VirtualMemoryBytes() {
 }
 
 // Reads "a.xml" from the archive as the skin, with 512 MiB more address space than in use.
-bool ReadWithLittleMemory(const Bytes& zip) {
+[[maybe_unused]] bool ReadWithLittleMemory(const Bytes& zip) {
     const rlim_t limit = static_cast<rlim_t>(VirtualMemoryBytes()) + (rlim_t{512} << 20);
     const rlimit memory{limit, limit};
     setrlimit(RLIMIT_AS, &memory);
