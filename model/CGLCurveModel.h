@@ -96,6 +96,16 @@ public:
     // selection changes the label size and answers false.
     bool OnArrowKey(unsigned key);
 
+    // ---- point mode ----
+
+    // The curves of the selected pieces (map order, domain order, curve order), appended.
+    void GetSelectedGroupCurves(std::vector<CGLCurve*>& out);
+    // Those of them with a segment selection waiting for an operation, appended.
+    void GetSelectedWaitCurves(std::vector<CGLCurve*>& out);
+    // Turns the fully selected waiting curves' edit points about centre by the angle from
+    // previous to current (counter-clockwise positive); true when some curve turned.
+    bool RotateSelectedPoints(const Position3D& centre, const Position3D& previous, const Position3D& current);
+
     // ---- services of the curve model ----
 
     GroupMap& GetGroupMap() override { return groupMap; }
@@ -275,7 +285,7 @@ public:
     bool pointDragArmed = false;
     bool segmentDragArmed = false;
     CGLCurve* segmentDragCurve = nullptr;  // into groupMap; not owned
-    int segmentDragIndex = 0;
+    int segmentDragIndex = -1;
     std::vector<Position3D> segmentDragPoints;
     bool pointMovePending = false;
     bool groupDragActive = false;
@@ -304,7 +314,7 @@ public:
     double pickPointY = 0.0;
     ModelHistory* history = nullptr;  // owned by the view
     int pointClickCount = 0;
-    int pointClickCurve = 0;
+    int pointClickCurve = -1;
     std::vector<unsigned long> domainColours{0x0078FF, 0x00DBFF, 0x5EDB97, 0xF5704B, 0xD247AF};
     std::vector<CGLCurveGroup> savedCarTypeGroups;
     std::string userStringA = "VORSKUSER";
@@ -369,7 +379,20 @@ private:
     void TrackAreaDrag(const CPoint& point);
     void MoveOperationLine(const CPoint& point);
     void PointModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right);
+    void PointModePress(unsigned flags, const CPoint& point, bool right);
+    void PointModeMove(const CPoint& point, bool right);
+    void PointModeRelease(unsigned flags, const CPoint& point);
+    // Arms a segment bend on the first selected curve near the press.
+    void ArmSegmentBend(const CPoint& point);
+    // Replaces the bent segment's first vertex by the bend's points.
+    void CommitSegmentBend();
+    // What lies under the hovering pointer, into snapCurvePtState.
+    void UpdateSnapState(const CPoint& point);
+    // The three-click picking of two points and the part of a curve between them.
+    void ClickPickCurvePt(bool shift, const CPoint& point, const std::vector<CGLCurve*>& curves);
     bool PointModeArrowKey(unsigned key);
+    // The common end of a handled arrow key: pending history, box and statuses.
+    void FinishArrowStep();
     void CancelPointSelection();
     int RestoreHistoryEntry(const HistoryEntry& entry, bool redo);
     int RestoreWholeDrawing(const GroupMap& groups);
