@@ -187,6 +187,20 @@ public:
     void ExitClipboardOperation(bool unselect);
     void DrawClipboardGroup();
 
+    // ---- car-type curve groups (ids beginning with '#') ----
+
+    // The selected pieces' domains coloured "1" to "6" become the sides F, B, L, R, T, O
+    // under one tag; the selected pieces go, domains without a side code with them.
+    void BuildCarTypeCurvePt();
+    // Every domain of the selected car-type groups becomes an ordinary piece.
+    void CancelSelectedCarTypeCurvePt();
+    void ClearCarTypeCurvePt();
+    bool HasCarTypeCurve();
+    bool IsCarTypeCurveSelected();
+    bool IsCarTypeCurveInCarFilm();
+    // Removes every piece not wholly on the film; the statuses are left to the caller.
+    void RemoveOutCarFilmGroup();
+
     // ---- film layout and plotter dispatch ----
 
     int AlignGroupInCarFilm(int corner, bool refuseCarType);
