@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BlockLoopWire.h"
 #include "model/BoxRecord.h"
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
@@ -200,6 +201,19 @@ public:
     bool IsCarTypeCurveInCarFilm();
     // Removes every piece not wholly on the film; the statuses are left to the caller.
     void RemoveOutCarFilmGroup();
+
+    // ---- loop export (each appends to out; a map entry already present stays) ----
+
+    // The selected pieces' domains; for nesting largest first, with the pieces that
+    // travel in a hole as the container's children. False, with the fault in
+    // markPoints, when an outline cannot form a polygon.
+    bool GetAllSelectdGLCurve(std::vector<BlockLoopWire>& out, bool forNesting);
+    void GetCurveGroupInCarFilm(std::vector<BlockLoopWire>& out);
+    // The car-type groups centred on the origin and turned by a quarter turn; the
+    // drawing stays as it is.
+    void GetCarTypeCurveGroup(std::map<std::string, std::vector<BlockLoopWire>>& out);
+    void SetSaveCarTypeGroup(const std::vector<CGLCurveGroup>& groups);
+    void GetSaveCarTypeCurveGroup(std::map<std::string, std::vector<BlockLoopWire>>& out);
 
     // ---- film layout and plotter dispatch ----
 
