@@ -34,8 +34,7 @@ class GLViewOperation;
 //   lock: edits take it and wait; a paint never waits: a paint that finds it held draws
 //   nothing and asks for a repaint once the lock is free again;
 // - DestroyOpenGL and ClearScreen wait for the status thread first.
-class CGLDrawView
-{
+class CGLDrawView {
 public:
     CGLDrawView();
     CGLDrawView(const CGLDrawView&) = delete;
@@ -178,7 +177,7 @@ private:
     // whether to send, which they may do only while the view is initialised.
     std::thread::id viewThread;
     HWND callWindow = nullptr;
-    std::thread repaintWaiter;                 // started and joined on the view's thread only
+    std::thread repaintWaiter;                // started and joined on the view's thread only
     std::atomic<bool> repaintWaiting{false};  // set by the view's thread, cleared by the waiter
     std::wstring emptyTip;
 };

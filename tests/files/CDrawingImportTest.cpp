@@ -9,8 +9,7 @@
 
 namespace {
 
-BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops)
-{
+BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops) {
     BoundBox box;
     for (const ImportLoop& loop : loops)
         box += BoundBox(loop.outer);
@@ -19,8 +18,7 @@ BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops)
 
 }  // namespace
 
-TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing)
-{
+TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing) {
     CDrawingImport import;
     std::vector<ImportContour> contours = {Square(100, 100, 40), Square(110, 110, 10)};
     const auto centred = import.BuildImportLoops(contours, BoundBox());
@@ -44,8 +42,7 @@ TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing)
     EXPECT_TRUE(import.BuildImportLoops(none, BoundBox()).empty());
 }
 
-TEST(CDrawingImport, AddImportToModelWithOneUndoStep)
-{
+TEST(CDrawingImport, AddImportToModelWithOneUndoStep) {
     CGLDrawFrame frame{nullptr};
     CGLCurveModel model{&frame};
     ModelHistory history;

@@ -14,8 +14,8 @@
 
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -23,22 +23,18 @@
 namespace {
 // The canvas of a test: a window whose procedure drives its view as the design
 // window's canvas does. The view to bind is handed over at creation.
-struct CanvasSetup
-{
+struct CanvasSetup {
     CGLDrawView* view;
     bool workspace;
     bool showAllGroups;
 };
 
-LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* view = reinterpret_cast<CGLDrawView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
-    switch (message)
-    {
-    case WM_CREATE:
-    {
+    switch (message) {
+    case WM_CREATE: {
         const auto* setup = static_cast<const CanvasSetup*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(setup->view));
         return setup->view->InitOpenGL(hwnd, false, setup->workspace, setup->showAllGroups, false) == 1 ? 0 : -1;
@@ -78,8 +74,7 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // A tool that records what reached it.
-struct RecordingTool : CCommand
-{
+struct RecordingTool : CCommand {
     explicit RecordingTool(CGLDrawFrame* f) : CCommand(f) {}
     int OnLButtonDown(unsigned, const CPoint&, CGLDrawView*) override { return ++downs, 0; }
     int OnLButtonUp(unsigned, const CPoint&) override { return ++ups, 0; }
@@ -91,11 +86,9 @@ struct RecordingTool : CCommand
     static inline int ups = 0;
 };
 
-class DrawViewTest : public ::testing::Test
-{
+class DrawViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         WNDCLASSEXW wc{};
         wc.lpfnWndProc = &CanvasProc;
         wc.lpszClassName = L"DrawViewTestCanvas";
@@ -103,23 +96,20 @@ protected:
         SetToolFactory(CreateObject::Line, [](CGLDrawFrame* f) { return std::make_unique<RecordingTool>(f); });
     }
 
-    HWND Open(bool workspace = true, bool showAllGroups = true, int width = 800, int height = 600)
-    {
+    HWND Open(bool workspace = true, bool showAllGroups = true, int width = 800, int height = 600) {
         CanvasSetup setup{&view, workspace, showAllGroups};
         canvas = CreateWindowExW(0, L"DrawViewTestCanvas", L"", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                  nullptr, &setup);
         return canvas;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (canvas)
             DestroyWindow(canvas);
     }
 
     // Runs the thread's messages until none is left.
-    static void Pump()
-    {
+    static void Pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);
@@ -129,8 +119,7 @@ protected:
     HWND canvas = nullptr;
 };
 
-TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy)
-{
+TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy) {
     ASSERT_NE(Open(), nullptr);
     double w = 0, l = 0;
     view.GetCarFilmSize(w, l);
@@ -153,8 +142,7 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy)
     EXPECT_EQ(view.GetHistory().size(), 1u);
 }
 
-TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel)
-{
+TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel) {
     ASSERT_NE(Open(), nullptr);
     ASSERT_EQ(view.DrawScene(), 1);
     ASSERT_EQ(view.GetGLButtons().size(), 2u);
@@ -176,8 +164,7 @@ TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel)
     EXPECT_TRUE(view.GetGLButtons().empty());
 }
 
-TEST_F(DrawViewTest, RightClickAndEscEndTheTool)
-{
+TEST_F(DrawViewTest, RightClickAndEscEndTheTool) {
     ASSERT_NE(Open(), nullptr);
     view.CreateGLCurve(CreateObject::Line);
     view.LButtonDown(0, 100, 100);
@@ -189,8 +176,7 @@ TEST_F(DrawViewTest, RightClickAndEscEndTheTool)
     EXPECT_EQ(view.GetCurrentTool(), nullptr);
 }
 
-TEST_F(DrawViewTest, UnitsFilmAndSteps)
-{
+TEST_F(DrawViewTest, UnitsFilmAndSteps) {
     ASSERT_NE(Open(), nullptr);
     view.SetUnit(2);
     EXPECT_EQ(view.GetUnit(), 2);
@@ -215,12 +201,10 @@ TEST_F(DrawViewTest, UnitsFilmAndSteps)
     EXPECT_EQ(gy, 0);
 }
 
-TEST_F(DrawViewTest, WheelZoomLimits)
-{
+TEST_F(DrawViewTest, WheelZoomLimits) {
     ASSERT_NE(Open(), nullptr);
     CGLDrawFrame* frame = view.getGLDrawFrame();
-    for (short delta : {600, -600, 720})
-    {
+    for (short delta : {600, -600, 720}) {
         frame->camera->scale = 1.0;
         view.MouseWheel(0, delta, 10, 10);
         EXPECT_DOUBLE_EQ(frame->camera->scale, 1.0) << delta;
@@ -234,8 +218,7 @@ TEST_F(DrawViewTest, WheelZoomLimits)
     EXPECT_NEAR(frame->camera->scale, 5880.0 * 0.8, 1e-2);
 }
 
-TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece)
-{
+TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece) {
     ASSERT_NE(Open(false, true), nullptr);
     CGLDrawFrame* frame = view.getGLDrawFrame();
     view.UpdateViewRect(true);
@@ -259,11 +242,9 @@ TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece)
     EXPECT_FLOAT_EQ(frame->translation.Y(), -25.0f);
 }
 
-TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine)
-{
+TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine) {
     std::vector<Position3D> pts;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         pts.emplace_back(i * 100.0f, 0.0f, 0.0f, 1.0f);
         pts.emplace_back(i * 100.0f, 10.0f, 0.0f, 1.0f);
     }
@@ -279,8 +260,7 @@ TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine)
     EXPECT_TRUE(SegmentLabels({}, 0, 5, 100.0).empty());  // no line, no label
 }
 
-TEST_F(DrawViewTest, StatusLineInMillimetreAndInch)
-{
+TEST_F(DrawViewTest, StatusLineInMillimetreAndInch) {
     ASSERT_NE(Open(), nullptr);
     view.DrawScene();
     // Texts of missing tips read "NoName".
@@ -290,8 +270,7 @@ TEST_F(DrawViewTest, StatusLineInMillimetreAndInch)
     SUCCEED();
 }
 
-TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
-{
+TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece) {
     ASSERT_NE(Open(false, true, 400, 200), nullptr);
     view.UpdateViewRect(true);
     CGLCurveGroup piece;
@@ -317,8 +296,7 @@ TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
     const auto piecePixel = at(w / 2, 84);
     EXPECT_GT(piecePixel[0], piecePixel[2]);  // the conflict colour is red
     std::filesystem::create_directories("view_pictures");
-    if (FILE* out = std::fopen("view_pictures/DrawScene.ppm", "wb"))
-    {
+    if (FILE* out = std::fopen("view_pictures/DrawScene.ppm", "wb")) {
         std::fprintf(out, "P6 %d %d 255\n", w, h);
         for (std::size_t i = 0; i < rgba.size(); i += 4)
             std::fwrite(&rgba[i], 1, 3, out);
@@ -326,11 +304,9 @@ TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
     }
 }
 
-TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns)
-{
+TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns) {
     ASSERT_NE(Open(), nullptr);
-    for (int i = 0; i < 20; ++i)
-    {
+    for (int i = 0; i < 20; ++i) {
         CGLCurveGroup piece;
         CGLCurveDomain domain;
         domain.SetDomainOuterCurve(Rect(i * 60.0f, 0, i * 60.0f + 50, 50), true);
@@ -340,16 +316,14 @@ TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns)
     }
     std::atomic<bool> done{false};
     std::thread task([&] {
-        for (int i = 0; i < 20; ++i)
-        {
+        for (int i = 0; i < 20; ++i) {
             view.UpdateViewRect(true);
             view.CancelSelectedGroup(true);
         }
         done = true;
     });
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done && std::chrono::steady_clock::now() < until)
-    {
+    while (!done && std::chrono::steady_clock::now() < until) {
         view.GetModel()->StartStatusThread();
         InvalidateRect(canvas, nullptr, FALSE);
         MSG msg;
