@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BlockLoopWire.h"
 #include "model/BoxRecord.h"
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
@@ -94,6 +95,16 @@ public:
     // selection changes the label size and answers false.
     bool OnArrowKey(unsigned key);
 
+    // ---- point mode ----
+
+    // The curves of the selected pieces (map order, domain order, curve order), appended.
+    void GetSelectedGroupCurves(std::vector<CGLCurve*>& out);
+    // Those of them with a segment selection waiting for an operation, appended.
+    void GetSelectedWaitCurves(std::vector<CGLCurve*>& out);
+    // Turns the fully selected waiting curves' edit points about centre by the angle from
+    // previous to current (counter-clockwise positive); true when some curve turned.
+    bool RotateSelectedPoints(const Position3D& centre, const Position3D& previous, const Position3D& current);
+
     // ---- services of the curve model ----
 
     GroupMap& GetGroupMap() override { return groupMap; }
@@ -174,6 +185,33 @@ public:
     void PasteSelectedGroup();
     void ExitClipboardOperation(bool unselect);
     void DrawClipboardGroup();
+
+    // ---- car-type curve groups (ids beginning with '#') ----
+
+    // The selected pieces' domains coloured "1" to "6" become the sides F, B, L, R, T, O
+    // under one tag; the selected pieces go, domains without a side code with them.
+    void BuildCarTypeCurvePt();
+    // Every domain of the selected car-type groups becomes an ordinary piece.
+    void CancelSelectedCarTypeCurvePt();
+    void ClearCarTypeCurvePt();
+    bool HasCarTypeCurve();
+    bool IsCarTypeCurveSelected();
+    bool IsCarTypeCurveInCarFilm();
+    // Removes every piece not wholly on the film; the statuses are left to the caller.
+    void RemoveOutCarFilmGroup();
+
+    // ---- loop export (each appends to out; a map entry already present stays) ----
+
+    // The selected pieces' domains; for nesting largest first, with the pieces that
+    // travel in a hole as the container's children. False, with the fault in
+    // markPoints, when an outline cannot form a polygon.
+    bool GetAllSelectdGLCurve(std::vector<BlockLoopWire>& out, bool forNesting);
+    void GetCurveGroupInCarFilm(std::vector<BlockLoopWire>& out);
+    // The car-type groups centred on the origin and turned by a quarter turn; the
+    // drawing stays as it is.
+    void GetCarTypeCurveGroup(std::map<std::string, std::vector<BlockLoopWire>>& out);
+    void SetSaveCarTypeGroup(const std::vector<CGLCurveGroup>& groups);
+    void GetSaveCarTypeCurveGroup(std::map<std::string, std::vector<BlockLoopWire>>& out);
 
     // ---- film layout and plotter dispatch ----
 
@@ -273,7 +311,7 @@ public:
     bool pointDragArmed = false;
     bool segmentDragArmed = false;
     CGLCurve* segmentDragCurve = nullptr;  // into groupMap; not owned
-    int segmentDragIndex = 0;
+    int segmentDragIndex = -1;
     std::vector<Position3D> segmentDragPoints;
     bool pointMovePending = false;
     bool groupDragActive = false;
@@ -302,7 +340,7 @@ public:
     double pickPointY = 0.0;
     ModelHistory* history = nullptr;  // owned by the view
     int pointClickCount = 0;
-    int pointClickCurve = 0;
+    int pointClickCurve = -1;
     std::vector<unsigned long> domainColours{0x0078FF, 0x00DBFF, 0x5EDB97, 0xF5704B, 0xD247AF};
     std::vector<CGLCurveGroup> savedCarTypeGroups;
     std::string userStringA = "VORSKUSER";
@@ -365,7 +403,20 @@ private:
     void TrackAreaDrag(const CPoint& point);
     void MoveOperationLine(const CPoint& point);
     void PointModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right);
+    void PointModePress(unsigned flags, const CPoint& point, bool right);
+    void PointModeMove(const CPoint& point, bool right);
+    void PointModeRelease(unsigned flags, const CPoint& point);
+    // Arms a segment bend on the first selected curve near the press.
+    void ArmSegmentBend(const CPoint& point);
+    // Replaces the bent segment's first vertex by the bend's points.
+    void CommitSegmentBend();
+    // What lies under the hovering pointer, into snapCurvePtState.
+    void UpdateSnapState(const CPoint& point);
+    // The three-click picking of two points and the part of a curve between them.
+    void ClickPickCurvePt(bool shift, const CPoint& point, const std::vector<CGLCurve*>& curves);
     bool PointModeArrowKey(unsigned key);
+    // The common end of a handled arrow key: pending history, box and statuses.
+    void FinishArrowStep();
     void CancelPointSelection();
     int RestoreHistoryEntry(const HistoryEntry& entry, bool redo);
     int RestoreWholeDrawing(const GroupMap& groups);

@@ -159,10 +159,10 @@ int CGLCurveModel::OnMouseMove(unsigned flags, const CPoint& point) {
 }
 
 void CGLCurveModel::TrackAreaDrag(const CPoint& point) {
-    if (!areaDragArmed || !leftButtonDown)
+    if (!areaDragArmed || !leftButtonDown || (point.x == pressPoint.x && point.y == pressPoint.y))
         return;
     currentPoint = point;
-    if (!rectSelect)
+    if (!rectSelect && (lassoPoints.empty() || lassoPoints.back().x != point.x || lassoPoints.back().y != point.y))
         lassoPoints.push_back(point);
 }
 
@@ -173,9 +173,6 @@ void CGLCurveModel::MoveOperationLine(const CPoint& point) {
     operationLine->OnMouseMove(0, point);
     lineHorAxis = operationLine->GetHorAxis();
 }
-
-// Point mode's own handling arrives with the point-editing code.
-void CGLCurveModel::PointModeMouse(unsigned, const CPoint&, MousePhase, bool) {}
 
 // ---- group mode ----
 
@@ -582,6 +579,11 @@ bool CGLCurveModel::OnArrowKey(unsigned key) {
             }
         }
     }
+    FinishArrowStep();
+    return true;
+}
+
+void CGLCurveModel::FinishArrowStep() {
     keyMovePending = true;
     selectionBox = GetSelectedMinBox();
     if (statusOnThread) {
@@ -590,16 +592,7 @@ bool CGLCurveModel::OnArrowKey(unsigned key) {
         GroupLock lock(*this);
         UpadteAllGroupStatic();
     }
-    return true;
 }
-
-// Point mode's arrow keys arrive with the point-editing code.
-bool CGLCurveModel::PointModeArrowKey(unsigned) {
-    return false;
-}
-
-// Point mode's Esc arrives with the point-editing code.
-void CGLCurveModel::CancelPointSelection() {}
 
 int CGLCurveModel::OnKeyUp(unsigned key, unsigned, unsigned) {
     if (!IsArrow(key) || !keyMovePending)
