@@ -636,6 +636,16 @@ void CGLDrawView::AddHistory(int kind)
         model->AddHistory(kind);
 }
 
+int CGLDrawView::UnDo()
+{
+    return model ? model->UnDo() : 0;
+}
+
+int CGLDrawView::ReDo()
+{
+    return model ? model->ReDo() : 0;
+}
+
 void CGLDrawView::SetHistory(const std::vector<HistoryEntry>& entries)
 {
     if (model && history)
@@ -732,6 +742,17 @@ bool CGLDrawView::IsGroupSelected()
 bool CGLDrawView::RemoveSelectedGroup(bool addHistory)
 {
     return model ? model->RemoveSelectedGroup(addHistory) : false;
+}
+
+void CGLDrawView::SaveSelectedGroupCurve2String(std::string& out)
+{
+    if (model)
+        model->SaveSelectedGroupCurve2String(out);
+}
+
+bool CGLDrawView::OpenString2SelectedGroupCurve(const std::string& data)
+{
+    return model && !data.empty() ? model->OpenString2SelectedGroupCurve(data) : false;
 }
 
 int CGLDrawView::SetSelectMode(int mode)

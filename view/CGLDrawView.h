@@ -104,6 +104,9 @@ public:
     // ---- model-editor wrappers ----
 
     void AddHistory(int kind);
+    // The model editor's undo and redo and their result; 0 without a model editor.
+    int UnDo();
+    int ReDo();
     void SetHistory(const std::vector<HistoryEntry>& entries);
     const std::vector<HistoryEntry>& GetHistory();
     void SetOpenThread(bool on);
@@ -114,6 +117,9 @@ public:
     void SelectAllModelSelected();
     bool IsGroupSelected();
     bool RemoveSelectedGroup(bool addHistory);
+    // The clipboard pieces as a group-list archive, and back into clipboard placement.
+    void SaveSelectedGroupCurve2String(std::string& out);
+    bool OpenString2SelectedGroupCurve(const std::string& data);
     int SetSelectMode(int mode);
     int GetSelectMode();
     void SetDisplayFont(bool on);

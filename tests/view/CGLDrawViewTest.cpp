@@ -136,6 +136,7 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy)
     view.GetCarFilmSize(w, l);
     EXPECT_DOUBLE_EQ(w, 1520.0);
     EXPECT_DOUBLE_EQ(l, 15000.0);
+    EXPECT_EQ(view.GetHistory().size(), 1u);
     view.GetModel()->AddCurveGroup(CGLCurveGroup(), false);
     DestroyWindow(canvas);
     canvas = nullptr;
@@ -147,10 +148,51 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy)
     EXPECT_NE(view.GetCurrentTool(), nullptr);
     view.CreateGLCurve(CreateObject::Circle);  // a kind without a tool yet
     EXPECT_EQ(view.GetCurrentTool(), nullptr);
-    // The first history entry is the default film's; it needs the editor's history.
-    if (view.GetHistory().empty())
-        GTEST_SKIP() << "the model editor records no history entries yet";
+    // The first history entry is the default film's.
     EXPECT_EQ(view.GetHistory().size(), 1u);
+}
+
+// A one-domain piece over the rectangle.
+CGLCurveGroup PieceOf(float x0, float y0, float x1, float y1, bool selected)
+{
+    CGLCurveGroup piece;
+    piece.AddDomain2Group(DomainOf(Rect(x0, y0, x1, y1)));
+    piece.SetSelected(selected);
+    return piece;
+}
+
+TEST_F(DrawViewTest, UndoRedoAndClipboardStringThroughTheView)
+{
+    EXPECT_EQ(view.UnDo(), 0);  // no model editor yet
+    EXPECT_FALSE(view.OpenString2SelectedGroupCurve("x"));
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 100, 50, true), false));
+    view.AddHistory(0);
+    ASSERT_EQ(view.GetHistory().size(), 2u);
+    EXPECT_EQ(view.UnDo(), 1);
+    EXPECT_TRUE(view.IsEmpty());
+    EXPECT_EQ(view.ReDo(), 1);
+    EXPECT_FALSE(view.IsEmpty());
+    EXPECT_EQ(view.ReDo(), 0);  // nothing further
+
+    std::string archive = "unchanged";
+    view.SaveSelectedGroupCurve2String(archive);
+    EXPECT_EQ(archive, "unchanged");  // the clipboard is empty
+    view.SelectAllModelSelected();
+    view.GetModel()->CopySelectedGroup();
+    view.SaveSelectedGroupCurve2String(archive);
+    ASSERT_NE(archive, "unchanged");
+
+    DestroyWindow(canvas);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(view.OpenString2SelectedGroupCurve(""));
+    EXPECT_EQ(view.GetModel()->groupOperation, 0);
+    ASSERT_TRUE(view.OpenString2SelectedGroupCurve(archive));
+    EXPECT_EQ(view.GetModel()->clipboardGroups.size(), 1u);
+    EXPECT_EQ(view.GetModel()->groupOperation, 2);  // clipboard placement
+
+    view.SetHistory({{0, "a"}, {0, "b"}});
+    EXPECT_EQ(view.GetHistory().size(), 2u);
 }
 
 TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel)
