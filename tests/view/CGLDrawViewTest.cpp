@@ -11,12 +11,12 @@
 #include "platform/ui/WinUser.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -359,13 +359,7 @@ TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
     const auto piecePixel = at(w / 2, 84);
     EXPECT_GT(piecePixel[0], piecePixel[2]);  // the conflict colour is red
     std::filesystem::create_directories("view_pictures");
-    if (FILE* out = std::fopen("view_pictures/DrawScene.ppm", "wb"))
-    {
-        std::fprintf(out, "P6 %d %d 255\n", w, h);
-        for (std::size_t i = 0; i < rgba.size(); i += 4)
-            std::fwrite(&rgba[i], 1, 3, out);
-        std::fclose(out);
-    }
+    EXPECT_NE(stbi_write_png("view_pictures/DrawScene.png", w, h, 4, rgba.data(), w * 4), 0);
 }
 
 TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns)
