@@ -136,9 +136,10 @@ public:
     bool IsWorkspaceMode() const { return workspaceMode; }
     const std::vector<std::pair<EGLButtion, CPoint>>& GetGLButtons() const { return glButtons; }
 
-private:
     // The status line of a workspace view, without drawing it.
     std::wstring BuildStatusLine();
+
+private:
     void DrawStatusLine();
     void DrawLayoutButton();
     void DrawCrossCursor();

@@ -4,6 +4,7 @@
 #include "view/GLViewOperation.h"
 #include "view/ToolFactory.h"
 #include "view/frame/CGLDrawFrame.h"
+#include "view/frame/TipsText.h"
 
 #include "model/CGLCurveModel.h"
 #include "model/SegmentLabels.h"
@@ -323,13 +324,38 @@ TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine)
 
 TEST_F(DrawViewTest, StatusLineInMillimetreAndInch)
 {
-    ASSERT_NE(Open(), nullptr);
-    view.DrawScene();
-    // Texts of missing tips read "NoName".
-    view.SetUnit(1);
-    view.SetTransStep(1);
-    view.DrawScene();
-    SUCCEED();
+    const TipsLanguageMap heldTips = tipDictionary;
+    tipDictionary = {{L"CSM_MoveDet", L"Step "},    {L"CSM_MoveTimes", L" mm"},    {L"CSM_MoveTimesInch", L" in"},
+                     {L"CSM_FilmSize", L"Film "},   {L"CSM_SelectSize", L"Size "}, {L"CSM_SelectNum", L"Count "}};
+    struct Case
+    {
+        int unit;
+        double step, filmWidth, filmLength;  // in the display unit
+        bool withPiece;                      // a selected piece 254 by 127 mm
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {0, 5, 1520, 15000, false, L"Step 5.00 mm       Film 1520.00 × 15000.00mm       "},
+        {2, 0.5, 60, 590, false, L"Step 0.50 in       Film 60.00 × 590.00in       "},
+        {0, 2, 1520, 15000, true, L"Step 2.00 mm       Film 1520.00 × 15000.00mm       Size 127.00 × 254.00mm       Count 1       "},
+        {2, 1, 60, 590, true, L"Step 1.00 in       Film 60.00 × 590.00in       Size 5.00 × 10.00in       Count 1       "},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(Open(), nullptr);
+        view.SetUnit(c.unit);
+        view.SetCarFilmSize(c.filmWidth, c.filmLength);
+        view.SetTransStep(c.step);
+        if (c.withPiece)
+        {
+            ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 254, 127, true), false));
+        }
+        EXPECT_EQ(view.BuildStatusLine(), c.line) << c.unit << " " << c.withPiece;
+        EXPECT_EQ(view.DrawScene(), 1);
+        DestroyWindow(canvas);
+        canvas = nullptr;
+    }
+    tipDictionary = heldTips;
 }
 
 TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
