@@ -388,6 +388,44 @@ TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
     EXPECT_NE(stbi_write_png("view_pictures/DrawScene.png", w, h, 4, rgba.data(), w * 4), 0);
 }
 
+TEST_F(DrawViewTest, SelectedPiecesFollowADragUnselectedStay)
+{
+    ASSERT_NE(Open(false, true, 400, 200), nullptr);
+    view.UpdateViewRect(true);
+    // 15300 mm across 400 pixels, x 0 on column 200: the left piece spans columns 95..148,
+    // the right one 252..305, both on row 84.
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(-4000, -300, -2000, 300, false), false));
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(2000, -300, 4000, 300, false), false));
+    const std::array<int, 3> film{215, 215, 215};
+    auto shown = [&](int x) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(ReadWindowPixels(canvas, w, h, rgba));
+        const std::uint8_t* p = &rgba[(84u * w + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    ASSERT_EQ(view.DrawScene(), 1);
+    EXPECT_NE(shown(110), film);
+    EXPECT_EQ(shown(175), film);
+    EXPECT_NE(shown(280), film);
+
+    view.LButtonDown(MK_LBUTTON, 121, 84);  // selects the left piece and starts its move
+    ASSERT_TRUE(view.IsGroupSelected());
+    view.MouseMove(MK_LBUTTON, 161, 84);
+    EXPECT_EQ(shown(175), film);  // no repaint yet, nothing moved on screen
+    ASSERT_EQ(view.DrawScene(), 1);
+    EXPECT_EQ(shown(110), film);
+    EXPECT_NE(shown(175), film);
+    EXPECT_NE(shown(280), film);
+
+    view.LButtonUp(0, 161, 84);  // the release moves the piece by the drag, once
+    view.CancelSelectedGroup(false);
+    ASSERT_EQ(view.DrawScene(), 1);
+    EXPECT_EQ(shown(110), film);
+    EXPECT_NE(shown(175), film);
+    EXPECT_EQ(shown(230), film);
+}
+
 TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns)
 {
     ASSERT_NE(Open(), nullptr);
