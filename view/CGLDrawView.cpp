@@ -628,6 +628,27 @@ std::string CGLDrawView::doubleToString(double& value)
     return text;
 }
 
+// ---- plotter text ----
+
+namespace {
+PltTextWriter pltTextWriter = nullptr;  // set at start-up, read afterwards
+}
+
+void CGLDrawView::SetPltTextWriter(PltTextWriter writer)
+{
+    pltTextWriter = writer;
+}
+
+void CGLDrawView::Curve2PLTString(int stop, std::string& out, double segment, double endOffset, double startOffset,
+                                  int dialectCode, double sx, double sy)
+{
+    if (!pltTextWriter || !model)
+        return;
+    // The nearest-piece pick is not built yet; without it the nearest mode keeps the
+    // order of the right edges.
+    pltTextWriter(model.get(), PltNearestPicker{}, stop, out, segment, endOffset, startOffset, dialectCode, sx, sy);
+}
+
 // ---- model-editor wrappers ----
 
 void CGLDrawView::AddHistory(int kind)
