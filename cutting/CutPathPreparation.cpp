@@ -19,37 +19,31 @@ constexpr double kMinMidpointSide = 2.0;
 // Where a start on the outgoing side lies, as a fraction of the side.
 constexpr float kSideStartFraction = 0.3f;
 
-double Degrees(double radians)
-{
+double Degrees(double radians) {
     return radians * 180.0 / std::numbers::pi;
 }
 
-bool SameXYZ(const Position3D& a, const Position3D& b)
-{
+bool SameXYZ(const Position3D& a, const Position3D& b) {
     return a.X() == b.X() && a.Y() == b.Y() && a.Z() == b.Z();
 }
 
-Vector3D Side(const Position3D& from, const Position3D& to)
-{
+Vector3D Side(const Position3D& from, const Position3D& to) {
     return to - from;
 }
 
-double Length(const Vector3D& v)
-{
+double Length(const Vector3D& v) {
     return std::sqrt(static_cast<double>(v.X()) * v.X() + static_cast<double>(v.Y()) * v.Y() +
                      static_cast<double>(v.Z()) * v.Z());
 }
 
 // The loop entered at start s: for result 2 through the new point p.
-std::vector<Position3D> RotateLoop(const std::vector<Position3D>& loop, int s, int result, const Position3D& p)
-{
+std::vector<Position3D> RotateLoop(const std::vector<Position3D>& loop, int s, int result, const Position3D& p) {
     const int n = static_cast<int>(loop.size());
     if (n <= 1)
         return loop;
     std::vector<Position3D> rotated;
     rotated.reserve(loop.size() + 1);
-    if (result == 2)
-    {
+    if (result == 2) {
         rotated.push_back(p);
         for (int i = s + 1; i <= n - 2; ++i)
             rotated.push_back(loop[i]);
@@ -68,10 +62,9 @@ std::vector<Position3D> RotateLoop(const std::vector<Position3D>& loop, int s, i
 
 }  // namespace
 
-Vector3D CutUnitVector(const Vector3D& v)
-{
-    const double q = static_cast<double>(v.X()) * v.X() + static_cast<double>(v.Y()) * v.Y() +
-                     static_cast<double>(v.Z()) * v.Z();
+Vector3D CutUnitVector(const Vector3D& v) {
+    const double q =
+        static_cast<double>(v.X()) * v.X() + static_cast<double>(v.Y()) * v.Y() + static_cast<double>(v.Z()) * v.Z();
     if (std::fabs(q - 1.0) <= 1e-5 || std::fabs(q) <= 1e-5)
         return v;
     const float l = static_cast<float>(std::sqrt(q));
@@ -79,10 +72,8 @@ Vector3D CutUnitVector(const Vector3D& v)
 }
 
 void CollectSegmentPaths(const CGLCurveModel& model, const std::vector<CGLCurve*>& curves,
-                         const std::vector<BoxRecord>& entries, SegmentPathMap& out, double tolerance)
-{
-    for (const BoxRecord& entry : entries)
-    {
+                         const std::vector<BoxRecord>& entries, SegmentPathMap& out, double tolerance) {
+    for (const BoxRecord& entry : entries) {
         if (entry.index < 0 || static_cast<size_t>(entry.index) >= curves.size())
             continue;
         const CGLCurve* curve = curves[static_cast<size_t>(entry.index)];
@@ -90,10 +81,8 @@ void CollectSegmentPaths(const CGLCurveModel& model, const std::vector<CGLCurve*
             continue;
         std::map<int, std::vector<SegCurve>> pieces;
         curve->GetSegmentCurve(model.segmentPositions, pieces, true, tolerance);
-        for (const auto& [segment, list] : pieces)
-        {
-            for (const SegCurve& piece : list)
-            {
+        for (const auto& [segment, list] : pieces) {
+            for (const SegCurve& piece : list) {
                 std::vector<Position3D> points;
                 SegCurve2Pts(piece, curve, points);
                 if (!points.empty())
@@ -103,14 +92,11 @@ void CollectSegmentPaths(const CGLCurveModel& model, const std::vector<CGLCurve*
     }
 }
 
-void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& paths)
-{
+void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& paths) {
     Vector3D direction(1.0f, 0.0f, 0.0f, 0.0f);
-    for (auto& [segment, list] : paths)
-    {
+    for (auto& [segment, list] : paths) {
         std::vector<CutPathRecord> records;
-        for (const std::vector<Position3D>& path : list)
-        {
+        for (const std::vector<Position3D>& path : list) {
             if (path.empty())
                 continue;
             CutPathRecord record;
@@ -121,12 +107,10 @@ void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& 
             records.push_back(std::move(record));
         }
         std::vector<std::vector<Position3D>> ordered;
-        for (size_t i = 0; i < records.size(); ++i)
-        {
+        for (size_t i = 0; i < records.size(); ++i) {
             std::vector<Position3D> points;
             Position3D end(0.0f, 0.0f, 0.0f, 1.0f);
-            if (PickNextCutPath(model, pen, direction, records, points, end))
-            {
+            if (PickNextCutPath(model, pen, direction, records, points, end)) {
                 pen = end;
                 ordered.push_back(std::move(points));
             }
@@ -137,34 +121,28 @@ void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& 
 }
 
 bool PickNextCutPath(const CGLCurveModel&, const Position3D& pen, Vector3D& direction,
-                     std::vector<CutPathRecord>& records, std::vector<Position3D>& points, Position3D& end)
-{
+                     std::vector<CutPathRecord>& records, std::vector<Position3D>& points, Position3D& end) {
     double best = kFarDistance;
     CutPathRecord* chosen = nullptr;
     bool reversed = false;
     Vector3D candidate = direction;
     // The direction of the record that is best so far: the one handed back.
     Vector3D chosenDirection = direction;
-    for (CutPathRecord& record : records)
-    {
+    for (CutPathRecord& record : records) {
         if (record.used != 0)
             continue;
-        if (!record.closed)
-        {
+        if (!record.closed) {
             if (record.points.size() < 2)
                 continue;
             const double dF = pen.distanceTo(record.points.front());
             const double dL = pen.distanceTo(record.points.back());
-            if (dL >= dF && dF < best)
-            {
+            if (dL >= dF && dF < best) {
                 chosen = &record;
                 reversed = false;
                 best = dF;
                 candidate = CutUnitVector(Side(record.points[0], record.points[1]));
                 chosenDirection = candidate;
-            }
-            else if (dL < dF && dL < best)
-            {
+            } else if (dL < dF && dL < best) {
                 chosen = &record;
                 reversed = true;
                 best = dL;
@@ -179,8 +157,7 @@ bool PickNextCutPath(const CGLCurveModel&, const Position3D& pen, Vector3D& dire
         const int result = FindLoopStartPt(record.points, start, candidate, startPoint);
         std::vector<Position3D> rotated = RotateLoop(record.points, start, result, startPoint);
         const double d = pen.distanceTo(rotated.front());
-        if (d < best)
-        {
+        if (d < best) {
             chosen = &record;
             reversed = false;
             best = d;
@@ -195,13 +172,10 @@ bool PickNextCutPath(const CGLCurveModel&, const Position3D& pen, Vector3D& dire
     if (!chosen)
         return false;
     chosen->used = 1;
-    if (reversed)
-    {
+    if (reversed) {
         points.assign(chosen->points.rbegin(), chosen->points.rend());
         end = chosen->first;
-    }
-    else
-    {
+    } else {
         points = chosen->points;
         end = chosen->last;
     }
@@ -210,15 +184,12 @@ bool PickNextCutPath(const CGLCurveModel&, const Position3D& pen, Vector3D& dire
 }
 
 int TestLoopStartVertex(const Position3D& previous, int index, const Position3D& current, const Position3D& next,
-                        double minSide, double maxTurn, Vector3D& direction, Position3D& startPoint,
-                        int& startIndex)
-{
+                        double minSide, double maxTurn, Vector3D& direction, Position3D& startPoint, int& startIndex) {
     const Vector3D incoming = Side(previous, current);
     const Vector3D outgoing = Side(current, next);
     const double a = Length(incoming);
     const double b = Length(outgoing);
-    if (a > minSide && b > minSide)
-    {
+    if (a > minSide && b > minSide) {
         const Vector3D unitB = CutUnitVector(outgoing);
         if (Degrees(CutUnitVector(incoming).AngleTo(unitB)) >= maxTurn)
             return 0;
@@ -226,8 +197,7 @@ int TestLoopStartVertex(const Position3D& previous, int index, const Position3D&
         direction = unitB;
         return 1;
     }
-    if (b >= minSide)
-    {
+    if (b >= minSide) {
         startPoint = current + outgoing * kSideStartFraction;
         startPoint.setZ(0.0f);
         startPoint.setW(1.0f);
@@ -238,8 +208,7 @@ int TestLoopStartVertex(const Position3D& previous, int index, const Position3D&
     return 0;
 }
 
-int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& direction, Position3D& startPoint)
-{
+int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& direction, Position3D& startPoint) {
     const int n = static_cast<int>(loop.size());
     if (start < 0 || start >= n)
         return 1;
@@ -248,15 +217,12 @@ int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& d
         return TestLoopStartVertex(previous, k, loop[k], loop[k + 1], kMinStartSide, kMaxStartTurn, direction,
                                    startPoint, start);
     };
-    for (int i = start, j = start - 1; i < n - 1 || j >= 0; ++i, --j)
-    {
-        if (i < n - 1)
-        {
+    for (int i = start, j = start - 1; i < n - 1 || j >= 0; ++i, --j) {
+        if (i < n - 1) {
             if (const int result = test(i))
                 return result;
         }
-        if (j >= 0)
-        {
+        if (j >= 0) {
             if (const int result = test(j))
                 return result;
         }
@@ -267,12 +233,10 @@ int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& d
     double bestAngle = 180.0;
     int bestSide = -1;
     Vector3D bestUnit;
-    for (int k = 0; k + 1 < n; ++k)
-    {
+    for (int k = 0; k + 1 < n; ++k) {
         const Vector3D unit = CutUnitVector(Side(loop[k], loop[k + 1]));
         const double angle = Degrees(direction.AngleTo(unit));
-        if (angle < bestAngle)
-        {
+        if (angle < bestAngle) {
             bestAngle = angle;
             bestSide = k;
             bestUnit = unit;
@@ -281,19 +245,16 @@ int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& d
     }
     if (bestSide < 0)
         return 1;
-    if (bestAngle < kMaxStartTurn)
-    {
+    if (bestAngle < kMaxStartTurn) {
         direction = bestUnit;
         return 1;
     }
 
     double longest = 0.0;
     int longestSide = -1;
-    for (int k = 0; k + 1 < n; ++k)
-    {
+    for (int k = 0; k + 1 < n; ++k) {
         const double length = Length(Side(loop[k], loop[k + 1]));
-        if (length > longest)
-        {
+        if (length > longest) {
             longest = length;
             longestSide = k;
         }
@@ -301,8 +262,7 @@ int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& d
     if (longestSide < 0)
         return 1;
     const Vector3D side = Side(loop[longestSide], loop[longestSide + 1]);
-    if (longest > kMinMidpointSide)
-    {
+    if (longest > kMinMidpointSide) {
         startPoint = loop[longestSide] + side * 0.5f;
         startPoint.setZ(0.0f);
         startPoint.setW(1.0f);
@@ -315,8 +275,7 @@ int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& d
     const Vector3D toOrigin = CutUnitVector(Vector3D(-sideEnd.X(), -sideEnd.Y(), -sideEnd.Z(), 0.0f));
     const bool zeroSide = Length(side) == 0.0;
     const double angle = zeroSide ? 0.0 : Degrees(toOrigin.AngleTo(sideUnit));
-    if (angle < kMaxStartTurn)
-    {
+    if (angle < kMaxStartTurn) {
         direction = toOrigin;
         start = longestSide;
     }

@@ -15,8 +15,7 @@ class CGLCurveModel;
 using SegmentPathMap = std::map<int, std::vector<std::vector<Position3D>>>;
 
 // The working record of OrderCutPaths, one per non-empty path of a segment.
-struct CutPathRecord
-{
+struct CutPathRecord {
     std::vector<Position3D> points;
     Position3D first;
     Position3D last;
@@ -50,8 +49,7 @@ int FindLoopStartPt(const std::vector<Position3D>& loop, int& start, Vector3D& d
 // Whether the vertex current (with its neighbours) can start a cut: 0 no, 1 at the
 // vertex, 2 at startPoint 30 % along the outgoing side.
 int TestLoopStartVertex(const Position3D& previous, int index, const Position3D& current, const Position3D& next,
-                        double minSide, double maxTurn, Vector3D& direction, Position3D& startPoint,
-                        int& startIndex);
+                        double minSide, double maxTurn, Vector3D& direction, Position3D& startPoint, int& startIndex);
 
 // The unit vector the generators and the path preparation use: v unchanged when its
 // squared length is within 1e-5 of 1 or of 0, else v divided by its length rounded to

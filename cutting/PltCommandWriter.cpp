@@ -11,8 +11,7 @@ constexpr int kTB26Width = 1520;
 
 }  // namespace
 
-bool PltCommandWriter::Truncate(double value, std::int32_t& out)
-{
+bool PltCommandWriter::Truncate(double value, std::int32_t& out) {
     if (!std::isfinite(value))
         return false;
     const double t = std::trunc(value);
@@ -23,72 +22,61 @@ bool PltCommandWriter::Truncate(double value, std::int32_t& out)
     return true;
 }
 
-std::int32_t PltCommandWriter::Checked(double value)
-{
+std::int32_t PltCommandWriter::Checked(double value) {
     std::int32_t n = 0;
     if (!Truncate(value, n))
         inRange = false;
     return n;
 }
 
-void PltCommandWriter::WriteNumber(double value)
-{
+void PltCommandWriter::WriteNumber(double value) {
     std::int32_t n = 0;
-    if (!Truncate(value, n))
-    {
+    if (!Truncate(value, n)) {
         inRange = false;
         return;
     }
     AppendInt(n);
 }
 
-void PltCommandWriter::WritePair(double x, double y, const char* between, const char* after)
-{
+void PltCommandWriter::WritePair(double x, double y, const char* between, const char* after) {
     WriteNumber(x);
     text += between;
     WriteNumber(y);
     text += after;
 }
 
-const char* PltCommandWriter::TakePenWord()
-{
+const char* PltCommandWriter::TakePenWord() {
     if (!penUp)
         return "PD";
     penUp = false;
     return "PU";
 }
 
-void PltCommandWriter::MoveTo(double x, double y)
-{
+void PltCommandWriter::MoveTo(double x, double y) {
     text += TakePenWord();
     WritePair(x, y, ",", ";");
 }
 
-void PltCommandWriter::MoveToSpaced(double x, double y)
-{
+void PltCommandWriter::MoveToSpaced(double x, double y) {
     text += TakePenWord();
     WritePair(x, y, " ", " ;");
 }
 
-void PltCommandWriter::ChainTo(double x, double y, bool last)
-{
-    if (penUp)
-    {
+void PltCommandWriter::ChainTo(double x, double y, bool last) {
+    if (penUp) {
         penUp = false;
         text += "PU";
         WritePair(x, y, ",", " ");
         return;
     }
-    if (chain)
-    {
+    if (chain) {
         chain = false;
         text += "PD";
     }
     WritePair(x, y, ",", last ? " " : ",");
 }
 
-void PltCommandWriter::WritePen(std::string pen, bool write)
-{
+void PltCommandWriter::WritePen(std::string pen, bool write) {
     if (!write)
         return;
     text += "SP";
@@ -96,8 +84,7 @@ void PltCommandWriter::WritePen(std::string pen, bool write)
     text += ";";
 }
 
-void PltCommandWriter::WritePlateHeader(int a, int b)
-{
+void PltCommandWriter::WritePlateHeader(int a, int b) {
     text += "PU0,0 I";
     AppendInt(a);
     text += ",";
@@ -105,8 +92,7 @@ void PltCommandWriter::WritePlateHeader(int a, int b)
     text += " PU0,0 PD0,0,0,40 ";
 }
 
-void PltCommandWriter::WriteTB26Header(int length)
-{
+void PltCommandWriter::WriteTB26Header(int length) {
     text += "TB26,0,";
     AppendInt(length);
     text += ",";
@@ -114,13 +100,11 @@ void PltCommandWriter::WriteTB26Header(int length)
     text += ";";
 }
 
-void PltCommandWriter::WriteText(const std::string& words)
-{
+void PltCommandWriter::WriteText(const std::string& words) {
     text += words;
 }
 
-void PltCommandWriter::AppendInt(std::int64_t n)
-{
+void PltCommandWriter::AppendInt(std::int64_t n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
     text.append(digits, end);

@@ -9,8 +9,7 @@
 // zero as 32-bit decimal integers. A value that is not finite or does not fit is never
 // written wrapped: the writer writes nothing for it and remembers the fault (InRange()),
 // so the generator can drop the whole text. One writer per generator call; not shared.
-class PltCommandWriter
-{
+class PltCommandWriter {
 public:
     PltCommandWriter() = default;
     PltCommandWriter(const PltCommandWriter&) = delete;
@@ -36,8 +35,7 @@ public:
 
     // Starts a path or a single positioning move: the next move is a pen-up move and the
     // next chained pen-down coordinate opens with "PD".
-    void StartPath()
-    {
+    void StartPath() {
         penUp = true;
         chain = true;
     }

@@ -29,23 +29,20 @@ constexpr double kStopFar = 130.0;
 const char* const kCutPen = "1";
 const char* const kRestPen = "0";
 
-enum class PointForm
-{
-    Plain,   // MoveTo
-    Spaced,  // MoveToSpaced
-    Chained, // ChainTo
+enum class PointForm {
+    Plain,    // MoveTo
+    Spaced,   // MoveToSpaced
+    Chained,  // ChainTo
 };
 
-enum class NumberedHeader
-{
+enum class NumberedHeader {
     None,
-    Strip, // "STRIP:" n "; "
-    TB26,  // TB26 with n
+    Strip,  // "STRIP:" n "; "
+    TB26,   // TB26 with n
 };
 
 // What tells the skeleton dialects apart.
-struct SkeletonDialect
-{
+struct SkeletonDialect {
     NumberedHeader numbered;
     const char* header;
     PointForm form;
@@ -63,8 +60,7 @@ constexpr SkeletonDialect kType7{NumberedHeader::TB26, "IN;", PointForm::Plain, 
 constexpr SkeletonDialect kMimaki{NumberedHeader::None, "", PointForm::Plain, false, false, false, ""};
 
 // One generator call's inputs, as the dispatch hands them over.
-struct PltJob
-{
+struct PltJob {
     CGLCurveModel& model;
     int stop;
     const std::vector<CGLCurve*>& curves;
@@ -76,8 +72,7 @@ struct PltJob
     double sx;
     double sy;
 
-    const CGLCurve* CurveOf(const BoxRecord& entry) const
-    {
+    const CGLCurve* CurveOf(const BoxRecord& entry) const {
         if (entry.index < 0 || static_cast<size_t>(entry.index) >= curves.size())
             return nullptr;
         return curves[static_cast<size_t>(entry.index)];
@@ -90,21 +85,17 @@ struct PltJob
     float FromOriginY(float y) const { return y - origin.Y(); }
 };
 
-BoundBox CutArea(const PltJob& job)
-{
+BoundBox CutArea(const PltJob& job) {
     BoundBox area;
-    for (const BoxRecord& entry : job.entries)
-    {
+    for (const BoxRecord& entry : job.entries) {
         if (const CGLCurve* curve = job.CurveOf(entry))
             area = area + curve->GetGLCurveMinBox();
     }
     return area;
 }
 
-void WritePoint(PltCommandWriter& writer, PointForm form, double x, double y, bool last)
-{
-    switch (form)
-    {
+void WritePoint(PltCommandWriter& writer, PointForm form, double x, double y, bool last) {
+    switch (form) {
     case PointForm::Plain:
         writer.MoveTo(x, y);
         break;
@@ -118,33 +109,27 @@ void WritePoint(PltCommandWriter& writer, PointForm form, double x, double y, bo
 }
 
 // A single pen-up positioning move.
-void PositionTo(PltCommandWriter& writer, PointForm form, double x, double y)
-{
+void PositionTo(PltCommandWriter& writer, PointForm form, double x, double y) {
     writer.StartPath();
     WritePoint(writer, form, x, y, false);
 }
 
-Position3D Relative(const PltJob& job, const Position3D& p)
-{
+Position3D Relative(const PltJob& job, const Position3D& p) {
     return Position3D(job.FromOriginX(p.X()), job.FromOriginY(p.Y()), 0.0f, 1.0f);
 }
 
-Position3D Extended(const Position3D& d, const Position3D& from, double length)
-{
+Position3D Extended(const Position3D& d, const Position3D& from, double length) {
     const Vector3D u = CutUnitVector(d - from);
     return d + u * static_cast<float>(length);
 }
 
 // The header length n: the segment length, or the default, in plotter units.
-double HeaderLength(const PltJob& job)
-{
+double HeaderLength(const PltJob& job) {
     return job.X(job.segment > 0.0 ? job.segment : kDefaultSegment);
 }
 
-void WriteDirect(const PltJob& job, const SkeletonDialect& dialect, PltCommandWriter& writer)
-{
-    for (const BoxRecord& entry : job.entries)
-    {
+void WriteDirect(const PltJob& job, const SkeletonDialect& dialect, PltCommandWriter& writer) {
+    for (const BoxRecord& entry : job.entries) {
         const CGLCurve* curve = job.CurveOf(entry);
         if (!curve || curve->IsEmpty())
             continue;
@@ -152,8 +137,7 @@ void WriteDirect(const PltJob& job, const SkeletonDialect& dialect, PltCommandWr
         const size_t n = xyz.size() / 3;
         writer.StartPath();
         Position3D prev(0.0f, 0.0f, 0.0f, 1.0f);
-        for (size_t i = 0; i < n; ++i)
-        {
+        for (size_t i = 0; i < n; ++i) {
             Position3D d(job.FromOriginX(xyz[3 * i]), job.FromOriginY(xyz[3 * i + 1]), 0.0f, 1.0f);
             if (job.endOffset > 0.0 && i == n - 1)
                 d = Extended(d, prev, job.endOffset);
@@ -163,13 +147,11 @@ void WriteDirect(const PltJob& job, const SkeletonDialect& dialect, PltCommandWr
     }
 }
 
-bool InSegmentRange(const CGLCurveModel& model, int segment)
-{
+bool InSegmentRange(const CGLCurveModel& model, int segment) {
     return model.segmentStart <= segment && segment <= model.segmentEnd;
 }
 
-SegmentPathMap PreparedPaths(const PltJob& job, double segment, double tolerance)
-{
+SegmentPathMap PreparedPaths(const PltJob& job, double segment, double tolerance) {
     job.model.CalcSegmentPos(segment);
     SegmentPathMap paths;
     CollectSegmentPaths(job.model, job.curves, job.entries, paths, tolerance);
@@ -178,16 +160,13 @@ SegmentPathMap PreparedPaths(const PltJob& job, double segment, double tolerance
     return paths;
 }
 
-void WriteSegmented(const PltJob& job, const SkeletonDialect& dialect, PltCommandWriter& writer)
-{
+void WriteSegmented(const PltJob& job, const SkeletonDialect& dialect, PltCommandWriter& writer) {
     const SegmentPathMap paths = PreparedPaths(job, job.segment, kSegmentTolerance);
     const bool offsets = job.endOffset > 0.0;
-    for (const auto& [segment, list] : paths)
-    {
+    for (const auto& [segment, list] : paths) {
         if (!InSegmentRange(job.model, segment))
             continue;
-        for (const std::vector<Position3D>& path : list)
-        {
+        for (const std::vector<Position3D>& path : list) {
             const size_t n = path.size();
             if (n < 2)
                 continue;
@@ -196,8 +175,7 @@ void WriteSegmented(const PltJob& job, const SkeletonDialect& dialect, PltComman
             if (dialect.penPerPath)
                 writer.WritePen(kCutPen, true);
             Position3D prev(0.0f, 0.0f, 0.0f, 1.0f);
-            for (size_t i = 0; i < n; ++i)
-            {
+            for (size_t i = 0; i < n; ++i) {
                 Position3D d = Relative(job, path[i]);
                 if (!closed && offsets && i == 0)
                     d = Extended(d, Relative(job, path[1]), job.startOffset);
@@ -210,14 +188,12 @@ void WriteSegmented(const PltJob& job, const SkeletonDialect& dialect, PltComman
     }
 }
 
-void WriteSkeleton(const PltJob& job, const SkeletonDialect& dialect, std::string& out)
-{
+void WriteSkeleton(const PltJob& job, const SkeletonDialect& dialect, std::string& out) {
     const BoundBox area = CutArea(job);
     if (dialect.skipEmptyArea && area.isEmpty())
         return;
     PltCommandWriter writer;
-    switch (dialect.numbered)
-    {
+    switch (dialect.numbered) {
     case NumberedHeader::None:
         break;
     case NumberedHeader::Strip:
@@ -232,8 +208,7 @@ void WriteSkeleton(const PltJob& job, const SkeletonDialect& dialect, std::strin
     writer.WriteText(dialect.header);
     const float top = job.FromOriginY(static_cast<float>(area.getMaxY()));
     const float right = job.FromOriginX(static_cast<float>(area.getMaxX()));
-    if (job.endOffset > 0.0)
-    {
+    if (job.endOffset > 0.0) {
         PositionTo(writer, dialect.form, 0.0, job.Y(top + kLeadInRise));
         PositionTo(writer, dialect.form, 0.0, 0.0);
     }
@@ -256,8 +231,7 @@ void WriteSkeleton(const PltJob& job, const SkeletonDialect& dialect, std::strin
 
 // The plate dialect: a header per film segment, coordinates from the segment's start, and
 // a feed of the film to the next segment.
-void WritePlate(const PltJob& job, std::string& out)
-{
+void WritePlate(const PltJob& job, std::string& out) {
     const BoundBox area = CutArea(job);
     PltCommandWriter writer;
     writer.WriteText("VM1;");
@@ -265,19 +239,16 @@ void WritePlate(const PltJob& job, std::string& out)
     const SegmentPathMap paths = PreparedPaths(job, segment, kPlateSegmentTolerance);
     const double top = std::fabs(job.FromOriginY(static_cast<float>(area.getMaxY())));
     const double width = std::fabs(job.FromOriginX(static_cast<float>(area.getMaxX())));
-    for (const auto& [k, list] : paths)
-    {
+    for (const auto& [k, list] : paths) {
         if (!InSegmentRange(job.model, k))
             continue;
         writer.WritePlateHeader(writer.Checked(job.X(segment)), writer.Checked(job.Y(top)));
         const double segmentStart = k * segment;
-        for (const std::vector<Position3D>& path : list)
-        {
+        for (const std::vector<Position3D>& path : list) {
             if (path.size() < 2)
                 continue;
             writer.StartPath();
-            for (size_t i = 0; i < path.size(); ++i)
-            {
+            for (size_t i = 0; i < path.size(); ++i) {
                 const double x = job.X(job.FromOriginX(path[i].X()) - segmentStart);
                 const double y = job.Y(job.FromOriginY(path[i].Y()));
                 writer.ChainTo(x, y, i + 1 == path.size());
@@ -290,8 +261,7 @@ void WritePlate(const PltJob& job, std::string& out)
         const std::string units = std::to_string(f);
         writer.WriteText("PU" + units + ",0 @ GR" + units + ";");
     }
-    if (job.stop == 2 || job.stop == 3)
-    {
+    if (job.stop == 2 || job.stop == 3) {
         writer.StartPath();
         writer.ChainTo(job.X(job.stop == 2 ? kStopNear : kStopFar), 0.0, false);
         writer.WriteText("@ ");
@@ -304,24 +274,21 @@ void WritePlate(const PltJob& job, std::string& out)
 template <const SkeletonDialect& Dialect>
 void SkeletonGenerator(CGLCurveModel& model, int stop, const std::vector<CGLCurve*>& curves, std::string& out,
                        double segment, const std::vector<BoxRecord>& entries, const Position3D& origin,
-                       double endOffset, double startOffset, double sx, double sy)
-{
+                       double endOffset, double startOffset, double sx, double sy) {
     const PltJob job{model, stop, curves, segment, entries, origin, endOffset, startOffset, sx, sy};
     WriteSkeleton(job, Dialect, out);
 }
 
 void PlateGenerator(CGLCurveModel& model, int stop, const std::vector<CGLCurve*>& curves, std::string& out,
-                    double segment, const std::vector<BoxRecord>& entries, const Position3D& origin,
-                    double endOffset, double startOffset, double sx, double sy)
-{
+                    double segment, const std::vector<BoxRecord>& entries, const Position3D& origin, double endOffset,
+                    double startOffset, double sx, double sy) {
     const PltJob job{model, stop, curves, segment, entries, origin, endOffset, startOffset, sx, sy};
     WritePlate(job, out);
 }
 
 }  // namespace
 
-void RegisterPltGenerators()
-{
+void RegisterPltGenerators() {
     CGLCurveModel::SetPltGenerator(PltDialect::Type1, SkeletonGenerator<kType1>);
     CGLCurveModel::SetPltGenerator(PltDialect::Gunner, SkeletonGenerator<kGunner>);
     CGLCurveModel::SetPltGenerator(PltDialect::Summa, SkeletonGenerator<kSumma>);

@@ -20,10 +20,9 @@ using PltDomainEntry = std::pair<double, CGLCurveDomain*>;
 // in its holes into inner, and prepares the curves in place (rotated starts, reversed open
 // outlines, reordered holes); it returns the chosen entry's index and where the knife ends.
 // It runs with the model's group lock held and must not take it again.
-using NearestDomainPicker =
-    std::function<bool(const Position3D& from, Vector3D& direction, std::vector<std::pair<bool, int>>& candidates,
-                       std::vector<PltDomainEntry>& entries, Position3D& end, int& index,
-                       std::vector<PltDomainEntry>& inner)>;
+using NearestDomainPicker = std::function<bool(
+    const Position3D& from, Vector3D& direction, std::vector<std::pair<bool, int>>& candidates,
+    std::vector<PltDomainEntry>& entries, Position3D& end, int& index, std::vector<PltDomainEntry>& inner)>;
 
 // The plotter text of the pieces lying wholly on the film and of the outline domains, in
 // the dialect of dialectCode: the domains in order of their right edges (equal edges keep
@@ -32,8 +31,7 @@ using NearestDomainPicker =
 // the text is built from that copy. out is replaced when a generator writes text and left
 // as it was otherwise. Arguments as the drawing view's Curve2PLTString takes them.
 void WritePltTextOfFilm(CGLCurveModel* model, const NearestDomainPicker& picker, int stop, std::string& out,
-                        double segment, double endOffset, double startOffset, int dialectCode, double sx,
-                        double sy);
+                        double segment, double endOffset, double startOffset, int dialectCode, double sx, double sy);
 
 // Hands WritePltTextOfFilm to the drawing views (CGLDrawView::Curve2PLTString); call once
 // at start-up, beside RegisterPltGenerators.

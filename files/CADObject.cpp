@@ -13,8 +13,7 @@ constexpr int kMaxReservedVertices = 1 << 16;
 // circle of unbounded radius either way.
 constexpr double kMaxBulge = 1e6;
 
-void AppendUnlessRepeated(std::vector<ImportPoint>& out, const ImportPoint& p)
-{
+void AppendUnlessRepeated(std::vector<ImportPoint>& out, const ImportPoint& p) {
     if (out.empty() || out.back() != p)
         out.push_back(p);
 }
@@ -22,15 +21,13 @@ void AppendUnlessRepeated(std::vector<ImportPoint>& out, const ImportPoint& p)
 // The DXF arbitrary-axis rule: below this the normal counts as near the world z axis.
 constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
 
-ImportPoint Cross(const ImportPoint& a, const ImportPoint& b)
-{
+ImportPoint Cross(const ImportPoint& a, const ImportPoint& b) {
     return ImportPoint(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
 }  // namespace
 
-ObjectAxes ObjectAxesOf(const ImportPoint& normal)
-{
+ObjectAxes ObjectAxesOf(const ImportPoint& normal) {
     const double length = normal.Magnitude();
     if (!(length > 0.0) || !normal.IsFinite())
         return std::nullopt;
@@ -44,45 +41,38 @@ ObjectAxes ObjectAxesOf(const ImportPoint& normal)
     return std::array<ImportPoint, 3>{ax, ay / ay.Magnitude(), n};
 }
 
-void CADObject::SetObjectAxes(const ImportPoint& normal)
-{
+void CADObject::SetObjectAxes(const ImportPoint& normal) {
     objectAxes = ObjectAxesOf(normal);
 }
 
-void CADObject::PointsToWorld()
-{
+void CADObject::PointsToWorld() {
     if (!objectAxes)
         return;
     const auto& [ax, ay, az] = *objectAxes;
-    for (ImportPoint& p : points)
-    {
+    for (ImportPoint& p : points) {
         const ImportPoint w = ax * p.x + ay * p.y + az * p.z;
         p.Set(w.x, w.y, w.z);
     }
 }
 
-LineObject::LineObject(const ImportPoint& first, const ImportPoint& second) : start(first), end(second)
-{
+LineObject::LineObject(const ImportPoint& first, const ImportPoint& second) : start(first), end(second) {
     kind = kLine;
     closed = false;
 }
 
-void LineObject::Discretize(double)
-{
+void LineObject::Discretize(double) {
     points.push_back(start);
     points.push_back(end);
 }
 
-PolylineObject::PolylineObject(bool isClosed, int vertexCount)
-{
+PolylineObject::PolylineObject(bool isClosed, int vertexCount) {
     kind = kPolyline;
     closed = isClosed;
     if (vertexCount >= 1)
         points.reserve(static_cast<size_t>(std::min(vertexCount, kMaxReservedVertices)));
 }
 
-void PolylineObject::AddVertex(const ImportPoint& vertex)
-{
+void PolylineObject::AddVertex(const ImportPoint& vertex) {
     if (vertex.HasBulge())
         kind = kBulgePolyline;
     if (!points.empty() && points.back() == vertex)
@@ -90,24 +80,20 @@ void PolylineObject::AddVertex(const ImportPoint& vertex)
     points.push_back(vertex);
 }
 
-void PolylineObject::Discretize(double tolerance)
-{
+void PolylineObject::Discretize(double tolerance) {
     if (kind != kBulgePolyline)
         return;
     const std::vector<ImportPoint> vertices = std::move(points);
     points.clear();
     const size_t n = vertices.size();
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         const ImportPoint& p = vertices[i];
-        if (i + 1 == n && !closed)
-        {
+        if (i + 1 == n && !closed) {
             AppendUnlessRepeated(points, p);
             break;
         }
         const ImportPoint& q = vertices[(i + 1) % n];
-        if (!p.HasBulge())
-        {
+        if (!p.HasBulge()) {
             AppendUnlessRepeated(points, p);
             continue;
         }

@@ -13,8 +13,7 @@ using ObjectAxes = std::optional<std::array<ImportPoint, 3>>;
 ObjectAxes ObjectAxesOf(const ImportPoint& normal);
 
 // A drawing entity of a CAD file that turns itself into a polyline.
-class CADObject
-{
+class CADObject {
 public:
     // Entity kinds, kept in the contours.
     static constexpr int kLine = 2;
@@ -40,8 +39,7 @@ public:
     ObjectAxes objectAxes;
 };
 
-class LineObject : public CADObject
-{
+class LineObject : public CADObject {
 public:
     LineObject(const ImportPoint& first, const ImportPoint& second);
     void Discretize(double tolerance) override;
@@ -51,8 +49,7 @@ public:
 };
 
 // Its vertices stay in points; bulges are flattened by Discretize.
-class PolylineObject : public CADObject
-{
+class PolylineObject : public CADObject {
 public:
     PolylineObject(bool isClosed, int vertexCount);
     void AddVertex(const ImportPoint& vertex);

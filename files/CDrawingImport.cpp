@@ -21,18 +21,15 @@ constexpr double kPltTolerance = 0.05;
 // Converted points closer than this on every axis to the last kept one are left out.
 constexpr double kPointMergeDistance = 0.0001;
 
-std::vector<Position3D> PlacedPoints(const ImportContour& contour, double dx, double dy)
-{
+std::vector<Position3D> PlacedPoints(const ImportContour& contour, double dx, double dy) {
     std::vector<Position3D> out;
     out.reserve(contour.GetPoints().size());
-    for (const ImportPoint& p : contour.GetPoints())
-    {
+    for (const ImportPoint& p : contour.GetPoints()) {
         const Position3D q(static_cast<float>(p.x - dx), static_cast<float>(p.y - dy), 0.0f, 1.0f);
-        if (!out.empty())
-        {
+        if (!out.empty()) {
             const Position3D& last = out.back();
-            if (std::fabs(q.X() - last.X()) < kPointMergeDistance && std::fabs(q.Y() - last.Y()) < kPointMergeDistance &&
-                std::fabs(q.Z() - last.Z()) < kPointMergeDistance)
+            if (std::fabs(q.X() - last.X()) < kPointMergeDistance &&
+                std::fabs(q.Y() - last.Y()) < kPointMergeDistance && std::fabs(q.Z() - last.Z()) < kPointMergeDistance)
                 continue;
         }
         out.push_back(q);
@@ -43,8 +40,7 @@ std::vector<Position3D> PlacedPoints(const ImportContour& contour, double dx, do
 }  // namespace
 
 bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportContour>& contours,
-                                   CProgress::ProgressCallback progress)
-{
+                                   CProgress::ProgressCallback progress) {
     if (path.empty())
         return false;
     std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress);
@@ -55,8 +51,7 @@ bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportC
     return true;
 }
 
-bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours)
-{
+bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours) {
     if (path.empty())
         return false;
     PltReader reader(WStringToString(path));
@@ -64,16 +59,14 @@ bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportC
 }
 
 std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportContour>& contours,
-                                                         const BoundBox& drawingBox)
-{
+                                                         const BoundBox& drawingBox) {
     std::vector<ImportLoop> loops;
     JoinImportContours(contours, kJoinTolerance);
     if (contours.empty())
         return loops;
 
     BoundBox importBox;
-    for (const ImportContour& c : contours)
-    {
+    for (const ImportContour& c : contours) {
         if (c.GetStatus() == ImportContour::kDropped)
             continue;
         importBox += BoundBox(c.GetBoxMin().x, c.GetBoxMin().y, c.GetBoxMax().x, c.GetBoxMax().y);
@@ -81,8 +74,7 @@ std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportConto
     const Position3D centre = importBox.getCenterPt();
     double dx = centre.X();
     double dy = centre.Y();
-    if (!drawingBox.isEmpty())
-    {
+    if (!drawingBox.isEmpty()) {
         dx = static_cast<float>(importBox.getMinX()) - static_cast<float>(drawingBox.getMinX());
         dy = static_cast<float>(importBox.getMaxY()) - static_cast<float>(drawingBox.getMinY()) +
              static_cast<float>(kPlacementGap);
@@ -90,12 +82,10 @@ std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportConto
 
     std::vector<ImportGroup> groups;
     NestImportContours(contours, groups);
-    for (const ImportGroup& group : groups)
-    {
+    for (const ImportGroup& group : groups) {
         ImportLoop loop;
         bool first = true;
-        for (const int32_t index : group)
-        {
+        for (const int32_t index : group) {
             if (index < 0 || static_cast<size_t>(index) >= contours.size())
                 continue;
             const ImportContour& c = contours[static_cast<size_t>(index)];
@@ -117,8 +107,7 @@ std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportConto
     return loops;
 }
 
-bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportContour>& contours, bool clear)
-{
+bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportContour>& contours, bool clear) {
     if (contours.empty())
         return false;
     if (clear)
@@ -127,8 +116,7 @@ bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportCo
     return true;
 }
 
-bool CDrawingImport::AddImportToView(CGLDrawView* view, std::vector<ImportContour>& contours, bool clear)
-{
+bool CDrawingImport::AddImportToView(CGLDrawView* view, std::vector<ImportContour>& contours, bool clear) {
     if (contours.empty() || !view || !view->GetModel())
         return false;
     if (clear)
@@ -140,17 +128,14 @@ bool CDrawingImport::AddImportToView(CGLDrawView* view, std::vector<ImportContou
 }
 
 void CDrawingImport::PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours,
-                                 const BoundBox& drawingBox)
-{
+                                 const BoundBox& drawingBox) {
     const std::vector<ImportLoop> loops = BuildImportLoops(contours, drawingBox);
-    for (const ImportLoop& loop : loops)
-    {
+    for (const ImportLoop& loop : loops) {
         if (loop.outer.size() < 2)
             continue;
         CGLCurve outer{GeomCurve(loop.outer)};
         std::vector<CGLCurve> holes;
-        for (const std::vector<Position3D>& inner : loop.inner)
-        {
+        for (const std::vector<Position3D>& inner : loop.inner) {
             if (inner.size() >= 2)
                 holes.emplace_back(GeomCurve(inner));
         }

@@ -13,15 +13,13 @@ class CGLCurveModel;
 class CGLDrawView;
 
 // One piece of an import: its outer curve and its holes, placed in the drawing.
-struct ImportLoop
-{
+struct ImportLoop {
     std::vector<Position3D> outer;
     std::vector<std::vector<Position3D>> inner;
 };
 
 // The import entry points of the design workspace. Stateless; one per import.
-class CDrawingImport
-{
+class CDrawingImport {
 public:
     // Largest end gap that the joining pass closes, in millimetres.
     static constexpr double kJoinTolerance = 0.01;

@@ -1,13 +1,11 @@
 #pragma once
 
 // The progress hook of a file reader: a percentage now and then.
-class CProgress
-{
+class CProgress {
 public:
     using ProgressCallback = void (*)(int percent);
 
-    virtual CProgress* SetProgressCallback(ProgressCallback callback)
-    {
+    virtual CProgress* SetProgressCallback(ProgressCallback callback) {
         progressCallback = callback;
         return this;
     }

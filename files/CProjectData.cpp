@@ -1,6 +1,5 @@
 #include "files/CProjectData.h"
 
-bool CProjectData::isEmpty() const
-{
+bool CProjectData::isEmpty() const {
     return typeName.empty() && brand.empty();
 }

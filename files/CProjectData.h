@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-class CProjectData
-{
+class CProjectData {
 public:
     CProjectData() = default;
     CProjectData(const CProjectData&) = default;

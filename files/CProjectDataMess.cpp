@@ -11,8 +11,7 @@ namespace {
 // id, seven texts, the area and six texts.
 constexpr std::uint64_t kRecordBytes = 4 + 7 * kCountBytes + 8 + 6 * kCountBytes;
 
-void WriteRecord(ArchiveWriter& out, const ProjectDataRecord& r)
-{
+void WriteRecord(ArchiveWriter& out, const ProjectDataRecord& r) {
     out.Int32(r.id);
     out.Text(r.fileNameUtf8);
     out.Text(r.typeNameUtf8);
@@ -30,8 +29,7 @@ void WriteRecord(ArchiveWriter& out, const ProjectDataRecord& r)
     out.Text(r.pdrawid);
 }
 
-void ReadRecord(ArchiveReader& in, ProjectDataRecord& r)
-{
+void ReadRecord(ArchiveReader& in, ProjectDataRecord& r) {
     r.id = in.Int32();
     r.fileNameUtf8 = in.Text();
     r.typeNameUtf8 = in.Text();
@@ -49,17 +47,13 @@ void ReadRecord(ArchiveReader& in, ProjectDataRecord& r)
     r.pdrawid = in.Text();
 }
 
-std::stringstream BinaryStringStream()
-{
+std::stringstream BinaryStringStream() {
     return std::stringstream(std::ios::in | std::ios::out | std::ios::binary);
 }
 
 // Runs write over a binary output file; false on any error.
-template <typename Write>
-bool WriteFile(const std::string& path, Write write)
-{
-    try
-    {
+template <typename Write> bool WriteFile(const std::string& path, Write write) {
+    try {
         std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
         if (!file)
             return false;
@@ -67,18 +61,13 @@ bool WriteFile(const std::string& path, Write write)
         write(out);
         file.flush();
         return static_cast<bool>(file);
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-template <typename Write>
-bool WriteString(std::string& data, Write write)
-{
-    try
-    {
+template <typename Write> bool WriteString(std::string& data, Write write) {
+    try {
         std::stringstream stream = BinaryStringStream();
         {
             ArchiveWriter out(stream);
@@ -86,69 +75,53 @@ bool WriteString(std::string& data, Write write)
         }
         data = stream.str();
         return true;
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-template <typename Read>
-bool ReadStream(std::istream& stream, Read read)
-{
-    try
-    {
+template <typename Read> bool ReadStream(std::istream& stream, Read read) {
+    try {
         ArchiveReader in(stream);
         read(in);
         return true;
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-template <typename Read>
-bool ReadFile(const std::string& path, Read read)
-{
+template <typename Read> bool ReadFile(const std::string& path, Read read) {
     std::ifstream file(path, std::ios::in | std::ios::binary);
     return file && ReadStream(file, read);
 }
 
-template <typename Read>
-bool ReadString(const std::string& data, Read read)
-{
+template <typename Read> bool ReadString(const std::string& data, Read read) {
     std::istringstream stream(data, std::ios::in | std::ios::binary);
     return ReadStream(stream, read);
 }
 
 void WriteThumbnails(ArchiveWriter& out, const std::string& first, const std::string& second,
-                     const std::map<std::string, std::string>& entries)
-{
+                     const std::map<std::string, std::string>& entries) {
     out.Text(first);
     out.Text(second);
     out.Count(entries.size());
-    for (const auto& [key, value] : entries)
-    {
+    for (const auto& [key, value] : entries) {
         out.Text(key);
         out.Text(value);
     }
 }
 
-struct Thumbnails
-{
+struct Thumbnails {
     std::string first;
     std::string second;
     std::map<std::string, std::string> entries;
 };
 
-void ReadThumbnails(ArchiveReader& in, Thumbnails& t)
-{
+void ReadThumbnails(ArchiveReader& in, Thumbnails& t) {
     t.first = in.Text();
     t.second = in.Text();
     const std::uint64_t count = in.Count(2 * kCountBytes);
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
+    for (std::uint64_t i = 0; i < count; ++i) {
         std::string key = in.Text();
         std::string value = in.Text();
         t.entries.try_emplace(std::move(key), std::move(value));
@@ -156,8 +129,7 @@ void ReadThumbnails(ArchiveReader& in, Thumbnails& t)
 }
 
 bool TakeThumbnails(bool read, Thumbnails& t, std::string& first, std::string& second,
-                    std::map<std::string, std::string>& entries)
-{
+                    std::map<std::string, std::string>& entries) {
     if (!read)
         return false;
     entries = std::move(t.entries);
@@ -166,10 +138,9 @@ bool TakeThumbnails(bool read, Thumbnails& t, std::string& first, std::string& s
     return !entries.empty();
 }
 
-} // namespace
+}  // namespace
 
-struct CProjectDataMess::Block
-{
+struct CProjectDataMess::Block {
     std::vector<ProjectDataRecord> records;
     std::string name;
 };
@@ -178,52 +149,44 @@ CProjectDataMess::CProjectDataMess() : m_block(std::make_unique<Block>()) {}
 
 CProjectDataMess::~CProjectDataMess() = default;
 
-void CProjectDataMess::SetProjectDataList(const std::vector<CProjectData>& records)
-{
+void CProjectDataMess::SetProjectDataList(const std::vector<CProjectData>& records) {
     if (records.empty())
         return;
     m_block->records.resize(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-    {
+    for (std::size_t i = 0; i < records.size(); ++i) {
         m_block->records[i] = ProjectDataRecord(records[i]);
         m_block->records[i].ComputeUtf8Texts();
     }
 }
 
-void CProjectDataMess::SetProjectDataList(const std::string& name, const std::map<std::string, CProjectData>& records)
-{
+void CProjectDataMess::SetProjectDataList(const std::string& name, const std::map<std::string, CProjectData>& records) {
     if (records.empty())
         return;
     m_block->name = name;
     m_block->records.resize(records.size());
     std::size_t i = 0;
-    for (const auto& [key, record] : records)
-    {
+    for (const auto& [key, record] : records) {
         m_block->records[i] = ProjectDataRecord(record);
         m_block->records[i].ComputeUtf8Texts();
         ++i;
     }
 }
 
-bool CProjectDataMess::GetProjectDataList(std::vector<CProjectData>& records)
-{
+bool CProjectDataMess::GetProjectDataList(std::vector<CProjectData>& records) {
     if (m_block->records.empty())
         return false;
     records.resize(m_block->records.size());
-    for (std::size_t i = 0; i < m_block->records.size(); ++i)
-    {
+    for (std::size_t i = 0; i < m_block->records.size(); ++i) {
         m_block->records[i].RestoreWideTexts();
         records[i] = m_block->records[i];
     }
     return true;
 }
 
-bool CProjectDataMess::GetProjectDataList(std::string& name, std::map<std::string, CProjectData>& records)
-{
+bool CProjectDataMess::GetProjectDataList(std::string& name, std::map<std::string, CProjectData>& records) {
     if (m_block->records.empty())
         return false;
-    for (ProjectDataRecord& record : m_block->records)
-    {
+    for (ProjectDataRecord& record : m_block->records) {
         if (record.urlid.empty())
             continue;
         record.RestoreWideTexts();
@@ -233,10 +196,8 @@ bool CProjectDataMess::GetProjectDataList(std::string& name, std::map<std::strin
     return true;
 }
 
-bool CProjectDataMess::SaveList(std::ostream& stream)
-{
-    try
-    {
+bool CProjectDataMess::SaveList(std::ostream& stream) {
+    try {
         ArchiveWriter out(stream);
         out.Text(m_block->name);
         out.Count(m_block->records.size());
@@ -244,15 +205,12 @@ bool CProjectDataMess::SaveList(std::ostream& stream)
             WriteRecord(out, record);
         stream.flush();
         return static_cast<bool>(stream);
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-bool CProjectDataMess::OpenList(std::istream& stream)
-{
+bool CProjectDataMess::OpenList(std::istream& stream) {
     return ReadStream(stream, [this](ArchiveReader& in) {
         m_block->name = in.Text();
         m_block->records.resize(in.Count(kRecordBytes));
@@ -261,8 +219,7 @@ bool CProjectDataMess::OpenList(std::istream& stream)
     });
 }
 
-bool CProjectDataMess::SaveProjectDataFile(const std::vector<CProjectData>& records, const std::string& path)
-{
+bool CProjectDataMess::SaveProjectDataFile(const std::vector<CProjectData>& records, const std::string& path) {
     if (records.empty() || path.empty())
         return false;
     SetProjectDataList(records);
@@ -273,8 +230,7 @@ bool CProjectDataMess::SaveProjectDataFile(const std::vector<CProjectData>& reco
 }
 
 bool CProjectDataMess::SaveProjectDataFile(const std::string& name, const std::map<std::string, CProjectData>& records,
-                                           const std::string& path)
-{
+                                           const std::string& path) {
     if (records.empty() || path.empty())
         return false;
     SetProjectDataList(name, records);
@@ -284,8 +240,7 @@ bool CProjectDataMess::SaveProjectDataFile(const std::string& name, const std::m
     return file && SaveList(file);
 }
 
-bool CProjectDataMess::SaveProjectData2String(const std::vector<CProjectData>& records, std::string& out)
-{
+bool CProjectDataMess::SaveProjectData2String(const std::vector<CProjectData>& records, std::string& out) {
     out.clear();
     if (records.empty())
         return false;
@@ -298,8 +253,7 @@ bool CProjectDataMess::SaveProjectData2String(const std::vector<CProjectData>& r
 }
 
 bool CProjectDataMess::SaveProjectData2String(const std::string& name,
-                                              const std::map<std::string, CProjectData>& records, std::string& out)
-{
+                                              const std::map<std::string, CProjectData>& records, std::string& out) {
     out.clear();
     if (records.empty())
         return false;
@@ -311,8 +265,7 @@ bool CProjectDataMess::SaveProjectData2String(const std::string& name,
     return true;
 }
 
-bool CProjectDataMess::OpenProjectDataFile(const std::string& path, std::vector<CProjectData>& records)
-{
+bool CProjectDataMess::OpenProjectDataFile(const std::string& path, std::vector<CProjectData>& records) {
     if (path.empty())
         return false;
     std::ifstream file(path, std::ios::in | std::ios::binary);
@@ -320,16 +273,14 @@ bool CProjectDataMess::OpenProjectDataFile(const std::string& path, std::vector<
 }
 
 bool CProjectDataMess::OpenProjectDataFile(const std::string& path, std::string& name,
-                                           std::map<std::string, CProjectData>& records)
-{
+                                           std::map<std::string, CProjectData>& records) {
     if (path.empty())
         return false;
     std::ifstream file(path, std::ios::in | std::ios::binary);
     return file && OpenList(file) && GetProjectDataList(name, records);
 }
 
-bool CProjectDataMess::OpenProjectDataByString(const std::string& data, std::vector<CProjectData>& records)
-{
+bool CProjectDataMess::OpenProjectDataByString(const std::string& data, std::vector<CProjectData>& records) {
     if (data.empty())
         return false;
     std::istringstream stream(data, std::ios::in | std::ios::binary);
@@ -337,23 +288,20 @@ bool CProjectDataMess::OpenProjectDataByString(const std::string& data, std::vec
 }
 
 bool CProjectDataMess::OpenProjectDataByString(const std::string& data, std::string& name,
-                                               std::map<std::string, CProjectData>& records)
-{
+                                               std::map<std::string, CProjectData>& records) {
     if (data.empty())
         return false;
     std::istringstream stream(data, std::ios::in | std::ios::binary);
     return OpenList(stream) && GetProjectDataList(name, records);
 }
 
-bool CProjectDataMess::SaveTextDataFile(const std::vector<std::string>& texts, const std::string& path)
-{
+bool CProjectDataMess::SaveTextDataFile(const std::vector<std::string>& texts, const std::string& path) {
     if (texts.empty() || path.empty())
         return false;
     return WriteFile(path, [&](ArchiveWriter& out) { out.Texts(texts); });
 }
 
-bool CProjectDataMess::OpenTextDataFile(const std::string& path, std::vector<std::string>& texts)
-{
+bool CProjectDataMess::OpenTextDataFile(const std::string& path, std::vector<std::string>& texts) {
     if (path.empty())
         return false;
     std::vector<std::string> read;
@@ -363,15 +311,13 @@ bool CProjectDataMess::OpenTextDataFile(const std::string& path, std::vector<std
     return !texts.empty();
 }
 
-bool CProjectDataMess::SaveOneThumDataFile(const std::string& data, const std::string& path)
-{
+bool CProjectDataMess::SaveOneThumDataFile(const std::string& data, const std::string& path) {
     if (data.empty() || path.empty())
         return false;
     return WriteFile(path, [&](ArchiveWriter& out) { out.Text(data); });
 }
 
-bool CProjectDataMess::OpenOneThumDataFile(const std::string& path, std::string& data)
-{
+bool CProjectDataMess::OpenOneThumDataFile(const std::string& path, std::string& data) {
     if (path.empty())
         return false;
     std::string read;
@@ -381,8 +327,7 @@ bool CProjectDataMess::OpenOneThumDataFile(const std::string& path, std::string&
     return !data.empty();
 }
 
-bool CProjectDataMess::OpenOneThumDataFileByString(const std::string& in, std::string& out)
-{
+bool CProjectDataMess::OpenOneThumDataFileByString(const std::string& in, std::string& out) {
     if (in.empty())
         return false;
     if (&in != &out)
@@ -390,40 +335,34 @@ bool CProjectDataMess::OpenOneThumDataFileByString(const std::string& in, std::s
     return true;
 }
 
-bool CProjectDataMess::SaveOneThumDataFileByString(const std::string& in, std::string& out)
-{
+bool CProjectDataMess::SaveOneThumDataFileByString(const std::string& in, std::string& out) {
     return OpenOneThumDataFileByString(in, out);
 }
 
 bool CProjectDataMess::SaveThumDataFile(const std::string& first, const std::string& second,
-                                        const std::map<std::string, std::string>& entries, const std::string& path)
-{
+                                        const std::map<std::string, std::string>& entries, const std::string& path) {
     if (entries.empty() || path.empty())
         return false;
     return WriteFile(path, [&](ArchiveWriter& out) { WriteThumbnails(out, first, second, entries); });
 }
 
 bool CProjectDataMess::OpenThumDataFile(const std::string& path, std::string& first, std::string& second,
-                                        std::map<std::string, std::string>& entries)
-{
+                                        std::map<std::string, std::string>& entries) {
     if (path.empty())
         return false;
     Thumbnails t;
-    return TakeThumbnails(ReadFile(path, [&](ArchiveReader& in) { ReadThumbnails(in, t); }), t, first, second,
-                          entries);
+    return TakeThumbnails(ReadFile(path, [&](ArchiveReader& in) { ReadThumbnails(in, t); }), t, first, second, entries);
 }
 
 bool CProjectDataMess::SaveThumData2String(const std::string& first, const std::string& second,
-                                           const std::map<std::string, std::string>& entries, std::string& out)
-{
+                                           const std::map<std::string, std::string>& entries, std::string& out) {
     if (entries.empty())
         return false;
     return WriteString(out, [&](ArchiveWriter& w) { WriteThumbnails(w, first, second, entries); });
 }
 
 bool CProjectDataMess::OpenThumDataByString(const std::string& data, std::string& first, std::string& second,
-                                            std::map<std::string, std::string>& entries)
-{
+                                            std::map<std::string, std::string>& entries) {
     if (data.empty())
         return false;
     Thumbnails t;
@@ -431,16 +370,14 @@ bool CProjectDataMess::OpenThumDataByString(const std::string& data, std::string
                           entries);
 }
 
-int CProjectDataMess::write_string_to_file(const std::string& path, const std::string& text)
-{
+int CProjectDataMess::write_string_to_file(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!file)
         return -1;
     // The text mode of the program's platform: every line feed becomes CR LF.
     std::string crlf;
     crlf.reserve(text.size());
-    for (char ch : text)
-    {
+    for (char ch : text) {
         if (ch == '\n')
             crlf.push_back('\r');
         crlf.push_back(ch);
@@ -450,8 +387,7 @@ int CProjectDataMess::write_string_to_file(const std::string& path, const std::s
     return file ? 0 : -1;
 }
 
-int CProjectDataMess::read_string_to_file(const std::string& path, std::string& text)
-{
+int CProjectDataMess::read_string_to_file(const std::string& path, std::string& text) {
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file)
         return -1;

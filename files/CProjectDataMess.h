@@ -14,8 +14,7 @@
 
 #include "files/CProjectData.h"
 
-class CProjectDataMess
-{
+class CProjectDataMess {
 public:
     CProjectDataMess();
     ~CProjectDataMess();

@@ -12,30 +12,25 @@ constexpr double kCellLimit = 1e15;
 }  // namespace
 
 ContourEndIndex::ContourEndIndex(const std::vector<ImportContour>& list, double cell)
-    : contours(list), cellSize(std::max(cell, 1e-9))
-{
+    : contours(list), cellSize(std::max(cell, 1e-9)) {
     for (int i = 0; i < static_cast<int>(contours.size()); ++i)
         Insert(i);
 }
 
-int64_t ContourEndIndex::CellOf(double v) const
-{
+int64_t ContourEndIndex::CellOf(double v) const {
     const double c = std::floor(v / cellSize);
     return static_cast<int64_t>(std::clamp(c, -kCellLimit, kCellLimit));
 }
 
-uint64_t ContourEndIndex::Key(int64_t cx, int64_t cy)
-{
+uint64_t ContourEndIndex::Key(int64_t cx, int64_t cy) {
     return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
 }
 
-void ContourEndIndex::Add(const ImportPoint& p, int i)
-{
+void ContourEndIndex::Add(const ImportPoint& p, int i) {
     cells[Key(CellOf(p.x), CellOf(p.y))].push_back(i);
 }
 
-void ContourEndIndex::Insert(int i)
-{
+void ContourEndIndex::Insert(int i) {
     const ImportContour& c = contours[static_cast<size_t>(i)];
     if (c.IsEmpty())
         return;
@@ -44,19 +39,15 @@ void ContourEndIndex::Insert(int i)
         Add(c.GetLastPoint(), i);
 }
 
-void ContourEndIndex::Query(const ImportPoint& p, double tolerance, std::vector<int>& out) const
-{
+void ContourEndIndex::Query(const ImportPoint& p, double tolerance, std::vector<int>& out) const {
     const int64_t cx = CellOf(p.x);
     const int64_t cy = CellOf(p.y);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-    {
-        for (int64_t dy = -1; dy <= 1; ++dy)
-        {
+    for (int64_t dx = -1; dx <= 1; ++dx) {
+        for (int64_t dy = -1; dy <= 1; ++dy) {
             const auto found = cells.find(Key(cx + dx, cy + dy));
             if (found == cells.end())
                 continue;
-            for (int i : found->second)
-            {
+            for (int i : found->second) {
                 const ImportContour& c = contours[static_cast<size_t>(i)];
                 if (c.IsEmpty())
                     continue;

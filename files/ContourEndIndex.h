@@ -9,8 +9,7 @@
 // A grid of contour end points, so that the joining pass looks only at contours whose
 // ends lie near a given point. Entries go stale when a contour's ends move; queries
 // check every candidate against its current ends, so stale entries cost only time.
-class ContourEndIndex
-{
+class ContourEndIndex {
 public:
     // cell must be at least the largest tolerance queried.
     ContourEndIndex(const std::vector<ImportContour>& contours, double cell);

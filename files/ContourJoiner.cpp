@@ -20,28 +20,24 @@ namespace {
 constexpr double kToleranceStep = 0.005;
 constexpr size_t kMinRingCoordinates = 4;
 
-void ReportGeosError(const std::exception& e)
-{
+void ReportGeosError(const std::exception& e) {
     std::fprintf(stderr, "Caught %s\nType %s\n", e.what(), typeid(e).name());
 }
 
-void CloseContour(ImportContour& c)
-{
+void CloseContour(ImportContour& c) {
     c.SetStatus(ImportContour::kClosed);
     c.RemoveDuplicatePoints();
 }
 
 // The too-short test and the close attempt every contour gets before it can take part.
 // True when the contour is still open and can be joined.
-bool PrepareForJoin(ImportContour& c, double t)
-{
+bool PrepareForJoin(ImportContour& c, double t) {
     if (t >= c.GetLength())
         c.SetStatus(ImportContour::kDropped);
     if (c.GetStatus() != ImportContour::kOpen || c.IsEmpty())
         return false;
     c.SetTolerance(t);
-    if (c.TryClose())
-    {
+    if (c.TryClose()) {
         CloseContour(c);
         return false;
     }
@@ -50,8 +46,7 @@ bool PrepareForJoin(ImportContour& c, double t)
 
 }  // namespace
 
-void ContourJoiner::Join(std::vector<ImportContour>& contours, double maximum)
-{
+void ContourJoiner::Join(std::vector<ImportContour>& contours, double maximum) {
     const int n = static_cast<int>(contours.size());
     if (n == 0)
         return;
@@ -59,11 +54,9 @@ void ContourJoiner::Join(std::vector<ImportContour>& contours, double maximum)
     // joined position, which is the order a full scan of the list would meet them in.
     ContourEndIndex ends(contours, maximum);
     std::vector<int> candidates;
-    for (double t = tolerance; t <= maximum; t += kToleranceStep)
-    {
+    for (double t = tolerance; t <= maximum; t += kToleranceStep) {
         bool anyOpen = false;
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             ImportContour& c = contours[static_cast<size_t>(i)];
             if (!PrepareForJoin(c, t))
                 continue;
@@ -71,16 +64,14 @@ void ContourJoiner::Join(std::vector<ImportContour>& contours, double maximum)
             bool closed = false;
             int scanned = -1;
             bool joined = true;
-            while (joined && !closed)
-            {
+            while (joined && !closed) {
                 joined = false;
                 candidates.clear();
                 ends.Query(c.GetFirstPoint(), t, candidates);
                 ends.Query(c.GetLastPoint(), t, candidates);
                 std::sort(candidates.begin(), candidates.end());
                 candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-                for (int j : candidates)
-                {
+                for (int j : candidates) {
                     if (j <= scanned || j == i)
                         continue;
                     ImportContour& d = contours[static_cast<size_t>(j)];
@@ -92,16 +83,14 @@ void ContourJoiner::Join(std::vector<ImportContour>& contours, double maximum)
                     ends.Insert(i);
                     scanned = j;
                     joined = true;
-                    if (c.TryClose())
-                    {
+                    if (c.TryClose()) {
                         CloseContour(c);
                         closed = true;
                     }
                     break;
                 }
             }
-            if (!closed)
-            {
+            if (!closed) {
                 c.SetClosed(false);
                 c.RemoveDuplicatePoints();
             }
@@ -112,29 +101,22 @@ void ContourJoiner::Join(std::vector<ImportContour>& contours, double maximum)
 }
 
 bool ContourJoiner::BuildNestEntries(const std::vector<ImportContour>& contours,
-                                     std::vector<NestEntry>& entries) const
-{
+                                     std::vector<NestEntry>& entries) const {
     entries.clear();
     if (contours.empty())
         return false;
     entries.reserve(contours.size());
-    for (size_t i = 0; i < contours.size(); ++i)
-    {
+    for (size_t i = 0; i < contours.size(); ++i) {
         const ImportContour& c = contours[i];
         NestEntry e;
         e.index = static_cast<int32_t>(i);
-        if (c.GetStatus() == ImportContour::kClosed)
-        {
+        if (c.GetStatus() == ImportContour::kClosed) {
             const auto polygon = ContourToPolygon(c.GetPoints(), false);
             e.area = polygon ? polygon->getArea() : -1.0;
-        }
-        else if (c.GetStatus() == ImportContour::kOpen)
-        {
+        } else if (c.GetStatus() == ImportContour::kOpen) {
             e.area = 0.0;
             e.flag = NestEntry::kOpen;
-        }
-        else
-        {
+        } else {
             e.area = -1.0;
         }
         entries.push_back(e);
@@ -144,8 +126,7 @@ bool ContourJoiner::BuildNestEntries(const std::vector<ImportContour>& contours,
     return true;
 }
 
-bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<ImportGroup>& groups)
-{
+bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<ImportGroup>& groups) {
     std::vector<NestEntry> entries;
     if (!BuildNestEntries(contours, entries))
         return false;
@@ -156,19 +137,15 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
     // Candidates for holes come from a tree of the contours' boxes: a covered contour
     // lies inside the outer's box. They are taken in sorted order, as a scan would.
     geos::index::strtree::TemplateSTRtree<size_t> boxes;
-    for (size_t k = 0; k < entries.size(); ++k)
-    {
+    for (size_t k = 0; k < entries.size(); ++k) {
         const ImportContour& c = contours[static_cast<size_t>(entries[k].index)];
         if (entries[k].area > 0.0)
-            boxes.insert(geos::geom::Envelope(c.GetBoxMin().x, c.GetBoxMax().x, c.GetBoxMin().y, c.GetBoxMax().y),
-                         k);
+            boxes.insert(geos::geom::Envelope(c.GetBoxMin().x, c.GetBoxMax().x, c.GetBoxMin().y, c.GetBoxMax().y), k);
     }
     std::vector<size_t> later;
-    for (size_t k = 0; k < entries.size(); ++k)
-    {
+    for (size_t k = 0; k < entries.size(); ++k) {
         NestEntry& e = entries[k];
-        if (e.flag == NestEntry::kOpen)
-        {
+        if (e.flag == NestEntry::kOpen) {
             e.flag = NestEntry::kTaken;
             groups.push_back({e.index});
             continue;
@@ -180,8 +157,7 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         outerContour.SetOuter(1);
         ImportGroup group{e.index};
         const auto outerPolygon = ContourToPolygon(outerContour.GetPoints(), false);
-        if (outerPolygon)
-        {
+        if (outerPolygon) {
             later.clear();
             // A little slack: the boxes are single precision.
             geos::geom::Envelope window(outerContour.GetBoxMin().x, outerContour.GetBoxMax().x,
@@ -193,37 +169,31 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
             });
             std::sort(later.begin(), later.end());
             std::vector<std::unique_ptr<geos::geom::Polygon>> holes;
-            for (size_t f : later)
-            {
+            for (size_t f : later) {
                 NestEntry& candidate = entries[f];
                 if (candidate.flag != NestEntry::kFree || !(candidate.area > 0.0))
                     continue;
                 auto polygon = ContourToPolygon(contours[static_cast<size_t>(candidate.index)].GetPoints(), false);
                 if (!polygon)
                     continue;
-                try
-                {
+                try {
                     if (!outerPolygon->covers(polygon.get()))
                         continue;
-                    if (outerPolygon->equals(polygon.get()))
-                    {
+                    if (outerPolygon->equals(polygon.get())) {
                         candidate.flag = NestEntry::kDuplicate;
                         continue;
                     }
                     const bool duplicateHole = std::any_of(holes.begin(), holes.end(), [&](const auto& hole) {
                         return hole->covers(polygon.get()) && hole->equals(polygon.get());
                     });
-                    if (duplicateHole)
-                    {
+                    if (duplicateHole) {
                         candidate.flag = NestEntry::kDuplicate;
                         continue;
                     }
                     candidate.flag = NestEntry::kTaken;
                     group.push_back(candidate.index);
                     holes.push_back(std::move(polygon));
-                }
-                catch (const std::exception& error)
-                {
+                } catch (const std::exception& error) {
                     ReportGeosError(error);
                 }
             }
@@ -233,20 +203,16 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
     return true;
 }
 
-void JoinImportContours(std::vector<ImportContour>& contours, double maximum)
-{
+void JoinImportContours(std::vector<ImportContour>& contours, double maximum) {
     ContourJoiner().Join(contours, maximum);
 }
 
-bool NestImportContours(std::vector<ImportContour>& contours, std::vector<ImportGroup>& groups)
-{
+bool NestImportContours(std::vector<ImportContour>& contours, std::vector<ImportGroup>& groups) {
     return ContourJoiner().Nest(contours, groups);
 }
 
-std::unique_ptr<geos::geom::LinearRing> ContourToLinearRing(const ImportPointList& points, bool close)
-{
-    try
-    {
+std::unique_ptr<geos::geom::LinearRing> ContourToLinearRing(const ImportPointList& points, bool close) {
+    try {
         const auto* factory = GetGeosFactory();
         auto coordinates = std::make_unique<geos::geom::CoordinateArraySequence>();
         for (const ImportPoint& p : points)
@@ -260,29 +226,21 @@ std::unique_ptr<geos::geom::LinearRing> ContourToLinearRing(const ImportPointLis
         if (last.x != first.x || last.y != first.y)
             coordinates->add(first);
         return factory->createLinearRing(std::unique_ptr<geos::geom::CoordinateSequence>(std::move(coordinates)));
-    }
-    catch (const std::exception& error)
-    {
+    } catch (const std::exception& error) {
         ReportGeosError(error);
         return nullptr;
-    }
-    catch (...)
-    {
+    } catch (...) {
         return nullptr;
     }
 }
 
-std::unique_ptr<geos::geom::Polygon> ContourToPolygon(const ImportPointList& points, bool close)
-{
+std::unique_ptr<geos::geom::Polygon> ContourToPolygon(const ImportPointList& points, bool close) {
     auto ring = ContourToLinearRing(points, close);
     if (!ring)
         return nullptr;
-    try
-    {
+    try {
         return GetGeosFactory()->createPolygon(std::move(ring));
-    }
-    catch (const std::exception& error)
-    {
+    } catch (const std::exception& error) {
         ReportGeosError(error);
         return nullptr;
     }

@@ -12,8 +12,7 @@ class Polygon;
 }  // namespace geos::geom
 
 // One contour's place in the nesting pass.
-struct NestEntry
-{
+struct NestEntry {
     static constexpr int kFree = 0;
     static constexpr int kTaken = 1;
     static constexpr int kOpen = -1;
@@ -28,8 +27,7 @@ struct NestEntry
 using ImportGroup = std::vector<int32_t>;
 
 // The working object of the joining and the nesting pass; each pass makes its own.
-class ContourJoiner
-{
+class ContourJoiner {
 public:
     // Closes contours whose ends meet and chains open ones, with a tolerance growing
     // from 1e-6 in steps of 0.005 up to maximum.

@@ -22,18 +22,15 @@ constexpr int kPolygonMesh = 16;
 constexpr int kPolyfaceMesh = 64;
 
 // dxflib reads a number too large for a double as the largest double.
-bool AllFinite(std::initializer_list<double> values)
-{
-    for (double v : values)
-    {
+bool AllFinite(std::initializer_list<double> values) {
+    for (double v : values) {
         if (!std::isfinite(v) || std::fabs(v) >= std::numeric_limits<double>::max())
             return false;
     }
     return true;
 }
 
-std::string ColourText(int colour)
-{
+std::string ColourText(int colour) {
     if (colour == kColourByLayer)
         return "BYLAYER";
     if (colour == kColourByBlock)
@@ -41,8 +38,7 @@ std::string ColourText(int colour)
     return std::to_string(colour);
 }
 
-std::string WidthText(int width)
-{
+std::string WidthText(int width) {
     if (width == kWidthByLayer)
         return "BYLAYER";
     if (width == kWidthByBlock)
@@ -56,20 +52,16 @@ std::string WidthText(int width)
 
 DXFInterface::DXFInterface(DxfBlockList* blockList) : blocks(blockList) {}
 
-DXFInterface::~DXFInterface()
-{
+DXFInterface::~DXFInterface() {
     currentBlock = nullptr;
     currentEntity = nullptr;
 }
 
-DxfBlock& DXFInterface::ReceivingBlock()
-{
+DxfBlock& DXFInterface::ReceivingBlock() {
     if (currentBlock)
         return *currentBlock;
-    for (const auto& block : *blocks)
-    {
-        if (block->name == kDefaultBlockName)
-        {
+    for (const auto& block : *blocks) {
+        if (block->name == kDefaultBlockName) {
             currentBlock = block.get();
             return *currentBlock;
         }
@@ -81,23 +73,19 @@ DxfBlock& DXFInterface::ReceivingBlock()
     return *currentBlock;
 }
 
-void DXFInterface::AddInObjectCoordinates(std::unique_ptr<CADObject> entity)
-{
-    if (const DL_Extrusion* extrusion = getExtrusion())
-    {
+void DXFInterface::AddInObjectCoordinates(std::unique_ptr<CADObject> entity) {
+    if (const DL_Extrusion* extrusion = getExtrusion()) {
         const double* d = extrusion->getDirection();
         entity->SetObjectAxes(ImportPoint(d[0], d[1], d[2]));
     }
     Add(std::move(entity));
 }
 
-void DXFInterface::Add(std::unique_ptr<CADObject> entity)
-{
+void DXFInterface::Add(std::unique_ptr<CADObject> entity) {
     ReceivingBlock().AddEntity(std::move(entity));
 }
 
-void DXFInterface::addBlock(const DL_BlockData& data)
-{
+void DXFInterface::addBlock(const DL_BlockData& data) {
     currentBlock = nullptr;
     currentEntity = nullptr;
     auto block = std::make_unique<DxfBlock>();
@@ -108,45 +96,40 @@ void DXFInterface::addBlock(const DL_BlockData& data)
     blocks->push_back(std::move(block));
 }
 
-void DXFInterface::endBlock()
-{
+void DXFInterface::endBlock() {
     currentBlock = nullptr;
     currentEntity = nullptr;
 }
 
-void DXFInterface::addLine(const DL_LineData& data)
-{
+void DXFInterface::addLine(const DL_LineData& data) {
     if (!AllFinite({data.x1, data.y1, data.z1, data.x2, data.y2, data.z2}))
         return;
     Add(std::make_unique<LineObject>(ImportPoint(data.x1, data.y1, data.z1), ImportPoint(data.x2, data.y2, data.z2)));
 }
 
-void DXFInterface::addArc(const DL_ArcData& data)
-{
+void DXFInterface::addArc(const DL_ArcData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius, data.angle1, data.angle2}))
         return;
     // Degrees come into range before they are turned into radians.
     AddInObjectCoordinates(std::make_unique<ArcObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius,
-                                    std::fmod(data.angle1, 360.0), std::fmod(data.angle2, 360.0), false));
+                                                       std::fmod(data.angle1, 360.0), std::fmod(data.angle2, 360.0),
+                                                       false));
 }
 
-void DXFInterface::addCircle(const DL_CircleData& data)
-{
+void DXFInterface::addCircle(const DL_CircleData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius}))
         return;
     AddInObjectCoordinates(std::make_unique<CircleObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius));
 }
 
-void DXFInterface::addEllipse(const DL_EllipseData& data)
-{
+void DXFInterface::addEllipse(const DL_EllipseData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.mx, data.my, data.mz, data.ratio, data.angle1, data.angle2}))
         return;
     Add(std::make_unique<EllipseObject>(ImportPoint(data.cx, data.cy, data.cz), ImportPoint(data.mx, data.my, data.mz),
                                         data.ratio, data.angle1, data.angle2));
 }
 
-void DXFInterface::addPolyline(const DL_PolylineData& data)
-{
+void DXFInterface::addPolyline(const DL_PolylineData& data) {
     const bool isClosed = data.flags > 0 && data.flags % 2 == 1;
     polylineElevation = std::isfinite(data.elevation) ? data.elevation : 0.0;
     auto polyline = std::make_unique<PolylineObject>(isClosed, static_cast<int>(std::min(data.number, 1u << 20)));
@@ -158,9 +141,9 @@ void DXFInterface::addPolyline(const DL_PolylineData& data)
         AddInObjectCoordinates(std::move(polyline));
 }
 
-void DXFInterface::addVertex(const DL_VertexData& data)
-{
-    if (!currentEntity || (currentEntity->kind != CADObject::kPolyline && currentEntity->kind != CADObject::kBulgePolyline))
+void DXFInterface::addVertex(const DL_VertexData& data) {
+    if (!currentEntity ||
+        (currentEntity->kind != CADObject::kPolyline && currentEntity->kind != CADObject::kBulgePolyline))
         return;
     if (!AllFinite({data.x, data.y, data.z, data.bulge}))
         return;
@@ -169,37 +152,32 @@ void DXFInterface::addVertex(const DL_VertexData& data)
     static_cast<PolylineObject*>(currentEntity)->AddVertex(ImportPoint(data.x, data.y, z, data.bulge));
 }
 
-void DXFInterface::addSpline(const DL_SplineData& data)
-{
+void DXFInterface::addSpline(const DL_SplineData& data) {
     auto spline = std::make_unique<SplineObject>(data.degree, data.nKnots, data.nControl, data.flags);
     currentEntity = spline.get();
     Add(std::move(spline));
 }
 
-void DXFInterface::addControlPoint(const DL_ControlPointData& data)
-{
+void DXFInterface::addControlPoint(const DL_ControlPointData& data) {
     if (!currentEntity || currentEntity->kind != CADObject::kSpline)
         return;
     auto* spline = static_cast<SplineObject*>(currentEntity);
     // A refused point still holds its place, so the knot count stays consistent;
     // the spline then has no usable knots and falls back to uniform ones.
-    if (!AllFinite({data.x, data.y, data.z}))
-    {
+    if (!AllFinite({data.x, data.y, data.z})) {
         spline->knots.clear();
         return;
     }
     spline->AddControlPoint(ImportPoint(data.x, data.y, data.z), data.w);
 }
 
-void DXFInterface::addKnot(const DL_KnotData& data)
-{
+void DXFInterface::addKnot(const DL_KnotData& data) {
     if (!currentEntity || currentEntity->kind != CADObject::kSpline)
         return;
     static_cast<SplineObject*>(currentEntity)->AddKnot(data.k);
 }
 
-void DXFInterface::addInsert(const DL_InsertData& data)
-{
+void DXFInterface::addInsert(const DL_InsertData& data) {
     if (!AllFinite({data.ipx, data.ipy, data.ipz, data.sx, data.sy, data.sz, data.angle}))
         return;
     DxfInsert insert;
@@ -209,16 +187,14 @@ void DXFInterface::addInsert(const DL_InsertData& data)
     insert.scale[1] = data.sy;
     insert.scale[2] = data.sz;
     insert.angle = std::fmod(data.angle, 360.0);
-    if (const DL_Extrusion* extrusion = getExtrusion())
-    {
+    if (const DL_Extrusion* extrusion = getExtrusion()) {
         const double* d = extrusion->getDirection();
         insert.objectAxes = ObjectAxesOf(ImportPoint(d[0], d[1], d[2]));
     }
     ReceivingBlock().AddInsert(std::move(insert));
 }
 
-void DXFInterface::add3dFace(const DL_3dFaceData& data)
-{
+void DXFInterface::add3dFace(const DL_3dFaceData& data) {
     std::printf("3DFACE\n");
     for (int i = 0; i < 4; ++i)
         std::printf("   corner %d: %6.3f %6.3f %6.3f\n", i, data.x[i], data.y[i], data.z[i]);

@@ -6,8 +6,7 @@
 
 // Turns dxflib's callbacks into CAD objects sorted into blocks. Entities with a
 // coordinate that is not finite are refused.
-class DXFInterface : public DL_CreationAdapter
-{
+class DXFInterface : public DL_CreationAdapter {
 public:
     explicit DXFInterface(DxfBlockList* blockList);
     ~DXFInterface() override;

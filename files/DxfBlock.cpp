@@ -7,11 +7,9 @@ constexpr double kDiscretizeTolerance = 2.0;
 
 }  // namespace
 
-void DxfBlock::Discretize()
-{
+void DxfBlock::Discretize() {
     polylines.resize(entities.size());
-    for (size_t i = 0; i < entities.size(); ++i)
-    {
+    for (size_t i = 0; i < entities.size(); ++i) {
         CADObject& entity = *entities[i];
         entity.Discretize(kDiscretizeTolerance);
         entity.PointsToWorld();
@@ -20,13 +18,11 @@ void DxfBlock::Discretize()
     entities.clear();
 }
 
-void DxfBlock::AddEntity(std::unique_ptr<CADObject> entity)
-{
+void DxfBlock::AddEntity(std::unique_ptr<CADObject> entity) {
     entities.push_back(std::move(entity));
 }
 
-void DxfBlock::AddInsert(DxfInsert insert)
-{
+void DxfBlock::AddInsert(DxfInsert insert) {
     insert.position = entities.size();
     inserts.push_back(std::move(insert));
 }

@@ -8,16 +8,14 @@
 #include <vector>
 
 // The discretised form of one entity.
-struct DxfBlockPolyline
-{
+struct DxfBlockPolyline {
     int32_t kind = 0;
     bool closed = false;
     std::vector<ImportPoint> points;
 };
 
 // A reference to a block (INSERT), placed among the entities of its block.
-struct DxfInsert
-{
+struct DxfInsert {
     std::string name;
     ImportPoint insertPoint{0.0, 0.0, 0.0};
     double scale[3] = {1.0, 1.0, 1.0};
@@ -29,8 +27,7 @@ struct DxfInsert
 };
 
 // One DXF block, or the default block of the entities outside every block definition.
-class DxfBlock
-{
+class DxfBlock {
 public:
     // Turns every entity into a polyline (chord tolerance 2.0) and frees the entities.
     void Discretize();

@@ -12,8 +12,7 @@ namespace {
 constexpr size_t kMaxLineLength = 1000;
 constexpr std::string_view kWhitespace = " \t\r\n";
 
-std::string_view Stripped(std::string_view s)
-{
+std::string_view Stripped(std::string_view s) {
     const size_t first = s.find_first_not_of(kWhitespace);
     if (first == std::string_view::npos)
         return {};
@@ -21,15 +20,13 @@ std::string_view Stripped(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
-int CodeOf(std::string_view line)
-{
+int CodeOf(std::string_view line) {
     const std::string code(Stripped(line));
     return static_cast<int>(std::strtol(code.c_str(), nullptr, 10));
 }
 
 // A count group of an entity and the group whose occurrences it counts (0: none, capped).
-struct CountRule
-{
+struct CountRule {
     std::string_view entity;
     int countCode;
     int valueCode;
@@ -42,8 +39,7 @@ constexpr CountRule kCountRules[] = {
 };
 
 // Group codes of real numbers.
-bool IsRealCode(int code)
-{
+bool IsRealCode(int code) {
     return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
            (code >= 1010 && code <= 1059);
 }
@@ -52,20 +48,17 @@ bool IsRealCode(int code)
 // latter is what the reader refuses, so every value that is not finite is written so.
 constexpr const char* kNotFinite = "1e999";
 
-struct PendingCount
-{
+struct PendingCount {
     size_t line;
     int valueCode;
 };
 
 }  // namespace
 
-std::string LimitDxfGroupCounts(std::string_view text)
-{
+std::string LimitDxfGroupCounts(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start <= text.size())
-    {
+    while (start <= text.size()) {
         size_t end = text.find('\n', start);
         const bool last = end == std::string_view::npos;
         if (last)
@@ -85,8 +78,7 @@ std::string LimitDxfGroupCounts(std::string_view text)
     std::vector<PendingCount> pending;
     std::vector<size_t> occurrences(1000, 0);
     const auto finish = [&]() {
-        for (const PendingCount& count : pending)
-        {
+        for (const PendingCount& count : pending) {
             const std::string_view value = Stripped(lines[count.line]);
             const long long stated = std::strtoll(std::string(value).c_str(), nullptr, 10);
             long long wanted = 0;
@@ -100,25 +92,21 @@ std::string LimitDxfGroupCounts(std::string_view text)
         pending.clear();
         std::fill(occurrences.begin(), occurrences.end(), 0);
     };
-    for (size_t i = 0; i + 1 < lines.size(); i += 2)
-    {
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
         const int code = CodeOf(lines[i]);
-        if (code == 0)
-        {
+        if (code == 0) {
             finish();
             entity = std::string(Stripped(lines[i + 1]));
             continue;
         }
-        if (IsRealCode(code))
-        {
+        if (IsRealCode(code)) {
             const std::string value(Stripped(lines[i + 1]));
             if (!value.empty() && !std::isfinite(std::strtod(value.c_str(), nullptr)))
                 lines[i + 1] = kNotFinite;
         }
         if (code > 0 && code < static_cast<int>(occurrences.size()))
             ++occurrences[static_cast<size_t>(code)];
-        for (const CountRule& rule : kCountRules)
-        {
+        for (const CountRule& rule : kCountRules) {
             if (rule.entity == entity && rule.countCode == code)
                 pending.push_back({i + 1, rule.valueCode});
         }
@@ -127,8 +115,7 @@ std::string LimitDxfGroupCounts(std::string_view text)
 
     std::string out;
     out.reserve(text.size() + 16);
-    for (const std::string& line : lines)
-    {
+    for (const std::string& line : lines) {
         out += line;
         out += '\n';
     }

@@ -3,7 +3,6 @@
 #include "files/DXFInterface.h"
 #include "files/DxfGroupLimits.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -24,8 +23,7 @@ constexpr size_t kMaxPlacedPoints = 50'000'000;
 constexpr double kSameBoxCell = 1e-3;
 constexpr double kCellLimit = 1e15;
 
-bool ReadWholeFile(const std::string& path, std::string& out)
-{
+bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;
@@ -34,47 +32,40 @@ bool ReadWholeFile(const std::string& path, std::string& out)
 }
 
 // An affine map of 3D points: p' = m p + t.
-struct Placement
-{
+struct Placement {
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     double t[3] = {0, 0, 0};
 
-    Placement Then(const Placement& inner) const
-    {
+    Placement Then(const Placement& inner) const {
         Placement r;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j)
                 r.m[i][j] = m[i][0] * inner.m[0][j] + m[i][1] * inner.m[1][j] + m[i][2] * inner.m[2][j];
             r.t[i] = m[i][0] * inner.t[0] + m[i][1] * inner.t[1] + m[i][2] * inner.t[2] + t[i];
         }
         return r;
     }
-    ImportPoint Apply3(const ImportPoint& p) const
-    {
+    ImportPoint Apply3(const ImportPoint& p) const {
         return ImportPoint(m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + t[0],
                            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + t[1],
                            m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + t[2]);
     }
     // The drawing plane keeps x and y.
-    ImportPoint Apply(const ImportPoint& p) const
-    {
+    ImportPoint Apply(const ImportPoint& p) const {
         const ImportPoint q = Apply3(p);
         return ImportPoint(q.x, q.y, 0.0);
     }
 };
 
 // object axes * (insertion point + rotation * scale * (p - base point)).
-Placement InsertPlacement(const DxfInsert& insert, const ImportPoint& base)
-{
+Placement InsertPlacement(const DxfInsert& insert, const ImportPoint& base) {
     const double angle = insert.angle * kImportPi / 180.0;
     const double cs = std::cos(angle);
     const double sn = std::sin(angle);
     const double* s = insert.scale;
     Placement local;
     const double rs[3][3] = {{cs * s[0], -sn * s[1], 0.0}, {sn * s[0], cs * s[1], 0.0}, {0.0, 0.0, s[2]}};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             local.m[i][j] = rs[i][j];
     }
@@ -85,8 +76,7 @@ Placement InsertPlacement(const DxfInsert& insert, const ImportPoint& base)
     if (!insert.objectAxes)
         return local;
     Placement axes;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const ImportPoint& axis = (*insert.objectAxes)[static_cast<size_t>(i)];
         axes.m[0][i] = axis.x;
         axes.m[1][i] = axis.y;
@@ -95,35 +85,29 @@ Placement InsertPlacement(const DxfInsert& insert, const ImportPoint& base)
     return axes.Then(local);
 }
 
-int64_t CellOf(double v)
-{
+int64_t CellOf(double v) {
     return static_cast<int64_t>(std::clamp(std::floor(v / kSameBoxCell), -kCellLimit, kCellLimit));
 }
 
-uint64_t CellKey(int64_t x, int64_t y)
-{
+uint64_t CellKey(int64_t x, int64_t y) {
     return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y);
 }
 
 // Appends contours unless an equal one is there already; equal contours have boxes
 // within 1e-4, so candidates come from a grid of box corners.
-class ContourCollector
-{
+class ContourCollector {
 public:
     ContourCollector(const DxfBlockList& blockList, std::vector<ImportContour>& output)
-        : blocks(blockList), out(output)
-    {
+        : blocks(blockList), out(output) {
         for (const auto& block : blocks)
             byName.emplace(block->name, block.get());
         for (size_t i = 0; i < out.size(); ++i)
             Index(i);
     }
 
-    void Expand(const DxfBlock& block, const Placement& placement, int depth)
-    {
+    void Expand(const DxfBlock& block, const Placement& placement, int depth) {
         size_t nextInsert = 0;
-        for (size_t i = 0; i <= block.polylines.size(); ++i)
-        {
+        for (size_t i = 0; i <= block.polylines.size(); ++i) {
             while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i)
                 Insert(block.inserts[nextInsert++], placement, depth);
             if (i < block.polylines.size())
@@ -134,8 +118,7 @@ public:
     bool truncated = false;
 
 private:
-    void Insert(const DxfInsert& insert, const Placement& placement, int depth)
-    {
+    void Insert(const DxfInsert& insert, const Placement& placement, int depth) {
         const auto found = byName.find(insert.name);
         if (found == byName.end())
             return;
@@ -147,18 +130,15 @@ private:
         stack.pop_back();
     }
 
-    void Emit(const DxfBlockPolyline& polyline, const Placement& placement)
-    {
+    void Emit(const DxfBlockPolyline& polyline, const Placement& placement) {
         if (polyline.points.empty())
             return;
-        if (placedPoints + polyline.points.size() > kMaxPlacedPoints)
-        {
+        if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
             truncated = true;
             return;
         }
         ImportPointList placed;
-        for (const ImportPoint& p : polyline.points)
-        {
+        for (const ImportPoint& p : polyline.points) {
             const ImportPoint q = placement.Apply(p);
             if (!q.IsFinite())
                 return;
@@ -176,19 +156,15 @@ private:
         Index(out.size() - 1);
     }
 
-    bool IsDuplicate(const ImportContour& contour) const
-    {
+    bool IsDuplicate(const ImportContour& contour) const {
         const int64_t cx = CellOf(contour.GetBoxMin().x);
         const int64_t cy = CellOf(contour.GetBoxMin().y);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-        {
-            for (int64_t dy = -1; dy <= 1; ++dy)
-            {
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+            for (int64_t dy = -1; dy <= 1; ++dy) {
                 const auto cell = cells.find(CellKey(cx + dx, cy + dy));
                 if (cell == cells.end())
                     continue;
-                for (size_t i : cell->second)
-                {
+                for (size_t i : cell->second) {
                     if (contour.IsSameContour(out[i]))
                         return true;
                 }
@@ -197,8 +173,7 @@ private:
         return false;
     }
 
-    void Index(size_t i)
-    {
+    void Index(size_t i) {
         if (out[i].IsEmpty())
             return;
         cells[CellKey(CellOf(out[i].GetBoxMin().x), CellOf(out[i].GetBoxMin().y))].push_back(i);
@@ -214,45 +189,34 @@ private:
 
 }  // namespace
 
-bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterface& creation)
-{
+bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterface& creation) {
     const double step = 100.0 / static_cast<double>(std::max<size_t>(lineCount, 1));
-    try
-    {
+    try {
         // Resets dxflib's parser state; the groups themselves are fed below so that
         // progress can be reported and a stream that stops moving ends the read.
         std::istringstream nothing;
         in(nothing, &creation);
         std::istringstream stream{std::string(text)};
         double line = 1.0;
-        while (readDxfGroups(stream, &creation) && !stream.fail())
-        {
+        while (readDxfGroups(stream, &creation) && !stream.fail()) {
             line += 2.0;
             if (progressCallback)
                 progressCallback(static_cast<int>(line * step));
         }
         return true;
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
-    }
-    catch (const std::exception& error)
-    {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "DXF read stopped: %s\n", error.what());
-    }
-    catch (...)
-    {
+    } catch (...) {
         std::fprintf(stderr, "DXF read stopped: unknown error\n");
     }
     return false;
 }
 
-std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress)
-{
+std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress) {
     auto blocks = std::make_unique<DxfBlockList>();
-    try
-    {
+    try {
         const std::string limited = LimitDxfGroupCounts(text);
         const size_t lines = CountDxfTextLines(text);
         DxfReader reader;
@@ -260,44 +224,34 @@ std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::Prog
         DXFInterface creation(blocks.get());
         if (!reader.Read(limited, lines, creation))
             return nullptr;
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
         return nullptr;
     }
     return blocks;
 }
 
-std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress)
-{
+std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress) {
     std::string text;
-    try
-    {
+    try {
         if (!ReadWholeFile(path, text))
             return nullptr;
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
         return nullptr;
     }
     return ReadDxfText(text, progress);
 }
 
-void DiscretizeDxfBlocks(DxfBlockList& blocks)
-{
+void DiscretizeDxfBlocks(DxfBlockList& blocks) {
     for (auto& block : blocks)
         block->Discretize();
 }
 
-void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double)
-{
+void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double) {
     ContourCollector collector(blocks, out);
-    for (const auto& block : blocks)
-    {
-        if (block->name == kDefaultBlockName)
-        {
+    for (const auto& block : blocks) {
+        if (block->name == kDefaultBlockName) {
             collector.Expand(*block, Placement{}, 0);
             break;
         }
@@ -306,18 +260,15 @@ void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& 
         std::fprintf(stderr, "DXF import: block references stopped after %zu points\n", kMaxPlacedPoints);
 }
 
-size_t CountDxfTextLines(std::string_view text)
-{
+size_t CountDxfTextLines(std::string_view text) {
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
     size_t count = 0;
     size_t start = 0;
-    while (start < text.size())
-    {
+    while (start < text.size()) {
         const size_t feed = text.find('\n', start);
-        if (feed == std::string_view::npos)
-        {
+        if (feed == std::string_view::npos) {
             ++count;
             break;
         }
@@ -328,8 +279,7 @@ size_t CountDxfTextLines(std::string_view text)
     return count;
 }
 
-size_t CountDxfLines(const std::string& path)
-{
+size_t CountDxfLines(const std::string& path) {
     std::string text;
     if (!ReadWholeFile(path, text))
         return 0;

@@ -14,8 +14,7 @@
 class DL_CreationInterface;
 
 // dxflib's reader with a progress hook; one per read.
-class DxfReader : public DL_Dxf, public CProgress
-{
+class DxfReader : public DL_Dxf, public CProgress {
 public:
     // Feeds the text to the interface group by group, reporting the share of
     // lineCount read after every group. False when dxflib gave up (an exception or

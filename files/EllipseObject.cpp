@@ -11,12 +11,10 @@ constexpr double kClosedSweepTolerance = 0.001;
 constexpr double kStepFactor = 0.35;
 constexpr double kMaxSteps = 2000.0;
 
-double NormalizedAngle(double angle)
-{
+double NormalizedAngle(double angle) {
     if (angle > kAngleWrapLimit)
         angle = std::fmod(angle, kImportTwoPi);
-    if (angle < 0.0)
-    {
+    if (angle < 0.0) {
         angle = std::fmod(angle, kImportTwoPi);
         if (angle < 0.0)
             angle += kImportTwoPi;
@@ -28,15 +26,13 @@ double NormalizedAngle(double angle)
 
 EllipseObject::EllipseObject(const ImportPoint& centrePoint, const ImportPoint& axis, double axisRatio, double start,
                              double end)
-    : center(centrePoint), majorAxis(axis), ratio(axisRatio), startAngle(start), endAngle(end)
-{
+    : center(centrePoint), majorAxis(axis), ratio(axisRatio), startAngle(start), endAngle(end) {
     kind = kEllipse;
     closed = std::fabs(std::fabs(end - start) - kImportTwoPi) < kClosedSweepTolerance;
 }
 
 ArcObject::ArcObject(const ImportPoint& centrePoint, double radius, double startDegrees, double endDegrees,
-                     bool isReversed)
-{
+                     bool isReversed) {
     center = centrePoint;
     majorAxis = ImportPoint(radius, 0.0, 0.0);
     ratio = 1.0;
@@ -48,8 +44,7 @@ ArcObject::ArcObject(const ImportPoint& centrePoint, double radius, double start
 }
 
 ArcObject::ArcObject(const ImportPoint& centrePoint, const ImportPoint& first, const ImportPoint& second,
-                     bool isReversed)
-{
+                     bool isReversed) {
     center = centrePoint;
     majorAxis = ImportPoint(centrePoint.Distance(first), 0.0, 0.0);
     ratio = 1.0;
@@ -60,8 +55,7 @@ ArcObject::ArcObject(const ImportPoint& centrePoint, const ImportPoint& first, c
     closed = false;
 }
 
-CircleObject::CircleObject(const ImportPoint& centrePoint, double radius)
-{
+CircleObject::CircleObject(const ImportPoint& centrePoint, double radius) {
     center = centrePoint;
     majorAxis = ImportPoint(radius, 0.0, 0.0);
     ratio = 1.0;
@@ -71,16 +65,14 @@ CircleObject::CircleObject(const ImportPoint& centrePoint, double radius)
     closed = true;
 }
 
-void EllipseObject::Discretize(double)
-{
+void EllipseObject::Discretize(double) {
     points.clear();
     const double a = majorAxis.Magnitude();
     // A negative ratio describes the same ellipse.
     const double b = a * std::fabs(ratio);
     double start = NormalizedAngle(startAngle);
     double end = NormalizedAngle(endAngle);
-    if (a == 0.0)
-    {
+    if (a == 0.0) {
         points.push_back(center);
         return;
     }
@@ -103,13 +95,10 @@ void EllipseObject::Discretize(double)
     // The step bounds the count; the guard keeps rounding from adding more.
     const int maxPoints = static_cast<int>(kMaxSteps) + 2;
     points.reserve(static_cast<size_t>(sweep / step) + 2);
-    if (!reversed)
-    {
+    if (!reversed) {
         for (double t = start; t < end && static_cast<int>(points.size()) < maxPoints; t += step)
             points.push_back(at(t));
-    }
-    else
-    {
+    } else {
         if (start <= end)
             start += kImportTwoPi;
         for (double t = start; t > end && static_cast<int>(points.size()) < maxPoints; t -= step)

@@ -12,18 +12,14 @@ constexpr float kEmptyExtent = 1e-6f;
 ImportBox::ImportBox(const ImportPoint& a, const ImportPoint& b)
     : minX(static_cast<float>(std::min(a.x, b.x))), minY(static_cast<float>(std::min(a.y, b.y))),
       minZ(static_cast<float>(std::min(a.z, b.z))), maxX(static_cast<float>(std::max(a.x, b.x))),
-      maxY(static_cast<float>(std::max(a.y, b.y))), maxZ(static_cast<float>(std::max(a.z, b.z)))
-{
-}
+      maxY(static_cast<float>(std::max(a.y, b.y))), maxZ(static_cast<float>(std::max(a.z, b.z))) {}
 
-bool ImportBox::IsEmpty() const
-{
+bool ImportBox::IsEmpty() const {
     return std::fabs(ExtentX()) <= kEmptyExtent && std::fabs(ExtentY()) <= kEmptyExtent &&
            std::fabs(ExtentZ()) <= kEmptyExtent;
 }
 
-ImportBox ImportBox::Union(const ImportBox& other) const
-{
+ImportBox ImportBox::Union(const ImportBox& other) const {
     if (other.IsEmpty())
         return *this;
     if (IsEmpty())
@@ -38,8 +34,7 @@ ImportBox ImportBox::Union(const ImportBox& other) const
     return r;
 }
 
-void ImportBox::Extend(const ImportPoint& p)
-{
+void ImportBox::Extend(const ImportPoint& p) {
     const auto px = static_cast<float>(p.x);
     const auto py = static_cast<float>(p.y);
     const auto pz = static_cast<float>(p.z);

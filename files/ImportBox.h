@@ -3,8 +3,7 @@
 #include "files/ImportPoint.h"
 
 // An axis-aligned box of imported points, in single precision.
-class ImportBox
-{
+class ImportBox {
 public:
     ImportBox() = default;
     ImportBox(const ImportPoint& a, const ImportPoint& b);

@@ -15,23 +15,20 @@ constexpr int kKindClosedSeven = 7;
 constexpr double kDuplicateHalfTolerance = 0.002;
 constexpr double kSameContourTolerance = 0.0001;
 
-double PolylineLength(const ImportPointList& pts)
-{
+double PolylineLength(const ImportPointList& pts) {
     double sum = 0.0;
     for (auto it = pts.begin(); it != pts.end() && std::next(it) != pts.end(); ++it)
         sum += it->Distance(*std::next(it));
     return sum;
 }
 
-ImportBox BoxOf(const ImportContour& c)
-{
+ImportBox BoxOf(const ImportContour& c) {
     return ImportBox(c.GetBoxMin(), c.GetBoxMax());
 }
 
 }  // namespace
 
-void ImportContour::Reset()
-{
+void ImportContour::Reset() {
     status = kOpen;
     closed = false;
     tolerance = 0.0;
@@ -41,8 +38,7 @@ void ImportContour::Reset()
     kind = kKindUnset;
 }
 
-void ImportContour::SetPoints(const ImportPointList& pts)
-{
+void ImportContour::SetPoints(const ImportPointList& pts) {
     if (pts.empty())
         return;
     points = pts;
@@ -50,8 +46,7 @@ void ImportContour::SetPoints(const ImportPointList& pts)
     UpdateBox();
 }
 
-void ImportContour::UpdateBox()
-{
+void ImportContour::UpdateBox() {
     if (points.empty())
         return;
     ImportBox box(points.front(), points.front());
@@ -61,28 +56,24 @@ void ImportContour::UpdateBox()
     boxMax = ImportPoint(box.maxX, box.maxY, 0.0);
 }
 
-bool ImportContour::TryClose()
-{
+bool ImportContour::TryClose() {
     if (kind == kKindClosedSeven || kind == kKindClosedCircle || kind == kKindClosed)
         return true;
     if (points.empty())
         return false;
-    if (closed)
-    {
+    if (closed) {
         if (points.back() != points.front())
             points.push_back(points.front());
         kind = kKindClosed;
         return true;
     }
     const double d = points.front().Distance(points.back());
-    if (d == 0.0)
-    {
+    if (d == 0.0) {
         kind = kKindClosed;
         closed = true;
         return true;
     }
-    if (d < tolerance)
-    {
+    if (d < tolerance) {
         length += d;
         closed = true;
         points.push_back(points.front());
@@ -92,8 +83,7 @@ bool ImportContour::TryClose()
     return false;
 }
 
-int ImportContour::Join(ImportContour& other)
-{
+int ImportContour::Join(ImportContour& other) {
     if (points.empty() || other.points.empty())
         return -1;
     const double t = tolerance;
@@ -118,20 +108,17 @@ int ImportContour::Join(ImportContour& other)
     if (joinCase == -1)
         return -1;
 
-    if ((joinCase == 5 || joinCase == 6) && points.size() == other.points.size())
-    {
+    if ((joinCase == 5 || joinCase == 6) && points.size() == other.points.size()) {
         // The two may be one piece drawn twice.
         bool same = true;
         if (joinCase == 5)
-            same = std::equal(points.begin(), points.end(), other.points.rbegin(),
-                              [](const ImportPoint& a, const ImportPoint& b) {
-                                  return a.IsNear(b, kDuplicateHalfTolerance);
-                              });
+            same = std::equal(
+                points.begin(), points.end(), other.points.rbegin(),
+                [](const ImportPoint& a, const ImportPoint& b) { return a.IsNear(b, kDuplicateHalfTolerance); });
         else
-            same = std::equal(points.begin(), points.end(), other.points.begin(),
-                              [](const ImportPoint& a, const ImportPoint& b) {
-                                  return a.IsNear(b, kDuplicateHalfTolerance);
-                              });
+            same = std::equal(
+                points.begin(), points.end(), other.points.begin(),
+                [](const ImportPoint& a, const ImportPoint& b) { return a.IsNear(b, kDuplicateHalfTolerance); });
         if (same)
             return -1;
     }
@@ -149,8 +136,7 @@ int ImportContour::Join(ImportContour& other)
     return joinCase;
 }
 
-bool ImportContour::IsSameContour(const ImportContour& other) const
-{
+bool ImportContour::IsSameContour(const ImportContour& other) const {
     if (points.size() != other.points.size())
         return false;
     if (!boxMin.IsNear(other.boxMin, kSameContourTolerance) || !boxMax.IsNear(other.boxMax, kSameContourTolerance))
@@ -161,17 +147,14 @@ bool ImportContour::IsSameContour(const ImportContour& other) const
     return std::equal(points.begin(), points.end(), other.points.rbegin(), near);
 }
 
-void ImportContour::RemoveDuplicatePoints()
-{
+void ImportContour::RemoveDuplicatePoints() {
     points.unique([](const ImportPoint& a, const ImportPoint& b) { return a == b; });
 }
 
-ImportPoint ImportContour::GetFirstPoint() const
-{
+ImportPoint ImportContour::GetFirstPoint() const {
     return points.empty() ? ImportPoint() : points.front();
 }
 
-ImportPoint ImportContour::GetLastPoint() const
-{
+ImportPoint ImportContour::GetLastPoint() const {
     return points.empty() ? ImportPoint() : points.back();
 }

@@ -9,8 +9,7 @@
 using ImportPointList = std::list<ImportPoint>;
 
 // One imported polyline with its state in the joining and nesting passes.
-class ImportContour
-{
+class ImportContour {
 public:
     // Values of the status field.
     static constexpr int kOpen = 0;

@@ -2,8 +2,7 @@
 
 // One point of an imported contour, in millimetres (or the DXF file's units before
 // placement). The bulge belongs to the segment that starts here.
-class ImportPoint
-{
+class ImportPoint {
 public:
     ImportPoint() = default;
     ImportPoint(double px, double py, double pz, double pbulge = 0.0);

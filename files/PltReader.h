@@ -8,8 +8,7 @@
 
 // Reads the pen strokes of an HP-GL plotter file: PU, PD and PA with absolute
 // coordinates (plotter units of 0.025 mm) and SP. Every other command is skipped.
-class PltReader
-{
+class PltReader {
 public:
     explicit PltReader(const std::string& path);
     // Reads text instead of a file.

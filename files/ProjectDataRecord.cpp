@@ -2,8 +2,7 @@
 
 #include "foundation/TextConvert.h"
 
-ProjectDataRecord::ProjectDataRecord(const CProjectData& data)
-{
+ProjectDataRecord::ProjectDataRecord(const CProjectData& data) {
     id = data.id;
     fileName = data.fileName;
     typeName = data.typeName;
@@ -24,8 +23,7 @@ ProjectDataRecord::ProjectDataRecord(const CProjectData& data)
     isuse = data.isuse;
 }
 
-void ProjectDataRecord::ComputeUtf8Texts()
-{
+void ProjectDataRecord::ComputeUtf8Texts() {
     fileNameUtf8 = UnicodeToUtf8(fileName);
     typeNameUtf8 = UnicodeToUtf8(typeName);
     brandUtf8 = UnicodeToUtf8(brand);
@@ -36,8 +34,7 @@ void ProjectDataRecord::ComputeUtf8Texts()
     remarkUtf8 = UnicodeToUtf8(remark);
 }
 
-void ProjectDataRecord::RestoreWideTexts()
-{
+void ProjectDataRecord::RestoreWideTexts() {
     fileName = Utf8ToUnicode(fileNameUtf8);
     typeName = Utf8ToUnicode(typeNameUtf8);
     brand = Utf8ToUnicode(brandUtf8);

@@ -7,8 +7,7 @@
 
 #include "files/CProjectData.h"
 
-struct ProjectDataRecord : CProjectData
-{
+struct ProjectDataRecord : CProjectData {
     ProjectDataRecord() = default;
     // Takes only the fields the list files carry; the UTF-8 texts stay empty.
     explicit ProjectDataRecord(const CProjectData& data);

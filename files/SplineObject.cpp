@@ -10,35 +10,30 @@ constexpr double kTolerancePerLength = 0.005;
 constexpr double kFloorTolerance = 0.03;
 constexpr double kEndSnap = 5e-6;
 
-struct Homogeneous
-{
+struct Homogeneous {
     double x = 0.0, y = 0.0, w = 0.0;
 };
 
 // de Boor's evaluation of the rational B-spline of the given degree at t.
 ImportPoint Evaluate(const std::vector<double>& knots, const std::vector<ImportPoint>& controls,
-                     const std::vector<double>& weights, size_t degree, double t)
-{
+                     const std::vector<double>& weights, size_t degree, double t) {
     const size_t n = controls.size();
     // The span s with knots[s] <= t < knots[s + 1], kept inside [degree, n - 1].
-    size_t s = static_cast<size_t>(std::upper_bound(knots.begin() + static_cast<long>(degree),
-                                                    knots.begin() + static_cast<long>(n), t) -
-                                   knots.begin());
+    size_t s = static_cast<size_t>(
+        std::upper_bound(knots.begin() + static_cast<long>(degree), knots.begin() + static_cast<long>(n), t) -
+        knots.begin());
     s = std::clamp(s, degree + 1, n) - 1;
     // At the end of the range, the last span of non-zero length.
     while (s > degree && !(knots[s] < knots[s + 1]))
         --s;
     Homogeneous d[SplineObject::kMaxDegree + 1];
-    for (size_t j = 0; j <= degree; ++j)
-    {
+    for (size_t j = 0; j <= degree; ++j) {
         const size_t i = s - degree + j;
         const double w = weights[i];
         d[j] = {controls[i].x * w, controls[i].y * w, w};
     }
-    for (size_t r = 1; r <= degree; ++r)
-    {
-        for (size_t j = degree; j >= r; --j)
-        {
+    for (size_t r = 1; r <= degree; ++r) {
+        for (size_t j = degree; j >= r; --j) {
             const double lo = knots[j + s - degree];
             const double hi = knots[j + 1 + s - r];
             const double alpha = hi > lo ? (t - lo) / (hi - lo) : 0.0;
@@ -56,25 +51,21 @@ ImportPoint Evaluate(const std::vector<double>& knots, const std::vector<ImportP
 }  // namespace
 
 SplineObject::SplineObject(uint32_t splineDegree, uint32_t knotsInFile, uint32_t controls, int splineFlags)
-    : degree(splineDegree), knotCount(knotsInFile), controlCount(controls), flags(splineFlags)
-{
+    : degree(splineDegree), knotCount(knotsInFile), controlCount(controls), flags(splineFlags) {
     kind = kSpline;
     closed = splineFlags == kClosedFlags;
 }
 
-void SplineObject::AddControlPoint(const ImportPoint& p, double weight)
-{
+void SplineObject::AddControlPoint(const ImportPoint& p, double weight) {
     controlPoints.push_back(p);
     weights.push_back(weight);
 }
 
-void SplineObject::AddKnot(double value)
-{
+void SplineObject::AddKnot(double value) {
     knots.push_back(value);
 }
 
-bool SplineObject::FileKnotsUsable() const
-{
+bool SplineObject::FileKnotsUsable() const {
     const size_t n = controlPoints.size();
     if (knots.size() != n + degree + 1)
         return false;
@@ -85,8 +76,7 @@ bool SplineObject::FileKnotsUsable() const
     return knots[n] > knots[degree];
 }
 
-void SplineObject::Discretize(double tolerance)
-{
+void SplineObject::Discretize(double tolerance) {
     tolerance = std::max(tolerance, kMinTolerance);
     if (degree == 0 || degree > kMaxDegree)
         return;
@@ -97,27 +87,22 @@ void SplineObject::Discretize(double tolerance)
     std::vector<ImportPoint> controls = controlPoints;
     std::vector<double> controlWeights(controls.size(), 1.0);
     std::vector<double> knotVector;
-    if (FileKnotsUsable())
-    {
+    if (FileKnotsUsable()) {
         knotVector = knots;
         const bool weightsUsable =
             weights.size() == controls.size() &&
             std::all_of(weights.begin(), weights.end(), [](double w) { return std::isfinite(w) && w > 0.0; });
         if (weightsUsable)
             controlWeights = weights;
-    }
-    else
-    {
-        if (closed)
-        {
+    } else {
+        if (closed) {
             controls.insert(controls.end(), controlPoints.begin(), controlPoints.begin() + degree);
             controlWeights.assign(controls.size(), 1.0);
         }
         const size_t n = controls.size();
         knotVector.resize(n + order);
         knotVector[0] = 0.0;
-        for (size_t i = 1; i < n + order; ++i)
-        {
+        for (size_t i = 1; i < n + order; ++i) {
             // Clamped uniform knots for an open spline, periodic ones for a closed one.
             if (closed)
                 knotVector[i] = static_cast<double>(i);
@@ -144,8 +129,7 @@ void SplineObject::Discretize(double tolerance)
     const double last = knotVector[n];
     const double step = (last - first) / static_cast<double>(m - 1);
     points.reserve(m);
-    for (size_t i = 0; i < m; ++i)
-    {
+    for (size_t i = 0; i < m; ++i) {
         double t = first + step * static_cast<double>(i);
         if (last - t < kEndSnap)
             t = last;

@@ -8,8 +8,7 @@
 
 // A B-spline of degree 1 to 3. Evaluated on the file's knots and weights when they
 // describe it (n + degree + 1 knots that never decrease), else on uniform knots.
-class SplineObject : public CADObject
-{
+class SplineObject : public CADObject {
 public:
     // The flags value of a closed spline.
     static constexpr int kClosedFlags = 11;

@@ -5,9 +5,9 @@
 namespace {
 
 struct BuildSettingRow {
-  const char* name;
-  const char* environmentVariable;
-  const char* defaultValue;
+    const char* name;
+    const char* environmentVariable;
+    const char* defaultValue;
 };
 
 // One row per setting. Cipher keys are 16 ASCII characters; the main program and the updater
@@ -30,11 +30,11 @@ constexpr BuildSettingRow kBuildSettings[] = {
 }  // namespace
 
 std::string GetBuildSetting(const std::string& name) {
-  for (const BuildSettingRow& row : kBuildSettings) {
-    if (name == row.name) {
-      const char* value = std::getenv(row.environmentVariable);
-      return value != nullptr ? value : row.defaultValue;
+    for (const BuildSettingRow& row : kBuildSettings) {
+        if (name == row.name) {
+            const char* value = std::getenv(row.environmentVariable);
+            return value != nullptr ? value : row.defaultValue;
+        }
     }
-  }
-  return {};
+    return {};
 }

@@ -13,43 +13,43 @@
 
 class CreateThread {
 public:
-  enum State { kStopped = 0, kRunning = 1, kPaused = 2 };
+    enum State { kStopped = 0, kRunning = 1, kPaused = 2 };
 
-  CreateThread() = default;
-  // Stops the thread. A subclass whose Run uses its own members must call Stop in its
-  // own destructor, before those members go.
-  virtual ~CreateThread();
-  CreateThread(const CreateThread&) = delete;
-  CreateThread& operator=(const CreateThread&) = delete;
+    CreateThread() = default;
+    // Stops the thread. A subclass whose Run uses its own members must call Stop in its
+    // own destructor, before those members go.
+    virtual ~CreateThread();
+    CreateThread(const CreateThread&) = delete;
+    CreateThread& operator=(const CreateThread&) = delete;
 
-  // Owner's thread only.
-  void Start();
-  void Pause();
-  // Joins the thread; returns after the current step has returned. Not on the worker.
-  void Stop();
-  int GetState() const { return state.load(); }
-  // Hands queued messages, oldest first, to the message callback on the caller's thread.
-  void DispatchMessages();
+    // Owner's thread only.
+    void Start();
+    void Pause();
+    // Joins the thread; returns after the current step has returned. Not on the worker.
+    void Stop();
+    int GetState() const { return state.load(); }
+    // Hands queued messages, oldest first, to the message callback on the caller's thread.
+    void DispatchMessages();
 
 protected:
-  // One step of the subclass's work; a long wait inside it should watch GetState and
-  // return as soon as the state is no longer running.
-  virtual void Run() = 0;
+    // One step of the subclass's work; a long wait inside it should watch GetState and
+    // return as soon as the state is no longer running.
+    virtual void Run() = 0;
 
-  // For subclasses that report through the message queue.
-  void AddMessage(const std::wstring& message);
-  void SetMessageCallback(std::function<void(const std::wstring&)> callback);
+    // For subclasses that report through the message queue.
+    void AddMessage(const std::wstring& message);
+    void SetMessageCallback(std::function<void(const std::wstring&)> callback);
 
 private:
-  void ThreadLoop();
+    void ThreadLoop();
 
-  std::unique_ptr<std::thread> thread;  // owner's thread only
-  std::mutex pauseLock;
-  std::condition_variable pauseCondition;  // with pauseLock
-  std::atomic<bool> pauseFlag{false};
-  std::atomic<bool> stopFlag{false};
-  std::atomic<int> state{kStopped};  // written by the owner's calls, read by both threads
-  std::deque<std::wstring> messageQueue;  // guarded by queueLock
-  std::mutex queueLock;
-  std::function<void(const std::wstring&)> messageCallback;  // guarded by queueLock
+    std::unique_ptr<std::thread> thread;  // owner's thread only
+    std::mutex pauseLock;
+    std::condition_variable pauseCondition;  // with pauseLock
+    std::atomic<bool> pauseFlag{false};
+    std::atomic<bool> stopFlag{false};
+    std::atomic<int> state{kStopped};       // written by the owner's calls, read by both threads
+    std::deque<std::wstring> messageQueue;  // guarded by queueLock
+    std::mutex queueLock;
+    std::function<void(const std::wstring&)> messageCallback;  // guarded by queueLock
 };

@@ -11,34 +11,34 @@
 #include <vector>
 
 class CsvRow {
- public:
-  // The field's text; the empty text beyond the row's end.
-  const std::string& operator[](std::size_t index) const;
-  std::size_t Size() const { return fields_.size(); }
+public:
+    // The field's text; the empty text beyond the row's end.
+    const std::string& operator[](std::size_t index) const;
+    std::size_t Size() const { return fields_.size(); }
 
-  // Reads the next line (with the lines a quoted field runs over) into the fields.
-  void ReadNextRow(std::istream& stream);
+    // Reads the next line (with the lines a quoted field runs over) into the fields.
+    void ReadNextRow(std::istream& stream);
 
- private:
-  std::vector<std::string> fields_;
+private:
+    std::vector<std::string> fields_;
 };
 
 std::istream& operator>>(std::istream& stream, CsvRow& row);
 
 class CsvIterator {
- public:
-  CsvIterator() = default;  // the end
-  // Holds the stream only when it is good, and reads the first row at once.
-  explicit CsvIterator(std::istream& stream);
+public:
+    CsvIterator() = default;  // the end
+    // Holds the stream only when it is good, and reads the first row at once.
+    explicit CsvIterator(std::istream& stream);
 
-  CsvIterator& operator++();
-  const CsvRow& operator*() const { return row_; }
-  const CsvRow* operator->() const { return &row_; }
-  // Equal when both are the same object or both are at the end.
-  bool operator==(const CsvIterator& other) const;
-  bool operator!=(const CsvIterator& other) const { return !(*this == other); }
+    CsvIterator& operator++();
+    const CsvRow& operator*() const { return row_; }
+    const CsvRow* operator->() const { return &row_; }
+    // Equal when both are the same object or both are at the end.
+    bool operator==(const CsvIterator& other) const;
+    bool operator!=(const CsvIterator& other) const { return !(*this == other); }
 
- private:
-  std::istream* stream_ = nullptr;  // null at the end
-  CsvRow row_;
+private:
+    std::istream* stream_ = nullptr;  // null at the end
+    CsvRow row_;
 };

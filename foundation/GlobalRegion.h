@@ -6,8 +6,8 @@
 #include <vector>
 
 struct GlobalRegion {
-  std::wstring name;                 // the country's name
-  std::vector<std::wstring> provinces;  // in the order of the file
+    std::wstring name;                    // the country's name
+    std::vector<std::wstring> provinces;  // in the order of the file
 };
 
 using GlobalRegionList = std::vector<GlobalRegion>;

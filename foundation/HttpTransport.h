@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using HttpHeaderLines = std::vector<std::string>;        // whole lines, "Name:value", sent in order
+using HttpHeaderLines = std::vector<std::string>;           // whole lines, "Name:value", sent in order
 using HttpFormFields = std::map<std::string, std::string>;  // sent in name order
 using HttpBuffers = std::map<std::string, std::string>;     // byte strings; the keys only set the order
 
@@ -30,9 +30,9 @@ std::size_t GetHttpAnswerLimitBytes();
 // What a call may set beyond its arguments (downloads of drawings and pictures set a limit
 // of their own), and what it reports back about the answer.
 struct HttpExchange {
-  std::size_t answerLimitBytes = 0;  // in: the most answer bytes to take; 0 takes the setting
-  long status = 0;                   // out: HTTP status of the last answer; 0 when none came
-  bool answerTooLarge = false;       // out: the answer passed the limit and the call failed
+    std::size_t answerLimitBytes = 0;  // in: the most answer bytes to take; 0 takes the setting
+    long status = 0;                   // out: HTTP status of the last answer; 0 when none came
+    bool answerTooLarge = false;       // out: the answer passed the limit and the call failed
 };
 
 // The libcurl codes of the transport's own refusals.
@@ -54,8 +54,7 @@ int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, s
 int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
                  std::string& response, unsigned timeoutSeconds, const std::string& userName);
 int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const std::string& jsonBody,
-                 std::string& response, unsigned timeoutSeconds, const std::string& userName,
-                 HttpExchange& exchange);
+                 std::string& response, unsigned timeoutSeconds, const std::string& userName, HttpExchange& exchange);
 // GET of a link, following at most 10 redirects (http and https only); spaces in the
 // URL are sent as %20. True when the transfer succeeded and the last answer's status is
 // below 400.

@@ -8,6 +8,10 @@ std::atomic<bool> englishLanguage{false};
 
 }  // namespace
 
-bool IsEnglishLanguage() { return englishLanguage.load(); }
+bool IsEnglishLanguage() {
+    return englishLanguage.load();
+}
 
-void SetEnglishLanguage(bool english) { englishLanguage = english; }
+void SetEnglishLanguage(bool english) {
+    englishLanguage = english;
+}

@@ -8,7 +8,7 @@
 
 // Orders wide strings by their UTF-16 code units, as the packs are ordered on every platform.
 struct Utf16Less {
-  bool operator()(const std::wstring& left, const std::wstring& right) const;
+    bool operator()(const std::wstring& left, const std::wstring& right) const;
 };
 
 using TipsLanguageMap = std::map<std::wstring, std::wstring, Utf16Less>;

@@ -20,93 +20,99 @@ constexpr std::uint32_t kSines[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-constexpr std::uint32_t RotateLeft(std::uint32_t x, std::uint32_t n) { return (x << n) | (x >> (32 - n)); }
+constexpr std::uint32_t RotateLeft(std::uint32_t x, std::uint32_t n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 void Encode(unsigned char* out, const std::uint32_t* in, size_t words) {
-  for (size_t k = 0; k < words; ++k) {
-    out[4 * k] = static_cast<unsigned char>(in[k]);
-    out[4 * k + 1] = static_cast<unsigned char>(in[k] >> 8);
-    out[4 * k + 2] = static_cast<unsigned char>(in[k] >> 16);
-    out[4 * k + 3] = static_cast<unsigned char>(in[k] >> 24);
-  }
+    for (size_t k = 0; k < words; ++k) {
+        out[4 * k] = static_cast<unsigned char>(in[k]);
+        out[4 * k + 1] = static_cast<unsigned char>(in[k] >> 8);
+        out[4 * k + 2] = static_cast<unsigned char>(in[k] >> 16);
+        out[4 * k + 3] = static_cast<unsigned char>(in[k] >> 24);
+    }
 }
 
 }  // namespace
 
 MD5::MD5(const std::string& bytes) : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {
-  Update(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    Update(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 void MD5::Update(const unsigned char* input, size_t length) {
-  size_t index = (count_[0] >> 3) & 0x3F;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(count_[1]) << 32 | count_[0]) + (static_cast<std::uint64_t>(length) << 3);
-  count_[0] = static_cast<std::uint32_t>(bits);
-  count_[1] = static_cast<std::uint32_t>(bits >> 32);
-  size_t i = 0;
-  const size_t room = 64 - index;
-  if (length >= room) {
-    std::memcpy(buffer_ + index, input, room);
-    Transform(buffer_);
-    for (i = room; i + 63 < length; i += 64) Transform(input + i);
-    index = 0;
-  }
-  std::memcpy(buffer_ + index, input + i, length - i);
+    size_t index = (count_[0] >> 3) & 0x3F;
+    const std::uint64_t bits =
+        (static_cast<std::uint64_t>(count_[1]) << 32 | count_[0]) + (static_cast<std::uint64_t>(length) << 3);
+    count_[0] = static_cast<std::uint32_t>(bits);
+    count_[1] = static_cast<std::uint32_t>(bits >> 32);
+    size_t i = 0;
+    const size_t room = 64 - index;
+    if (length >= room) {
+        std::memcpy(buffer_ + index, input, room);
+        Transform(buffer_);
+        for (i = room; i + 63 < length; i += 64)
+            Transform(input + i);
+        index = 0;
+    }
+    std::memcpy(buffer_ + index, input + i, length - i);
 }
 
 void MD5::Transform(const unsigned char block[64]) {
-  std::uint32_t m[16];
-  for (int k = 0; k < 16; ++k) {
-    m[k] = static_cast<std::uint32_t>(block[4 * k]) | (static_cast<std::uint32_t>(block[4 * k + 1]) << 8) |
-           (static_cast<std::uint32_t>(block[4 * k + 2]) << 16) | (static_cast<std::uint32_t>(block[4 * k + 3]) << 24);
-  }
-  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  for (int k = 0; k < 64; ++k) {
-    std::uint32_t f;
-    int g;
-    if (k < 16) {
-      f = (b & c) | (~b & d);
-      g = k;
-    } else if (k < 32) {
-      f = (b & d) | (c & ~d);
-      g = (5 * k + 1) % 16;
-    } else if (k < 48) {
-      f = b ^ c ^ d;
-      g = (3 * k + 5) % 16;
-    } else {
-      f = c ^ (b | ~d);
-      g = (7 * k) % 16;
+    std::uint32_t m[16];
+    for (int k = 0; k < 16; ++k) {
+        m[k] = static_cast<std::uint32_t>(block[4 * k]) | (static_cast<std::uint32_t>(block[4 * k + 1]) << 8) |
+               (static_cast<std::uint32_t>(block[4 * k + 2]) << 16) |
+               (static_cast<std::uint32_t>(block[4 * k + 3]) << 24);
     }
-    const std::uint32_t rotated = RotateLeft(a + f + kSines[k] + m[g], kShifts[k]);
-    a = d;
-    d = c;
-    c = b;
-    b = b + rotated;
-  }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
+    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
+    for (int k = 0; k < 64; ++k) {
+        std::uint32_t f;
+        int g;
+        if (k < 16) {
+            f = (b & c) | (~b & d);
+            g = k;
+        } else if (k < 32) {
+            f = (b & d) | (c & ~d);
+            g = (5 * k + 1) % 16;
+        } else if (k < 48) {
+            f = b ^ c ^ d;
+            g = (3 * k + 5) % 16;
+        } else {
+            f = c ^ (b | ~d);
+            g = (7 * k) % 16;
+        }
+        const std::uint32_t rotated = RotateLeft(a + f + kSines[k] + m[g], kShifts[k]);
+        a = d;
+        d = c;
+        c = b;
+        b = b + rotated;
+    }
+    state_[0] += a;
+    state_[1] += b;
+    state_[2] += c;
+    state_[3] += d;
 }
 
 void MD5::Finalize() {
-  unsigned char bits[8];
-  Encode(bits, count_, 2);
-  const size_t index = (count_[0] >> 3) & 0x3F;
-  const size_t padLength = index < 56 ? 56 - index : 120 - index;
-  unsigned char padding[64] = {0x80};
-  Update(padding, padLength);
-  Update(bits, 8);
-  Encode(digest_, state_, 4);
-  finalized_ = true;
+    unsigned char bits[8];
+    Encode(bits, count_, 2);
+    const size_t index = (count_[0] >> 3) & 0x3F;
+    const size_t padLength = index < 56 ? 56 - index : 120 - index;
+    unsigned char padding[64] = {0x80};
+    Update(padding, padLength);
+    Update(bits, 8);
+    Encode(digest_, state_, 4);
+    finalized_ = true;
 }
 
 std::string MD5::ToString() {
-  if (!finalized_) Finalize();
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned char byte : digest_) {
-    text.push_back(kHex[byte >> 4]);
-    text.push_back(kHex[byte & 0x0F]);
-  }
-  return text;
+    if (!finalized_)
+        Finalize();
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest_) {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 0x0F]);
+    }
+    return text;
 }

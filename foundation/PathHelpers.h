@@ -39,5 +39,5 @@ bool CreateDirectoriesW(std::wstring path);
 // Creation (birth time where the file system keeps it, else the status change time), modification
 // and access times as local "%Y-%m-%d %H:%M:%S", and the size. All empty and 0 when the file's
 // status cannot be read.
-void GetFileTimeInfo(const std::string& path, std::string& creation, std::string& modification,
-                     std::string& access, std::uint64_t& size);
+void GetFileTimeInfo(const std::string& path, std::string& creation, std::string& modification, std::string& access,
+                     std::uint64_t& size);

@@ -8,27 +8,27 @@
 
 class PinyinConverter {
 public:
-  static constexpr char32_t kFirstCode = 0x4E00;
-  static constexpr char32_t kLastCode = 0x9FA5;
-  static constexpr std::size_t kEntryCount = kLastCode - kFirstCode + 1;
+    static constexpr char32_t kFirstCode = 0x4E00;
+    static constexpr char32_t kLastCode = 0x9FA5;
+    static constexpr std::size_t kEntryCount = kLastCode - kFirstCode + 1;
 
-  // The process-wide converter, built on first use (thread-safe).
-  static const PinyinConverter& GetInstance();
+    // The process-wide converter, built on first use (thread-safe).
+    static const PinyinConverter& GetInstance();
 
-  // Every character of the range replaced by its syllable, no separator; all else kept.
-  std::string ToPinyin(const std::string& text) const;
-  // ASCII letters and digits kept, characters of the range replaced by their letter,
-  // everything else dropped.
-  std::string GetInitials(const std::string& text) const;
-  // One character: the first of GetInitials, or NUL when the initials are empty.
-  std::string GetFirstLetter(const std::string& text) const;
+    // Every character of the range replaced by its syllable, no separator; all else kept.
+    std::string ToPinyin(const std::string& text) const;
+    // ASCII letters and digits kept, characters of the range replaced by their letter,
+    // everything else dropped.
+    std::string GetInitials(const std::string& text) const;
+    // One character: the first of GetInitials, or NUL when the initials are empty.
+    std::string GetFirstLetter(const std::string& text) const;
 
-  const std::string& Syllable(char32_t code) const { return syllables[code - kFirstCode]; }
-  char Letter(char32_t code) const { return letters[code - kFirstCode]; }
+    const std::string& Syllable(char32_t code) const { return syllables[code - kFirstCode]; }
+    char Letter(char32_t code) const { return letters[code - kFirstCode]; }
 
 private:
-  PinyinConverter();
+    PinyinConverter();
 
-  std::vector<std::string> syllables;  // read-only after construction
-  std::string letters;                 // read-only after construction
+    std::vector<std::string> syllables;  // read-only after construction
+    std::string letters;                 // read-only after construction
 };

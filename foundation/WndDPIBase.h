@@ -5,19 +5,19 @@
 #include "platform/ui/UIWindowImplBase.h"
 
 class WndDPIBase : public WindowImplBase {
- public:
-  WndDPIBase();
-  ~WndDPIBase() override;
+public:
+    WndDPIBase();
+    ~WndDPIBase() override;
 
-  // Applies a DPI to the paint manager when it differs from the one applied last.
-  void SetDPI(unsigned dpi);
-  unsigned GetDPI() const;
+    // Applies a DPI to the paint manager when it differs from the one applied last.
+    void SetDPI(unsigned dpi);
+    unsigned GetDPI() const;
 
- protected:
-  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+protected:
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
- private:
-  unsigned dpi = 0;  // 0 until the first SetDPI; UI thread only
+private:
+    unsigned dpi = 0;  // 0 until the first SetDPI; UI thread only
 };
 
 // The layout scale of the screen: 1.0 + ((mean DPI - 96) div 24) x 0.25, at least 1.0.

@@ -7,23 +7,19 @@ namespace {
 constexpr double kEmptyExtent = 1e-6;
 constexpr double kNullExtent = 1e10;
 
-float extent(float a, float b)
-{
+float extent(float a, float b) {
     return static_cast<float>(static_cast<double>(std::max(a, b)) - std::min(a, b));
 }
 
-} // namespace
+}  // namespace
 
 BoundBox::BoundBox(const Position3D& a, const Position3D& b) : first(a), second(b) {}
 
 BoundBox::BoundBox(double x1, double y1, double x2, double y2)
     : first(static_cast<float>(x1), static_cast<float>(y1), 0.0f, 1.0f),
-      second(static_cast<float>(x2), static_cast<float>(y2), 0.0f, 1.0f)
-{
-}
+      second(static_cast<float>(x2), static_cast<float>(y2), 0.0f, 1.0f) {}
 
-BoundBox::BoundBox(const std::vector<Position3D>& pts)
-{
+BoundBox::BoundBox(const std::vector<Position3D>& pts) {
     if (pts.empty())
         return;
     first = second = pts[0];
@@ -33,8 +29,7 @@ BoundBox::BoundBox(const std::vector<Position3D>& pts)
     }
 }
 
-BoundBox::BoundBox(const std::vector<float>& xyz)
-{
+BoundBox::BoundBox(const std::vector<float>& xyz) {
     if (xyz.size() < 3)
         return;
     first = second = Position3D(xyz[0], xyz[1], xyz[2], 1.0f);
@@ -46,54 +41,63 @@ BoundBox::BoundBox(const std::vector<float>& xyz)
 }
 
 BoundBox::BoundBox(const Position3D& a, const Position3D& b, const Position3D& c, const Position3D& d)
-    : BoundBox(std::vector<Position3D>{a, b, c, d})
-{
+    : BoundBox(std::vector<Position3D>{a, b, c, d}) {}
+
+double BoundBox::getMinX() const {
+    return std::min(first.X(), second.X());
+}
+double BoundBox::getMinY() const {
+    return std::min(first.Y(), second.Y());
+}
+double BoundBox::getMinZ() const {
+    return std::min(first.Z(), second.Z());
+}
+double BoundBox::getMaxX() const {
+    return std::max(first.X(), second.X());
+}
+double BoundBox::getMaxY() const {
+    return std::max(first.Y(), second.Y());
+}
+double BoundBox::getMaxZ() const {
+    return std::max(first.Z(), second.Z());
 }
 
-double BoundBox::getMinX() const { return std::min(first.X(), second.X()); }
-double BoundBox::getMinY() const { return std::min(first.Y(), second.Y()); }
-double BoundBox::getMinZ() const { return std::min(first.Z(), second.Z()); }
-double BoundBox::getMaxX() const { return std::max(first.X(), second.X()); }
-double BoundBox::getMaxY() const { return std::max(first.Y(), second.Y()); }
-double BoundBox::getMaxZ() const { return std::max(first.Z(), second.Z()); }
+float BoundBox::Width() const {
+    return extent(first.X(), second.X());
+}
+float BoundBox::Length() const {
+    return extent(first.Y(), second.Y());
+}
+float BoundBox::Height() const {
+    return extent(first.Z(), second.Z());
+}
 
-float BoundBox::Width() const { return extent(first.X(), second.X()); }
-float BoundBox::Length() const { return extent(first.Y(), second.Y()); }
-float BoundBox::Height() const { return extent(first.Z(), second.Z()); }
-
-bool BoundBox::isEmpty() const
-{
+bool BoundBox::isEmpty() const {
     return Width() <= kEmptyExtent && Length() <= kEmptyExtent && Height() <= kEmptyExtent;
 }
 
-bool BoundBox::isNull() const
-{
+bool BoundBox::isNull() const {
     return Width() > kNullExtent || Length() > kNullExtent || Height() > kNullExtent;
 }
 
-double BoundBox::getArea() const
-{
+double BoundBox::getArea() const {
     return Width() * Length();
 }
 
-Position3D BoundBox::getCenterPt() const
-{
+Position3D BoundBox::getCenterPt() const {
     return Position3D((first.X() + second.X()) * 0.5f, (first.Y() + second.Y()) * 0.5f, 0.0f, 1.0f);
 }
 
-bool BoundBox::isInRect(const BoundBox& o) const
-{
+bool BoundBox::isInRect(const BoundBox& o) const {
     return first.isInRect(o.first, o.second) && second.isInRect(o.first, o.second);
 }
 
-bool BoundBox::isContactsRect(const BoundBox& o) const
-{
+bool BoundBox::isContactsRect(const BoundBox& o) const {
     return std::max(first.X(), o.first.X()) <= std::min(second.X(), o.second.X()) &&
            std::max(first.Y(), o.first.Y()) <= std::min(second.Y(), o.second.Y());
 }
 
-int BoundBox::encode(double x, double y) const
-{
+int BoundBox::encode(double x, double y) const {
     int code = 0;
     if (x < first.X())
         code = 1;
@@ -106,8 +110,7 @@ int BoundBox::encode(double x, double y) const
     return code;
 }
 
-bool BoundBox::LineClip(double& x1, double& y1, double& x2, double& y2) const
-{
+bool BoundBox::LineClip(double& x1, double& y1, double& x2, double& y2) const {
     const double xmin = first.X(), ymin = first.Y(), xmax = second.X(), ymax = second.Y();
     int c1 = encode(x1, y1);
     int c2 = encode(x2, y2);
@@ -143,8 +146,7 @@ bool BoundBox::LineClip(double& x1, double& y1, double& x2, double& y2) const
     }
 }
 
-BoundBox BoundBox::operator&(const BoundBox& o) const
-{
+BoundBox BoundBox::operator&(const BoundBox& o) const {
     if (isEmpty() || o.isEmpty())
         return BoundBox();
     const double loX = std::max(getMinX(), o.getMinX());
@@ -156,14 +158,12 @@ BoundBox BoundBox::operator&(const BoundBox& o) const
     return BoundBox();
 }
 
-BoundBox& BoundBox::operator&=(const BoundBox& o)
-{
+BoundBox& BoundBox::operator&=(const BoundBox& o) {
     *this = *this & o;
     return *this;
 }
 
-BoundBox BoundBox::operator+(const BoundBox& o) const
-{
+BoundBox BoundBox::operator+(const BoundBox& o) const {
     const bool thisEmpty = isEmpty();
     const bool otherEmpty = o.isEmpty();
     if (thisEmpty && !otherEmpty)
@@ -178,32 +178,27 @@ BoundBox BoundBox::operator+(const BoundBox& o) const
                     std::max(getMaxX(), o.getMaxX()), std::max(getMaxY(), o.getMaxY()));
 }
 
-BoundBox& BoundBox::operator+=(const BoundBox& o)
-{
+BoundBox& BoundBox::operator+=(const BoundBox& o) {
     *this = *this + o;
     return *this;
 }
 
-void BoundBox::Translate(const Vector3D& v)
-{
+void BoundBox::Translate(const Vector3D& v) {
     first.Translate(v);
     second.Translate(v);
 }
 
-void BoundBox::Translate(const Matrix4D& m)
-{
+void BoundBox::Translate(const Matrix4D& m) {
     first = first * m;
     second = second * m;
 }
 
-void BoundBox::Scale(const Position3D& f)
-{
+void BoundBox::Scale(const Position3D& f) {
     first.Scale(f);
     second.Scale(f);
 }
 
-void BoundBox::Scale(const Position3D& c, const Position3D& f)
-{
+void BoundBox::Scale(const Position3D& c, const Position3D& f) {
     first.Scale(c, f);
     second.Scale(c, f);
 }

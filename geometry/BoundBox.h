@@ -9,8 +9,7 @@
 // Axis-aligned box given by two corners. The boxes the kernel computes have the
 // minimum first; transforms move the corners without reordering them, so most
 // queries take the per-axis minimum and maximum of the two.
-class BoundBox
-{
+class BoundBox {
 public:
     BoundBox() = default;
     BoundBox(const Position3D& a, const Position3D& b);

@@ -23,8 +23,7 @@ constexpr double kThinning = 0.05;
 // z of a reported fault location.
 constexpr float kErrorPointZ = 80.0f;
 
-bool IsNumberText(const std::string& text)
-{
+bool IsNumberText(const std::string& text) {
     if (text.empty())
         return false;
     char* end = nullptr;
@@ -32,8 +31,7 @@ bool IsNumberText(const std::string& text)
     return end == text.c_str() + text.size() && value != HUGE_VAL;
 }
 
-std::string lastWord(const std::string& text, std::string& head)
-{
+std::string lastWord(const std::string& text, std::string& head) {
     const size_t blank = text.rfind(' ');
     if (blank == std::string::npos) {
         head.clear();
@@ -43,10 +41,9 @@ std::string lastWord(const std::string& text, std::string& head)
     return text.substr(blank + 1);
 }
 
-} // namespace
+}  // namespace
 
-void ReadGeosErrorLocation(const std::string& message, Position3D& errorPoint)
-{
+void ReadGeosErrorLocation(const std::string& message, Position3D& errorPoint) {
     std::string head;
     const std::string yText = lastWord(message, head);
     std::string rest;
@@ -64,8 +61,7 @@ void ReadGeosErrorLocation(const std::string& message, Position3D& errorPoint)
 
 namespace {
 
-bool checkPolygon(const geos::geom::Polygon& outline, const BoundBox& box, Position3D& errorPoint)
-{
+bool checkPolygon(const geos::geom::Polygon& outline, const BoundBox& box, Position3D& errorPoint) {
     // GEOS's overlay no longer throws on every self-crossing outline: ask its validity check.
     // Only a crossing or touching of the outline has a place worth showing.
     using geos::operation::valid::TopologyValidationError;
@@ -91,9 +87,7 @@ bool checkPolygon(const geos::geom::Polygon& outline, const BoundBox& box, Posit
     return true;
 }
 
-template <typename Points, typename Build>
-bool canBuild(const Points& points, Position3D& errorPoint, Build build)
-{
+template <typename Points, typename Build> bool canBuild(const Points& points, Position3D& errorPoint, Build build) {
     try {
         std::unique_ptr<geos::geom::Polygon> outline;
         build(outline);
@@ -109,16 +103,14 @@ bool canBuild(const Points& points, Position3D& errorPoint, Build build)
     }
 }
 
-} // namespace
+}  // namespace
 
-bool CanBuildGeosPolygon(const std::vector<float>& points, Position3D& errorPoint)
-{
+bool CanBuildGeosPolygon(const std::vector<float>& points, Position3D& errorPoint) {
     return canBuild(points, errorPoint,
                     [&points](std::unique_ptr<geos::geom::Polygon>& out) { CreateGeosPolygonPtr(out, points, {}); });
 }
 
-bool CanBuildGeosPolygon(const std::vector<Position3D>& points, Position3D& errorPoint)
-{
+bool CanBuildGeosPolygon(const std::vector<Position3D>& points, Position3D& errorPoint) {
     return canBuild(points, errorPoint, [&points](std::unique_ptr<geos::geom::Polygon>& out) {
         CreateGeosPolygonPtr(out, points, {}, kThinning);
     });

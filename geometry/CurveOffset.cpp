@@ -35,43 +35,36 @@ constexpr float kAgreeTol = 1e-6f;
 // Greatest gap at which two pieces of a chain are joined.
 constexpr double kJoinGap = 0.1;
 
-bool agree(const Position3D& a, const Position3D& b)
-{
+bool agree(const Position3D& a, const Position3D& b) {
     return std::fabs(a.X() - b.X()) <= kAgreeTol && std::fabs(a.Y() - b.Y()) <= kAgreeTol &&
            std::fabs(a.Z() - b.Z()) <= kAgreeTol;
 }
 
-Position3D firstPoint(const std::vector<float>& xyz)
-{
+Position3D firstPoint(const std::vector<float>& xyz) {
     return Position3D(xyz[0], xyz[1], xyz[2], 1.0f);
 }
 
-Position3D lastPoint(const std::vector<float>& xyz)
-{
+Position3D lastPoint(const std::vector<float>& xyz) {
     const size_t i = xyz.size() / 3 - 1;
     return Position3D(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], 1.0f);
 }
 
-void appendPoint(std::vector<float>& xyz, const Position3D& p)
-{
+void appendPoint(std::vector<float>& xyz, const Position3D& p) {
     xyz.push_back(p.X());
     xyz.push_back(p.Y());
     xyz.push_back(p.Z());
 }
 
-bool isEmptyOrNull(const std::unique_ptr<Geometry>& g)
-{
+bool isEmptyOrNull(const std::unique_ptr<Geometry>& g) {
     return !g || g->isEmpty();
 }
 
-std::unique_ptr<Geometry> band(const LineString& line, double halfWidth, int capStyle)
-{
+std::unique_ptr<Geometry> band(const LineString& line, double halfWidth, int capStyle) {
     return line.buffer(halfWidth, kBandQuadrantSegments, capStyle);
 }
 
 // Area of the polygon bounded by the component's exterior ring inside the outline.
-double sideArea(const Geometry& component, const Geometry& outline)
-{
+double sideArea(const Geometry& component, const Geometry& outline) {
     const auto* poly = dynamic_cast<const Polygon*>(&component);
     if (!poly)
         return 0.0;
@@ -80,8 +73,7 @@ double sideArea(const Geometry& component, const Geometry& outline)
 }
 
 // The exterior ring of a band, or of its largest component.
-const LinearRing* outerRing(const Geometry& g)
-{
+const LinearRing* outerRing(const Geometry& g) {
     if (const auto* poly = dynamic_cast<const Polygon*>(&g))
         return poly->getExteriorRing();
     const auto* multi = dynamic_cast<const geos::geom::MultiPolygon*>(&g);
@@ -96,10 +88,9 @@ const LinearRing* outerRing(const Geometry& g)
     return largest ? largest->getExteriorRing() : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-int GLCurveEditData::OffsetCurve(double distance, std::vector<float>& out, bool whole) const
-{
+int GLCurveEditData::OffsetCurve(double distance, std::vector<float>& out, bool whole) const {
     try {
         // Working copy: unselected records also take the junction points of their
         // selected neighbours, where the moved runs are reconnected.
@@ -170,8 +161,7 @@ int GLCurveEditData::OffsetCurve(double distance, std::vector<float>& out, bool 
     }
 }
 
-bool GLCurveEditData::BufferWholeCurve(double distance, std::vector<std::vector<float>>& rings) const
-{
+bool GLCurveEditData::BufferWholeCurve(double distance, std::vector<std::vector<float>>& rings) const {
     std::unique_ptr<Polygon> outline;
     CreateGeosPolygonPtr(outline, m_points, {});
     if (!outline)
@@ -194,8 +184,7 @@ bool GLCurveEditData::BufferWholeCurve(double distance, std::vector<std::vector<
 }
 
 bool GLCurveEditData::OffsetSegmentsByBands(std::vector<GLCurveSegData>& work, const Polygon& outline,
-                                            double distance) const
-{
+                                            double distance) const {
     try {
         std::unique_ptr<Geometry> cur = outline.clone();
         std::unique_ptr<Geometry> acc;
@@ -255,10 +244,8 @@ bool GLCurveEditData::OffsetSegmentsByBands(std::vector<GLCurveSegData>& work, c
 }
 
 void GLCurveEditData::ChainSegments(const std::vector<GLCurveSegData>& work,
-                                    std::vector<std::vector<int>>& chains) const
-{
-    struct Link
-    {
+                                    std::vector<std::vector<int>>& chains) const {
+    struct Link {
         Position3D start, end;
         std::vector<int> positions;
     };
@@ -315,8 +302,7 @@ void GLCurveEditData::ChainSegments(const std::vector<GLCurveSegData>& work,
 }
 
 void GLCurveEditData::OffsetSelectedSegments(std::vector<GLCurveSegData>& work, const Polygon& outline,
-                                             double distance) const
-{
+                                             double distance) const {
     const double width = std::fabs(distance);
     for (GLCurveSegData& record : work) {
         if (!record.selected)
@@ -357,8 +343,8 @@ void GLCurveEditData::OffsetSelectedSegments(std::vector<GLCurveSegData>& work, 
                 if (n == 3 && std::fabs(first.X() - last.X()) <= kAgreeTol &&
                     std::fabs(first.Y() - last.Y()) <= kAgreeTol)
                     continue;
-                const bool bothOutside = !IsPointInGeos(first.X(), first.Y(), &outline) &&
-                                         !IsPointInGeos(last.X(), last.Y(), &outline);
+                const bool bothOutside =
+                    !IsPointInGeos(first.X(), first.Y(), &outline) && !IsPointInGeos(last.X(), last.Y(), &outline);
                 if (bothOutside ? distance >= 0 : distance <= 0)
                     kept.push_back(makePiece(pts));
             }
@@ -399,8 +385,7 @@ void GLCurveEditData::OffsetSelectedSegments(std::vector<GLCurveSegData>& work, 
 
 void GLCurveEditData::JoinSegmentChains(const std::vector<GLCurveSegData>& work,
                                         const std::vector<std::vector<int>>& chains,
-                                        std::vector<GLCurveSegData>& joined) const
-{
+                                        std::vector<GLCurveSegData>& joined) const {
     for (const std::vector<int>& chain : chains) {
         GLCurveSegData acc;
         bool first = true;

@@ -1,8 +1,7 @@
 #pragma once
 
 // One vertex of a curve with its selection flag; index counts points, not floats.
-struct CurvePtEntry
-{
+struct CurvePtEntry {
     bool selected = false;
     int index = 0;
 };

@@ -16,33 +16,28 @@ constexpr double kShortCurve = 0.6;
 constexpr double kShortSampleStep = 0.05;
 constexpr float kSameTol = 1e-6f;
 
-int samplesFor(double length)
-{
+int samplesFor(double length) {
     return length > kLongSpan ? kLongSpanSamples : kSpanSamples;
 }
 
-bool near3(const Position3D& a, const Position3D& b)
-{
+bool near3(const Position3D& a, const Position3D& b) {
     return std::fabs(a.X() - b.X()) <= kSameTol && std::fabs(a.Y() - b.Y()) <= kSameTol &&
            std::fabs(a.Z() - b.Z()) <= kSameTol;
 }
 
-Position3D planar(double x, double y)
-{
+Position3D planar(double x, double y) {
     return Position3D(static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f);
 }
 
 void sampleSpan(std::vector<Position3D>& out, const Position3D& p0, const Position3D& p1, const Position3D& p2,
-                const Position3D& p3, int n)
-{
+                const Position3D& p3, int n) {
     SampleCubicBezier(out, p0.X(), p0.Y(), p1.X(), p1.Y(), p2.X(), p2.Y(), p3.X(), p3.Y(), n);
 }
 
-} // namespace
+}  // namespace
 
 void SampleCubicBezier(std::vector<Position3D>& out, double x0, double y0, double x1, double y1, double x2, double y2,
-                       double x3, double y3, int n)
-{
+                       double x3, double y3, int n) {
     const int steps = n == 0 ? 1 : n;
     const double h = 1.0 / (n + 1);
     const double h2 = h * h, h3 = h2 * h;
@@ -68,8 +63,7 @@ void SampleCubicBezier(std::vector<Position3D>& out, double x0, double y0, doubl
 }
 
 void ComputeSmoothControlPoints(const Position3D& prev, const Position3D& cur, const Position3D& next, float* before,
-                                float* after, int endKind, float k)
-{
+                                float* after, int endKind, float k) {
     const float m1x = (prev.X() + cur.X()) / 2, m1y = (prev.Y() + cur.Y()) / 2;
     const float m2x = (cur.X() + next.X()) / 2, m2y = (cur.Y() + next.Y()) / 2;
     const float mmx = (m1x + m2x) / 2, mmy = (m1y + m2y) / 2;
@@ -86,8 +80,7 @@ void ComputeSmoothControlPoints(const Position3D& prev, const Position3D& cur, c
     }
 }
 
-void SmoothCurveThroughPoints(const std::vector<Position3D>& points, std::vector<Position3D>& out)
-{
+void SmoothCurveThroughPoints(const std::vector<Position3D>& points, std::vector<Position3D>& out) {
     const size_t n = points.size();
     if (n < 2)
         return;
@@ -109,8 +102,7 @@ void SmoothCurveThroughPoints(const std::vector<Position3D>& points, std::vector
     }
 }
 
-void MakeCurveSegment(const Position3D& a, const Position3D& b, const Position3D& c, std::vector<Position3D>& out)
-{
+void MakeCurveSegment(const Position3D& a, const Position3D& b, const Position3D& c, std::vector<Position3D>& out) {
     const double d = a.distanceTo(b);
     if (d < kShortestCurve) {
         out.push_back(a);
@@ -127,8 +119,7 @@ void MakeCurveSegment(const Position3D& a, const Position3D& b, const Position3D
     sampleSpan(out, a, p1, p2, b, samples);
 }
 
-void SmoothPenStroke(const std::vector<Position3D>& chain, std::vector<Position3D>& out)
-{
+void SmoothPenStroke(const std::vector<Position3D>& chain, std::vector<Position3D>& out) {
     // Only whole spans: a trailing group without its end point is not read.
     const size_t spans = chain.empty() ? 0 : (chain.size() - 1) / 3;
     for (size_t s = 0; s < spans; ++s) {

@@ -13,29 +13,24 @@ namespace {
 
 constexpr float kAgreeTol = 1e-6f;
 
-bool agree(const Position3D& a, const Position3D& b)
-{
+bool agree(const Position3D& a, const Position3D& b) {
     return std::fabs(a.X() - b.X()) <= kAgreeTol && std::fabs(a.Y() - b.Y()) <= kAgreeTol &&
            std::fabs(a.Z() - b.Z()) <= kAgreeTol;
 }
 
-bool touches(const GLCurveSegData& r, const Position3D& p)
-{
+bool touches(const GLCurveSegData& r, const Position3D& p) {
     return agree(r.startPt, p) || agree(r.endPt, p);
 }
 
-} // namespace
+}  // namespace
 
 GLCurveEditData::GLCurveEditData() = default;
 
 GLCurveEditData::GLCurveEditData(const GLCurveEditData& other)
     : m_points(other.m_points), m_box(other.m_box), m_startPt(other.m_startPt), m_endPt(other.m_endPt),
-      m_open(other.m_open), m_segDatas(other.m_segDatas)
-{
-}
+      m_open(other.m_open), m_segDatas(other.m_segDatas) {}
 
-GLCurveEditData& GLCurveEditData::operator=(const GLCurveEditData& other)
-{
+GLCurveEditData& GLCurveEditData::operator=(const GLCurveEditData& other) {
     if (this == &other)
         return *this;
     m_points = other.m_points;
@@ -51,8 +46,7 @@ GLCurveEditData::GLCurveEditData(GLCurveEditData&&) noexcept = default;
 GLCurveEditData& GLCurveEditData::operator=(GLCurveEditData&&) noexcept = default;
 GLCurveEditData::~GLCurveEditData() = default;
 
-void GLCurveEditData::Init(const std::vector<float>& points, const BoundBox& box)
-{
+void GLCurveEditData::Init(const std::vector<float>& points, const BoundBox& box) {
     try {
         m_points = points;
         m_box = box;
@@ -61,8 +55,7 @@ void GLCurveEditData::Init(const std::vector<float>& points, const BoundBox& box
     }
 }
 
-void GLCurveEditData::Cancel(bool all)
-{
+void GLCurveEditData::Cancel(bool all) {
     m_selectRegion.reset();
     if (all) {
         m_points.clear();
@@ -71,8 +64,7 @@ void GLCurveEditData::Cancel(bool all)
     m_segDatas.clear();
 }
 
-bool GLCurveEditData::DragSelectPt(const std::vector<float>& region, bool add)
-{
+bool GLCurveEditData::DragSelectPt(const std::vector<float>& region, bool add) {
     if (!add)
         m_selectRegion.reset();
     std::vector<CurveSegRun> runs;
@@ -92,8 +84,7 @@ bool GLCurveEditData::DragSelectPt(const std::vector<float>& region, bool add)
     return !runs.empty();
 }
 
-void GLCurveEditData::UpdateSelectedPoints(std::vector<CurveSegRun>& runs)
-{
+void GLCurveEditData::UpdateSelectedPoints(std::vector<CurveSegRun>& runs) {
     const int n = static_cast<int>(m_points.size() / 3);
     if (n == 0)
         return;
@@ -136,8 +127,7 @@ void GLCurveEditData::UpdateSelectedPoints(std::vector<CurveSegRun>& runs)
     }
 }
 
-void GLCurveEditData::setEndsFromPoints()
-{
+void GLCurveEditData::setEndsFromPoints() {
     const size_t n = m_points.size() / 3;
     if (n == 0)
         return;
@@ -145,8 +135,7 @@ void GLCurveEditData::setEndsFromPoints()
     m_endPt = Position3D(m_points[3 * (n - 1)], m_points[3 * (n - 1) + 1], 0.0f, 1.0f);
 }
 
-bool GLCurveEditData::BuildSegments(std::vector<CurvePtEntry>& entries, bool whole, std::vector<CurveSegRun>& runs)
-{
+bool GLCurveEditData::BuildSegments(std::vector<CurvePtEntry>& entries, bool whole, std::vector<CurveSegRun>& runs) {
     const int n = static_cast<int>(m_points.size() / 3);
     if (n == 0)
         return false;
@@ -192,8 +181,7 @@ bool GLCurveEditData::BuildSegments(std::vector<CurvePtEntry>& entries, bool who
     return !runs.empty();
 }
 
-void GLCurveEditData::SetSelectedSegments(const std::vector<GLCurveSegData>& records)
-{
+void GLCurveEditData::SetSelectedSegments(const std::vector<GLCurveSegData>& records) {
     m_segDatas.clear();
     if (m_points.empty())
         return;
@@ -202,8 +190,7 @@ void GLCurveEditData::SetSelectedSegments(const std::vector<GLCurveSegData>& rec
     MergeSegmentsAtEndPoint(m_segDatas, true);
 }
 
-void GLCurveEditData::MergeSegmentsAtEndPoint(std::vector<GLCurveSegData>& records, bool any) const
-{
+void GLCurveEditData::MergeSegmentsAtEndPoint(std::vector<GLCurveSegData>& records, bool any) const {
     int a = -1, b = -1;
     for (int i = 0; i < static_cast<int>(records.size()) && b < 0; ++i) {
         if (!any && !records[i].selected)
@@ -233,8 +220,7 @@ void GLCurveEditData::MergeSegmentsAtEndPoint(std::vector<GLCurveSegData>& recor
     records.erase(records.begin() + b);
 }
 
-void GLCurveEditData::Translate(const Vector3D& v)
-{
+void GLCurveEditData::Translate(const Vector3D& v) {
     const size_t n = m_points.size() / 3;
     if (n == 0)
         return;

@@ -13,13 +13,12 @@
 namespace geos::geom {
 class Geometry;
 class Polygon;
-} // namespace geos::geom
+}  // namespace geos::geom
 
 // The point-editing state of one curve: a copy of its points taken when editing began,
 // the region covered by the drag selections so far, and the curve cut into segment
 // records. Used on the thread that edits the curve only.
-class GLCurveEditData
-{
+class GLCurveEditData {
 public:
     GLCurveEditData();
     // A copy takes the points, box, records and end points; it starts with no
@@ -78,6 +77,6 @@ private:
     BoundBox m_box;
     Position3D m_startPt;
     Position3D m_endPt;
-    int m_open = 0; // stored with the state; nothing here reads it
+    int m_open = 0;  // stored with the state; nothing here reads it
     std::vector<GLCurveSegData> m_segDatas;
 };

@@ -8,32 +8,27 @@ constexpr float kAgreeTol = 1e-6f;
 // Gap below which a joined piece's first point counts as a repeat of the record's last.
 constexpr float kJoinRepeat = 0.01f;
 
-Position3D pointAt(const std::vector<float>& xyz, size_t i)
-{
+Position3D pointAt(const std::vector<float>& xyz, size_t i) {
     return Position3D(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], 1.0f);
 }
 
-Position3D lastPoint(const std::vector<float>& xyz)
-{
+Position3D lastPoint(const std::vector<float>& xyz) {
     return pointAt(xyz, xyz.size() / 3 - 1);
 }
 
-bool agree(const Position3D& a, const Position3D& b)
-{
+bool agree(const Position3D& a, const Position3D& b) {
     return std::fabs(a.X() - b.X()) <= kAgreeTol && std::fabs(a.Y() - b.Y()) <= kAgreeTol &&
            std::fabs(a.Z() - b.Z()) <= kAgreeTol;
 }
 
-void appendPoint(std::vector<float>& xyz, const Position3D& p)
-{
+void appendPoint(std::vector<float>& xyz, const Position3D& p) {
     xyz.push_back(p.X());
     xyz.push_back(p.Y());
     xyz.push_back(p.Z());
 }
 
 // The whole points of xyz, forward or from the last to the first.
-std::vector<Position3D> ordered(const std::vector<float>& xyz, bool reversed)
-{
+std::vector<Position3D> ordered(const std::vector<float>& xyz, bool reversed) {
     const size_t n = xyz.size() / 3;
     std::vector<Position3D> out;
     out.reserve(n);
@@ -44,8 +39,7 @@ std::vector<Position3D> ordered(const std::vector<float>& xyz, bool reversed)
 
 // Appends the record's own points to list, dropping the record's first point when it
 // repeats the last point of a list of at least two points.
-void appendOwnPoints(std::vector<float>& list, const std::vector<float>& own)
-{
+void appendOwnPoints(std::vector<float>& list, const std::vector<float>& own) {
     const size_t n = own.size() / 3;
     for (size_t i = 0; i < n; ++i) {
         const Position3D p = pointAt(own, i);
@@ -55,15 +49,13 @@ void appendOwnPoints(std::vector<float>& list, const std::vector<float>& own)
     }
 }
 
-} // namespace
+}  // namespace
 
-GLCurveSegData::~GLCurveSegData()
-{
+GLCurveSegData::~GLCurveSegData() {
     Reset();
 }
 
-void GLCurveSegData::Reset()
-{
+void GLCurveSegData::Reset() {
     selected = false;
     points.clear();
     startPt = Position3D();
@@ -72,8 +64,7 @@ void GLCurveSegData::Reset()
     indexList.clear();
 }
 
-void GLCurveSegData::SetSegPoints(const std::vector<float>& pts)
-{
+void GLCurveSegData::SetSegPoints(const std::vector<float>& pts) {
     Reset();
     if (pts.size() < 3)
         return;
@@ -82,8 +73,7 @@ void GLCurveSegData::SetSegPoints(const std::vector<float>& pts)
     endPt = lastPoint(points);
 }
 
-void GLCurveSegData::AppendPoints(const std::vector<float>& pts, bool reversed)
-{
+void GLCurveSegData::AppendPoints(const std::vector<float>& pts, bool reversed) {
     const std::vector<Position3D> taken = ordered(pts, reversed);
     for (size_t k = 0; k < taken.size(); ++k) {
         if (k == 0 && points.size() > 3 && agree(lastPoint(points), taken[k]))
@@ -96,8 +86,7 @@ void GLCurveSegData::AppendPoints(const std::vector<float>& pts, bool reversed)
     }
 }
 
-void GLCurveSegData::PrependPoints(const std::vector<float>& pts, bool reversed)
-{
+void GLCurveSegData::PrependPoints(const std::vector<float>& pts, bool reversed) {
     std::vector<float> list;
     for (const Position3D& p : ordered(pts, reversed))
         appendPoint(list, p);
@@ -109,8 +98,7 @@ void GLCurveSegData::PrependPoints(const std::vector<float>& pts, bool reversed)
     }
 }
 
-void GLCurveSegData::AppendJoinPoints(const std::vector<float>& pts, bool reversed, bool dropEnds)
-{
+void GLCurveSegData::AppendJoinPoints(const std::vector<float>& pts, bool reversed, bool dropEnds) {
     const size_t n = pts.size() / 3;
     for (size_t k = 0; k < n; ++k) {
         const size_t i = reversed ? n - 1 - k : k;
@@ -128,8 +116,7 @@ void GLCurveSegData::AppendJoinPoints(const std::vector<float>& pts, bool revers
     }
 }
 
-void GLCurveSegData::PrependJoinPoints(const std::vector<float>& pts, bool reversed, bool dropEnds)
-{
+void GLCurveSegData::PrependJoinPoints(const std::vector<float>& pts, bool reversed, bool dropEnds) {
     const size_t n = pts.size() / 3;
     std::vector<float> list;
     for (size_t k = 0; k < n; ++k) {
@@ -142,8 +129,7 @@ void GLCurveSegData::PrependJoinPoints(const std::vector<float>& pts, bool rever
     points = std::move(list);
 }
 
-void GLCurveSegData::Translate(const Vector3D& v)
-{
+void GLCurveSegData::Translate(const Vector3D& v) {
     const size_t n = points.size() / 3;
     if (n == 0)
         return;
@@ -158,8 +144,7 @@ void GLCurveSegData::Translate(const Vector3D& v)
     endPt = lastPoint(points);
 }
 
-void GLCurveSegData::SetIndex(int i)
-{
+void GLCurveSegData::SetIndex(int i) {
     index = i;
     if (i >= 0)
         indexList = {i};

@@ -7,8 +7,7 @@
 
 // One run of consecutive points of a curve being edited, selected or not.
 // Neighbouring records share their boundary vertex.
-class GLCurveSegData
-{
+class GLCurveSegData {
 public:
     GLCurveSegData() = default;
     GLCurveSegData(const GLCurveSegData&) = default;
@@ -33,7 +32,7 @@ public:
     int PointCount() const { return static_cast<int>(points.size() / 3); }
 
     bool selected = false;
-    std::vector<float> points; // x, y, z per point, in curve order
+    std::vector<float> points;  // x, y, z per point, in curve order
     Position3D startPt;
     Position3D endPt;
     int index = -1;

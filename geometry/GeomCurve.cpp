@@ -8,28 +8,24 @@ constexpr float kClosedTol = 1e-6f;
 // Distance below which a point counts as lying on the chord in ReducePoint.
 constexpr float kReduceTol = 0.008f;
 
-Position3D pointAt(const std::vector<float>& xyz, int i)
-{
+Position3D pointAt(const std::vector<float>& xyz, int i) {
     return Position3D(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], 1.0f);
 }
 
-void storeAt(std::vector<float>& xyz, int i, const Position3D& p)
-{
+void storeAt(std::vector<float>& xyz, int i, const Position3D& p) {
     xyz[3 * i] = p.X();
     xyz[3 * i + 1] = p.Y();
     xyz[3 * i + 2] = p.Z();
 }
 
-void appendPoint(std::vector<float>& xyz, const Position3D& p)
-{
+void appendPoint(std::vector<float>& xyz, const Position3D& p) {
     xyz.push_back(p.X());
     xyz.push_back(p.Y());
     xyz.push_back(p.Z());
 }
 
 // Applies op to every whole point in place, in parallel, one block of points per thread.
-template <typename Op> void transformPoints(std::vector<float>& xyz, Op op)
-{
+template <typename Op> void transformPoints(std::vector<float>& xyz, Op op) {
     const int n = static_cast<int>(xyz.size() / 3);
 #pragma omp parallel for schedule(static)
     for (int i = 0; i < n; ++i) {
@@ -39,61 +35,51 @@ template <typename Op> void transformPoints(std::vector<float>& xyz, Op op)
     }
 }
 
-} // namespace
+}  // namespace
 
-GeomCurve::GeomCurve(const std::vector<float>& xyz)
-{
+GeomCurve::GeomCurve(const std::vector<float>& xyz) {
     SetGeomCurve(xyz);
 }
 
-GeomCurve::GeomCurve(const std::vector<Position3D>& pts)
-{
+GeomCurve::GeomCurve(const std::vector<Position3D>& pts) {
     SetGeomCurve(pts);
 }
 
-std::unique_ptr<GeomCurve> GeomCurve::Copy() const
-{
+std::unique_ptr<GeomCurve> GeomCurve::Copy() const {
     return std::make_unique<GeomCurve>(m_points);
 }
 
-void GeomCurve::Translate(const Vector3D& v)
-{
+void GeomCurve::Translate(const Vector3D& v) {
     transformPoints(m_points, [&v](Position3D& p) { p.Translate(v); });
     setRect();
 }
 
-void GeomCurve::Translate(const Matrix4D& m)
-{
+void GeomCurve::Translate(const Matrix4D& m) {
     transformPoints(m_points, [&m](Position3D& p) { p = p.Translate(m); });
     setRect();
 }
 
-void GeomCurve::Rotate(const Position3D& c, double angle)
-{
+void GeomCurve::Rotate(const Position3D& c, double angle) {
     transformPoints(m_points, [&c, angle](Position3D& p) { p.Rotate(c, angle); });
     setRect();
 }
 
-void GeomCurve::Rotate(double angle)
-{
+void GeomCurve::Rotate(double angle) {
     transformPoints(m_points, [angle](Position3D& p) { p.Rotate(angle); });
     setRect();
 }
 
-void GeomCurve::Scale(const Position3D& c, const Position3D& f)
-{
+void GeomCurve::Scale(const Position3D& c, const Position3D& f) {
     transformPoints(m_points, [&c, &f](Position3D& p) { p.Scale(c, f); });
     setRect();
 }
 
-void GeomCurve::Scale(const Position3D& f)
-{
+void GeomCurve::Scale(const Position3D& f) {
     transformPoints(m_points, [&f](Position3D& p) { p.Scale(f); });
     setRect();
 }
 
-void GeomCurve::Mirror(const Position3D& p1, const Position3D& p2)
-{
+void GeomCurve::Mirror(const Position3D& p1, const Position3D& p2) {
     const int n = pointCount();
     std::vector<float> mirrored(m_points.size());
 #pragma omp parallel for schedule(static)
@@ -106,8 +92,7 @@ void GeomCurve::Mirror(const Position3D& p1, const Position3D& p2)
     setRect();
 }
 
-std::vector<Position3D> GeomCurve::GetPolyLine1() const
-{
+std::vector<Position3D> GeomCurve::GetPolyLine1() const {
     std::vector<Position3D> pts;
     const int n = pointCount();
     pts.reserve(n);
@@ -116,23 +101,20 @@ std::vector<Position3D> GeomCurve::GetPolyLine1() const
     return pts;
 }
 
-Position3D GeomCurve::GetStartPt() const
-{
+Position3D GeomCurve::GetStartPt() const {
     if (m_points.size() < 3)
         return Position3D();
     return pointAt(m_points, 0);
 }
 
-Position3D GeomCurve::GetEndPt() const
-{
+Position3D GeomCurve::GetEndPt() const {
     const size_t n = m_points.size();
     if (n < 3)
         return Position3D();
     return Position3D(m_points[n - 3], m_points[n - 2], m_points[n - 1], 1.0f);
 }
 
-void GeomCurve::updateClosed()
-{
+void GeomCurve::updateClosed() {
     if (pointCount() == 0) {
         m_closed = false;
         return;
@@ -143,8 +125,7 @@ void GeomCurve::updateClosed()
                std::fabs(first.Z() - last.Z()) <= kClosedTol;
 }
 
-void GeomCurve::SetGeomCurve(const std::vector<float>& xyz)
-{
+void GeomCurve::SetGeomCurve(const std::vector<float>& xyz) {
     m_points = xyz;
     if (m_points.empty())
         return;
@@ -152,8 +133,7 @@ void GeomCurve::SetGeomCurve(const std::vector<float>& xyz)
     updateClosed();
 }
 
-void GeomCurve::SetGeomCurve(const std::vector<Position3D>& pts)
-{
+void GeomCurve::SetGeomCurve(const std::vector<Position3D>& pts) {
     if (pts.empty())
         return;
     m_points.clear();
@@ -164,8 +144,7 @@ void GeomCurve::SetGeomCurve(const std::vector<Position3D>& pts)
     updateClosed();
 }
 
-void GeomCurve::setRect()
-{
+void GeomCurve::setRect() {
     if (m_points.empty())
         return;
     const int n = pointCount();
@@ -185,14 +164,12 @@ void GeomCurve::setRect()
     m_rect = BoundBox(lo, hi);
 }
 
-void GeomCurve::ClearData()
-{
+void GeomCurve::ClearData() {
     m_points.clear();
     m_rect = BoundBox();
 }
 
-void GeomCurve::ReducePoint()
-{
+void GeomCurve::ReducePoint() {
     if (m_points.size() <= 9)
         return;
     const std::vector<Position3D> pts = GetPolyLine1();
@@ -233,8 +210,7 @@ void GeomCurve::ReducePoint()
 
 // mode 1: pts starts where this curve starts; 2: pts ends where it starts;
 // 3: pts starts where this curve ends; 4: pts ends where it ends.
-void GeomCurve::AddPointArray(const std::vector<Position3D>& pts, int mode)
-{
+void GeomCurve::AddPointArray(const std::vector<Position3D>& pts, int mode) {
     if (pts.size() < 2 || mode < 1 || mode > 4)
         return;
     const std::vector<float> old = m_points;

@@ -9,8 +9,7 @@
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
 
-enum GeometryType : int
-{
+enum GeometryType : int {
     GeomTypeCurve = 0,
     GeomTypeLine = 1,
     GeomTypePolyLine = 2,
@@ -20,8 +19,7 @@ enum GeometryType : int
 // A primitive curve: a polyline kept as consecutive x, y, z floats with its closed
 // flag and box. The point transforms run as OpenMP loops over the points; a curve
 // must not be touched by other threads while one runs.
-class GeomCurve
-{
+class GeomCurve {
 public:
     GeomCurve() = default;
     explicit GeomCurve(const std::vector<float>& xyz);

@@ -12,8 +12,7 @@ constexpr double kMinStep = 0.01;
 constexpr double kMaxSteps = 4000.0;
 constexpr double kManyTurns = 1e6 * kTwoPi;
 
-double inRange(double angle)
-{
+double inRange(double angle) {
     // Step by whole turns as below; a value this large would take for ever (or never
     // change), and one that is not finite cannot be brought into range at all.
     if (!std::isfinite(angle))
@@ -27,21 +26,18 @@ double inRange(double angle)
     return angle;
 }
 
-double degrees(double d)
-{
+double degrees(double d) {
     return d * std::numbers::pi / 180.0;
 }
 
-} // namespace
+}  // namespace
 
-GeomEllipse::GeomEllipse() : m_endAngle(kTwoPi)
-{
+GeomEllipse::GeomEllipse() : m_endAngle(kTwoPi) {
     m_type = GeomTypeEllipse;
 }
 
 GeomEllipse::GeomEllipse(const Position3D& c, double r)
-    : m_center(c), m_majorAxis(static_cast<float>(r), 0, 0, 0), m_endAngle(kTwoPi)
-{
+    : m_center(c), m_majorAxis(static_cast<float>(r), 0, 0, 0), m_endAngle(kTwoPi) {
     m_type = GeomTypeEllipse;
     Create(r * kStepPerRadius);
     setRect();
@@ -49,28 +45,23 @@ GeomEllipse::GeomEllipse(const Position3D& c, double r)
 
 GeomEllipse::GeomEllipse(const Position3D& c, double r, double startDeg, double endDeg, bool reverse)
     : m_center(c), m_majorAxis(static_cast<float>(r), 0, 0, 0), m_startAngle(degrees(startDeg)),
-      m_endAngle(degrees(endDeg)), m_reverse(reverse)
-{
+      m_endAngle(degrees(endDeg)), m_reverse(reverse) {
     m_type = GeomTypeEllipse;
     Create(r * kStepPerRadius);
     setRect();
 }
 
 GeomEllipse::GeomEllipse(const Position3D& c, const Vector3D& axis, double ratio, double start, double end)
-    : m_center(c), m_majorAxis(axis), m_ratio(ratio), m_startAngle(start), m_endAngle(end)
-{
+    : m_center(c), m_majorAxis(axis), m_ratio(ratio), m_startAngle(start), m_endAngle(end) {
     m_type = GeomTypeEllipse;
     Create(axis.length() * kStepPerRadius);
     setRect();
 }
 
 GeomEllipse::GeomEllipse(const Position3D& c, const Vector3D& axis, double ratio)
-    : GeomEllipse(c, axis, ratio, 0.0, kTwoPi)
-{
-}
+    : GeomEllipse(c, axis, ratio, 0.0, kTwoPi) {}
 
-GeomEllipse& GeomEllipse::operator=(const GeomEllipse& o)
-{
+GeomEllipse& GeomEllipse::operator=(const GeomEllipse& o) {
     if (this == &o)
         return *this;
     m_center = o.m_center;
@@ -84,8 +75,7 @@ GeomEllipse& GeomEllipse::operator=(const GeomEllipse& o)
     return *this;
 }
 
-void GeomEllipse::Create(double step)
-{
+void GeomEllipse::Create(double step) {
     const double s = step < kMinStep ? kMinStep : step;
     m_points.clear();
     double a1 = inRange(m_startAngle);
@@ -134,8 +124,7 @@ void GeomEllipse::Create(double step)
     append(a2);
 }
 
-std::unique_ptr<GeomCurve> GeomEllipse::Copy() const
-{
+std::unique_ptr<GeomCurve> GeomEllipse::Copy() const {
     auto copy = std::make_unique<GeomEllipse>();
     copy->m_center = m_center;
     copy->m_majorAxis = m_majorAxis;
@@ -148,19 +137,16 @@ std::unique_ptr<GeomCurve> GeomEllipse::Copy() const
     return copy;
 }
 
-void GeomEllipse::Translate(const Vector3D& v)
-{
+void GeomEllipse::Translate(const Vector3D& v) {
     m_center.Translate(v);
     GeomCurve::Translate(v);
 }
 
-void GeomEllipse::Translate(const Matrix4D& m)
-{
+void GeomEllipse::Translate(const Matrix4D& m) {
     GeomCurve::Translate(m);
 }
 
-void GeomEllipse::Rotate(const Position3D& c, double angle)
-{
+void GeomEllipse::Rotate(const Position3D& c, double angle) {
     m_startAngle = inRange(m_startAngle + angle);
     m_endAngle = inRange(m_endAngle + angle);
     m_center.Rotate(c, angle);
@@ -168,8 +154,7 @@ void GeomEllipse::Rotate(const Position3D& c, double angle)
     GeomCurve::Rotate(c, angle);
 }
 
-void GeomEllipse::Rotate(double angle)
-{
+void GeomEllipse::Rotate(double angle) {
     m_startAngle = inRange(m_startAngle + angle);
     m_endAngle = inRange(m_endAngle + angle);
     m_center.Rotate(angle);
@@ -177,22 +162,19 @@ void GeomEllipse::Rotate(double angle)
     GeomCurve::Rotate(angle);
 }
 
-void GeomEllipse::Scale(const Position3D& c, const Position3D& f)
-{
+void GeomEllipse::Scale(const Position3D& c, const Position3D& f) {
     m_center.Scale(c, f);
     m_majorAxis.Scale(c, f);
     GeomCurve::Scale(c, f);
 }
 
-void GeomEllipse::Scale(const Position3D& f)
-{
+void GeomEllipse::Scale(const Position3D& f) {
     m_center.Scale(f);
     m_majorAxis.Scale(f);
     GeomCurve::Scale(f);
 }
 
-void GeomEllipse::Mirror(const Position3D& p1, const Position3D& p2)
-{
+void GeomEllipse::Mirror(const Position3D& p1, const Position3D& p2) {
     m_center.Mirror(p1, p2);
     m_majorAxis.Mirror(p1, p2);
     const double beta = (p2 - p1).Angle();

@@ -4,8 +4,7 @@
 
 // A circle, ellipse or elliptic arc, sampled into the point list from its parameters.
 // Angles are radians except in the circle-arc constructor, which takes degrees.
-class GeomEllipse : public GeomCurve
-{
+class GeomEllipse : public GeomCurve {
 public:
     GeomEllipse();
     GeomEllipse(const Position3D& c, double r);
@@ -44,5 +43,5 @@ private:
     double m_ratio = 1.0;  // b = a * ratio
     double m_startAngle = 0.0;
     double m_endAngle = 0.0;
-    bool m_reverse = false; // true: clockwise from start to end
+    bool m_reverse = false;  // true: clockwise from start to end
 };

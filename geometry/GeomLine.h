@@ -4,8 +4,7 @@
 
 // A segment. Its start and end fields follow every transform except the matrix
 // one, which the base applies to the point list alone.
-class GeomLine : public GeomCurve
-{
+class GeomLine : public GeomCurve {
 public:
     GeomLine(const Position3D& start, const Position3D& end);
 

@@ -4,8 +4,7 @@
 
 // A polyline. Its constructor and point setter leave the box and the closed flag
 // alone; SetGeomCurve or a transform brings them up to date.
-class GeomPolyLine : public GeomCurve
-{
+class GeomPolyLine : public GeomCurve {
 public:
     explicit GeomPolyLine(const std::vector<Position3D>& pts);
 

@@ -31,8 +31,7 @@ constexpr float kBandHalfWidth = 0.001f;
 // Fetched during static initialisation, before any drawing exists; never freed.
 [[maybe_unused]] const geos::geom::GeometryFactory* const g_factoryAtStart = GetGeosFactory();
 
-std::unique_ptr<CoordinateArraySequence> sequenceOf(const std::vector<float>& xyz)
-{
+std::unique_ptr<CoordinateArraySequence> sequenceOf(const std::vector<float>& xyz) {
     auto seq = std::make_unique<CoordinateArraySequence>();
     const size_t n = xyz.size() / 3;
     for (size_t i = 0; i < n; ++i)
@@ -42,8 +41,7 @@ std::unique_ptr<CoordinateArraySequence> sequenceOf(const std::vector<float>& xy
 
 // Rule shared by both list forms: the last point becomes the first when they are close.
 template <typename At, typename Close>
-std::unique_ptr<CoordinateArraySequence> snappedSequence(size_t n, At at, Close close)
-{
+std::unique_ptr<CoordinateArraySequence> snappedSequence(size_t n, At at, Close close) {
     auto seq = std::make_unique<CoordinateArraySequence>();
     for (size_t i = 0; i < n; ++i) {
         if (i + 1 == n && n > 1 && close())
@@ -54,8 +52,7 @@ std::unique_ptr<CoordinateArraySequence> snappedSequence(size_t n, At at, Close 
     return seq;
 }
 
-std::unique_ptr<LinearRing> ringOfFloats(const std::vector<float>& xyz)
-{
+std::unique_ptr<LinearRing> ringOfFloats(const std::vector<float>& xyz) {
     const size_t n = xyz.size() / 3;
     const auto at = [&xyz](size_t i) { return Coordinate(xyz[3 * i], xyz[3 * i + 1]); };
     const auto close = [&xyz, n]() {
@@ -66,26 +63,22 @@ std::unique_ptr<LinearRing> ringOfFloats(const std::vector<float>& xyz)
     return GetGeosFactory()->createLinearRing(snappedSequence(n, at, close));
 }
 
-} // namespace
+}  // namespace
 
-const geos::geom::GeometryFactory* GetGeosFactory()
-{
+const geos::geom::GeometryFactory* GetGeosFactory() {
     static const geos::geom::GeometryFactory* const factory = geos::geom::GeometryFactory::getDefaultInstance();
     return factory;
 }
 
-std::unique_ptr<LineString> CreateGeosLineString(const std::vector<float>& xyz)
-{
+std::unique_ptr<LineString> CreateGeosLineString(const std::vector<float>& xyz) {
     return GetGeosFactory()->createLineString(sequenceOf(xyz));
 }
 
-void CreateGeosLineStringPtr(std::unique_ptr<LineString>& out, const std::vector<float>& xyz)
-{
+void CreateGeosLineStringPtr(std::unique_ptr<LineString>& out, const std::vector<float>& xyz) {
     out = CreateGeosLineString(xyz);
 }
 
-std::unique_ptr<LinearRing> CreateGeosLinearRing(const std::vector<float>& xyz)
-{
+std::unique_ptr<LinearRing> CreateGeosLinearRing(const std::vector<float>& xyz) {
     try {
         return ringOfFloats(xyz);
     } catch (const std::exception&) {
@@ -93,16 +86,14 @@ std::unique_ptr<LinearRing> CreateGeosLinearRing(const std::vector<float>& xyz)
     }
 }
 
-std::unique_ptr<LinearRing> CreateGeosLinearRing(const std::vector<Position3D>& pts)
-{
+std::unique_ptr<LinearRing> CreateGeosLinearRing(const std::vector<Position3D>& pts) {
     const size_t n = pts.size();
     const auto at = [&pts](size_t i) { return Coordinate(pts[i].X(), pts[i].Y()); };
     const auto close = [&pts, n]() { return pts[n - 1].distanceTo(pts[0]) < kRingSnap; };
     return GetGeosFactory()->createLinearRing(snappedSequence(n, at, close));
 }
 
-void CreateGeosLinearRingPtr(std::unique_ptr<LinearRing>& out, const std::vector<float>& xyz)
-{
+void CreateGeosLinearRingPtr(std::unique_ptr<LinearRing>& out, const std::vector<float>& xyz) {
     try {
         out = GetGeosFactory()->createLinearRing(sequenceOf(xyz));
     } catch (const std::exception&) {
@@ -110,8 +101,7 @@ void CreateGeosLinearRingPtr(std::unique_ptr<LinearRing>& out, const std::vector
     }
 }
 
-void CreateGeosLinearRingPtr(std::unique_ptr<LinearRing>& out, const std::vector<Position3D>& pts, double t)
-{
+void CreateGeosLinearRingPtr(std::unique_ptr<LinearRing>& out, const std::vector<Position3D>& pts, double t) {
     out.reset();
     if (pts.empty())
         return;
@@ -137,8 +127,7 @@ void CreateGeosLinearRingPtr(std::unique_ptr<LinearRing>& out, const std::vector
 }
 
 std::unique_ptr<Polygon> CreateGeosPolygon(const std::vector<std::vector<float>>& holes,
-                                           std::unique_ptr<LinearRing> shell)
-{
+                                           std::unique_ptr<LinearRing> shell) {
     if (!shell)
         return nullptr;
     std::vector<std::unique_ptr<LinearRing>> holeRings;
@@ -149,8 +138,7 @@ std::unique_ptr<Polygon> CreateGeosPolygon(const std::vector<std::vector<float>>
 }
 
 std::unique_ptr<Polygon> CreateGeosPolygon(const std::vector<Position3D>& shell,
-                                           const std::vector<std::vector<Position3D>>& holes)
-{
+                                           const std::vector<std::vector<Position3D>>& holes) {
     std::unique_ptr<LinearRing> shellRing = CreateGeosLinearRing(shell);
     if (!shellRing)
         return nullptr;
@@ -162,8 +150,7 @@ std::unique_ptr<Polygon> CreateGeosPolygon(const std::vector<Position3D>& shell,
 }
 
 void CreateGeosPolygonPtr(std::unique_ptr<Polygon>& out, const std::vector<float>& shell,
-                          const std::vector<std::vector<float>>& holes)
-{
+                          const std::vector<std::vector<float>>& holes) {
     out.reset();
     std::unique_ptr<LinearRing> shellRing;
     CreateGeosLinearRingPtr(shellRing, shell);
@@ -180,8 +167,7 @@ void CreateGeosPolygonPtr(std::unique_ptr<Polygon>& out, const std::vector<float
 }
 
 void CreateGeosPolygonPtr(std::unique_ptr<Polygon>& out, const std::vector<Position3D>& shell,
-                          const std::vector<std::vector<Position3D>>& holes, double t)
-{
+                          const std::vector<std::vector<Position3D>>& holes, double t) {
     out.reset();
     std::unique_ptr<LinearRing> shellRing;
     CreateGeosLinearRingPtr(shellRing, shell, t);
@@ -197,8 +183,7 @@ void CreateGeosPolygonPtr(std::unique_ptr<Polygon>& out, const std::vector<Posit
     out = GetGeosFactory()->createPolygon(std::move(shellRing), std::move(holeRings));
 }
 
-std::unique_ptr<Polygon> CreateGeosSegmentBand(const Position3D& a, const Position3D& b)
-{
+std::unique_ptr<Polygon> CreateGeosSegmentBand(const Position3D& a, const Position3D& b) {
     if (a.isEqual(b))
         return nullptr;
     const Vector3D d = (a - b).normalized();
@@ -208,8 +193,7 @@ std::unique_ptr<Polygon> CreateGeosSegmentBand(const Position3D& a, const Positi
     return CreateGeosPolygon(corners, {});
 }
 
-bool IsPointInGeos(double x, double y, const Geometry* g)
-{
+bool IsPointInGeos(double x, double y, const Geometry* g) {
     if (!g)
         return false;
     try {
@@ -220,8 +204,7 @@ bool IsPointInGeos(double x, double y, const Geometry* g)
     }
 }
 
-bool GeosIntersects(const Geometry* a, const Geometry* b)
-{
+bool GeosIntersects(const Geometry* a, const Geometry* b) {
     if (!a || !b)
         return false;
     try {
@@ -231,8 +214,7 @@ bool GeosIntersects(const Geometry* a, const Geometry* b)
     }
 }
 
-bool GeosIntersectionNotEmpty(const Geometry* a, const Geometry* b)
-{
+bool GeosIntersectionNotEmpty(const Geometry* a, const Geometry* b) {
     if (!a || !b)
         return false;
     try {
@@ -246,8 +228,7 @@ bool GeosIntersectionNotEmpty(const Geometry* a, const Geometry* b)
     }
 }
 
-bool GeosCovers(const Geometry* a, const Geometry* b)
-{
+bool GeosCovers(const Geometry* a, const Geometry* b) {
     if (!a || !b)
         return false;
     try {
@@ -259,9 +240,7 @@ bool GeosCovers(const Geometry* a, const Geometry* b)
 
 namespace {
 
-template <typename Op>
-std::unique_ptr<Geometry> overlayOf(const Geometry* a, const Geometry* b, Op op)
-{
+template <typename Op> std::unique_ptr<Geometry> overlayOf(const Geometry* a, const Geometry* b, Op op) {
     if (!a || !b)
         return nullptr;
     try {
@@ -271,30 +250,25 @@ std::unique_ptr<Geometry> overlayOf(const Geometry* a, const Geometry* b, Op op)
     }
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<Geometry> GeosUnion(const Geometry* a, const Geometry* b)
-{
+std::unique_ptr<Geometry> GeosUnion(const Geometry* a, const Geometry* b) {
     return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.Union(y); });
 }
 
-std::unique_ptr<Geometry> GeosIntersection(const Geometry* a, const Geometry* b)
-{
+std::unique_ptr<Geometry> GeosIntersection(const Geometry* a, const Geometry* b) {
     return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.intersection(y); });
 }
 
-std::unique_ptr<Geometry> GeosDifference(const Geometry* a, const Geometry* b)
-{
+std::unique_ptr<Geometry> GeosDifference(const Geometry* a, const Geometry* b) {
     return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.difference(y); });
 }
 
-std::unique_ptr<Geometry> GeosSymDifference(const Geometry* a, const Geometry* b)
-{
+std::unique_ptr<Geometry> GeosSymDifference(const Geometry* a, const Geometry* b) {
     return overlayOf(a, b, [](const Geometry& x, const Geometry* y) { return x.symDifference(y); });
 }
 
-std::vector<float> GetGeosPoints(const Geometry& g)
-{
+std::vector<float> GetGeosPoints(const Geometry& g) {
     std::vector<float> xyz;
     const std::unique_ptr<geos::geom::CoordinateSequence> coords = g.getCoordinates();
     xyz.reserve(coords->size() * 3);

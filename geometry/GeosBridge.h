@@ -20,7 +20,7 @@ class GeometryFactory;
 class LineString;
 class LinearRing;
 class Polygon;
-} // namespace geos::geom
+}  // namespace geos::geom
 
 // The one process-wide factory (GEOS's default: floating precision, SRID 0).
 const geos::geom::GeometryFactory* GetGeosFactory();

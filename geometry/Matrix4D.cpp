@@ -8,58 +8,50 @@ namespace {
 
 constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-bool validIndex(int i)
-{
+bool validIndex(int i) {
     if (i >= 0 && i <= 3)
         return true;
     std::fputs("Wrong Index!", stdout);
     return false;
 }
 
-} // namespace
+}  // namespace
 
-Matrix4D::Matrix4D() : kind(KindIdentity)
-{
+Matrix4D::Matrix4D() : kind(KindIdentity) {
     for (int i = 0; i < 16; ++i)
         m[i] = kIdentity[i];
 }
 
-Matrix4D::Matrix4D(const double* a)
-{
+Matrix4D::Matrix4D(const double* a) {
     for (int i = 0; i < 16; ++i)
         m[i] = a[i];
     markIdentityIfExact();
 }
 
-Matrix4D::Matrix4D(const double* a, int kind) : kind(kind)
-{
+Matrix4D::Matrix4D(const double* a, int kind) : kind(kind) {
     for (int i = 0; i < 16; ++i)
         m[i] = a[i];
 }
 
-Matrix4D::Matrix4D(const float* a)
-{
+Matrix4D::Matrix4D(const float* a) {
     for (int i = 0; i < 16; ++i)
         m[i] = a[i];
     markIdentityIfExact();
 }
 
-Matrix4D::Matrix4D(const Matrix4D& o) : kind(KindGeneral)
-{
+Matrix4D::Matrix4D(const Matrix4D& o) : kind(KindGeneral) {
     for (int i = 0; i < 16; ++i)
         m[i] = o.m[i];
 }
 
-Matrix4D& Matrix4D::operator=(const Matrix4D& o)
-{
+Matrix4D& Matrix4D::operator=(const Matrix4D& o) {
     for (int i = 0; i < 16; ++i)
         m[i] = o.m[i];
     kind = o.kind;
     return *this;
 }
 
-Matrix4D::Matrix4D(const Vector3D& a, const Vector3D& b, const Vector3D& c, const Position3D& d) : kind(KindGeneral)
-{
+Matrix4D::Matrix4D(const Vector3D& a, const Vector3D& b, const Vector3D& c, const Position3D& d) : kind(KindGeneral) {
     const float cols[4][4] = {{a.X(), a.Y(), a.Z(), a.W()},
                               {b.X(), b.Y(), b.Z(), b.W()},
                               {c.X(), c.Y(), c.Z(), c.W()},
@@ -69,23 +61,20 @@ Matrix4D::Matrix4D(const Vector3D& a, const Vector3D& b, const Vector3D& c, cons
             m[4 * r + col] = cols[col][r];
 }
 
-void Matrix4D::markIdentityIfExact()
-{
+void Matrix4D::markIdentityIfExact() {
     kind = KindIdentity;
     for (int i = 0; i < 16; ++i)
         if (m[i] != kIdentity[i])
             kind = KindGeneral;
 }
 
-void Matrix4D::setToIndentity()
-{
+void Matrix4D::setToIndentity() {
     for (int i = 0; i < 16; ++i)
         m[i] = kIdentity[i];
     kind = KindIdentity;
 }
 
-Matrix4D Matrix4D::getTranslateMatrix(float tx, float ty, float tz)
-{
+Matrix4D Matrix4D::getTranslateMatrix(float tx, float ty, float tz) {
     double v[16];
     for (int i = 0; i < 16; ++i)
         v[i] = kIdentity[i];
@@ -95,14 +84,12 @@ Matrix4D Matrix4D::getTranslateMatrix(float tx, float ty, float tz)
     return Matrix4D(v, KindTranslation);
 }
 
-Matrix4D Matrix4D::getTranslateMatrix(const Vector3D& t)
-{
+Matrix4D Matrix4D::getTranslateMatrix(const Vector3D& t) {
     return getTranslateMatrix(t.X(), t.Y(), t.Z());
 }
 
 // Rotation from a unit quaternion built of half the angle (radians) and a unit axis.
-Matrix4D Matrix4D::rotationFromHalfAngle(float half, const Vector3D& axis)
-{
+Matrix4D Matrix4D::rotationFromHalfAngle(float half, const Vector3D& axis) {
     const float c = std::cos(half);
     const float s = std::sin(half);
     const double qx = axis.X() * s;
@@ -110,53 +97,72 @@ Matrix4D Matrix4D::rotationFromHalfAngle(float half, const Vector3D& axis)
     const double qz = axis.Z() * s;
     const double qw = c;
     const double v[16] = {
-        1 - 2 * (qy * qy + qz * qz), 2 * (qx * qy - qw * qz),     2 * (qx * qz + qw * qy),     0,
-        2 * (qx * qy + qw * qz),     1 - 2 * (qx * qx + qz * qz), 2 * (qy * qz - qw * qx),     0,
-        2 * (qx * qz - qw * qy),     2 * (qy * qz + qw * qx),     1 - 2 * (qx * qx + qy * qy), 0,
-        0,                           0,                           0,                           1,
+        1 - 2 * (qy * qy + qz * qz),
+        2 * (qx * qy - qw * qz),
+        2 * (qx * qz + qw * qy),
+        0,
+        2 * (qx * qy + qw * qz),
+        1 - 2 * (qx * qx + qz * qz),
+        2 * (qy * qz - qw * qx),
+        0,
+        2 * (qx * qz - qw * qy),
+        2 * (qy * qz + qw * qx),
+        1 - 2 * (qx * qx + qy * qy),
+        0,
+        0,
+        0,
+        0,
+        1,
     };
     return Matrix4D(v, KindRotation);
 }
 
 namespace {
 
-float halfAngleRadians(float degrees)
-{
+float halfAngleRadians(float degrees) {
     return static_cast<float>(static_cast<double>(degrees * 0.5f) * std::numbers::pi / 180.0);
 }
 
-} // namespace
+}  // namespace
 
-Matrix4D Matrix4D::getRotateMatrix(float angle, float x, float y, float z)
-{
+Matrix4D Matrix4D::getRotateMatrix(float angle, float x, float y, float z) {
     Vector3D axis(x, y, z, 0.0f);
     axis.normalize();
     return rotationFromHalfAngle(halfAngleRadians(angle), axis);
 }
 
-Matrix4D Matrix4D::getRotateMatrix(float angle, const Vector3D& axis)
-{
+Matrix4D Matrix4D::getRotateMatrix(float angle, const Vector3D& axis) {
     return rotationFromHalfAngle(halfAngleRadians(angle), axis.normalized());
 }
 
-void Matrix4D::Eular2Matrix(double a, double b, double c)
-{
+void Matrix4D::Eular2Matrix(double a, double b, double c) {
     const double ca = std::cos(a), sa = std::sin(a);
     const double cb = std::cos(b), sb = std::sin(b);
     const double cc = std::cos(c), sc = std::sin(c);
     const double v[16] = {
-        cb * cc,    ca * sc + sa * sb * cc, sa * sc - ca * sb * cc, 0,
-        -(sc * cb), ca * cc - sa * sb * sc, ca * sb * sc + sa * cc, 0,
-        sb,         -(sa * cb),             ca * cb,                0,
-        0,          0,                      0,                      1,
+        cb * cc,
+        ca * sc + sa * sb * cc,
+        sa * sc - ca * sb * cc,
+        0,
+        -(sc * cb),
+        ca * cc - sa * sb * sc,
+        ca * sb * sc + sa * cc,
+        0,
+        sb,
+        -(sa * cb),
+        ca * cb,
+        0,
+        0,
+        0,
+        0,
+        1,
     };
     for (int i = 0; i < 16; ++i)
         m[i] = v[i];
     kind = KindGeneral;
 }
 
-Matrix4D Matrix4D::_Global2LocalCoord_RotateMat(const Matrix4D& m, const Position3D& p)
-{
+Matrix4D Matrix4D::_Global2LocalCoord_RotateMat(const Matrix4D& m, const Position3D& p) {
     double v[16];
     for (int i = 0; i < 16; ++i)
         v[i] = m.m[i];
@@ -167,8 +173,7 @@ Matrix4D Matrix4D::_Global2LocalCoord_RotateMat(const Matrix4D& m, const Positio
     return Matrix4D(v, KindGeneral);
 }
 
-Matrix4D Matrix4D::MatrixTransposed() const
-{
+Matrix4D Matrix4D::MatrixTransposed() const {
     double t[16];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -176,23 +181,20 @@ Matrix4D Matrix4D::MatrixTransposed() const
     return Matrix4D(t);
 }
 
-Vector3D Matrix4D::column(int i) const
-{
+Vector3D Matrix4D::column(int i) const {
     if (!validIndex(i))
         return Vector3D();
     return Vector3D(static_cast<float>(m[i]), static_cast<float>(m[4 + i]), static_cast<float>(m[8 + i]), 0.0f);
 }
 
-Vector3D Matrix4D::row(int i) const
-{
+Vector3D Matrix4D::row(int i) const {
     if (!validIndex(i))
         return Vector3D();
     return Vector3D(static_cast<float>(m[4 * i]), static_cast<float>(m[4 * i + 1]), static_cast<float>(m[4 * i + 2]),
                     0.0f);
 }
 
-void Matrix4D::setColumn(int i, const Vector3D& v)
-{
+void Matrix4D::setColumn(int i, const Vector3D& v) {
     if (!validIndex(i))
         return;
     m[i] = v.X();
@@ -202,8 +204,7 @@ void Matrix4D::setColumn(int i, const Vector3D& v)
     kind = KindGeneral;
 }
 
-void Matrix4D::setRow(int i, const Vector3D& v)
-{
+void Matrix4D::setRow(int i, const Vector3D& v) {
     if (!validIndex(i))
         return;
     m[4 * i] = v.X();
@@ -213,8 +214,7 @@ void Matrix4D::setRow(int i, const Vector3D& v)
     kind = KindGeneral;
 }
 
-std::unique_ptr<double[]> Matrix4D::Datas() const
-{
+std::unique_ptr<double[]> Matrix4D::Datas() const {
     auto out = std::make_unique<double[]>(16);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
@@ -222,56 +222,49 @@ std::unique_ptr<double[]> Matrix4D::Datas() const
     return out;
 }
 
-std::unique_ptr<double[]> Matrix4D::Datas0() const
-{
+std::unique_ptr<double[]> Matrix4D::Datas0() const {
     auto out = std::make_unique<double[]>(16);
     for (int i = 0; i < 16; ++i)
         out[i] = m[i];
     return out;
 }
 
-bool Matrix4D::operator==(const Matrix4D& o) const
-{
+bool Matrix4D::operator==(const Matrix4D& o) const {
     for (int i = 0; i < 16; ++i)
         if (m[i] != o.m[i])
             return false;
     return true;
 }
 
-Matrix4D& Matrix4D::operator+=(const Matrix4D& o)
-{
+Matrix4D& Matrix4D::operator+=(const Matrix4D& o) {
     for (int i = 0; i < 16; ++i)
         m[i] += o.m[i];
     kind = KindGeneral;
     return *this;
 }
 
-Matrix4D& Matrix4D::operator-=(const Matrix4D& o)
-{
+Matrix4D& Matrix4D::operator-=(const Matrix4D& o) {
     for (int i = 0; i < 16; ++i)
         m[i] -= o.m[i];
     kind = KindGeneral;
     return *this;
 }
 
-Matrix4D& Matrix4D::operator*=(float s)
-{
+Matrix4D& Matrix4D::operator*=(float s) {
     for (int i = 0; i < 16; ++i)
         m[i] *= static_cast<double>(s);
     kind = KindGeneral;
     return *this;
 }
 
-Matrix4D& Matrix4D::operator/=(float s)
-{
+Matrix4D& Matrix4D::operator/=(float s) {
     for (int i = 0; i < 16; ++i)
         m[i] /= static_cast<double>(s);
     kind = KindGeneral;
     return *this;
 }
 
-Matrix4D& Matrix4D::operator*=(const Matrix4D& o)
-{
+Matrix4D& Matrix4D::operator*=(const Matrix4D& o) {
     if (kind == KindIdentity)
         *this = o;
     else if (o.kind != KindIdentity)
@@ -279,8 +272,7 @@ Matrix4D& Matrix4D::operator*=(const Matrix4D& o)
     return *this;
 }
 
-Position3D Matrix4D::operator*(const Position3D& p) const
-{
+Position3D Matrix4D::operator*(const Position3D& p) const {
     float f[12];
     for (int i = 0; i < 12; ++i)
         f[i] = static_cast<float>(m[i]);
@@ -289,8 +281,7 @@ Position3D Matrix4D::operator*(const Position3D& p) const
                       f[8] * x + f[9] * y + f[10] * z + f[11] * w, 1.0f);
 }
 
-Matrix4D operator*(const Matrix4D& a, const Matrix4D& b)
-{
+Matrix4D operator*(const Matrix4D& a, const Matrix4D& b) {
     double r[16];
     if (a.isIdenticalMatrix()) {
         for (int i = 0; i < 16; ++i)
@@ -311,8 +302,7 @@ Matrix4D operator*(const Matrix4D& a, const Matrix4D& b)
     return Matrix4D(r, Matrix4D::KindGeneral);
 }
 
-Vector3D operator*(const Matrix4D& m, const Vector3D& v)
-{
+Vector3D operator*(const Matrix4D& m, const Vector3D& v) {
     float f[11];
     for (int i = 0; i < 11; ++i)
         f[i] = static_cast<float>(m[i]);

@@ -7,11 +7,9 @@
 
 // 4 by 4 matrix of doubles, row-major: value 4*r + c is row r, column c.
 // The kind is a hint: only "identity" is read, to skip work in products.
-class Matrix4D
-{
+class Matrix4D {
 public:
-    enum Kind : int
-    {
+    enum Kind : int {
         KindIdentity = 1,
         KindGeneral = 2,
         KindTranslation = 4,

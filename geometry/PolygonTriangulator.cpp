@@ -13,11 +13,9 @@ constexpr double kTwoPiLessEps = 6.283185297179586;
 constexpr double kTidyAreaEps = 1e-8;
 
 // d / |d| when |d|^2 > 1e-16, else (0, 0); returns the length or 0.
-double NormalizeDirection2D(double& x, double& y)
-{
+double NormalizeDirection2D(double& x, double& y) {
     const double squared = x * x + y * y;
-    if (squared > 1e-16)
-    {
+    if (squared > 1e-16) {
         const double length = std::sqrt(squared);
         x /= length;
         y /= length;
@@ -28,8 +26,7 @@ double NormalizeDirection2D(double& x, double& y)
     return 0.0;
 }
 
-void PlaneFromThreePoints(double plane[4], const Position3D& a, const Position3D& b, const Position3D& c)
-{
+void PlaneFromThreePoints(double plane[4], const Position3D& a, const Position3D& b, const Position3D& c) {
     const Vector3D ab(a.X() - b.X(), a.Y() - b.Y(), a.Z() - b.Z(), 0.0f);
     const Vector3D bc(b.X() - c.X(), b.Y() - c.Y(), b.Z() - c.Z(), 0.0f);
     Vector3D n = Vector3D::crossProduct(ab, bc);
@@ -45,8 +42,7 @@ void PlaneFromThreePoints(double plane[4], const Position3D& a, const Position3D
 
 }  // namespace
 
-bool IsRingClockwise(const double* uv, int count)
-{
+bool IsRingClockwise(const double* uv, int count) {
     if (count <= 0)
         return true;
     auto u = [&](int i) { return uv[2 * i]; };
@@ -57,11 +53,9 @@ bool IsRingClockwise(const double* uv, int count)
             m = i;
     auto differs = [&](int i) { return u(i) != u(m) || v(i) != v(m); };
     int p = -1;
-    for (int step = 1; step < count; ++step)
-    {
+    for (int step = 1; step < count; ++step) {
         const int i = (m - step + count) % count;
-        if (differs(i))
-        {
+        if (differs(i)) {
             p = i;
             break;
         }
@@ -69,11 +63,9 @@ bool IsRingClockwise(const double* uv, int count)
     if (p < 0)
         return true;
     int n = -1;
-    for (int step = 1; step < count; ++step)
-    {
+    for (int step = 1; step < count; ++step) {
         const int i = (m + step) % count;
-        if (differs(i))
-        {
+        if (differs(i)) {
             n = i;
             break;
         }
@@ -91,31 +83,24 @@ bool IsRingClockwise(const double* uv, int count)
     return dnv / dnu > dpv / dpu;
 }
 
-void ComputePolygonPlane(double plane[4], const std::vector<Position3D>& points)
-{
+void ComputePolygonPlane(double plane[4], const std::vector<Position3D>& points) {
     const int n = static_cast<int>(points.size());
     if (n < 3)
         return;
-    if (n == 3)
-    {
+    if (n == 3) {
         PlaneFromThreePoints(plane, points[0], points[2], points[1]);
         return;
     }
     int least[3] = {0, 0, 0}, greatest[3] = {0, 0, 0};
     double lo[3] = {points[0].X(), points[0].Y(), points[0].Z()};
     double hi[3] = {lo[0], lo[1], lo[2]};
-    for (int i = 1; i < n; ++i)
-    {
+    for (int i = 1; i < n; ++i) {
         const double c[3] = {points[i].X(), points[i].Y(), points[i].Z()};
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            if (c[axis] < lo[axis])
-            {
+        for (int axis = 0; axis < 3; ++axis) {
+            if (c[axis] < lo[axis]) {
                 lo[axis] = c[axis];
                 least[axis] = i;
-            }
-            else if (c[axis] > hi[axis])
-            {
+            } else if (c[axis] > hi[axis]) {
                 hi[axis] = c[axis];
                 greatest[axis] = i;
             }
@@ -130,13 +115,11 @@ void ComputePolygonPlane(double plane[4], const std::vector<Position3D>& points)
     const int a = least[axis], b = greatest[axis];
     double best = 0.0;
     int c = 0;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         if (i == a || i == b)
             continue;
         const double d = points[i].PointLineDistance(points[a], points[b]);
-        if (d > best)
-        {
+        if (d > best) {
             best = d;
             c = i;
         }
@@ -150,16 +133,13 @@ void ComputePolygonPlane(double plane[4], const std::vector<Position3D>& points)
 
 // ---- context ----
 
-void PolygonTriangulator::Reserve(int points, int triangles)
-{
-    if (triangles > triangleCapacity)
-    {
+void PolygonTriangulator::Reserve(int points, int triangles) {
+    if (triangles > triangleCapacity) {
         triangleBuffer = std::make_unique<std::int32_t[]>(3 * static_cast<std::size_t>(triangles));
         triangleCapacity = triangles;
     }
     triangleIndices = triangleBuffer.get();
-    if (points > pointCapacity)
-    {
+    if (points > pointCapacity) {
         const std::size_t n = static_cast<std::size_t>(points);
         pointCapacity = points;
         columnLink.resize(3 * n);
@@ -174,8 +154,7 @@ void PolygonTriangulator::Reserve(int points, int triangles)
     }
 }
 
-void PolygonTriangulator::EnsureVertexCapacity(int needed)
-{
+void PolygonTriangulator::EnsureVertexCapacity(int needed) {
     const std::size_t n = static_cast<std::size_t>(needed);
     if (n <= columnLink.size())
         return;
@@ -186,12 +165,10 @@ void PolygonTriangulator::EnsureVertexCapacity(int needed)
     copyBase.resize(grown, 0);
 }
 
-int PolygonTriangulator::NewCopies(int count, int base)
-{
+int PolygonTriangulator::NewCopies(int count, int base) {
     const int first = vertexCount;
     EnsureVertexCapacity(vertexCount + count);
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         copyBase[static_cast<std::size_t>(first + i)] = base;
         prevLink[static_cast<std::size_t>(first + i)] = 0;
         nextLink[static_cast<std::size_t>(first + i)] = 0;
@@ -201,8 +178,7 @@ int PolygonTriangulator::NewCopies(int count, int base)
     return first;
 }
 
-int PolygonTriangulator::Base(int w) const
-{
+int PolygonTriangulator::Base(int w) const {
     if (w < 0)
         return 0;
     int guard = vertexCount;
@@ -211,8 +187,7 @@ int PolygonTriangulator::Base(int w) const
     return w < baseCount ? w : 0;
 }
 
-double PolygonTriangulator::LineAt(int from, int to, double x) const
-{
+double PolygonTriangulator::LineAt(int from, int to, double x) const {
     const double x0 = columnX[static_cast<std::size_t>(Col(from))];
     const double x1 = columnX[static_cast<std::size_t>(Col(to))];
     if (x1 == x0)
@@ -220,8 +195,7 @@ double PolygonTriangulator::LineAt(int from, int to, double x) const
     return V(from) + (V(to) - V(from)) * (x - x0) / (x1 - x0);
 }
 
-double PolygonTriangulator::LineSine(int from, int to) const
-{
+double PolygonTriangulator::LineSine(int from, int to) const {
     const double x0 = columnX[static_cast<std::size_t>(Col(from))];
     const double x1 = columnX[static_cast<std::size_t>(Col(to))];
     if (x1 == x0)
@@ -231,8 +205,7 @@ double PolygonTriangulator::LineSine(int from, int to) const
 }
 
 void PolygonTriangulator::TriangulateWithHoles(int outerCount, const double* points, const double* normal,
-                                               int holeCount, const int* holeSizes, double tolerance)
-{
+                                               int holeCount, const int* holeSizes, double tolerance) {
     if (!holeSizes)
         holeCount = 0;
     int total = outerCount;
@@ -250,17 +223,15 @@ void PolygonTriangulator::TriangulateWithHoles(int outerCount, const double* poi
     Triangulate(ringStarts.data(), holeCount + 1, points, normal, tolerance);
 }
 
-void PolygonTriangulator::Triangulate(const int* ringStarts, int ringCount, const double* points,
-                                      const double* normal, double tolerance)
-{
+void PolygonTriangulator::Triangulate(const int* ringStarts, int ringCount, const double* points, const double* normal,
+                                      double tolerance) {
     if (ringCount < 1 || ringStarts[1] - ringStarts[0] < 3)
         return;
     const int total = ringStarts[ringCount];
     triangleLimit = total + 2 * ringCount - 4;
     tol_ = tolerance;
     // The caller reserved; make sure anyway, so that nothing below writes past a buffer.
-    if (pointCapacity < total || triangleCapacity < triangleLimit)
-    {
+    if (pointCapacity < total || triangleCapacity < triangleLimit) {
         const int keepCount = triangleCount;
         Reserve(total, triangleLimit);
         triangleCount = keepCount;
@@ -271,50 +242,49 @@ void PolygonTriangulator::Triangulate(const int* ringStarts, int ringCount, cons
     const double a = normal[0], b = normal[1], c = normal[2];
     int axis;
     double component;
-    if (std::fabs(a) > std::fabs(b))
-    {
+    if (std::fabs(a) > std::fabs(b)) {
         axis = std::fabs(a) > std::fabs(c) ? 0 : 2;
-    }
-    else
-    {
+    } else {
         axis = std::fabs(b) > std::fabs(c) ? 1 : 2;
     }
     component = axis == 0 ? a : (axis == 1 ? b : c);
     const bool positive = component > 0.0;
-    for (int i = 0; i < total; ++i)
-    {
+    for (int i = 0; i < total; ++i) {
         const double* p = points + 3 * static_cast<std::size_t>(positionToPoint[static_cast<std::size_t>(i)]);
         double u = 0.0, v = 0.0;
-        switch (axis)
-        {
-        case 0: u = p[1]; v = positive ? p[2] : -p[2]; break;
-        case 1: u = p[2]; v = positive ? p[0] : -p[0]; break;
-        default: u = p[0]; v = positive ? p[1] : -p[1]; break;
+        switch (axis) {
+        case 0:
+            u = p[1];
+            v = positive ? p[2] : -p[2];
+            break;
+        case 1:
+            u = p[2];
+            v = positive ? p[0] : -p[0];
+            break;
+        default:
+            u = p[0];
+            v = positive ? p[1] : -p[1];
+            break;
         }
         coords2D[2 * static_cast<std::size_t>(i)] = u;
         coords2D[2 * static_cast<std::size_t>(i) + 1] = v;
     }
     const double u0 = coords2D[0], v0 = coords2D[1];
-    for (int i = 0; i < total; ++i)
-    {
+    for (int i = 0; i < total; ++i) {
         coords2D[2 * static_cast<std::size_t>(i)] -= u0;
         coords2D[2 * static_cast<std::size_t>(i) + 1] -= v0;
     }
 
-    if (ringCount > 1)
-    {
+    if (ringCount > 1) {
         const bool outerClockwise = IsRingClockwise(coords2D.data(), ringStarts[1] - ringStarts[0]);
-        for (int r = 1; r < ringCount; ++r)
-        {
+        for (int r = 1; r < ringCount; ++r) {
             const int first = ringStarts[r], count = ringStarts[r + 1] - ringStarts[r];
-            if (count < 2 || IsRingClockwise(coords2D.data() + 2 * static_cast<std::size_t>(first), count) !=
-                                 outerClockwise)
+            if (count < 2 ||
+                IsRingClockwise(coords2D.data() + 2 * static_cast<std::size_t>(first), count) != outerClockwise)
                 continue;
-            for (int i = first, j = first + count - 1; i < j; ++i, --j)
-            {
+            for (int i = first, j = first + count - 1; i < j; ++i, --j) {
                 std::swap(coords2D[2 * static_cast<std::size_t>(i)], coords2D[2 * static_cast<std::size_t>(j)]);
-                std::swap(coords2D[2 * static_cast<std::size_t>(i) + 1],
-                          coords2D[2 * static_cast<std::size_t>(j) + 1]);
+                std::swap(coords2D[2 * static_cast<std::size_t>(i) + 1], coords2D[2 * static_cast<std::size_t>(j) + 1]);
                 std::swap(positionToPoint[static_cast<std::size_t>(i)], positionToPoint[static_cast<std::size_t>(j)]);
             }
         }
@@ -326,8 +296,7 @@ void PolygonTriangulator::Triangulate(const int* ringStarts, int ringCount, cons
         triangleIndices[i] = positionToPoint[static_cast<std::size_t>(triangleIndices[i])];
 }
 
-void PolygonTriangulator::TriangulateProjected(const int* ringStarts, int ringCount, double)
-{
+void PolygonTriangulator::TriangulateProjected(const int* ringStarts, int ringCount, double) {
     columnCount = 0;
     triangleCount = 0;
     LinkRings(ringStarts, ringCount);
@@ -341,33 +310,27 @@ void PolygonTriangulator::TriangulateProjected(const int* ringStarts, int ringCo
 
 // ---- phases ----
 
-void PolygonTriangulator::LinkRings(const int* ringStarts, int ringCount)
-{
+void PolygonTriangulator::LinkRings(const int* ringStarts, int ringCount) {
     const int total = ringStarts[ringCount];
     EnsureVertexCapacity(total);
-    for (int i = 0; i < total; ++i)
-    {
+    for (int i = 0; i < total; ++i) {
         Unlink(i);
         columnLink[static_cast<std::size_t>(i)] = -2;
         copyBase[static_cast<std::size_t>(i)] = i;
     }
-    for (int r = 0; r < ringCount; ++r)
-    {
+    for (int r = 0; r < ringCount; ++r) {
         const int first = ringStarts[r], last = ringStarts[r + 1] - 1;
         if (last - first + 1 < 2)
             continue;
-        for (int i = first; i <= last; ++i)
-        {
+        for (int i = first; i <= last; ++i) {
             SetNext(i, i == last ? first : i + 1);
             SetPrev(i, i == first ? last : i - 1);
         }
     }
 }
 
-void PolygonTriangulator::RemoveStraightPoints(const int* ringStarts, int ringCount)
-{
-    for (int r = 0; r < ringCount; ++r)
-    {
+void PolygonTriangulator::RemoveStraightPoints(const int* ringStarts, int ringCount) {
+    for (int r = 0; r < ringCount; ++r) {
         const int first = ringStarts[r], last = ringStarts[r + 1] - 1;
         if (last - first + 1 < 2)
             continue;
@@ -380,19 +343,16 @@ void PolygonTriangulator::RemoveStraightPoints(const int* ringStarts, int ringCo
         int pre = last - 1, mid = last, cur = first;
         double dpx = U(mid) - U(pre), dpy = V(mid) - V(pre);
         NormalizeDirection2D(dpx, dpy);
-        while (cur <= last)
-        {
+        while (cur <= last) {
             double dx = U(cur) - U(mid), dy = V(cur) - V(mid);
             NormalizeDirection2D(dx, dy);
             const bool straight = std::fabs(dx - dpx) < kDirectionEps && std::fabs(dy - dpy) < kDirectionEps;
             const bool turningBack = std::fabs(dx + dpx) < kDirectionEps && std::fabs(dy + dpy) < kDirectionEps;
-            if (straight || turningBack)
-            {
+            if (straight || turningBack) {
                 prevLink[static_cast<std::size_t>(cur)] = prevLink[static_cast<std::size_t>(mid)];
                 nextLink[static_cast<std::size_t>(pre)] = nextLink[static_cast<std::size_t>(mid)];
                 Unlink(mid);
-                if (cur == pre)
-                {
+                if (cur == pre) {
                     Unlink(cur);
                     break;
                 }
@@ -403,9 +363,7 @@ void PolygonTriangulator::RemoveStraightPoints(const int* ringStarts, int ringCo
                 dpx = U(oldCur) - U(pre);
                 dpy = V(oldCur) - V(pre);
                 NormalizeDirection2D(dpx, dpy);
-            }
-            else
-            {
+            } else {
                 pre = mid;
                 mid = cur;
                 cur = nextWithLink(cur);
@@ -416,15 +374,12 @@ void PolygonTriangulator::RemoveStraightPoints(const int* ringStarts, int ringCo
     }
 }
 
-void PolygonTriangulator::RemoveExactRepeats(const int* ringStarts, int ringCount)
-{
-    for (int r = 0; r < ringCount; ++r)
-    {
+void PolygonTriangulator::RemoveExactRepeats(const int* ringStarts, int ringCount) {
+    for (int r = 0; r < ringCount; ++r) {
         const int first = ringStarts[r], last = ringStarts[r + 1] - 1;
         if (last < first)
             continue;
-        for (int i = first; i <= last; ++i)
-        {
+        for (int i = first; i <= last; ++i) {
             const int before = i == first ? last : i - 1;
             if (before == i || U(i) != U(before) || V(i) != V(before) || !Linked(i))
                 continue;
@@ -440,11 +395,9 @@ void PolygonTriangulator::RemoveExactRepeats(const int* ringStarts, int ringCoun
     }
 }
 
-void PolygonTriangulator::BuildColumns(int ringCount)
-{
+void PolygonTriangulator::BuildColumns(int ringCount) {
     const int total = baseCount;
-    for (int v = 0; v < total; ++v)
-    {
+    for (int v = 0; v < total; ++v) {
         if (!Linked(v))
             continue;
         const double uv = U(v);
@@ -452,15 +405,12 @@ void PolygonTriangulator::BuildColumns(int ringCount)
         const auto first = columnX.begin();
         const int k = static_cast<int>(
             std::partition_point(first, first + columnCount, [&](double x) { return !(x - tol_ >= uv); }) - first);
-        if (k < columnCount)
-        {
-            if (k > 0 && uv < columnX[static_cast<std::size_t>(k - 1)] + tol_)
-            {
+        if (k < columnCount) {
+            if (k > 0 && uv < columnX[static_cast<std::size_t>(k - 1)] + tol_) {
                 JoinColumn(k - 1, v);
                 continue;
             }
-            for (int j = columnCount; j > k; --j)
-            {
+            for (int j = columnCount; j > k; --j) {
                 columnX[static_cast<std::size_t>(j)] = columnX[static_cast<std::size_t>(j - 1)];
                 columnHead[static_cast<std::size_t>(j)] = columnHead[static_cast<std::size_t>(j - 1)];
             }
@@ -470,8 +420,7 @@ void PolygonTriangulator::BuildColumns(int ringCount)
             ++columnCount;
             continue;
         }
-        if (columnCount > 0 && uv < columnX[static_cast<std::size_t>(columnCount - 1)] + tol_)
-        {
+        if (columnCount > 0 && uv < columnX[static_cast<std::size_t>(columnCount - 1)] + tol_) {
             JoinLastColumn(v, ringCount);
             continue;
         }
@@ -484,9 +433,8 @@ void PolygonTriangulator::BuildColumns(int ringCount)
 
 namespace {
 // Inserts v into a column between `below` (-1: at the head) and `above`.
-void InsertInColumn(std::vector<std::int32_t>& columnLink, std::vector<std::int32_t>& columnHead, int column,
-                    int below, int v, int above)
-{
+void InsertInColumn(std::vector<std::int32_t>& columnLink, std::vector<std::int32_t>& columnHead, int column, int below,
+                    int v, int above) {
     if (below < 0)
         columnHead[static_cast<std::size_t>(column)] = v;
     else
@@ -495,36 +443,30 @@ void InsertInColumn(std::vector<std::int32_t>& columnLink, std::vector<std::int3
 }
 }  // namespace
 
-void PolygonTriangulator::JoinColumn(int column, int v)
-{
+void PolygonTriangulator::JoinColumn(int column, int v) {
     int below = -1;
     int w = columnHead[static_cast<std::size_t>(column)];
-    while (w >= 0 && V(v) >= V(w) + tol_)
-    {
+    while (w >= 0 && V(v) >= V(w) + tol_) {
         below = w;
         w = columnLink[static_cast<std::size_t>(w)];
     }
-    if (w >= 0 && V(v) > V(w) - tol_)
-    {
+    if (w >= 0 && V(v) > V(w) - tol_) {
         ApplyCoincidence(column, v, w, below);
         return;
     }
     InsertInColumn(columnLink, columnHead, column, below, v, w);
 }
 
-void PolygonTriangulator::JoinLastColumn(int v, int ringCount)
-{
+void PolygonTriangulator::JoinLastColumn(int v, int ringCount) {
     const int column = columnCount - 1;
     int below = -1;
     int w = columnHead[static_cast<std::size_t>(column)];
-    while (w >= 0 && V(v) >= V(w) + tol_)
-    {
+    while (w >= 0 && V(v) >= V(w) + tol_) {
         below = w;
         w = columnLink[static_cast<std::size_t>(w)];
     }
     if (w >= 0 && V(v) > V(w) - tol_ && ringCount == 1 && w == v - 2 &&
-        columnLink[static_cast<std::size_t>(v - 1)] != -2)
-    {
+        columnLink[static_cast<std::size_t>(v - 1)] != -2) {
         // A spike w -> v-1 -> v back onto w: cut it.
         const int spike = v - 1;
         const int n = Next(v);
@@ -539,10 +481,8 @@ void PolygonTriangulator::JoinLastColumn(int v, int ringCount)
     InsertInColumn(columnLink, columnHead, column, below, v, w);
 }
 
-void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
-{
-    if (!Linked(q))
-    {
+void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below) {
+    if (!Linked(q)) {
         InsertInColumn(columnLink, columnHead, column, below, v, q);
         return;
     }
@@ -554,23 +494,20 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
             RemoveFromColumns(x);
         columnLink[static_cast<std::size_t>(x)] = -2;
     };
-    if (p == q && qn == v)
-    {
+    if (p == q && qn == v) {
         SetNext(q, n);
         SetPrev(n, q);
         dropVertex(v);
         return;
     }
-    if (qp == v && n == q)
-    {
+    if (qp == v && n == q) {
         SetNext(p, q);
         SetPrev(q, p);
         AppendDirect(p, v, q);
         dropVertex(v);
         return;
     }
-    if (near(p, qn))
-    {
+    if (near(p, qn)) {
         SetNext(q, n);
         SetPrev(n, q);
         SetNext(p, qn);
@@ -581,8 +518,7 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
         FixNestedRingOrientation(q, qn);
         return;
     }
-    if (near(n, qp))
-    {
+    if (near(n, qp)) {
         SetNext(p, q);
         SetPrev(q, p);
         SetNext(qp, n);
@@ -593,8 +529,7 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
         FixNestedRingOrientation(q, n);
         return;
     }
-    if (v >= baseCount || q >= baseCount)
-    {
+    if (v >= baseCount || q >= baseCount) {
         InsertInColumn(columnLink, columnHead, column, below, v, q);
         return;
     }
@@ -615,22 +550,17 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
         d = std::fabs(d);
         return d < kDirectionEps || d > kTwoPiLessEps;
     };
-    if (sameAngle(aN - bP))
-    {
+    if (sameAngle(aN - bP)) {
         SetNext(qp, n);
         SetPrev(n, qp);
         SetNext(p, q);
         SetPrev(q, p);
-    }
-    else if (sameAngle(bN - aP))
-    {
+    } else if (sameAngle(bN - aP)) {
         SetNext(p, qn);
         SetPrev(qn, p);
         SetNext(q, n);
         SetPrev(n, q);
-    }
-    else if (std::fabs(bP - aP) >= kDirectionEps && std::fabs(bN - aN) >= kDirectionEps)
-    {
+    } else if (std::fabs(bP - aP) >= kDirectionEps && std::fabs(bN - aN) >= kDirectionEps) {
         const int d = NewCopies(2, Base(v));
         auto chain = [&](int from, int copy, int to) {
             SetNext(from, copy);
@@ -638,13 +568,10 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
             SetNext(copy, to);
             SetPrev(to, copy);
         };
-        if (bN > aN)
-        {
+        if (bN > aN) {
             chain(p, d, n);
             chain(qp, d + 1, qn);
-        }
-        else
-        {
+        } else {
             chain(p, d, qn);
             chain(qp, d + 1, n);
         }
@@ -652,21 +579,17 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below)
         InsertInColumn(columnLink, columnHead, column, below, d, d + 1);
         columnLink[static_cast<std::size_t>(d + 1)] = columnLink[static_cast<std::size_t>(q)];
         columnLink[static_cast<std::size_t>(q)] = -2;
-    }
-    else
-    {
+    } else {
         SetNext(p, n);
         SetPrev(n, p);
     }
     Unlink(v);
 }
 
-void PolygonTriangulator::NumberColumns()
-{
+void PolygonTriangulator::NumberColumns() {
     for (int i = 0; i < baseCount; ++i)
         columnOfBase[static_cast<std::size_t>(i)] = -1;
-    for (int k = 0; k < columnCount; ++k)
-    {
+    for (int k = 0; k < columnCount; ++k) {
         int guard = vertexCount + 1;
         for (int w = columnHead[static_cast<std::size_t>(k)]; w >= 0 && guard-- > 0;
              w = columnLink[static_cast<std::size_t>(w)])
@@ -674,51 +597,36 @@ void PolygonTriangulator::NumberColumns()
     }
 }
 
-void PolygonTriangulator::Sweep()
-{
+void PolygonTriangulator::Sweep() {
     bool stop = false;
     std::vector<int> path;
-    for (int k = 0; k < columnCount && !stop; ++k)
-    {
+    for (int k = 0; k < columnCount && !stop; ++k) {
         int guard = 4 * vertexCount + 16;
         for (int v = columnHead[static_cast<std::size_t>(k)]; v >= 0 && !stop && guard-- > 0;
-             v = columnLink[static_cast<std::size_t>(v)])
-        {
+             v = columnLink[static_cast<std::size_t>(v)]) {
             const int p = Prev(v), n = Next(v);
             if (n < 0 || p < 0 || n == p || Next(p) != v || Prev(n) != v)
                 continue;
             const int cv = Col(v), cp = Col(p), cn = Col(n);
             if (cp < cv || cn < cv)
                 return;
-            const bool neighboursP = columnLink[static_cast<std::size_t>(v)] == p ||
-                                     columnLink[static_cast<std::size_t>(p)] == v;
-            const bool neighboursN = columnLink[static_cast<std::size_t>(v)] == n ||
-                                     columnLink[static_cast<std::size_t>(n)] == v;
-            if (cp == cv && cn == cv)
-            {
+            const bool neighboursP =
+                columnLink[static_cast<std::size_t>(v)] == p || columnLink[static_cast<std::size_t>(p)] == v;
+            const bool neighboursN =
+                columnLink[static_cast<std::size_t>(v)] == n || columnLink[static_cast<std::size_t>(n)] == v;
+            if (cp == cv && cn == cv) {
                 Clip(v);
-            }
-            else if (cp == cv && cn == cv + 1 && neighboursP)
-            {
+            } else if (cp == cv && cn == cv + 1 && neighboursP) {
                 Clip(v);
-            }
-            else if (cp == cv)
-            {
+            } else if (cp == cv) {
                 stop = true;
-            }
-            else if (cp > cv && cn > cv)
-            {
+            } else if (cp > cv && cn > cv) {
                 if (FindFanPath(p, v, n, path))
                     Fan(v, path);
-            }
-            else if (cn == cv)
-            {
-                if (cp == cv + 1 && neighboursN)
-                {
+            } else if (cn == cv) {
+                if (cp == cv + 1 && neighboursN) {
                     Clip(v);
-                }
-                else
-                {
+                } else {
                     TracePathBackward(p, v, n, path);
                     std::reverse(path.begin(), path.end());
                     Fan(v, path);
@@ -728,14 +636,12 @@ void PolygonTriangulator::Sweep()
     }
 }
 
-void PolygonTriangulator::Clip(int v)
-{
+void PolygonTriangulator::Clip(int v) {
     const int p = Prev(v), n = Next(v);
     SetNext(p, n);
     SetPrev(n, p);
     Unlink(v);
-    if (!AddTriangle(p, v, n) && Base(p) == Base(n))
-    {
+    if (!AddTriangle(p, v, n) && Base(p) == Base(n)) {
         const int after = Next(n);
         SetNext(p, after);
         if (after >= 0)
@@ -744,28 +650,23 @@ void PolygonTriangulator::Clip(int v)
     }
 }
 
-void PolygonTriangulator::Fan(int apex, std::vector<int>& path)
-{
+void PolygonTriangulator::Fan(int apex, std::vector<int>& path) {
     const int k = TidyFanPath(apex, path);
     path.resize(static_cast<std::size_t>(std::max(k, 0)));
-    if (k >= 2)
-    {
+    if (k >= 2) {
         SpliceFanPath(apex, path);
         EmitFan(apex, path);
     }
 }
 
-void PolygonTriangulator::FinishResult()
-{
-    while (triangleCount < triangleLimit)
-    {
+void PolygonTriangulator::FinishResult() {
+    while (triangleCount < triangleLimit) {
         std::int32_t* slot = triangleIndices + 3 * static_cast<std::size_t>(triangleCount);
         slot[0] = slot[1] = slot[2] = 0;
         ++triangleCount;
     }
     triangleCount = triangleLimit;
-    for (int i = 0; i < 3 * triangleLimit; ++i)
-    {
+    for (int i = 0; i < 3 * triangleLimit; ++i) {
         std::int32_t& corner = triangleIndices[i];
         if (corner < 0)
             corner = 0;
@@ -776,8 +677,7 @@ void PolygonTriangulator::FinishResult()
 
 // ---- triangles ----
 
-void PolygonTriangulator::AppendDirect(int a, int b, int c)
-{
+void PolygonTriangulator::AppendDirect(int a, int b, int c) {
     if (triangleCount < 0 || triangleCount >= triangleLimit)
         return;
     std::int32_t* slot = triangleIndices + 3 * static_cast<std::size_t>(triangleCount);
@@ -787,8 +687,7 @@ void PolygonTriangulator::AppendDirect(int a, int b, int c)
     ++triangleCount;
 }
 
-bool PolygonTriangulator::AddTriangle(int a, int b, int c)
-{
+bool PolygonTriangulator::AddTriangle(int a, int b, int c) {
     if (triangleCount < 0 || triangleCount >= triangleLimit || a == b || b == c || a == c)
         return false;
     const int ba = Base(a), bb = Base(b), bc = Base(c);
@@ -803,16 +702,14 @@ bool PolygonTriangulator::AddTriangle(int a, int b, int c)
     return true;
 }
 
-void PolygonTriangulator::EmitFan(int apex, const std::vector<int>& path)
-{
+void PolygonTriangulator::EmitFan(int apex, const std::vector<int>& path) {
     for (std::size_t i = 1; i < path.size(); ++i)
         AddTriangle(path[i - 1], apex, path[i]);
 }
 
 // ---- paths ----
 
-int PolygonTriangulator::NextInColumnSkippingCopies(int w) const
-{
+int PolygonTriangulator::NextInColumnSkippingCopies(int w) const {
     if (w < baseCount)
         return columnLink[static_cast<std::size_t>(w)];
     const int base = Base(w);
@@ -823,17 +720,14 @@ int PolygonTriangulator::NextInColumnSkippingCopies(int w) const
     return x;
 }
 
-void PolygonTriangulator::ColumnBetween(int from, int to, std::vector<int>& out) const
-{
+void PolygonTriangulator::ColumnBetween(int from, int to, std::vector<int>& out) const {
     // Base vertices strictly between `from` and `to`, walking up the column; nothing
     // when `to` does not lie above `from`.
     std::vector<int> between;
     int guard = vertexCount + 1;
     for (int w = columnLink[static_cast<std::size_t>(from)]; w >= 0 && guard-- > 0;
-         w = columnLink[static_cast<std::size_t>(w)])
-    {
-        if (w == to)
-        {
+         w = columnLink[static_cast<std::size_t>(w)]) {
+        if (w == to) {
             out.insert(out.end(), between.begin(), between.end());
             return;
         }
@@ -842,29 +736,25 @@ void PolygonTriangulator::ColumnBetween(int from, int to, std::vector<int>& out)
     }
 }
 
-bool PolygonTriangulator::FindFanPath(int p, int v, int n, std::vector<int>& path)
-{
+bool PolygonTriangulator::FindFanPath(int p, int v, int n, std::vector<int>& path) {
     path.clear();
     if (Base(p) == Base(n))
         return false;
     const double xv = columnX[static_cast<std::size_t>(Col(v))];
     const double sP = (V(p) - V(v)) / (columnX[static_cast<std::size_t>(Col(p))] - xv);
     const double sN = (V(n) - V(v)) / (columnX[static_cast<std::size_t>(Col(n))] - xv);
-    if (sP > sN)
-    {
+    if (sP > sN) {
         path = {p, n};
         return true;
     }
     int c1 = -1, c2 = -1;
     const int end = std::min(Col(p), Col(n));
-    for (int k = Col(v) + 1; k < end && c1 < 0; ++k)
-    {
+    for (int k = Col(v) + 1; k < end && c1 < 0; ++k) {
         const double x = columnX[static_cast<std::size_t>(k)];
         const double lineP = LineAt(v, p, x), lineN = LineAt(v, n, x);
         int guard = vertexCount + 1;
         for (int w = columnHead[static_cast<std::size_t>(k)]; w >= 0 && guard-- > 0;
-             w = NextInColumnSkippingCopies(w))
-        {
+             w = NextInColumnSkippingCopies(w)) {
             if (V(w) > lineN + tol_)
                 break;
             if (w >= baseCount)
@@ -877,19 +767,13 @@ bool PolygonTriangulator::FindFanPath(int p, int v, int n, std::vector<int>& pat
         }
     }
     std::vector<int> part;
-    if (c1 < 0)
-    {
-        if (Col(p) > Col(n))
-        {
+    if (c1 < 0) {
+        if (Col(p) > Col(n)) {
             TracePathBackward(p, v, n, path);
             std::reverse(path.begin(), path.end());
-        }
-        else if (Col(p) < Col(n))
-        {
+        } else if (Col(p) < Col(n)) {
             TracePathForward(p, v, n, path);
-        }
-        else
-        {
+        } else {
             path.push_back(p);
             ColumnBetween(p, n, path);
             path.push_back(n);
@@ -898,8 +782,7 @@ bool PolygonTriangulator::FindFanPath(int p, int v, int n, std::vector<int>& pat
     }
     TracePathBackward(p, v, c1, path);
     std::reverse(path.begin(), path.end());
-    if (c1 == c2)
-    {
+    if (c1 == c2) {
         TracePathForward(c1, v, n, part);
         path.insert(path.end(), part.begin() + 1, part.end());
         return true;
@@ -911,34 +794,27 @@ bool PolygonTriangulator::FindFanPath(int p, int v, int n, std::vector<int>& pat
     return true;
 }
 
-void PolygonTriangulator::TracePathBackward(int a, int b, int c, std::vector<int>& out)
-{
+void PolygonTriangulator::TracePathBackward(int a, int b, int c, std::vector<int>& out) {
     out.clear();
     out.push_back(c);
     // Each step adds one vertex; a path never needs more than every vertex once.
-    for (int steps = 0; steps <= vertexCount; ++steps)
-    {
+    for (int steps = 0; steps <= vertexCount; ++steps) {
         int candidate = -1;
-        if (Col(c) < Col(a))
-        {
+        if (Col(c) < Col(a)) {
             const double sine = LineSine(b, a);
-            for (int k = Col(c); k < Col(a) && candidate < 0; ++k)
-            {
+            for (int k = Col(c); k < Col(a) && candidate < 0; ++k) {
                 const double x = columnX[static_cast<std::size_t>(k)];
                 const double top = LineAt(c, a, x), bottom = LineAt(b, a, x);
                 int guard = vertexCount + 1;
                 for (int w = columnHead[static_cast<std::size_t>(k)]; w >= 0 && guard-- > 0;
-                     w = columnLink[static_cast<std::size_t>(w)])
-                {
+                     w = columnLink[static_cast<std::size_t>(w)]) {
                     const double vw = V(w);
                     if (vw <= bottom - tol_ || Base(w) == Base(c) || Base(w) == Base(b))
                         continue;
                     if (vw >= top + tol_)
                         break;
-                    if (w >= baseCount)
-                    {
-                        if (bottom + tol_ <= vw && vw <= top - tol_)
-                        {
+                    if (w >= baseCount) {
+                        if (bottom + tol_ <= vw && vw <= top - tol_) {
                             candidate = PickCopyForDirection(w);
                             break;
                         }
@@ -947,21 +823,15 @@ void PolygonTriangulator::TracePathBackward(int a, int b, int c, std::vector<int
                     if (!Linked(w))
                         continue;
                     bool take;
-                    if (vw > top - tol_)
-                    {
+                    if (vw > top - tol_) {
                         take = k != Col(c);
-                    }
-                    else if (vw < bottom + tol_)
-                    {
+                    } else if (vw < bottom + tol_) {
                         double dp[2], dn[2];
                         take = EdgeDirections(w, dp, dn) && (dp[1] > sine || dn[1] > sine);
-                    }
-                    else
-                    {
+                    } else {
                         take = true;
                     }
-                    if (take)
-                    {
+                    if (take) {
                         candidate = w;
                         break;
                     }
@@ -976,24 +846,19 @@ void PolygonTriangulator::TracePathBackward(int a, int b, int c, std::vector<int
     out.push_back(a);
 }
 
-void PolygonTriangulator::TracePathForward(int a, int b, int c, std::vector<int>& out)
-{
+void PolygonTriangulator::TracePathForward(int a, int b, int c, std::vector<int>& out) {
     out.clear();
     out.push_back(a);
-    for (int steps = 0; steps <= vertexCount; ++steps)
-    {
+    for (int steps = 0; steps <= vertexCount; ++steps) {
         int candidate = -1;
-        if (Col(a) < Col(c))
-        {
+        if (Col(a) < Col(c)) {
             const double sine = LineSine(b, c);
-            for (int k = Col(a); k < Col(c) && candidate < 0; ++k)
-            {
+            for (int k = Col(a); k < Col(c) && candidate < 0; ++k) {
                 const double x = columnX[static_cast<std::size_t>(k)];
                 const double lower = LineAt(a, c, x), upper = LineAt(b, c, x);
                 int guard = vertexCount + 1;
                 for (int w = columnHead[static_cast<std::size_t>(k)]; w >= 0 && guard-- > 0;
-                     w = columnLink[static_cast<std::size_t>(w)])
-                {
+                     w = columnLink[static_cast<std::size_t>(w)]) {
                     const double vw = V(w);
                     if (vw <= lower - tol_ || Base(w) == Base(a) || Base(w) == Base(b))
                         continue;
@@ -1002,17 +867,12 @@ void PolygonTriangulator::TracePathForward(int a, int b, int c, std::vector<int>
                     if (w >= baseCount)
                         continue;
                     bool take;
-                    if (vw < lower + tol_)
-                    {
+                    if (vw < lower + tol_) {
                         take = k != Col(a);
-                    }
-                    else if (vw > upper - tol_)
-                    {
+                    } else if (vw > upper - tol_) {
                         double dp[2], dn[2];
                         take = EdgeDirections(w, dp, dn) && (sine > dp[1] || sine > dn[1]);
-                    }
-                    else
-                    {
+                    } else {
                         take = true;
                     }
                     if (take)
@@ -1028,8 +888,7 @@ void PolygonTriangulator::TracePathForward(int a, int b, int c, std::vector<int>
     out.push_back(c);
 }
 
-bool PolygonTriangulator::EdgeDirections(int w, double dirPrev[2], double dirNext[2])
-{
+bool PolygonTriangulator::EdgeDirections(int w, double dirPrev[2], double dirNext[2]) {
     dirPrev[0] = dirPrev[1] = dirNext[0] = dirNext[1] = 0.0;
     if (prevLink[static_cast<std::size_t>(w)] == 0)
         return false;
@@ -1038,13 +897,10 @@ bool PolygonTriangulator::EdgeDirections(int w, double dirPrev[2], double dirNex
     dirPrev[1] = V(p) - V(w);
     NormalizeDirection2D(dirPrev[0], dirPrev[1]);
     const int n = Next(w);
-    if (n < 0 || Base(n) == Base(w))
-    {
+    if (n < 0 || Base(n) == Base(w)) {
         dirNext[0] = 0.0;
         dirNext[1] = 1.0;
-    }
-    else
-    {
+    } else {
         dirNext[0] = U(n) - U(w);
         dirNext[1] = V(n) - V(w);
         NormalizeDirection2D(dirNext[0], dirNext[1]);
@@ -1052,8 +908,7 @@ bool PolygonTriangulator::EdgeDirections(int w, double dirPrev[2], double dirNex
     return true;
 }
 
-int PolygonTriangulator::PickCopyForDirection(int w)
-{
+int PolygonTriangulator::PickCopyForDirection(int w) {
     double wp[2], wn[2];
     EdgeDirections(w, wp, wn);
     int choice = w;
@@ -1062,17 +917,14 @@ int PolygonTriangulator::PickCopyForDirection(int w)
     const int base = Base(w);
     int guard = vertexCount + 1;
     for (int x = columnLink[static_cast<std::size_t>(w)]; x >= baseCount && Base(x) == base && guard-- > 0;
-         x = columnLink[static_cast<std::size_t>(x)])
-    {
+         x = columnLink[static_cast<std::size_t>(x)]) {
         double xp[2], xn[2];
-        if (EdgeDirections(x, xp, xn))
-        {
+        if (EdgeDirections(x, xp, xn)) {
             lastPrevY = xp[1];
             const int n = Next(x);
             lastNextY = (n >= 0 && Base(n) == base) ? 1.0 : xn[1];
         }
-        if (lastPrevY >= threshold && threshold >= lastNextY)
-        {
+        if (lastPrevY >= threshold && threshold >= lastNextY) {
             choice = x;
             threshold = lastNextY;
         }
@@ -1082,51 +934,38 @@ int PolygonTriangulator::PickCopyForDirection(int w)
 
 // ---- fan paths ----
 
-int PolygonTriangulator::TidyFanPath(int apex, std::vector<int>& path)
-{
+int PolygonTriangulator::TidyFanPath(int apex, std::vector<int>& path) {
     auto removeAt = [&](std::size_t i) { path.erase(path.begin() + static_cast<std::ptrdiff_t>(i)); };
     // 1. drop vertices that bulge out of the triangle of their neighbours
-    for (std::size_t i = 0; i + 2 < path.size();)
-    {
+    for (std::size_t i = 0; i + 2 < path.size();) {
         const double a0 = HeronArea(apex, path[i], path[i + 2]);
         const double a1 = HeronArea(apex, path[i], path[i + 1]);
         const double a2 = HeronArea(apex, path[i + 1], path[i + 2]);
-        if (a1 + a2 - a0 > kTidyAreaEps * a0)
-        {
+        if (a1 + a2 - a0 > kTidyAreaEps * a0) {
             removeAt(i + 1);
             i = 0;
-        }
-        else
-        {
+        } else {
             ++i;
         }
     }
     // 2. ring edges that the path runs along
-    for (std::size_t j = 1; j < path.size();)
-    {
-        if (Next(path[j - 1]) == path[j])
-        {
+    for (std::size_t j = 1; j < path.size();) {
+        if (Next(path[j - 1]) == path[j]) {
             const int after = Next(path[j]);
             const bool seen = std::find(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(j), after) !=
                               path.begin() + static_cast<std::ptrdiff_t>(j);
-            if (!seen)
-            {
+            if (!seen) {
                 removeAt(j);
                 removeAt(j - 1);
-            }
-            else
-            {
+            } else {
                 removeAt(j - 1);
             }
-        }
-        else
-        {
+        } else {
             ++j;
         }
     }
     // 3. interior entries off every boundary
-    for (std::size_t i = 1; i + 1 < path.size();)
-    {
+    for (std::size_t i = 1; i + 1 < path.size();) {
         if (prevLink[static_cast<std::size_t>(path[i])] == 0 && nextLink[static_cast<std::size_t>(path[i])] == 0)
             removeAt(i);
         else
@@ -1152,55 +991,44 @@ int PolygonTriangulator::TidyFanPath(int apex, std::vector<int>& path)
     return k - 2;
 }
 
-void PolygonTriangulator::ReplaceInColumn(int w, int replacement)
-{
+void PolygonTriangulator::ReplaceInColumn(int w, int replacement) {
     const int column = Col(w);
     if (column < 0)
         return;
-    if (columnHead[static_cast<std::size_t>(column)] == w)
-    {
+    if (columnHead[static_cast<std::size_t>(column)] == w) {
         columnHead[static_cast<std::size_t>(column)] = replacement;
         return;
     }
     int guard = vertexCount + 1;
     for (int x = columnHead[static_cast<std::size_t>(column)]; x >= 0 && guard-- > 0;
-         x = columnLink[static_cast<std::size_t>(x)])
-    {
-        if (columnLink[static_cast<std::size_t>(x)] == w)
-        {
+         x = columnLink[static_cast<std::size_t>(x)]) {
+        if (columnLink[static_cast<std::size_t>(x)] == w) {
             columnLink[static_cast<std::size_t>(x)] = replacement;
             return;
         }
     }
 }
 
-void PolygonTriangulator::SpliceFanPath(int apex, std::vector<int>& path)
-{
+void PolygonTriangulator::SpliceFanPath(int apex, std::vector<int>& path) {
     enum class State { Start, AfterCut, AfterNew };
     State state = State::Start;
     int pending = -1;
     const std::size_t k = path.size();
-    for (std::size_t i = 0; i + 1 < k; ++i)
-    {
+    for (std::size_t i = 0; i + 1 < k; ++i) {
         const int a = path[i], b = path[i + 1];
         const int before = pending >= 0 ? pending : (i > 0 ? path[i - 1] : -1);
-        if (b == Prev(a))
-        {
+        if (b == Prev(a)) {
             if (state == State::AfterNew && before >= 0)
                 SetPrev(a, before);
             else
                 Unlink(a);
             state = State::AfterCut;
             pending = -1;
-        }
-        else if (state != State::AfterNew)
-        {
+        } else if (state != State::AfterNew) {
             SetNext(a, b);
             state = State::AfterNew;
             pending = -1;
-        }
-        else
-        {
+        } else {
             // a is entered and left by new edges: the boundary passes it twice.
             const int oldPrev = Prev(a), oldNext = Next(a);
             const bool isCopy = a >= baseCount;
@@ -1211,12 +1039,9 @@ void PolygonTriangulator::SpliceFanPath(int apex, std::vector<int>& path)
                 SetNext(oldPrev, d);
             SetNext(d, b);
             SetPrev(a, before);
-            if (isCopy)
-            {
+            if (isCopy) {
                 columnLink[static_cast<std::size_t>(d)] = a;
-            }
-            else
-            {
+            } else {
                 columnLink[static_cast<std::size_t>(d)] = d + 1;
                 columnLink[static_cast<std::size_t>(d + 1)] = columnLink[static_cast<std::size_t>(a)];
                 columnLink[static_cast<std::size_t>(a)] = -1;
@@ -1239,14 +1064,12 @@ void PolygonTriangulator::SpliceFanPath(int apex, std::vector<int>& path)
     else if (state == State::AfterNew)
         SetPrev(last, pending >= 0 ? pending : path[k - 2]);
 
-    for (std::size_t i = 0; i < k; ++i)
-    {
+    for (std::size_t i = 0; i < k; ++i) {
         int x = Base(path[i]);
         if (!Linked(x))
             continue;
         const int p = Prev(x);
-        if (p >= 0 && Base(p) == Base(x))
-        {
+        if (p >= 0 && Base(p) == Base(x)) {
             const int n = Next(x);
             SetNext(p, n);
             if (n >= 0)
@@ -1257,8 +1080,7 @@ void PolygonTriangulator::SpliceFanPath(int apex, std::vector<int>& path)
         if (!Linked(x))
             continue;
         const int n = Next(x);
-        if (n >= 0 && Base(n) == Base(x) && n != x)
-        {
+        if (n >= 0 && Base(n) == Base(x) && n != x) {
             const int px = Prev(x);
             SetPrev(n, px);
             if (px >= 0)
@@ -1271,8 +1093,7 @@ void PolygonTriangulator::SpliceFanPath(int apex, std::vector<int>& path)
 
 // ---- rings ----
 
-void PolygonTriangulator::RemoveFromColumns(int w)
-{
+void PolygonTriangulator::RemoveFromColumns(int w) {
     const std::int32_t replacement = columnLink[static_cast<std::size_t>(w)];
     for (int k = 0; k < columnCount; ++k)
         if (columnHead[static_cast<std::size_t>(k)] == w)
@@ -1282,11 +1103,9 @@ void PolygonTriangulator::RemoveFromColumns(int w)
             columnLink[static_cast<std::size_t>(x)] = replacement;
 }
 
-void PolygonTriangulator::ReverseRing(int w)
-{
+void PolygonTriangulator::ReverseRing(int w) {
     int x = w;
-    for (int steps = 0; steps < vertexCount && x >= 0; ++steps)
-    {
+    for (int steps = 0; steps < vertexCount && x >= 0; ++steps) {
         const int n = Next(x), p = Prev(x);
         SetNext(x, p);
         SetPrev(x, n);
@@ -1296,13 +1115,11 @@ void PolygonTriangulator::ReverseRing(int w)
     }
 }
 
-void PolygonTriangulator::RingBounds(int w, double bounds[4])
-{
+void PolygonTriangulator::RingBounds(int w, double bounds[4]) {
     bounds[0] = bounds[2] = U(w);
     bounds[1] = bounds[3] = V(w);
     int x = w;
-    for (int steps = 0; steps < vertexCount && x >= 0; ++steps)
-    {
+    for (int steps = 0; steps < vertexCount && x >= 0; ++steps) {
         bounds[0] = std::min(bounds[0], U(x));
         bounds[1] = std::min(bounds[1], V(x));
         bounds[2] = std::max(bounds[2], U(x));
@@ -1313,12 +1130,10 @@ void PolygonTriangulator::RingBounds(int w, double bounds[4])
     }
 }
 
-void PolygonTriangulator::MakeRingCounterClockwise(int w)
-{
+void PolygonTriangulator::MakeRingCounterClockwise(int w) {
     std::vector<double> ring;
     int x = w;
-    for (int steps = 0; steps < vertexCount && x >= 0; ++steps)
-    {
+    for (int steps = 0; steps < vertexCount && x >= 0; ++steps) {
         ring.push_back(U(x));
         ring.push_back(V(x));
         x = Next(x);
@@ -1329,8 +1144,7 @@ void PolygonTriangulator::MakeRingCounterClockwise(int w)
         ReverseRing(w);
 }
 
-void PolygonTriangulator::FixNestedRingOrientation(int a, int b)
-{
+void PolygonTriangulator::FixNestedRingOrientation(int a, int b) {
     double ba[4], bb[4];
     RingBounds(a, ba);
     RingBounds(b, bb);
@@ -1343,8 +1157,7 @@ void PolygonTriangulator::FixNestedRingOrientation(int a, int b)
         MakeRingCounterClockwise(a);
 }
 
-double PolygonTriangulator::HeronArea(int a, int b, int c) const
-{
+double PolygonTriangulator::HeronArea(int a, int b, int c) const {
     const double sa = std::hypot(U(a) - U(b), V(a) - V(b));
     const double sb = std::hypot(U(b) - U(c), V(b) - V(c));
     const double sc = std::hypot(U(c) - U(a), V(c) - V(a));

@@ -17,8 +17,7 @@
 // The caller allocates a context, reserves, runs one entry point and reads
 // `triangleIndices[0 .. 3 * triangleCount)`. A context can be reused; it holds no
 // shared state, so different contexts may run on different threads.
-class PolygonTriangulator
-{
+class PolygonTriangulator {
 public:
     // Grows the triangle buffer (freed, not copied) and the work arrays; never shrinks.
     void Reserve(int points, int triangles);
@@ -47,7 +46,7 @@ public:
     std::vector<std::int32_t> nextLink;    // next vertex + 1; 0 no link
     std::vector<std::int32_t> copyBase;    // the base vertex a copy stands for
     // Base-indexed arrays, 1 or 2 entries per reserved point.
-    std::vector<double> coords2D;           // u, v of each base vertex
+    std::vector<double> coords2D;  // u, v of each base vertex
     std::vector<std::int32_t> columnOfBase;
     std::vector<double> columnX;
     std::vector<std::int32_t> columnHead;
@@ -102,7 +101,9 @@ private:
     int Prev(int w) const { return ~prevLink[static_cast<std::size_t>(w)]; }
     void SetNext(int w, int n) { nextLink[static_cast<std::size_t>(w)] = n + 1; }
     void SetPrev(int w, int p) { prevLink[static_cast<std::size_t>(w)] = ~p; }
-    bool Linked(int w) const { return prevLink[static_cast<std::size_t>(w)] != 0 && nextLink[static_cast<std::size_t>(w)] != 0; }
+    bool Linked(int w) const {
+        return prevLink[static_cast<std::size_t>(w)] != 0 && nextLink[static_cast<std::size_t>(w)] != 0;
+    }
     void Unlink(int w) { prevLink[static_cast<std::size_t>(w)] = nextLink[static_cast<std::size_t>(w)] = 0; }
 
     double tol_ = 1e-4;

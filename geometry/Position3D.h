@@ -5,8 +5,7 @@ class Matrix4D;
 
 // A point of the drawing model: four floats, w = 1 for a point.
 // In-place operations change the point and return a copy of it.
-class Position3D
-{
+class Position3D {
 public:
     Position3D() = default;
     Position3D(float x, float y, float z, float w);

@@ -6,8 +6,7 @@ class Matrix4D;
 
 // A direction or displacement: four floats, w = 0 for a vector.
 // The transforms that take a centre or a mirror line treat the vector as a position.
-class Vector3D
-{
+class Vector3D {
 public:
     Vector3D() = default;
     Vector3D(float x, float y, float z, float w);

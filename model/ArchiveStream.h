@@ -22,14 +22,12 @@
 #include "geometry/Position3D.h"
 
 // A count larger than the bytes left could ever hold.
-class ArchiveCountError : public std::runtime_error
-{
+class ArchiveCountError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class ArchiveWriter
-{
+class ArchiveWriter {
 public:
     explicit ArchiveWriter(std::ostream& out) : m_archive(out) {}
 
@@ -51,8 +49,7 @@ private:
     cereal::BinaryOutputArchive m_archive;
 };
 
-class ArchiveReader
-{
+class ArchiveReader {
 public:
     // The stream must be seekable: the bytes left bound every count.
     explicit ArchiveReader(std::istream& in);

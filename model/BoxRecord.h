@@ -6,8 +6,7 @@
 
 // What the plotter generators get per curve of the cut: the upper corner of its box and
 // its place in the curve list they are handed.
-struct BoxRecord
-{
+struct BoxRecord {
     // (max x, max y, 0, 1); kEmptyBoxCorner for a curve with an empty box.
     Position3D corner;
     std::int32_t index = 0;

@@ -14,24 +14,20 @@ namespace {
 const char* const kModifiedMark = "-1";
 }
 
-CGLCurve::CGLCurve() : m_curveGuid(CreateGuidStringBracket())
-{
+CGLCurve::CGLCurve() : m_curveGuid(CreateGuidStringBracket()) {
     m_editData.Cancel(true);
 }
 
-CGLCurve::CGLCurve(const GeomCurve& geometry) : m_curveGuid(CreateGuidStringBracket()), m_geomCurve(geometry)
-{
+CGLCurve::CGLCurve(const GeomCurve& geometry) : m_curveGuid(CreateGuidStringBracket()), m_geomCurve(geometry) {
     m_editData.Cancel(true);
     buildCurveGoesGeom();
 }
 
-CGLCurve::CGLCurve(const CGLCurve& other)
-{
+CGLCurve::CGLCurve(const CGLCurve& other) {
     *this = other;
 }
 
-CGLCurve& CGLCurve::operator=(const CGLCurve& other)
-{
+CGLCurve& CGLCurve::operator=(const CGLCurve& other) {
     if (this == &other)
         return *this;
     removeCurveGoesGeom();
@@ -47,81 +43,68 @@ CGLCurve& CGLCurve::operator=(const CGLCurve& other)
     return *this;
 }
 
-CGLCurve::~CGLCurve()
-{
+CGLCurve::~CGLCurve() {
     ClearGLCurve();
 }
 
-void CGLCurve::Translate(const Vector3D& v)
-{
+void CGLCurve::Translate(const Vector3D& v) {
     m_geomCurve.Translate(v);
     m_editData.Translate(v);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::Translate(const Matrix4D& m)
-{
+void CGLCurve::Translate(const Matrix4D& m) {
     m_geomCurve.Translate(m);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::Rotate(const Position3D& centre, double angle)
-{
+void CGLCurve::Rotate(const Position3D& centre, double angle) {
     m_geomCurve.Rotate(centre, angle);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::Rotate(double angle)
-{
+void CGLCurve::Rotate(double angle) {
     m_geomCurve.Rotate(angle);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::Scale(const Position3D& centre, const Position3D& factors)
-{
+void CGLCurve::Scale(const Position3D& centre, const Position3D& factors) {
     m_geomCurve.Scale(centre, factors);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::Scale(const Position3D& factors)
-{
+void CGLCurve::Scale(const Position3D& factors) {
     m_geomCurve.Scale(factors);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::Mirror(const Position3D& p1, const Position3D& p2)
-{
+void CGLCurve::Mirror(const Position3D& p1, const Position3D& p2) {
     m_geomCurve.Mirror(p1, p2);
     buildCurveGoesGeom();
 }
 
-void CGLCurve::RenameCurveGuid()
-{
+void CGLCurve::RenameCurveGuid() {
     m_curveGuid = CreateGuidStringBracket();
 }
 
-void CGLCurve::SetGeomCurve(const GeomCurve& geometry)
-{
+void CGLCurve::SetGeomCurve(const GeomCurve& geometry) {
     m_geomCurve = geometry;
     buildCurveGoesGeom();
 }
 
-void CGLCurve::ReducePoint()
-{
+void CGLCurve::ReducePoint() {
     m_geomCurve.ReducePoint();
     buildCurveGoesGeom();
 }
 
-void CGLCurve::GetOpenCurveSnapPt(std::vector<Position3D>& points) const
-{
+void CGLCurve::GetOpenCurveSnapPt(std::vector<Position3D>& points) const {
     if (IsClosed() || IsEmpty())
         return;
     points.push_back(m_geomCurve.GetStartPt());
     points.push_back(m_geomCurve.GetEndPt());
 }
 
-void CGLCurve::ClearGLCurve()
-{
+void CGLCurve::ClearGLCurve() {
     m_curveGuid.clear();
     m_area = -1.0;
     removeCurveGoesGeom();
@@ -130,15 +113,13 @@ void CGLCurve::ClearGLCurve()
     m_drawMess.clear();
 }
 
-geos::geom::Geometry* CGLCurve::GetGoesGeom()
-{
+geos::geom::Geometry* CGLCurve::GetGoesGeom() {
     if (!m_goesGeom && !IsEmpty())
         buildCurveGoesGeom();
     return m_goesGeom.get();
 }
 
-geos::geom::Geometry* CGLCurve::GetGoesGeomMinBox()
-{
+geos::geom::Geometry* CGLCurve::GetGoesGeomMinBox() {
     if (GetGLCurveMinBox().isEmpty())
         return nullptr;
     if (!m_goesGeomMinBox)
@@ -146,8 +127,7 @@ geos::geom::Geometry* CGLCurve::GetGoesGeomMinBox()
     return m_goesGeomMinBox.get();
 }
 
-void CGLCurve::buildCurveGoesGeom()
-{
+void CGLCurve::buildCurveGoesGeom() {
     const BoundBox& box = GetGLCurveMinBox();
     if (IsEmpty() || box.isEmpty())
         return;
@@ -158,36 +138,27 @@ void CGLCurve::buildCurveGoesGeom()
     // GEOS refusals leave a cache empty: nothing is thrown out of the curve model.
     if (auto ring = CreateGeosLinearRing(boxRing))
         m_goesGeomMinBox = CreateGeosPolygon({}, std::move(ring));
-    try
-    {
+    try {
         const std::vector<float>& points = m_geomCurve.GetPolyLine();
-        if (IsClosed())
-        {
+        if (IsClosed()) {
             if (auto ring = CreateGeosLinearRing(points))
                 m_goesGeom = CreateGeosPolygon({}, std::move(ring));
-        }
-        else
-        {
+        } else {
             m_goesGeom = CreateGeosLineString(points);
         }
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         m_goesGeom.reset();
     }
     UpdateCurveArea();
 }
 
-void CGLCurve::removeCurveGoesGeom()
-{
+void CGLCurve::removeCurveGoesGeom() {
     m_goesGeom.reset();
     m_goesGeomMinBox.reset();
 }
 
-void CGLCurve::UpdateCurveArea()
-{
-    if (!IsClosed())
-    {
+void CGLCurve::UpdateCurveArea() {
+    if (!IsClosed()) {
         m_area = -1.0;
         return;
     }
@@ -195,23 +166,20 @@ void CGLCurve::UpdateCurveArea()
         m_area = m_goesGeom->getArea();
 }
 
-void CGLCurve::SetCurveModify(bool modified)
-{
+void CGLCurve::SetCurveModify(bool modified) {
     m_modifyMarks.clear();
     if (modified)
         m_modifyMarks.emplace_back(kModifiedMark);
 }
 
-bool CGLCurve::IsCurveSegSelected()
-{
+bool CGLCurve::IsCurveSegSelected() {
     for (const GLCurveSegData& record : m_editData.GetSegDatas())
         if (record.selected && record.PointCount() >= 1)
             return true;
     return false;
 }
 
-bool CGLCurve::GetGLCurveSegData(std::vector<float>& points)
-{
+bool CGLCurve::GetGLCurveSegData(std::vector<float>& points) {
     points.clear();
     for (const GLCurveSegData& record : m_editData.GetSegDatas())
         points.insert(points.end(), record.points.begin(), record.points.end());

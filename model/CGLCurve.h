@@ -26,8 +26,7 @@ class CGLDrawFrame;
 // its point-editing state and the marks that editing and drawing set. A value type:
 // every copy owns cached geometries of its own. Used on one thread at a time; the lazy
 // getters build the caches and so count as changes.
-class CGLCurve
-{
+class CGLCurve {
 public:
     CGLCurve();
     explicit CGLCurve(const GeomCurve& geometry);
@@ -101,7 +100,8 @@ public:
     // Action 1 sets the vertex-hover flag from IsPointOnGLCurvePt, 0 clears it.
     int MouseMoveCurve(int action, const CPoint& point, CGLDrawFrame* frame);
 
-    static void ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, std::vector<Position3D>& out);
+    static void ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b,
+                                    std::vector<Position3D>& out);
     static void ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, std::vector<float>& out);
     static void ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<Position3D>& out);
     static void ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<float>& out);

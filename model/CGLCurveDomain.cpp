@@ -8,26 +8,22 @@ const char* const kNoColourText = "6";
 
 CGLCurveDomain::CGLCurveDomain() : m_domainGuid(CreateGuidStringBracket()) {}
 
-CGLCurveDomain::CGLCurveDomain(const CGLCurveDomain& other)
-{
+CGLCurveDomain::CGLCurveDomain(const CGLCurveDomain& other) {
     copyFrom(other);
 }
 
-CGLCurveDomain& CGLCurveDomain::operator=(const CGLCurveDomain& other)
-{
+CGLCurveDomain& CGLCurveDomain::operator=(const CGLCurveDomain& other) {
     if (this != &other)
         copyFrom(other);
     return *this;
 }
 
-CGLCurveDomain::~CGLCurveDomain()
-{
+CGLCurveDomain::~CGLCurveDomain() {
     ClearDomain();
 }
 
 // Every field but the name font: its handle stays with the domain that made it.
-void CGLCurveDomain::copyFrom(const CGLCurveDomain& other)
-{
+void CGLCurveDomain::copyFrom(const CGLCurveDomain& other) {
     m_meshNormal = other.m_meshNormal;
     m_triIndices = other.m_triIndices;
     m_curves = other.m_curves;
@@ -41,50 +37,42 @@ void CGLCurveDomain::copyFrom(const CGLCurveDomain& other)
     m_meshVertices = other.m_meshVertices;
 }
 
-void CGLCurveDomain::Translate(const Vector3D& v)
-{
+void CGLCurveDomain::Translate(const Vector3D& v) {
     for (auto& [id, curve] : m_curves)
         curve.Translate(v);
 }
 
-void CGLCurveDomain::Translate(const Matrix4D& m)
-{
+void CGLCurveDomain::Translate(const Matrix4D& m) {
     for (auto& [id, curve] : m_curves)
         curve.Translate(m);
 }
 
-void CGLCurveDomain::Rotate(const Position3D& centre, double angle)
-{
+void CGLCurveDomain::Rotate(const Position3D& centre, double angle) {
     for (auto& [id, curve] : m_curves)
         curve.Rotate(centre, angle);
 }
 
-void CGLCurveDomain::Rotate(double angle)
-{
+void CGLCurveDomain::Rotate(double angle) {
     for (auto& [id, curve] : m_curves)
         curve.Rotate(angle);
 }
 
-void CGLCurveDomain::Scale(const Position3D& centre, const Position3D& factors)
-{
+void CGLCurveDomain::Scale(const Position3D& centre, const Position3D& factors) {
     for (auto& [id, curve] : m_curves)
         curve.Scale(centre, factors);
 }
 
-void CGLCurveDomain::Scale(const Position3D& factors)
-{
+void CGLCurveDomain::Scale(const Position3D& factors) {
     for (auto& [id, curve] : m_curves)
         curve.Scale(factors);
 }
 
-void CGLCurveDomain::Mirror(const Position3D& p1, const Position3D& p2)
-{
+void CGLCurveDomain::Mirror(const Position3D& p1, const Position3D& p2) {
     for (auto& [id, curve] : m_curves)
         curve.Mirror(p1, p2);
 }
 
-bool CGLCurveDomain::SetDomainOuterCurve(const CGLCurve& curve, bool clear)
-{
+bool CGLCurveDomain::SetDomainOuterCurve(const CGLCurve& curve, bool clear) {
     if (clear) {
         for (auto& [id, c] : m_curves)
             c.ClearGLCurve();
@@ -102,8 +90,7 @@ bool CGLCurveDomain::SetDomainOuterCurve(const CGLCurve& curve, bool clear)
     return true;
 }
 
-bool CGLCurveDomain::RemoveInnerCurve(const std::string& id)
-{
+bool CGLCurveDomain::RemoveInnerCurve(const std::string& id) {
     if (id == m_outerCurveGuid)
         return false;
     auto it = m_curves.find(id);
@@ -114,8 +101,7 @@ bool CGLCurveDomain::RemoveInnerCurve(const std::string& id)
     return true;
 }
 
-bool CGLCurveDomain::DelGLCurve(const std::string& id)
-{
+bool CGLCurveDomain::DelGLCurve(const std::string& id) {
     if (m_curves.empty() || id.empty())
         return false;
     auto it = m_curves.find(id);
@@ -128,33 +114,28 @@ bool CGLCurveDomain::DelGLCurve(const std::string& id)
     return true;
 }
 
-CGLCurve CGLCurveDomain::GetGLCurve(const std::string& id) const
-{
+CGLCurve CGLCurveDomain::GetGLCurve(const std::string& id) const {
     auto it = m_curves.find(id);
     if (it == m_curves.end())
         return CGLCurve();
     return it->second;
 }
 
-void CGLCurveDomain::SetDomain(const std::map<std::string, CGLCurve>& curves)
-{
+void CGLCurveDomain::SetDomain(const std::map<std::string, CGLCurve>& curves) {
     ClearDomain();
     m_curves = curves;
 }
 
-void CGLCurveDomain::GetDomain(std::map<std::string, CGLCurve>& curves) const
-{
+void CGLCurveDomain::GetDomain(std::map<std::string, CGLCurve>& curves) const {
     curves = m_curves;
 }
 
-const CGLCurve& CGLCurveDomain::emptyCurve()
-{
-    static const CGLCurve empty; // initialised once, safely for concurrent first calls
+const CGLCurve& CGLCurveDomain::emptyCurve() {
+    static const CGLCurve empty;  // initialised once, safely for concurrent first calls
     return empty;
 }
 
-CGLCurve& CGLCurveDomain::GetOuterCurve()
-{
+CGLCurve& CGLCurveDomain::GetOuterCurve() {
     // Each thread gets its own scratch copy of the empty curve, reset on every hand-out.
     thread_local CGLCurve scratch;
     auto none = [&]() -> CGLCurve& {
@@ -182,8 +163,7 @@ CGLCurve& CGLCurveDomain::GetOuterCurve()
     return none();
 }
 
-CGLCurve CGLCurveDomain::GetOuterCurve() const
-{
+CGLCurve CGLCurveDomain::GetOuterCurve() const {
     if (m_curves.empty() || m_outerCurveGuid.empty())
         return CGLCurve();
     auto it = m_curves.find(m_outerCurveGuid);
@@ -192,15 +172,13 @@ CGLCurve CGLCurveDomain::GetOuterCurve() const
     return it->second;
 }
 
-void CGLCurveDomain::GetOuterCurve(CGLCurve& out) const
-{
+void CGLCurveDomain::GetOuterCurve(CGLCurve& out) const {
     auto it = m_curves.find(m_outerCurveGuid);
     if (it != m_curves.end())
         out = it->second;
 }
 
-void CGLCurveDomain::GetOuterCurve(CGLCurve*& out)
-{
+void CGLCurveDomain::GetOuterCurve(CGLCurve*& out) {
     if (m_curves.empty()) {
         out = nullptr;
         return;
@@ -212,82 +190,70 @@ void CGLCurveDomain::GetOuterCurve(CGLCurve*& out)
         out = &it->second;
 }
 
-void CGLCurveDomain::GetHoleCurve(std::vector<CGLCurve>& out) const
-{
+void CGLCurveDomain::GetHoleCurve(std::vector<CGLCurve>& out) const {
     for (const auto& [id, curve] : m_curves)
         if (id != m_outerCurveGuid)
             out.push_back(curve);
 }
 
-void CGLCurveDomain::GetHoleCurve(std::vector<CGLCurve*>& out)
-{
+void CGLCurveDomain::GetHoleCurve(std::vector<CGLCurve*>& out) {
     for (auto& [id, curve] : m_curves)
         if (id != m_outerCurveGuid)
             out.push_back(&curve);
 }
 
-void CGLCurveDomain::GetHoleCurveGuid(std::vector<std::string>& out) const
-{
+void CGLCurveDomain::GetHoleCurveGuid(std::vector<std::string>& out) const {
     for (const auto& [id, curve] : m_curves)
         if (id != m_outerCurveGuid)
             out.push_back(id);
 }
 
-void CGLCurveDomain::GetAllCurve(std::vector<CGLCurve>& out) const
-{
+void CGLCurveDomain::GetAllCurve(std::vector<CGLCurve>& out) const {
     for (const auto& [id, curve] : m_curves)
         out.push_back(curve);
 }
 
-void CGLCurveDomain::GetAllCurve(std::vector<CGLCurve*>& out)
-{
+void CGLCurveDomain::GetAllCurve(std::vector<CGLCurve*>& out) {
     for (auto& [id, curve] : m_curves)
         out.push_back(&curve);
 }
 
-void CGLCurveDomain::GetAllCurve(std::vector<std::pair<BoundBox, CGLCurve*>>& out)
-{
+void CGLCurveDomain::GetAllCurve(std::vector<std::pair<BoundBox, CGLCurve*>>& out) {
     for (auto& [id, curve] : m_curves)
         out.emplace_back(curve.GetGLCurveMinBox(), &curve);
 }
 
-void CGLCurveDomain::GetAllCurveGuid(std::vector<std::string>& out) const
-{
+void CGLCurveDomain::GetAllCurveGuid(std::vector<std::string>& out) const {
     for (const auto& [id, curve] : m_curves)
         out.push_back(id);
 }
 
-void CGLCurveDomain::GetWaitOperationCurve(std::vector<CGLCurve>& out) const
-{
+void CGLCurveDomain::GetWaitOperationCurve(std::vector<CGLCurve>& out) const {
     for (const auto& [id, curve] : m_curves)
         if (!curve.GetEditData().GetSegDatas().empty())
             out.push_back(curve);
 }
 
-void CGLCurveDomain::GetWaitOperationCurve(std::vector<CGLCurve*>& out)
-{
+void CGLCurveDomain::GetWaitOperationCurve(std::vector<CGLCurve*>& out) {
     for (auto& [id, curve] : m_curves)
         if (!curve.GetEditData().GetSegDatas().empty())
             out.push_back(&curve);
 }
 
-void CGLCurveDomain::GetWaitOperationCurveGuid(std::vector<std::string>& out) const
-{
+void CGLCurveDomain::GetWaitOperationCurveGuid(std::vector<std::string>& out) const {
     for (const auto& [id, curve] : m_curves)
         if (!curve.GetEditData().GetSegDatas().empty())
             out.push_back(id);
 }
 
-bool CGLCurveDomain::HasOutWireLoop() const
-{
+bool CGLCurveDomain::HasOutWireLoop() const {
     if (m_curves.empty() || m_outerCurveGuid.empty())
         return false;
     auto it = m_curves.find(m_outerCurveGuid);
     return it != m_curves.end() && !it->second.IsEmpty();
 }
 
-void CGLCurveDomain::RenameDomainGuid()
-{
+void CGLCurveDomain::RenameDomainGuid() {
     std::map<std::string, CGLCurve> curves = m_curves;
     const std::string outer = m_outerCurveGuid;
     const std::wstring name = m_displayName;
@@ -306,51 +272,43 @@ void CGLCurveDomain::RenameDomainGuid()
     }
 }
 
-void CGLCurveDomain::SetDomainClr(DomainClrEnum colour)
-{
+void CGLCurveDomain::SetDomainClr(DomainClrEnum colour) {
     m_colourTexts.clear();
     const int value = static_cast<int>(colour);
     if (value >= DomainClrFront && value <= DomainClrOther)
         m_colourTexts.push_back(std::to_string(value + 1));
 }
 
-void CGLCurveDomain::SetDomainClr(const std::string& text)
-{
+void CGLCurveDomain::SetDomainClr(const std::string& text) {
     m_colourTexts.assign(1, text);
 }
 
-std::string CGLCurveDomain::GetDomainClr() const
-{
+std::string CGLCurveDomain::GetDomainClr() const {
     return m_colourTexts.empty() ? std::string(kNoColourText) : m_colourTexts.front();
 }
 
-bool CGLCurveDomain::HasSetDomainClr() const
-{
+bool CGLCurveDomain::HasSetDomainClr() const {
     return !m_colourTexts.empty() && m_colourTexts.front() != kNoColourText;
 }
 
-void CGLCurveDomain::SetDamainDisplayName(const std::wstring& name, const std::wstring& second)
-{
+void CGLCurveDomain::SetDamainDisplayName(const std::wstring& name, const std::wstring& second) {
     m_displayName = name;
     m_displayName2 = second;
 }
 
-void CGLCurveDomain::GetDamainDisplayName(std::wstring& name, std::wstring& second) const
-{
+void CGLCurveDomain::GetDamainDisplayName(std::wstring& name, std::wstring& second) const {
     name = m_displayName;
     second = m_displayName2;
 }
 
-double CGLCurveDomain::GetArea()
-{
+double CGLCurveDomain::GetArea() {
     if (m_curves.empty())
         return -1.0;
     CGLCurve& outer = GetOuterCurve();
     return outer.IsEmpty() ? -1.0 : outer.GetArea();
 }
 
-double CGLCurveDomain::GetDemainArea()
-{
+double CGLCurveDomain::GetDemainArea() {
     CGLCurve& outer = GetOuterCurve();
     if (outer.IsEmpty() || !outer.IsClosed())
         return 0.0;
@@ -362,22 +320,19 @@ double CGLCurveDomain::GetDemainArea()
     return area;
 }
 
-BoundBox CGLCurveDomain::GetDomainMinBox() const
-{
+BoundBox CGLCurveDomain::GetDomainMinBox() const {
     if (m_outerCurveGuid.empty())
         return BoundBox();
     auto it = m_curves.find(m_outerCurveGuid);
     return it == m_curves.end() ? BoundBox() : it->second.GetGLCurveMinBox();
 }
 
-void CGLCurveDomain::ReducePoint()
-{
+void CGLCurveDomain::ReducePoint() {
     for (auto& [id, curve] : m_curves)
         curve.ReducePoint();
 }
 
-void CGLCurveDomain::ClearDomain()
-{
+void CGLCurveDomain::ClearDomain() {
     for (auto& [id, curve] : m_curves)
         curve.ClearGLCurve();
     m_curves.clear();

@@ -16,8 +16,7 @@
 
 // The colour class of a domain; the values 0 to 5 stand for the colour texts "1" to "6",
 // "6" meaning that no particular class is chosen.
-enum DomainClrEnum : int
-{
+enum DomainClrEnum : int {
     DomainClrFront = 0,
     DomainClrBack = 1,
     DomainClrLeft = 2,
@@ -30,8 +29,7 @@ enum DomainClrEnum : int
 // holes, open ones travel with it), each held by value under its identifier text. A value
 // type; a copy never takes the name font, whose Windows handle has one owner. Used by one
 // thread at a time.
-class CGLCurveDomain
-{
+class CGLCurveDomain {
 public:
     CGLCurveDomain();
     CGLCurveDomain(const CGLCurveDomain& other);

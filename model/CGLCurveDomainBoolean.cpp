@@ -19,8 +19,7 @@ constexpr double kRingTolerance = 0.05;
 constexpr int kCutAttempts = 5;
 const char* const kNoColourText = "6";
 
-std::string MergedColour(const CGLCurveDomain& a, const CGLCurveDomain& b)
-{
+std::string MergedColour(const CGLCurveDomain& a, const CGLCurveDomain& b) {
     const std::string ca = a.GetDomainClr();
     const std::string cb = b.GetDomainClr();
     const bool setA = ca != kNoColourText;
@@ -34,17 +33,14 @@ std::string MergedColour(const CGLCurveDomain& a, const CGLCurveDomain& b)
     return kNoColourText;
 }
 
-CGLCurve CurveFromPoints(const std::vector<float>& xyz)
-{
+CGLCurve CurveFromPoints(const std::vector<float>& xyz) {
     return CGLCurve(GeomCurve(xyz));
 }
 
 // Appends a domain per polygon component of g; components that are not polygons or
 // whose exterior ring has no coordinates yield none.
-void AppendDomainsOf(const geos::geom::Geometry& g, std::vector<CGLCurveDomain>& out)
-{
-    for (std::size_t i = 0; i < g.getNumGeometries(); ++i)
-    {
+void AppendDomainsOf(const geos::geom::Geometry& g, std::vector<CGLCurveDomain>& out) {
+    for (std::size_t i = 0; i < g.getNumGeometries(); ++i) {
         const auto* polygon = dynamic_cast<const geos::geom::Polygon*>(g.getGeometryN(i));
         if (!polygon)
             continue;
@@ -53,8 +49,7 @@ void AppendDomainsOf(const geos::geom::Geometry& g, std::vector<CGLCurveDomain>&
             continue;
         CGLCurveDomain domain;
         domain.SetDomainOuterCurve(CurveFromPoints(shell), true);
-        for (std::size_t h = 0; h < polygon->getNumInteriorRing(); ++h)
-        {
+        for (std::size_t h = 0; h < polygon->getNumInteriorRing(); ++h) {
             const std::vector<float> hole = GetGeosPoints(*polygon->getInteriorRingN(h));
             if (hole.empty())
                 continue;
@@ -71,12 +66,10 @@ void AppendDomainsOf(const geos::geom::Geometry& g, std::vector<CGLCurveDomain>&
 // other curves that pass keepHole. Open curves that fail it go to aside when given.
 static std::unique_ptr<geos::geom::Polygon> DomainPolygon(const std::map<std::string, CGLCurve>& curves,
                                                           const std::string& outerId, bool openAreHoles,
-                                                          double tolerance, std::vector<CGLCurve>* aside)
-{
+                                                          double tolerance, std::vector<CGLCurve>* aside) {
     std::vector<Position3D> shell;
     std::vector<std::vector<Position3D>> holes;
-    for (const auto& [id, curve] : curves)
-    {
+    for (const auto& [id, curve] : curves) {
         if (id == outerId)
             shell = curve.GetGeomCurve().GetPolyLine1();
         else if (curve.IsClosed() || openAreHoles)
@@ -90,8 +83,7 @@ static std::unique_ptr<geos::geom::Polygon> DomainPolygon(const std::map<std::st
 }
 
 bool CGLCurveDomain::UnionCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b,
-                                      std::vector<CGLCurveDomain>& out)
-{
+                                      std::vector<CGLCurveDomain>& out) {
     const std::string colour = MergedColour(a, b);
     const std::size_t first = out.size();
     std::vector<CGLCurve> openCurves;
@@ -109,13 +101,11 @@ bool CGLCurveDomain::UnionCurveDomain(const CGLCurveDomain& a, const CGLCurveDom
     AppendDomainsOf(*united, out);
     if (out.size() == first)
         return false;
-    for (std::size_t i = first; i < out.size(); ++i)
-    {
+    for (std::size_t i = first; i < out.size(); ++i) {
         CGLCurveDomain& domain = out[i];
         if (domain.IsEmpty())
             continue;
-        for (CGLCurve& open : openCurves)
-        {
+        for (CGLCurve& open : openCurves) {
             if (open.IsEmpty() || domain.IsInDomain(open, false) != 1)
                 continue;
             domain.AddDomainInnerCurve(open, false);
@@ -127,8 +117,7 @@ bool CGLCurveDomain::UnionCurveDomain(const CGLCurveDomain& a, const CGLCurveDom
 }
 
 bool CGLCurveDomain::XorCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b,
-                                    std::vector<CGLCurveDomain>& out)
-{
+                                    std::vector<CGLCurveDomain>& out) {
     const std::string colour = MergedColour(a, b);
     std::unique_ptr<geos::geom::Polygon> polygonA =
         DomainPolygon(a.m_curves, a.m_outerCurveGuid, true, kRingTolerance, nullptr);
@@ -143,8 +132,7 @@ bool CGLCurveDomain::XorCurveDomain(const CGLCurveDomain& a, const CGLCurveDomai
         return false;
     std::vector<CGLCurveDomain> made;
     AppendDomainsOf(*x, made);
-    for (CGLCurveDomain& domain : made)
-    {
+    for (CGLCurveDomain& domain : made) {
         domain.SetDomainClr(colour);
         out.push_back(std::move(domain));
     }
@@ -152,8 +140,7 @@ bool CGLCurveDomain::XorCurveDomain(const CGLCurveDomain& a, const CGLCurveDomai
 }
 
 bool CGLCurveDomain::IntersectionCurveDomain(const CGLCurveDomain& a, const CGLCurveDomain& b,
-                                             std::vector<CGLCurveDomain>& out)
-{
+                                             std::vector<CGLCurveDomain>& out) {
     const std::string colour = MergedColour(a, b);
     const std::size_t first = out.size();
     std::unique_ptr<geos::geom::Polygon> polygonA =
@@ -169,8 +156,7 @@ bool CGLCurveDomain::IntersectionCurveDomain(const CGLCurveDomain& a, const CGLC
     return out.size() > first;
 }
 
-bool CGLCurveDomain::CutCurveDomain(const Position3D& p1, const Position3D& p2, std::vector<CGLCurveDomain>& out)
-{
+bool CGLCurveDomain::CutCurveDomain(const Position3D& p1, const Position3D& p2, std::vector<CGLCurveDomain>& out) {
     const BoundBox lineBox(std::vector<Position3D>{p1, p2});
     const BoundBox domainBox = GetDomainMinBox();
     if (lineBox.isEmpty() || domainBox.isEmpty() || (lineBox & domainBox).isEmpty())
@@ -192,8 +178,7 @@ bool CGLCurveDomain::CutCurveDomain(const Position3D& p1, const Position3D& p2, 
     const std::string outerId = m_outerCurveGuid;
     double tolerance = kRingTolerance;
     // A GEOS failure retries with a doubled tolerance.
-    for (int attempt = 0; attempt < kCutAttempts; ++attempt, tolerance *= 2.0)
-    {
+    for (int attempt = 0; attempt < kCutAttempts; ++attempt, tolerance *= 2.0) {
         openCurves.clear();
         std::unique_ptr<geos::geom::Polygon> polygon = DomainPolygon(m_curves, outerId, false, tolerance, &openCurves);
         if (!polygon)
@@ -203,12 +188,9 @@ bool CGLCurveDomain::CutCurveDomain(const Position3D& p1, const Position3D& p2, 
             continue;
         std::vector<CGLCurveDomain> made;
         AppendDomainsOf(*pieces, made);
-        for (std::size_t i = 0; i < made.size(); ++i)
-        {
-            if (i == 0)
-            {
-                for (const CGLCurve& open : openCurves)
-                {
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            if (i == 0) {
+                for (const CGLCurve& open : openCurves) {
                     CGLCurve copy = CurveFromPoints(open.GetGeomCurve().GetPolyLine());
                     made[i].AddDomainInnerCurve(copy, false);
                 }
@@ -221,12 +203,10 @@ bool CGLCurveDomain::CutCurveDomain(const Position3D& p1, const Position3D& p2, 
     return false;
 }
 
-bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<CGLCurveDomain>& out)
-{
+bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<CGLCurveDomain>& out) {
     if (curves.empty())
         return false;
-    if (curves.size() == 1)
-    {
+    if (curves.size() == 1) {
         CGLCurveDomain domain;
         domain.SetDomainOuterCurve(CurveFromPoints(curves.front().GetGeomCurve().GetPolyLine()), true);
         out.push_back(std::move(domain));
@@ -239,10 +219,8 @@ bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<C
                      [](const CGLCurve& a, const CGLCurve& b) { return a.GetArea() > b.GetArea(); });
     std::vector<CGLCurve> working = sorted;
     std::vector<CGLCurveDomain> made;
-    try
-    {
-        for (std::size_t i = 0; i < sorted.size(); ++i)
-        {
+    try {
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
             if (sorted[i].IsEmpty())
                 continue;
             CGLCurve current = sorted[i];
@@ -254,8 +232,7 @@ bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<C
                 continue;
 
             std::vector<CGLCurve> holes;
-            for (std::size_t j = i + 1; j < sorted.size(); ++j)
-            {
+            for (std::size_t j = i + 1; j < sorted.size(); ++j) {
                 CGLCurve& candidate = sorted[j];
                 if (candidate.IsEmpty())
                     continue;
@@ -266,8 +243,7 @@ bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<C
                 if (!holeGeom || !outline->covers(holeGeom))
                     continue;
                 bool nestedDeeper = false;
-                for (std::size_t k = 0; k < working.size() && !nestedDeeper; ++k)
-                {
+                for (std::size_t k = 0; k < working.size() && !nestedDeeper; ++k) {
                     if (k == i || k == j || working[k].IsEmpty())
                         continue;
                     const BoundBox& between = working[k].GetGLCurveMinBox();
@@ -284,16 +260,13 @@ bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<C
 
             CGLCurveDomain domain;
             domain.SetDomainOuterCurve(CurveFromPoints(current.GetGeomCurve().GetPolyLine()), true);
-            for (const CGLCurve& hole : holes)
-            {
+            for (const CGLCurve& hole : holes) {
                 CGLCurve holeCurve = CurveFromPoints(hole.GetGeomCurve().GetPolyLine());
                 domain.AddDomainInnerCurve(holeCurve, false);
             }
             made.push_back(std::move(domain));
         }
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
     for (CGLCurveDomain& domain : made)

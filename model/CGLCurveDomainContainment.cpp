@@ -11,8 +11,7 @@ namespace {
 constexpr float kOpenOutlinePickPixels = 10.0f;
 
 // How the curve that decides among the inner curves answers in each query.
-enum class InnerRule
-{
+enum class InnerRule {
     InDomain,   // IsInDomain
     InDomain1,  // IsInDomain1
     Joint,      // IsJointWithDomainInner
@@ -21,16 +20,14 @@ enum class InnerRule
 }  // namespace
 
 // The three classification queries share their steps; rule says where they differ.
-static int ClassifyAgainstDomain(CGLCurveDomain& domain, CGLCurve& curve, bool strict, InnerRule rule)
-{
+static int ClassifyAgainstDomain(CGLCurveDomain& domain, CGLCurve& curve, bool strict, InnerRule rule) {
     if (domain.GetOuterCurveGuid().empty())
         return 0;
     CGLCurve& outer = domain.GetOuterCurve();
     if (outer.IsEmpty() || !outer.IsClosed())
         return 0;
     const int r = CGLCurve::CurveRelationship(outer, curve);
-    if (r == 4)
-    {
+    if (r == 4) {
         if (rule == InnerRule::InDomain)
             return curve.IsClosed() ? -1 : 1;
         return -1;
@@ -41,8 +38,7 @@ static int ClassifyAgainstDomain(CGLCurveDomain& domain, CGLCurve& curve, bool s
     const std::string outerId = domain.GetOuterCurveGuid();
     std::vector<CGLCurve*> inner;
     domain.GetAllCurve(inner);
-    for (CGLCurve* h : inner)
-    {
+    for (CGLCurve* h : inner) {
         if (h->GetCurveGuid() == outerId)
             continue;
         const int code = CGLCurve::CurveRelationship(*h, curve);
@@ -59,31 +55,26 @@ static int ClassifyAgainstDomain(CGLCurveDomain& domain, CGLCurve& curve, bool s
     return 1;
 }
 
-int CGLCurveDomain::IsInDomain(CGLCurve& curve, bool strict)
-{
+int CGLCurveDomain::IsInDomain(CGLCurve& curve, bool strict) {
     return ClassifyAgainstDomain(*this, curve, strict, InnerRule::InDomain);
 }
 
-int CGLCurveDomain::IsInDomain1(CGLCurve& curve, bool strict)
-{
+int CGLCurveDomain::IsInDomain1(CGLCurve& curve, bool strict) {
     return ClassifyAgainstDomain(*this, curve, strict, InnerRule::InDomain1);
 }
 
-int CGLCurveDomain::IsJointWithDomainInner(CGLCurve& curve)
-{
+int CGLCurveDomain::IsJointWithDomainInner(CGLCurve& curve) {
     return ClassifyAgainstDomain(*this, curve, false, InnerRule::Joint);
 }
 
-bool CGLCurveDomain::AddDomainInnerCurve(CGLCurve& curve, bool check)
-{
+bool CGLCurveDomain::AddDomainInnerCurve(CGLCurve& curve, bool check) {
     if (check && IsInDomain(curve, true) != 1)
         return false;
     m_curves.emplace(curve.GetCurveGuid(), curve);
     return true;
 }
 
-bool CGLCurveDomain::IsIntersectWithDomain(CGLCurveDomain& other)
-{
+bool CGLCurveDomain::IsIntersectWithDomain(CGLCurveDomain& other) {
     CGLCurve& otherOuter = other.GetOuterCurve();
     CGLCurve& thisOuter = GetOuterCurve();
     if (otherOuter.IsEmpty() || thisOuter.IsEmpty())
@@ -97,20 +88,17 @@ bool CGLCurveDomain::IsIntersectWithDomain(CGLCurveDomain& other)
     return other.IsInDomain(thisOuter, false) != 0;
 }
 
-bool CGLCurveDomain::IsClickSelectDomain(const CPoint& point, CGLDrawFrame* frame)
-{
+bool CGLCurveDomain::IsClickSelectDomain(const CPoint& point, CGLDrawFrame* frame) {
     if (!frame)
         return false;
     auto outerIt = m_curves.find(m_outerCurveGuid);
     if (outerIt == m_curves.end())
         return false;
     CGLCurve& outer = outerIt->second;
-    if (outer.IsClosed())
-    {
+    if (outer.IsClosed()) {
         if (!outer.IsPointInGLCurveInner(frame, point))
             return false;
-        for (auto& [id, curve] : m_curves)
-        {
+        for (auto& [id, curve] : m_curves) {
             if (id != m_outerCurveGuid && curve.IsPointInGLCurveInner(frame, point))
                 return false;
         }
@@ -124,8 +112,7 @@ bool CGLCurveDomain::IsClickSelectDomain(const CPoint& point, CGLDrawFrame* fram
     return IsPtNearScreenPolyline(point, screen, kOpenOutlinePickPixels, dist) == 1;
 }
 
-bool CGLCurveDomain::IsDragSelectDomain(const CPoint& a, const CPoint& b, CGLDrawFrame* frame)
-{
+bool CGLCurveDomain::IsDragSelectDomain(const CPoint& a, const CPoint& b, CGLDrawFrame* frame) {
     if (!frame)
         return false;
     auto outerIt = m_curves.find(m_outerCurveGuid);
@@ -136,18 +123,15 @@ bool CGLCurveDomain::IsDragSelectDomain(const CPoint& a, const CPoint& b, CGLDra
         return outer.IsRectIntersectionWithGLCurve(frame, a, b);
     if (!outer.IsRectIntersectionWithGLCurve(frame, a, b))
         return false;
-    for (auto& [id, curve] : m_curves)
-    {
+    for (auto& [id, curve] : m_curves) {
         if (id != m_outerCurveGuid && curve.IsClosed() && curve.IsRectInGLCurveInner(frame, a, b))
             return false;
     }
     return true;
 }
 
-void CGLCurveDomain::GetOpenCurveSnapPt(std::vector<Position3D>& out) const
-{
-    for (const auto& [id, curve] : m_curves)
-    {
+void CGLCurveDomain::GetOpenCurveSnapPt(std::vector<Position3D>& out) const {
+    for (const auto& [id, curve] : m_curves) {
         if (curve.IsClosed())
             continue;
         out.push_back(curve.GetGeomCurve().GetStartPt());

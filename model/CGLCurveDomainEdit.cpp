@@ -5,15 +5,13 @@
 
 namespace {
 
-std::vector<Position3D> PointsOf(const CGLCurve& curve)
-{
+std::vector<Position3D> PointsOf(const CGLCurve& curve) {
     return curve.GetGeomCurve().GetPolyLine1();
 }
 
 }  // namespace
 
-bool CGLCurveDomain::FillDomainInner(CGLCurve& curve)
-{
+bool CGLCurveDomain::FillDomainInner(CGLCurve& curve) {
     if ((curve.GetGLCurveMinBox() & GetDomainMinBox()).isEmpty())
         return false;
     if (IsJointWithDomainInner(curve) != 1)
@@ -47,12 +45,10 @@ bool CGLCurveDomain::FillDomainInner(CGLCurve& curve)
     return true;
 }
 
-int CGLCurveDomain::DeleteCurvePtOperation()
-{
+int CGLCurveDomain::DeleteCurvePtOperation() {
     // Every curve is edited on a copy first, so that a refusal changes nothing.
     std::vector<std::pair<std::string, CGLCurve>> edited;
-    for (const auto& [id, curve] : m_curves)
-    {
+    for (const auto& [id, curve] : m_curves) {
         if (curve.IsEmpty())
             continue;
         CGLCurve copy = curve;
@@ -61,8 +57,7 @@ int CGLCurveDomain::DeleteCurvePtOperation()
             return -1;
         edited.emplace_back(id, std::move(copy));
     }
-    for (auto& [id, copy] : edited)
-    {
+    for (auto& [id, copy] : edited) {
         if (copy.IsEmpty())
             RemoveInnerCurve(id);
         else
@@ -71,8 +66,7 @@ int CGLCurveDomain::DeleteCurvePtOperation()
     return 1;
 }
 
-int CGLCurveDomain::DeleteCurveSegOperation(std::vector<CGLCurve>& pieces)
-{
+int CGLCurveDomain::DeleteCurveSegOperation(std::vector<CGLCurve>& pieces) {
     CGLCurve* outer = nullptr;
     GetOuterCurve(outer);
     if (!outer)
@@ -80,24 +74,20 @@ int CGLCurveDomain::DeleteCurveSegOperation(std::vector<CGLCurve>& pieces)
     const std::string outerId = outer->GetCurveGuid();
 
     std::vector<std::string> innerIds;
-    for (const auto& [id, curve] : m_curves)
-    {
+    for (const auto& [id, curve] : m_curves) {
         if (id != outerId && !curve.IsEmpty())
             innerIds.push_back(id);
     }
 
-    if (outer->AcceptDeleteCurveSeg(pieces))
-    {
-        for (const std::string& id : innerIds)
-        {
+    if (outer->AcceptDeleteCurveSeg(pieces)) {
+        for (const std::string& id : innerIds) {
             CGLCurve& inner = m_curves.at(id);
             if (!inner.AcceptDeleteCurveSeg(pieces))
                 pieces.push_back(inner);
             RemoveInnerCurve(id);
         }
         auto outerIt = m_curves.find(outerId);
-        if (outerIt != m_curves.end())
-        {
+        if (outerIt != m_curves.end()) {
             outerIt->second.ClearGLCurve();
             m_curves.erase(outerIt);
         }
@@ -105,8 +95,7 @@ int CGLCurveDomain::DeleteCurveSegOperation(std::vector<CGLCurve>& pieces)
         return 1;
     }
 
-    for (const std::string& id : innerIds)
-    {
+    for (const std::string& id : innerIds) {
         if (!m_curves.at(id).AcceptDeleteCurveSeg(pieces))
             continue;
         RemoveInnerCurve(id);
@@ -121,44 +110,34 @@ int CGLCurveDomain::DeleteCurveSegOperation(std::vector<CGLCurve>& pieces)
     return 1;
 }
 
-void CGLCurveDomain::OffsetCurveOperation(double distance, bool positive, bool whole, bool inner)
-{
+void CGLCurveDomain::OffsetCurveOperation(double distance, bool positive, bool whole, bool inner) {
     if (inner && m_curves.size() <= 1)
         return;
     const double offset = positive ? std::fabs(distance) : -std::fabs(distance);
-    for (auto& [id, curve] : m_curves)
-    {
+    for (auto& [id, curve] : m_curves) {
         if (curve.IsEmpty() || (id == m_outerCurveGuid) == inner)
             continue;
-        if (whole)
-        {
+        if (whole) {
             curve.CancelEditCurve(true);
             curve.AcceptOffsetCurve(offset, true);
-        }
-        else if (!curve.getGLCurveSegData().empty())
-        {
+        } else if (!curve.getGLCurveSegData().empty()) {
             curve.AcceptOffsetCurve(offset, false);
         }
     }
 }
 
-bool CGLCurveDomain::HasJointCurve(std::vector<CGLCurveDomain>& split, std::vector<std::vector<Position3D>>& joints)
-{
+bool CGLCurveDomain::HasJointCurve(std::vector<CGLCurveDomain>& split, std::vector<std::vector<Position3D>>& joints) {
     // The moves run on a copy that replaces this domain only when every test answered.
     CGLCurveDomain work(*this);
     std::vector<CGLCurveDomain> moved;
-    try
-    {
+    try {
         std::vector<CGLCurve*> all;
         work.GetAllCurve(all);
         if (all.size() < 2)
             return false;
-        for (std::size_t i = 0; i < all.size(); ++i)
-        {
-            for (std::size_t j = i + 1; j < all.size(); ++j)
-            {
-                if (all[i]->IsClosed() && all[j]->IsClosed() && CGLCurve::CurveRelationship(*all[j], *all[i]) == 4)
-                {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                if (all[i]->IsClosed() && all[j]->IsClosed() && CGLCurve::CurveRelationship(*all[j], *all[i]) == 4) {
                     joints.push_back(PointsOf(*all[i]));
                     joints.push_back(PointsOf(*all[j]));
                     return true;
@@ -176,8 +155,7 @@ bool CGLCurveDomain::HasJointCurve(std::vector<CGLCurveDomain>& split, std::vect
         CGLCurve& outer = work.GetOuterCurve();
         const std::string outerId = outer.GetCurveGuid();
         std::vector<std::string> stray;
-        for (auto& [id, curve] : work.m_curves)
-        {
+        for (auto& [id, curve] : work.m_curves) {
             if (curve.GetCurveGuid() != outerId && CGLCurve::CurveRelationship(curve, outer) == 0)
                 stray.push_back(id);
         }
@@ -193,10 +171,8 @@ bool CGLCurveDomain::HasJointCurve(std::vector<CGLCurveDomain>& split, std::vect
             auto it = work.m_curves.find(id);
             return it != work.m_curves.end() && !it->second.IsEmpty();
         };
-        for (std::size_t i = 0; i < holeIds.size(); ++i)
-        {
-            for (std::size_t j = i + 1; j < holeIds.size() && present(holeIds[i]); ++j)
-            {
+        for (std::size_t i = 0; i < holeIds.size(); ++i) {
+            for (std::size_t j = i + 1; j < holeIds.size() && present(holeIds[i]); ++j) {
                 if (!present(holeIds[j]))
                     continue;
                 const int r = CGLCurve::CurveRelationship(work.m_curves.at(holeIds[i]), work.m_curves.at(holeIds[j]));
@@ -206,9 +182,7 @@ bool CGLCurveDomain::HasJointCurve(std::vector<CGLCurveDomain>& split, std::vect
                     moveOut(holeIds[i]);
             }
         }
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
     *this = work;

@@ -24,14 +24,12 @@ constexpr float kOpenEndPointSize = 6.0f;
 constexpr COLORREF kModifiedEdge = RGB(128, 60, 60);
 constexpr size_t kPaletteSize = 5;
 
-void SetGLColour(unsigned long colour)
-{
+void SetGLColour(unsigned long colour) {
     glColor3ub(static_cast<GLubyte>(colour & 0xFF), static_cast<GLubyte>((colour >> 8) & 0xFF),
                static_cast<GLubyte>((colour >> 16) & 0xFF));
 }
 
-std::vector<Position3D> AsPositions(const std::vector<float>& xyz)
-{
+std::vector<Position3D> AsPositions(const std::vector<float>& xyz) {
     std::vector<Position3D> out;
     out.reserve(xyz.size() / 3);
     for (size_t i = 0; i + 2 < xyz.size(); i += 3)
@@ -41,29 +39,24 @@ std::vector<Position3D> AsPositions(const std::vector<float>& xyz)
 
 }  // namespace
 
-void CGLCurveDomain::SetDrawTri(bool filled)
-{
+void CGLCurveDomain::SetDrawTri(bool filled) {
     g_drawTri.store(filled);
 }
 
-bool CGLCurveDomain::IsDrawTri()
-{
+bool CGLCurveDomain::IsDrawTri() {
     return g_drawTri.load();
 }
 
-void CGLCurveDomain::UpdateDemainTriMesh(bool withCentre)
-{
+void CGLCurveDomain::UpdateDemainTriMesh(bool withCentre) {
     m_triIndices.clear();
     DomainMeshBuilder builder;
     auto outerIt = m_curves.find(m_outerCurveGuid);
-    if (outerIt != m_curves.end())
-    {
+    if (outerIt != m_curves.end()) {
         if (!outerIt->second.IsClosed())
             return;
         builder.AppendOuter(outerIt->second.GetGeomCurve().GetPolyLine1());
     }
-    for (const auto& [id, curve] : m_curves)
-    {
+    for (const auto& [id, curve] : m_curves) {
         if (curve.IsClosed() && id != m_outerCurveGuid)
             builder.AppendHole(curve.GetGeomCurve().GetPolyLine1());
     }
@@ -75,19 +68,15 @@ void CGLCurveDomain::UpdateDemainTriMesh(bool withCentre)
     UpdateDemainTriMeshPtAndGravity(withCentre);
 }
 
-bool CGLCurveDomain::GetTriMeshVert(std::vector<float>& out) const
-{
+bool CGLCurveDomain::GetTriMeshVert(std::vector<float>& out) const {
     auto outerIt = m_curves.find(m_outerCurveGuid);
-    if (outerIt != m_curves.end())
-    {
+    if (outerIt != m_curves.end()) {
         if (!outerIt->second.IsClosed())
             return false;
         out = outerIt->second.GetGeomCurve().GetPolyLine();
     }
-    for (const auto& [id, curve] : m_curves)
-    {
-        if (curve.IsClosed() && id != m_outerCurveGuid)
-        {
+    for (const auto& [id, curve] : m_curves) {
+        if (curve.IsClosed() && id != m_outerCurveGuid) {
             const std::vector<float>& pts = curve.GetGeomCurve().GetPolyLine();
             out.insert(out.end(), pts.begin(), pts.end());
         }
@@ -95,14 +84,12 @@ bool CGLCurveDomain::GetTriMeshVert(std::vector<float>& out) const
     return !out.empty();
 }
 
-bool CGLCurveDomain::GetTriMeshVert(std::vector<Position3D>& out) const
-{
+bool CGLCurveDomain::GetTriMeshVert(std::vector<Position3D>& out) const {
     std::vector<float> flat;
     auto outerIt = m_curves.find(m_outerCurveGuid);
     if (outerIt != m_curves.end() && !outerIt->second.IsClosed())
         return false;
-    if (outerIt == m_curves.end())
-    {
+    if (outerIt == m_curves.end()) {
         // Without an outer curve the float form appends; keep what out held.
         GetTriMeshVert(flat);
         const std::vector<Position3D> more = AsPositions(flat);
@@ -114,8 +101,7 @@ bool CGLCurveDomain::GetTriMeshVert(std::vector<Position3D>& out) const
     return !out.empty();
 }
 
-void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre)
-{
+void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre) {
     m_meshVertices.clear();
     if (!GetOuterCurve().IsClosed())
         return;
@@ -124,19 +110,15 @@ void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre)
 
     const Position3D centre = GetDomainMinBox().getCenterPt();
     auto outerIt = m_curves.find(m_outerCurveGuid);
-    if (outerIt != m_curves.end() && outerIt->second.IsClosed() && outerIt->second.IsPointInGLCurveInner(centre))
-    {
+    if (outerIt != m_curves.end() && outerIt->second.IsClosed() && outerIt->second.IsPointInGLCurveInner(centre)) {
         bool inOther = false;
-        for (auto& [id, curve] : m_curves)
-        {
-            if (id != m_outerCurveGuid && curve.IsPointInGLCurveInner(centre))
-            {
+        for (auto& [id, curve] : m_curves) {
+            if (id != m_outerCurveGuid && curve.IsPointInGLCurveInner(centre)) {
                 inOther = true;
                 break;
             }
         }
-        if (!inOther)
-        {
+        if (!inOther) {
             m_gravityPt = Position3D(centre.X() - kNameShiftX, centre.Y(), centre.Z(), 1.0f);
             return;
         }
@@ -157,8 +139,7 @@ void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre)
         int localTriangle = -1;
         float localX = 0.0f, localY = 0.0f;
 #pragma omp for schedule(static)
-        for (int t = 0; t < triangleCount; ++t)
-        {
+        for (int t = 0; t < triangleCount; ++t) {
             const int i0 = tri[3 * t], i1 = tri[3 * t + 1], i2 = tri[3 * t + 2];
             if (3LL * i0 + 2 >= vertexFloats || 3LL * i1 + 2 >= vertexFloats || 3LL * i2 + 2 >= vertexFloats ||
                 i0 < 0 || i1 < 0 || i2 < 0)
@@ -167,8 +148,7 @@ void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre)
             const float y = (v[3 * i0 + 1] + v[3 * i1 + 1] + v[3 * i2 + 1]) / 3.0f;
             const float dx = x - centre.X(), dy = y - centre.Y();
             const float d = std::sqrt(dx * dx + dy * dy + centre.Z() * centre.Z());
-            if (d < localDistance)
-            {
+            if (d < localDistance) {
                 localDistance = d;
                 localTriangle = t;
                 localX = x;
@@ -178,8 +158,7 @@ void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre)
 #pragma omp critical(DomainGravityBest)
         {
             if (localTriangle >= 0 &&
-                (localDistance < bestDistance || (localDistance == bestDistance && localTriangle < bestTriangle)))
-            {
+                (localDistance < bestDistance || (localDistance == bestDistance && localTriangle < bestTriangle))) {
                 bestDistance = localDistance;
                 bestTriangle = localTriangle;
                 bestX = localX;
@@ -190,16 +169,14 @@ void CGLCurveDomain::UpdateDemainTriMeshPtAndGravity(bool withCentre)
     m_gravityPt = bestTriangle >= 0 ? Position3D(bestX, bestY, 0.0f, 1.0f) : Position3D(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void CGLCurveDomain::SetDomainCurve(const CGLCurve& outer, std::vector<CGLCurve>& curves)
-{
+void CGLCurveDomain::SetDomainCurve(const CGLCurve& outer, std::vector<CGLCurve>& curves) {
     SetDomainOuterCurve(outer, true);
     for (const CGLCurve& curve : curves)
         m_curves.emplace(curve.GetCurveGuid(), curve);
     UpdateDemainTriMesh(true);
 }
 
-void CGLCurveDomain::GetDemainTriMesh(DemainTriMesh& mesh)
-{
+void CGLCurveDomain::GetDemainTriMesh(DemainTriMesh& mesh) {
     std::vector<Position3D> vertices;
     if (!GetTriMeshVert(vertices))
         return;
@@ -211,27 +188,21 @@ void CGLCurveDomain::GetDemainTriMesh(DemainTriMesh& mesh)
 
 void CGLCurveDomain::DisplayDemain(CGLDrawFrame* frame, int colourMode, unsigned long fillColour,
                                    unsigned long edgeColour, const std::vector<unsigned long>& palette, bool filled,
-                                   int alpha, bool showName, unsigned long nameColour, int nameHeight)
-{
-    if (!filled)
-    {
-        for (const auto& [id, curve] : m_curves)
-        {
+                                   int alpha, bool showName, unsigned long nameColour, int nameHeight) {
+    if (!filled) {
+        for (const auto& [id, curve] : m_curves) {
             if (!curve.IsEmpty())
                 curve.DrawCurve(frame, true);
         }
         return;
     }
-    if (m_meshVertices.empty())
-    {
+    if (m_meshVertices.empty()) {
         DrawDemainWireframe(frame, edgeColour);
         return;
     }
-    if (IsDrawTri())
-    {
+    if (IsDrawTri()) {
         unsigned long colour = fillColour;
-        if (colourMode == 1 && !m_colourTexts.empty() && palette.size() == kPaletteSize)
-        {
+        if (colourMode == 1 && !m_colourTexts.empty() && palette.size() == kPaletteSize) {
             const std::string& text = m_colourTexts.front();
             if (text.size() == 1 && text[0] >= '1' && text[0] <= '5')
                 colour = palette[static_cast<size_t>(text[0] - '1')];
@@ -239,8 +210,7 @@ void CGLCurveDomain::DisplayDemain(CGLDrawFrame* frame, int colourMode, unsigned
         GLDrawTriMesh(m_meshVertices, m_meshNormal, m_triIndices, static_cast<COLORREF>(colour),
                       static_cast<unsigned char>(alpha));
     }
-    if (showName && !m_displayName.empty())
-    {
+    if (showName && !m_displayName.empty()) {
         SetGLColour(nameColour);
         m_nameFont.SetFont(0, static_cast<float>(nameHeight), 0.0f);
         m_nameFont.PrintText(m_gravityPt.X(), m_gravityPt.Y(), m_displayName.c_str());
@@ -249,30 +219,23 @@ void CGLCurveDomain::DisplayDemain(CGLDrawFrame* frame, int colourMode, unsigned
 }
 
 void CGLCurveDomain::DisplayDemainDiPu(CGLDrawFrame* frame, int colourMode, unsigned long fillColour,
-                                       unsigned long edgeColour, const std::vector<unsigned long>& palette,
-                                       bool filled, int alpha, bool showName, unsigned long nameColour,
-                                       int nameHeight)
-{
-    DisplayDemain(frame, colourMode, fillColour, edgeColour, palette, filled, alpha, showName, nameColour,
-                  nameHeight);
+                                       unsigned long edgeColour, const std::vector<unsigned long>& palette, bool filled,
+                                       int alpha, bool showName, unsigned long nameColour, int nameHeight) {
+    DisplayDemain(frame, colourMode, fillColour, edgeColour, palette, filled, alpha, showName, nameColour, nameHeight);
 }
 
-void CGLCurveDomain::DrawDemainWireframe(CGLDrawFrame*, unsigned long colour)
-{
+void CGLCurveDomain::DrawDemainWireframe(CGLDrawFrame*, unsigned long colour) {
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, kWireframeLift);
-    for (const auto& [id, curve] : m_curves)
-    {
+    for (const auto& [id, curve] : m_curves) {
         if (curve.IsEmpty())
             continue;
         const std::vector<float>& pts = curve.GetGeomCurve().GetPolyLine();
         const COLORREF edge = curve.IsCurveModify() ? kModifiedEdge : static_cast<COLORREF>(colour);
         GLDrawLineStrip(static_cast<int>(pts.size() / 3), pts.data(), edge, kWireframeWidth);
-        if (!curve.IsClosed())
-        {
+        if (!curve.IsClosed()) {
             const size_t last = pts.size() - 3;
-            for (size_t at : {size_t(0), last})
-            {
+            for (size_t at : {size_t(0), last}) {
                 glDisable(GL_LIGHT0);
                 glPointSize(kOpenEndPointSize);
                 glColor3ub(255, 0, 0);

@@ -22,8 +22,7 @@ constexpr int kLabelFontHeight = -18;
 constexpr GLfloat kLabelGrey = 0.17f;
 
 // A clicked vertex: a red dot with the label "PT<number>" beside it.
-void DrawClickedVertex(float x, float y, int number, CGLDrawFrame* frame)
-{
+void DrawClickedVertex(float x, float y, int number, CGLDrawFrame* frame) {
     glPointSize(kClickedPointSize);
     glColor3ub(255, 0, 0);
     glPushAttrib(GL_COLOR_BUFFER_BIT);
@@ -63,10 +62,9 @@ void DrawClickedVertex(float x, float y, int number, CGLDrawFrame* frame)
     glPopMatrix();
 }
 
-} // namespace
+}  // namespace
 
-void CGLCurve::DrawCurve(CGLDrawFrame* frame, bool showPoints) const
-{
+void CGLCurve::DrawCurve(CGLDrawFrame* frame, bool showPoints) const {
     for (const std::vector<Position3D>& list : m_editData.GetPointLists())
         GLDrawPolyline(list);
     if (m_geomCurve.isEmpty())

@@ -19,8 +19,7 @@
 class CGLDrawFrame;
 
 // The state of a piece against the film and the other pieces.
-enum GroupStatic : int
-{
+enum GroupStatic : int {
     GroupStaticNormal = 0,
     // Drawn like 0 with a darker edge; nothing in the curve model sets it.
     GroupStaticMarked = 1,
@@ -32,8 +31,7 @@ enum GroupStatic : int
 // against the film, a selection flag and the marks that editing sets. A value type,
 // changed on the model editor's thread. The status alone may be written by the status
 // refresh from other threads, so it is atomic.
-class CGLCurveGroup
-{
+class CGLCurveGroup {
 public:
     CGLCurveGroup();
     CGLCurveGroup(const CGLCurveGroup& other);
@@ -159,7 +157,7 @@ private:
     std::uint32_t m_colour = 0x0080FFFF;
     int m_clickStep = 0;
     std::vector<std::string> m_modifyMarks;
-    std::vector<Position3D> m_pointList; // stored with the piece; nothing here reads it
+    std::vector<Position3D> m_pointList;  // stored with the piece; nothing here reads it
 };
 
 // The area order of the xor: true when a's outer area is greater than b's (-1.0 for a

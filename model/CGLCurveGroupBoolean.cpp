@@ -3,19 +3,16 @@
 namespace {
 
 // A domain of one of two pieces, as the two-piece operations walk them.
-struct PieceDomain
-{
+struct PieceDomain {
     CGLCurveGroup* owner;
     std::string id;
     CGLCurveDomain* domain;  // into owner's map; invalid once removed
     bool removed = false;
 };
 
-std::vector<PieceDomain> DomainsOf(CGLCurveGroup& a, CGLCurveGroup& b)
-{
+std::vector<PieceDomain> DomainsOf(CGLCurveGroup& a, CGLCurveGroup& b) {
     std::vector<PieceDomain> out;
-    for (CGLCurveGroup* piece : {&a, &b})
-    {
+    for (CGLCurveGroup* piece : {&a, &b}) {
         std::vector<CGLCurveDomain*> domains;
         piece->GetAllDomain(domains);
         for (CGLCurveDomain* domain : domains)
@@ -24,8 +21,7 @@ std::vector<PieceDomain> DomainsOf(CGLCurveGroup& a, CGLCurveGroup& b)
     return out;
 }
 
-void RemoveFromPiece(PieceDomain& entry)
-{
+void RemoveFromPiece(PieceDomain& entry) {
     entry.owner->delDomain(entry.id);
     if (entry.owner->isEmpty())
         entry.owner->ClearGroup();
@@ -35,13 +31,10 @@ void RemoveFromPiece(PieceDomain& entry)
 
 }  // namespace
 
-bool CGLCurveGroup::CutCurveDomain(const Position3D& p1, const Position3D& p2, std::vector<CGLCurveDomain>& pieces)
-{
+bool CGLCurveGroup::CutCurveDomain(const Position3D& p1, const Position3D& p2, std::vector<CGLCurveDomain>& pieces) {
     bool cut = false;
-    for (auto it = m_domains.begin(); it != m_domains.end();)
-    {
-        if (!it->second.HasOutWireLoop() || !it->second.CutCurveDomain(p1, p2, pieces))
-        {
+    for (auto it = m_domains.begin(); it != m_domains.end();) {
+        if (!it->second.HasOutWireLoop() || !it->second.CutCurveDomain(p1, p2, pieces)) {
             ++it;
             continue;
         }
@@ -55,12 +48,10 @@ bool CGLCurveGroup::CutCurveDomain(const Position3D& p1, const Position3D& p2, s
 }
 
 bool CGLCurveGroup::UnionCurveGroup(std::vector<CGLCurveDomain*>& domains, std::vector<CGLCurveDomain>& results,
-                                    bool force)
-{
+                                    bool force) {
     std::vector<CGLCurveDomain> work;
     bool openSeen = false;
-    for (CGLCurveDomain* domain : domains)
-    {
+    for (CGLCurveDomain* domain : domains) {
         if (!domain)
             continue;
         if (domain->GetOuterCurve().IsClosed())
@@ -70,8 +61,7 @@ bool CGLCurveGroup::UnionCurveGroup(std::vector<CGLCurveDomain*>& domains, std::
     }
     if (openSeen && work.size() == 1 && !force)
         return true;
-    if (work.size() == 1 && force)
-    {
+    if (work.size() == 1 && force) {
         results.push_back(work.front());
         return true;
     }
@@ -81,22 +71,19 @@ bool CGLCurveGroup::UnionCurveGroup(std::vector<CGLCurveDomain*>& domains, std::
     auto clearInputs = [&domains](const std::string& id) {
         if (id.empty())
             return;
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain && domain->GetDomainGuid() == id)
                 domain->ClearDomain();
         }
     };
 
     bool attempted = false;
-    for (size_t i = 0; i < work.size(); ++i)
-    {
+    for (size_t i = 0; i < work.size(); ++i) {
         CGLCurveDomain current = work[i];
         if (current.IsEmpty())
             continue;
         std::vector<size_t> partners;
-        for (size_t j = 0; j < work.size(); ++j)
-        {
+        for (size_t j = 0; j < work.size(); ++j) {
             if (j != i && !work[j].IsEmpty() && (force || current.IsIntersectWithDomain(work[j])))
                 partners.push_back(j);
         }
@@ -104,8 +91,7 @@ bool CGLCurveGroup::UnionCurveGroup(std::vector<CGLCurveDomain*>& domains, std::
             continue;
         attempted = true;
         CGLCurveDomain accumulated;
-        for (size_t j : partners)
-        {
+        for (size_t j : partners) {
             CGLCurveDomain& partner = work[j];
             if (partner.IsEmpty())
                 continue;
@@ -126,10 +112,8 @@ bool CGLCurveGroup::UnionCurveGroup(std::vector<CGLCurveDomain*>& domains, std::
         if (!accumulated.IsEmpty())
             results.push_back(accumulated);
     }
-    if (attempted)
-    {
-        for (const CGLCurveDomain& left : work)
-        {
+    if (attempted) {
+        for (const CGLCurveDomain& left : work) {
             if (!left.IsEmpty())
                 results.push_back(left);
         }
@@ -137,17 +121,14 @@ bool CGLCurveGroup::UnionCurveGroup(std::vector<CGLCurveDomain*>& domains, std::
     return true;
 }
 
-bool CGLCurveGroup::UnionCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results)
-{
+bool CGLCurveGroup::UnionCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results) {
     std::vector<PieceDomain> entries = DomainsOf(a, b);
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].removed || entries[i].domain->IsEmpty())
             continue;
         CGLCurveDomain current = *entries[i].domain;
         bool merged = false;
-        for (size_t j = i + 1; j < entries.size(); ++j)
-        {
+        for (size_t j = i + 1; j < entries.size(); ++j) {
             if (entries[j].removed || entries[j].domain->IsEmpty())
                 continue;
             CGLCurveDomain& partner = *entries[j].domain;
@@ -167,8 +148,7 @@ bool CGLCurveGroup::UnionCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vec
     return !results.empty();
 }
 
-bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::vector<CGLCurveDomain>& results)
-{
+bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::vector<CGLCurveDomain>& results) {
     if (domains.size() < 2 || !domains.front())
         return false;
     CGLCurveDomain& base = *domains.front();
@@ -176,8 +156,7 @@ bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::ve
         return false;
 
     bool anyCombined = false;
-    for (size_t k = 1; k < domains.size(); ++k)
-    {
+    for (size_t k = 1; k < domains.size(); ++k) {
         CGLCurveDomain* d = domains[k];
         if (!d || d->GetOuterCurve().IsEmpty())
             continue;
@@ -187,24 +166,19 @@ bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::ve
             d->GetHoleCurve(holes);
 
         bool combined = false;
-        if (base.IsInDomain(outer, true) == 1)
-        {
+        if (base.IsInDomain(outer, true) == 1) {
             base.AddDomainInnerCurve(outer, false);
             base.UpdateDemainTriMesh(true);
             d->ClearDomain();
             combined = true;
-        }
-        else if (base.IsInDomain(outer, false) == 1)
-        {
+        } else if (base.IsInDomain(outer, false) == 1) {
             std::vector<CGLCurveDomain> parts;
             std::vector<CGLCurve> baseHoles;
             base.GetHoleCurve(baseHoles);
-            for (CGLCurve& h : baseHoles)
-            {
+            for (CGLCurve& h : baseHoles) {
                 if (h.IsEmpty())
                     continue;
-                if (h.IsClosed() || CGLCurve::CurveRelationship(outer, h) != 1)
-                {
+                if (h.IsClosed() || CGLCurve::CurveRelationship(outer, h) != 1) {
                     CGLCurveDomain holeDomain;
                     holeDomain.SetDomainOuterCurve(h, true);
                     parts.push_back(std::move(holeDomain));
@@ -221,10 +195,8 @@ bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::ve
             std::vector<CGLCurveDomain> united;
             if (UnionCurveGroup(partPointers, united, false))
                 d->ClearDomain();
-            for (std::vector<CGLCurveDomain>* list : {&parts, &united})
-            {
-                for (CGLCurveDomain& part : *list)
-                {
+            for (std::vector<CGLCurveDomain>* list : {&parts, &united}) {
+                for (CGLCurveDomain& part : *list) {
                     if (part.IsEmpty())
                         continue;
                     CGLCurve partOuter;
@@ -238,10 +210,8 @@ bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::ve
         }
 
         // The holes of a combined domain come back as pieces of their own.
-        if (combined)
-        {
-            for (CGLCurve& hole : holes)
-            {
+        if (combined) {
+            for (CGLCurve& hole : holes) {
                 CGLCurveDomain island;
                 island.SetDomainOuterCurve(hole, true);
                 results.push_back(std::move(island));
@@ -253,12 +223,9 @@ bool CGLCurveGroup::XorCurveGroup(std::vector<CGLCurveDomain*>& domains, std::ve
     return anyCombined;
 }
 
-bool CGLCurveGroup::XorCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results)
-{
-    for (auto& [idA, da] : a.m_domains)
-    {
-        for (auto& [idB, db] : b.m_domains)
-        {
+bool CGLCurveGroup::XorCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results) {
+    for (auto& [idA, da] : a.m_domains) {
+        for (auto& [idB, db] : b.m_domains) {
             if (!CGLCurveDomain::XorCurveDomain(da, db, results))
                 continue;
             const std::string removeA = idA;
@@ -271,12 +238,9 @@ bool CGLCurveGroup::XorCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vecto
     return false;
 }
 
-bool CGLCurveGroup::IntersectionCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results)
-{
-    for (auto& [idA, da] : a.m_domains)
-    {
-        for (auto& [idB, db] : b.m_domains)
-        {
+bool CGLCurveGroup::IntersectionCurveGroup(CGLCurveGroup& a, CGLCurveGroup& b, std::vector<CGLCurveDomain>& results) {
+    for (auto& [idA, da] : a.m_domains) {
+        for (auto& [idB, db] : b.m_domains) {
             if (da.IsEmpty() || db.IsEmpty() || !da.IsIntersectWithDomain(db) ||
                 !CGLCurveDomain::IntersectionCurveDomain(da, db, results))
                 continue;

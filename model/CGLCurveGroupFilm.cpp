@@ -9,8 +9,7 @@
 #include <exception>
 #include <memory>
 
-int CGLCurveGroup::IsInCarFilmRect(CGLDrawFrame* frame)
-{
+int CGLCurveGroup::IsInCarFilmRect(CGLDrawFrame* frame) {
     if (!frame || !frame->GetCarFilmPts())
         return 0;
     const std::vector<Position3D>& outline = *frame->GetCarFilmPts();
@@ -26,8 +25,7 @@ int CGLCurveGroup::IsInCarFilmRect(CGLDrawFrame* frame)
         return 1;
 
     std::vector<CGLCurve*> candidates;
-    for (auto& [id, domain] : m_domains)
-    {
+    for (auto& [id, domain] : m_domains) {
         CGLCurve& outer = domain.GetOuterCurve();
         const BoundBox& box = outer.GetGLCurveMinBox();
         if (outer.IsEmpty() || box.isEmpty())
@@ -38,45 +36,35 @@ int CGLCurveGroup::IsInCarFilmRect(CGLDrawFrame* frame)
             candidates.push_back(&outer);
     }
 
-    try
-    {
+    try {
         const std::unique_ptr<geos::geom::Polygon> film = CreateGeosPolygon(outline, {});
         if (!film)
             return 0;
-        for (CGLCurve* curve : candidates)
-        {
+        for (CGLCurve* curve : candidates) {
             const geos::geom::Geometry* geometry = curve->GetGoesGeom();
             if (!geometry)
                 continue;
-            if (geometry->getGeometryTypeId() == geos::geom::GEOS_POLYGON)
-            {
+            if (geometry->getGeometryTypeId() == geos::geom::GEOS_POLYGON) {
                 if (GeosIntersects(geometry, film.get()))
                     return -1;
-            }
-            else if (GeosIntersectionNotEmpty(film.get(), geometry))
-            {
+            } else if (GeosIntersectionNotEmpty(film.get(), geometry)) {
                 return -1;
             }
         }
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return 0;
     }
     return 0;
 }
 
-bool CGLCurveGroup::IsGroupPartJoint(CGLCurveGroup& other)
-{
+bool CGLCurveGroup::IsGroupPartJoint(CGLCurveGroup& other) {
     const BoundBox box = GetGroupMinBox();
     if (box.isEmpty() || (box & other.GetGroupMinBox()).isEmpty())
         return false;
-    for (auto& [id, domain] : m_domains)
-    {
+    for (auto& [id, domain] : m_domains) {
         if (domain.IsEmpty())
             continue;
-        for (auto& [otherId, otherDomain] : other.m_domains)
-        {
+        for (auto& [otherId, otherDomain] : other.m_domains) {
             if (!otherDomain.IsEmpty() && domain.IsIntersectWithDomain(otherDomain))
                 return true;
         }
@@ -84,8 +72,7 @@ bool CGLCurveGroup::IsGroupPartJoint(CGLCurveGroup& other)
     return false;
 }
 
-double CGLCurveGroup::GetArea(CGLDrawFrame* frame, bool inFilm)
-{
+double CGLCurveGroup::GetArea(CGLDrawFrame* frame, bool inFilm) {
     if (m_domains.empty())
         return 0.0;
     if (inFilm && IsInCarFilmRect(frame) != 1)

@@ -22,26 +22,22 @@ constexpr int kPickMarginPixels = 10;
 constexpr int kVertexPickPixels = 6;
 constexpr float kOutlinePixels = 10.0f;
 
-const geos::geom::Polygon* AsPolygon(const geos::geom::Geometry* g)
-{
+const geos::geom::Polygon* AsPolygon(const geos::geom::Geometry* g) {
     return dynamic_cast<const geos::geom::Polygon*>(g);
 }
 
-const geos::geom::LineString* AsLineString(const geos::geom::Geometry* g)
-{
+const geos::geom::LineString* AsLineString(const geos::geom::Geometry* g) {
     return dynamic_cast<const geos::geom::LineString*>(g);
 }
 
 // The polygon of a flat world ring; null when GEOS refuses it.
-std::unique_ptr<geos::geom::Polygon> RingPolygon(const std::vector<float>& ring)
-{
+std::unique_ptr<geos::geom::Polygon> RingPolygon(const std::vector<float>& ring) {
     if (auto shell = CreateGeosLinearRing(ring))
         return CreateGeosPolygon({}, std::move(shell));
     return nullptr;
 }
 
-bool InBox(double x, double y, const BoundBox& box)
-{
+bool InBox(double x, double y, const BoundBox& box) {
     return box.getMinX() <= x && x <= box.getMaxX() && box.getMinY() <= y && y <= box.getMaxY();
 }
 
@@ -51,8 +47,7 @@ enum class RectVerdict { Miss, Hit, Undecided };
 // coordinates (ring and box), a miss when it does not meet the curve's box, a hit when it
 // holds that box whole.
 RectVerdict ClosedCurveRectVerdict(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, const BoundBox& curveBox,
-                                   std::vector<float>& ring, BoundBox& rectBox)
-{
+                                   std::vector<float>& ring, BoundBox& rectBox) {
     CGLCurve::ScreenRectPt2PtData(frame, a, b, ring);
     if (ring.empty())
         return RectVerdict::Miss;
@@ -67,8 +62,7 @@ RectVerdict ClosedCurveRectVerdict(CGLDrawFrame* frame, const CPoint& a, const C
 
 }  // namespace
 
-double CGLCurve::GetPickRadius(CGLDrawFrame* frame, int pixels, bool makeCurrent)
-{
+double CGLCurve::GetPickRadius(CGLDrawFrame* frame, int pixels, bool makeCurrent) {
     if (!frame)
         return 0.0;
     Position3D a, b;
@@ -78,8 +72,7 @@ double CGLCurve::GetPickRadius(CGLDrawFrame* frame, int pixels, bool makeCurrent
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void CGLCurve::GetGLCurveScreenMinBox(CGLDrawFrame* frame, CPoint& lower, CPoint& upper)
-{
+void CGLCurve::GetGLCurveScreenMinBox(CGLDrawFrame* frame, CPoint& lower, CPoint& upper) {
     if (!frame)
         return;
     const BoundBox& box = GetGLCurveMinBox();
@@ -89,8 +82,7 @@ void CGLCurve::GetGLCurveScreenMinBox(CGLDrawFrame* frame, CPoint& lower, CPoint
                               static_cast<float>(box.getMaxZ()), 1.0f);
     frame->WorldToScreen(least, lower);
     frame->WorldToScreen(greatest, upper);
-    if (lower == upper && !box.isEmpty())
-    {
+    if (lower == upper && !box.isEmpty()) {
         lower.x -= 1;
         lower.y -= 1;
     }
@@ -100,8 +92,7 @@ void CGLCurve::GetGLCurveScreenMinBox(CGLDrawFrame* frame, CPoint& lower, CPoint
         std::swap(lower.y, upper.y);
 }
 
-bool CGLCurve::IsPointNearScreenMinBox(CGLDrawFrame* frame, const CPoint& p)
-{
+bool CGLCurve::IsPointNearScreenMinBox(CGLDrawFrame* frame, const CPoint& p) {
     if (!frame)
         return false;
     CPoint lower(0, 0), upper(0, 0);
@@ -110,8 +101,7 @@ bool CGLCurve::IsPointNearScreenMinBox(CGLDrawFrame* frame, const CPoint& p)
            lower.y - kPickMarginPixels < p.y && p.y < upper.y + kPickMarginPixels;
 }
 
-bool CGLCurve::IsPointInGLCurveInner(CGLDrawFrame* frame, const CPoint& p)
-{
+bool CGLCurve::IsPointInGLCurveInner(CGLDrawFrame* frame, const CPoint& p) {
     if (!frame || !IsClosed() || IsEmpty() || !IsPointNearScreenMinBox(frame, p))
         return false;
     Position3D world;
@@ -122,8 +112,7 @@ bool CGLCurve::IsPointInGLCurveInner(CGLDrawFrame* frame, const CPoint& p)
     return IsPointInGeos(world.X(), world.Y(), polygon);
 }
 
-bool CGLCurve::IsPointInGLCurveInner(const Position3D& p)
-{
+bool CGLCurve::IsPointInGLCurveInner(const Position3D& p) {
     if (!IsClosed() || IsEmpty() || !InBox(p.X(), p.Y(), GetGLCurveMinBox()))
         return false;
     const geos::geom::Polygon* polygon = AsPolygon(GetGoesGeom());
@@ -132,14 +121,12 @@ bool CGLCurve::IsPointInGLCurveInner(const Position3D& p)
     return IsPointInGeos(p.X(), p.Y(), polygon);
 }
 
-bool CGLCurve::IsPointOnGLCurve(CGLDrawFrame* frame, const CPoint& p, float& dist)
-{
+bool CGLCurve::IsPointOnGLCurve(CGLDrawFrame* frame, const CPoint& p, float& dist) {
     return IsPointOnGLCurve(m_geomCurve.GetPolyLine(), frame, p, dist, false);
 }
 
 bool CGLCurve::IsPointOnGLCurve(const std::vector<float>& points, CGLDrawFrame* frame, const CPoint& p, float& dist,
-                                bool boxTest)
-{
+                                bool boxTest) {
     if (!frame || points.empty())
         return false;
     if (boxTest && !IsPointNearScreenMinBox(frame, p))
@@ -149,8 +136,7 @@ bool CGLCurve::IsPointOnGLCurve(const std::vector<float>& points, CGLDrawFrame* 
     return IsPtNearScreenPolyline(p, screen, kOutlinePixels, dist) == 1;
 }
 
-bool CGLCurve::IsPointOnGLCurvePt(CGLDrawFrame* frame, const CPoint& p)
-{
+bool CGLCurve::IsPointOnGLCurvePt(CGLDrawFrame* frame, const CPoint& p) {
     if (!frame || IsEmpty() || !IsPointNearScreenMinBox(frame, p))
         return false;
     double best = GetPickRadius(frame, kVertexPickPixels, true);
@@ -168,8 +154,7 @@ bool CGLCurve::IsPointOnGLCurvePt(CGLDrawFrame* frame, const CPoint& p)
         double localBest = best;
         int localFound = -1;
 #pragma omp for schedule(static)
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             const double dx = xyz[3 * i] - px;
             if (std::fabs(dx) > localBest)
                 continue;
@@ -177,16 +162,14 @@ bool CGLCurve::IsPointOnGLCurvePt(CGLDrawFrame* frame, const CPoint& p)
             if (std::fabs(dy) > localBest)
                 continue;
             const double d = std::sqrt(dx * dx + dy * dy + pz * pz);
-            if (d < localBest)
-            {
+            if (d < localBest) {
                 localBest = d;
                 localFound = i;
             }
         }
 #pragma omp critical
         {
-            if (localFound >= 0 && (localBest < best || (localBest == best && localFound < found)))
-            {
+            if (localFound >= 0 && (localBest < best || (localBest == best && localFound < found))) {
                 best = localBest;
                 found = localFound;
             }
@@ -195,8 +178,7 @@ bool CGLCurve::IsPointOnGLCurvePt(CGLDrawFrame* frame, const CPoint& p)
     return found >= 0;
 }
 
-bool CGLCurve::IsRectInGLCurveInner(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
-{
+bool CGLCurve::IsRectInGLCurveInner(CGLDrawFrame* frame, const CPoint& a, const CPoint& b) {
     if (!frame || !IsClosed())
         return false;
     std::vector<float> ring;
@@ -215,8 +197,7 @@ bool CGLCurve::IsRectInGLCurveInner(CGLDrawFrame* frame, const CPoint& a, const 
     return GeosCovers(polygon, rect.get());
 }
 
-bool CGLCurve::OpenCurveTouchesRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
-{
+bool CGLCurve::OpenCurveTouchesRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b) {
     CPoint lower(0, 0), upper(0, 0);
     GetGLCurveScreenMinBox(frame, lower, upper);
     const BoundBox curveBox(lower.x, lower.y, upper.x, upper.y);
@@ -236,8 +217,7 @@ bool CGLCurve::OpenCurveTouchesRect(CGLDrawFrame* frame, const CPoint& a, const 
     return GeosIntersectionNotEmpty(rect.get(), line);
 }
 
-bool CGLCurve::IsRectIntersectionWithGLCurve(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
-{
+bool CGLCurve::IsRectIntersectionWithGLCurve(CGLDrawFrame* frame, const CPoint& a, const CPoint& b) {
     if (!frame || IsEmpty())
         return false;
     if (!IsClosed())
@@ -258,8 +238,7 @@ bool CGLCurve::IsRectIntersectionWithGLCurve(CGLDrawFrame* frame, const CPoint& 
     return GeosIntersects(rect.get(), polygon);
 }
 
-bool CGLCurve::IsGLCurveInRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b)
-{
+bool CGLCurve::IsGLCurveInRect(CGLDrawFrame* frame, const CPoint& a, const CPoint& b) {
     if (!frame || IsEmpty())
         return false;
     if (!IsClosed())
@@ -276,13 +255,11 @@ bool CGLCurve::IsGLCurveInRect(CGLDrawFrame* frame, const CPoint& a, const CPoin
     return true;
 }
 
-bool CGLCurve::IsOnSelectCurvePt(int x, int y, CGLDrawFrame* frame)
-{
+bool CGLCurve::IsOnSelectCurvePt(int x, int y, CGLDrawFrame* frame) {
     const std::vector<GLCurveSegData>& records = m_editData.GetSegDatas();
     if (records.empty() || !frame)
         return false;
-    for (const GLCurveSegData& record : records)
-    {
+    for (const GLCurveSegData& record : records) {
         if (record.points.empty() || !record.selected)
             continue;
         std::vector<int> screen;
@@ -294,13 +271,10 @@ bool CGLCurve::IsOnSelectCurvePt(int x, int y, CGLDrawFrame* frame)
     return false;
 }
 
-int CGLCurve::MouseMoveCurve(int action, const CPoint& point, CGLDrawFrame* frame)
-{
-    if (action == 1)
-    {
+int CGLCurve::MouseMoveCurve(int action, const CPoint& point, CGLDrawFrame* frame) {
+    if (action == 1) {
         m_vertexHover = false;
-        if (IsPointOnGLCurvePt(frame, point))
-        {
+        if (IsPointOnGLCurvePt(frame, point)) {
             m_vertexHover = true;
             return 1;
         }
@@ -311,8 +285,8 @@ int CGLCurve::MouseMoveCurve(int action, const CPoint& point, CGLDrawFrame* fram
     return 0;
 }
 
-void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, std::vector<Position3D>& out)
-{
+void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b,
+                                   std::vector<Position3D>& out) {
     if (!frame)
         return;
     Position3D wa(0.0f, 0.0f, 0.0f, 1.0f), wb(0.0f, 0.0f, 0.0f, 1.0f);
@@ -327,21 +301,18 @@ void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const C
     out.emplace_back(xl, yl, 0.0f, 1.0f);
 }
 
-void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, std::vector<float>& out)
-{
+void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const CPoint& a, const CPoint& b, std::vector<float>& out) {
     std::vector<Position3D> ring;
     ScreenRectPt2PtData(frame, a, b, ring);
     out.resize(3 * ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i)
-    {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
         out[3 * i] = ring[i].X();
         out[3 * i + 1] = ring[i].Y();
         out[3 * i + 2] = ring[i].Z();
     }
 }
 
-void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<Position3D>& out)
-{
+void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<Position3D>& out) {
     if (!frame)
         return;
     frame->ScreenPtsToWorld(pts, out);
@@ -349,13 +320,11 @@ void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint
         out.push_back(out.front());
 }
 
-void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<float>& out)
-{
+void CGLCurve::ScreenRectPt2PtData(CGLDrawFrame* frame, const std::vector<CPoint>& pts, std::vector<float>& out) {
     std::vector<Position3D> ring;
     ScreenRectPt2PtData(frame, pts, ring);
     out.resize(3 * ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i)
-    {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
         out[3 * i] = ring[i].X();
         out[3 * i + 1] = ring[i].Y();
         out[3 * i + 2] = 0.0f;

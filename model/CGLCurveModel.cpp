@@ -10,14 +10,12 @@
 namespace {
 
 // Set by the drawing view and the cutting output at start-up; UI thread only.
-OperationLineFactory& LineFactory()
-{
+OperationLineFactory& LineFactory() {
     static OperationLineFactory factory;
     return factory;
 }
 
-std::array<PltGenerator, 8>& Generators()
-{
+std::array<PltGenerator, 8>& Generators() {
     static std::array<PltGenerator, 8> table{};
     return table;
 }
@@ -27,16 +25,14 @@ std::array<PltGenerator, 8>& Generators()
 // ---- lock ----
 
 CGLCurveModel::GroupLock::GroupLock(CGLCurveModel& model)
-    : owner(model), locked(model.groupLockOwner.load() != std::this_thread::get_id())
-{
+    : owner(model), locked(model.groupLockOwner.load() != std::this_thread::get_id()) {
     if (!locked)
         return;
     owner.groupMutex.lock();
     owner.groupLockOwner.store(std::this_thread::get_id());
 }
 
-CGLCurveModel::GroupLock::~GroupLock()
-{
+CGLCurveModel::GroupLock::~GroupLock() {
     if (!locked)
         return;
     owner.groupLockOwner.store(std::thread::id());
@@ -45,17 +41,12 @@ CGLCurveModel::GroupLock::~GroupLock()
 
 // ---- construction ----
 
-CGLCurveModel::CGLCurveModel() : CCommand(nullptr), showAllGroups(false), segmentDragIndex(-1), pointClickCurve(-1)
-{
-}
+CGLCurveModel::CGLCurveModel() : CCommand(nullptr), showAllGroups(false), segmentDragIndex(-1), pointClickCurve(-1) {}
 
 CGLCurveModel::CGLCurveModel(CGLDrawFrame* drawFrame)
-    : CCommand(drawFrame), segmentDragIndex(-1), pointClickCurve(-1)
-{
-}
+    : CCommand(drawFrame), segmentDragIndex(-1), pointClickCurve(-1) {}
 
-CGLCurveModel& CGLCurveModel::operator=(const CGLCurveModel& other)
-{
+CGLCurveModel& CGLCurveModel::operator=(const CGLCurveModel& other) {
     if (this == &other)
         return *this;
     if (statusThread.joinable())
@@ -129,8 +120,7 @@ CGLCurveModel& CGLCurveModel::operator=(const CGLCurveModel& other)
     return *this;
 }
 
-CGLCurveModel::~CGLCurveModel()
-{
+CGLCurveModel::~CGLCurveModel() {
     // The status thread reads the pieces and statusThreadModel: it ends first.
     if (statusThread.joinable())
         statusThread.join();
@@ -145,49 +135,41 @@ CGLCurveModel::~CGLCurveModel()
 
 // ---- hooks ----
 
-void CGLCurveModel::SetOperationLineFactory(OperationLineFactory factory)
-{
+void CGLCurveModel::SetOperationLineFactory(OperationLineFactory factory) {
     LineFactory() = std::move(factory);
 }
 
-void CGLCurveModel::SetPltGenerator(PltDialect dialect, PltGenerator generator)
-{
+void CGLCurveModel::SetPltGenerator(PltDialect dialect, PltGenerator generator) {
     Generators()[static_cast<size_t>(dialect)] = generator;
 }
 
 void CGLCurveModel::CallPltGenerator(PltDialect dialect, int endPos, const std::vector<CGLCurve*>& curves,
                                      std::string& out, double segment, const std::vector<BoxRecord>& records,
-                                     const Position3D& origin, double a, double b, double sx, double sy)
-{
+                                     const Position3D& origin, double a, double b, double sx, double sy) {
     if (PltGenerator generator = Generators()[static_cast<size_t>(dialect)])
         generator(*this, endPos, curves, out, segment, records, origin, a, b, sx, sy);
 }
 
-void CGLCurveModel::NewOperationLine()
-{
+void CGLCurveModel::NewOperationLine() {
     operationLine = LineFactory() ? LineFactory()(frame) : nullptr;
 }
 
-bool CGLCurveModel::HasFilmRect() const
-{
+bool CGLCurveModel::HasFilmRect() const {
     return frame && frame->carFilmRect && frame->carFilmRect->points.size() == 5;
 }
 
-void CGLCurveModel::Repaint()
-{
+void CGLCurveModel::Repaint() {
     if (frame)
         InvalidateRect(frame->window, nullptr, FALSE);
 }
 
-void CGLCurveModel::ShowTip(const wchar_t* key)
-{
+void CGLCurveModel::ShowTip(const wchar_t* key) {
     SetTipMess(GetTipsText(key));
 }
 
 // ---- group store ----
 
-bool CGLCurveModel::AddCurveGroup(const CGLCurveGroup& group, bool select)
-{
+bool CGLCurveModel::AddCurveGroup(const CGLCurveGroup& group, bool select) {
     GroupLock lock(*this);
     const std::string& id = group.GetGroupGuid();
     if (id.empty() || groupMap.count(id))
@@ -198,8 +180,7 @@ bool CGLCurveModel::AddCurveGroup(const CGLCurveGroup& group, bool select)
     return true;
 }
 
-void CGLCurveModel::InsertSelected(const CGLCurveGroup& group)
-{
+void CGLCurveModel::InsertSelected(const CGLCurveGroup& group) {
     const std::string id = group.GetGroupGuid();
     if (selectMode == 0)
         UnSelectAllGroup();
@@ -209,8 +190,7 @@ void CGLCurveModel::InsertSelected(const CGLCurveGroup& group)
         groupMap.at(id).SetSelected(false);
 }
 
-int CGLCurveModel::AddDomainAsGroup(CGLCurveDomain& domain, bool select)
-{
+int CGLCurveModel::AddDomainAsGroup(CGLCurveDomain& domain, bool select) {
     GroupLock lock(*this);
     domain.UpdateDemainTriMesh(true);
     CGLCurveGroup group;
@@ -220,8 +200,7 @@ int CGLCurveModel::AddDomainAsGroup(CGLCurveDomain& domain, bool select)
     return AddCurveGroup(group, select) ? 1 : 0;
 }
 
-void CGLCurveModel::RemoveGroup(const std::string& groupId)
-{
+void CGLCurveModel::RemoveGroup(const std::string& groupId) {
     if (groupId.empty())
         return;
     GroupLock lock(*this);
@@ -232,18 +211,15 @@ void CGLCurveModel::RemoveGroup(const std::string& groupId)
     groupMap.erase(it);
 }
 
-void CGLCurveModel::RemoveDomain(const std::string& domainGuid)
-{
+void CGLCurveModel::RemoveDomain(const std::string& domainGuid) {
     if (domainGuid.empty())
         return;
     GroupLock lock(*this);
-    for (auto it = groupMap.begin(); it != groupMap.end(); ++it)
-    {
+    for (auto it = groupMap.begin(); it != groupMap.end(); ++it) {
         if (!it->second.isDomainInGroup(domainGuid))
             continue;
         it->second.delDomain(domainGuid);
-        if (it->second.isEmpty())
-        {
+        if (it->second.isEmpty()) {
             it->second.ClearGroup();
             groupMap.erase(it);
         }
@@ -251,22 +227,18 @@ void CGLCurveModel::RemoveDomain(const std::string& domainGuid)
     }
 }
 
-void CGLCurveModel::delGLCurve(const CGLCurve& curve)
-{
+void CGLCurveModel::delGLCurve(const CGLCurve& curve) {
     DeleteCurveById(curve.GetCurveGuid());
 }
 
-void CGLCurveModel::DeleteCurveById(const std::string& id)
-{
+void CGLCurveModel::DeleteCurveById(const std::string& id) {
     if (id.empty())
         return;
     GroupLock lock(*this);
-    for (auto it = groupMap.begin(); it != groupMap.end(); ++it)
-    {
+    for (auto it = groupMap.begin(); it != groupMap.end(); ++it) {
         if (!it->second.delGLCurve(id))
             continue;
-        if (it->second.isEmpty())
-        {
+        if (it->second.isEmpty()) {
             it->second.ClearGroup();
             groupMap.erase(it);
         }
@@ -274,11 +246,9 @@ void CGLCurveModel::DeleteCurveById(const std::string& id)
     }
 }
 
-void CGLCurveModel::RemoveEmptyGroup()
-{
+void CGLCurveModel::RemoveEmptyGroup() {
     GroupLock lock(*this);
-    for (auto it = groupMap.begin(); it != groupMap.end();)
-    {
+    for (auto it = groupMap.begin(); it != groupMap.end();) {
         if (!it->second.isEmpty())
             it->second.RemoveEmptyDomain();
         if (it->second.isEmpty())
@@ -288,31 +258,26 @@ void CGLCurveModel::RemoveEmptyGroup()
     }
 }
 
-void CGLCurveModel::GetAllCurve(std::vector<CGLCurve*>& out)
-{
+void CGLCurveModel::GetAllCurve(std::vector<CGLCurve*>& out) {
     GroupLock lock(*this);
     for (auto& [id, group] : groupMap)
         group.GetAllCurve(out);
 }
 
-void CGLCurveModel::GetTriMesh(std::vector<GroupTriMesh>& out)
-{
+void CGLCurveModel::GetTriMesh(std::vector<GroupTriMesh>& out) {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         GroupTriMesh mesh;
         group.GetGroupTriMesh(mesh);
         out.push_back(std::move(mesh));
     }
 }
 
-CGLCurve CGLCurveModel::GetGLCurveByGuid(const std::string& guid)
-{
+CGLCurve CGLCurveModel::GetGLCurveByGuid(const std::string& guid) {
     if (guid.empty())
         return CGLCurve();
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         CGLCurve found = group.getGLCurve(guid);
         if (found.GetCurveGuid() == guid)
             return found;
@@ -320,49 +285,40 @@ CGLCurve CGLCurveModel::GetGLCurveByGuid(const std::string& guid)
     return CGLCurve();
 }
 
-void CGLCurveModel::ClearCurveModify()
-{
+void CGLCurveModel::ClearCurveModify() {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         group.SetModifyGroup(false);
         std::vector<CGLCurve*> curves;
         group.GetAllCurve(curves);
-        for (CGLCurve* curve : curves)
-        {
+        for (CGLCurve* curve : curves) {
             if (!curve->IsEmpty())
                 curve->SetCurveModify(false);
         }
     }
 }
 
-void CGLCurveModel::ReducePoint(bool all)
-{
+void CGLCurveModel::ReducePoint(bool all) {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (all || group.IsSelected())
             group.ReducePoint();
     }
 }
 
-void CGLCurveModel::TranslateAllModel(double dx, double dy)
-{
+void CGLCurveModel::TranslateAllModel(double dx, double dy) {
     GroupLock lock(*this);
     const Vector3D v(static_cast<float>(dx), static_cast<float>(dy), 0.0f, 0.0f);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         group.Translate(v);
         group.UpdateAllDemainTriMesh();
     }
 }
 
-bool CGLCurveModel::SetDomainClr(int colour)
-{
+bool CGLCurveModel::SetDomainClr(int colour) {
     GroupLock lock(*this);
     bool selected = false;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected())
             continue;
         selected = true;
@@ -374,29 +330,24 @@ bool CGLCurveModel::SetDomainClr(int colour)
 
 // ---- selection and queries ----
 
-bool CGLCurveModel::IsOneGroupWithOneDomainSelected()
-{
+bool CGLCurveModel::IsOneGroupWithOneDomainSelected() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     return selected.size() == 1 && !selected[0]->isEmpty() && selected[0]->DomainCount() == 1;
 }
 
-bool CGLCurveModel::IsCurveSegSelected()
-{
+bool CGLCurveModel::IsCurveSegSelected() {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected() || group.isEmpty())
             continue;
         std::vector<CGLCurve*> curves;
         group.GetAllCurve(curves);
-        for (CGLCurve* curve : curves)
-        {
+        for (CGLCurve* curve : curves) {
             if (curve->IsEmpty())
                 continue;
-            for (const GLCurveSegData& seg : curve->getGLCurveSegData())
-            {
+            for (const GLCurveSegData& seg : curve->getGLCurveSegData()) {
                 if (seg.selected && !seg.points.empty())
                     return true;
             }
@@ -405,18 +356,15 @@ bool CGLCurveModel::IsCurveSegSelected()
     return false;
 }
 
-int CGLCurveModel::GetSelectedCurveSegNum()
-{
+int CGLCurveModel::GetSelectedCurveSegNum() {
     GroupLock lock(*this);
     int largest = 0;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected() || group.isEmpty())
             continue;
         std::vector<CGLCurve*> curves;
         group.GetAllCurve(curves);
-        for (CGLCurve* curve : curves)
-        {
+        for (CGLCurve* curve : curves) {
             if (curve->IsEmpty())
                 continue;
             int count = 0;
@@ -430,8 +378,7 @@ int CGLCurveModel::GetSelectedCurveSegNum()
     return largest;
 }
 
-int CGLCurveModel::GetDamainDisplayName(std::wstring& a, std::wstring& b)
-{
+int CGLCurveModel::GetDamainDisplayName(std::wstring& a, std::wstring& b) {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -445,8 +392,7 @@ int CGLCurveModel::GetDamainDisplayName(std::wstring& a, std::wstring& b)
     return 1;
 }
 
-int CGLCurveModel::SetDamainDisplayName(const std::wstring& a, const std::wstring& b)
-{
+int CGLCurveModel::SetDamainDisplayName(const std::wstring& a, const std::wstring& b) {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -460,17 +406,14 @@ int CGLCurveModel::SetDamainDisplayName(const std::wstring& a, const std::wstrin
     return 1;
 }
 
-bool CGLCurveModel::isAllOuterCurveClose()
-{
+bool CGLCurveModel::isAllOuterCurveClose() {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsInCarFilmRect(frame) != 1)
             continue;
         std::vector<CGLCurve*> outers;
         group.GetOuterCurve(outers);
-        for (CGLCurve* outer : outers)
-        {
+        for (CGLCurve* outer : outers) {
             if (!outer->IsClosed())
                 return false;
         }
@@ -478,17 +421,14 @@ bool CGLCurveModel::isAllOuterCurveClose()
     return true;
 }
 
-bool CGLCurveModel::isAllSelectOuterCurveClosed()
-{
+bool CGLCurveModel::isAllSelectOuterCurveClosed() {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected())
             continue;
         std::vector<CGLCurve*> outers;
         group.GetOuterCurve(outers);
-        for (CGLCurve* outer : outers)
-        {
+        for (CGLCurve* outer : outers) {
             if (!outer->IsClosed())
                 return false;
         }
@@ -496,19 +436,16 @@ bool CGLCurveModel::isAllSelectOuterCurveClosed()
     return true;
 }
 
-bool CGLCurveModel::hasOverlap()
-{
+bool CGLCurveModel::hasOverlap() {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsInCarFilmRect(frame) != 0 && group.GetGroupStatic() == GroupStaticConflict)
             return true;
     }
     return false;
 }
 
-double CGLCurveModel::GetAllGroupArea()
-{
+double CGLCurveModel::GetAllGroupArea() {
     GroupLock lock(*this);
     double sum = 0.0;
     for (auto& [id, group] : groupMap)
@@ -516,8 +453,7 @@ double CGLCurveModel::GetAllGroupArea()
     return sum;
 }
 
-BoundBox CGLCurveModel::GetModelMinBox()
-{
+BoundBox CGLCurveModel::GetModelMinBox() {
     GroupLock lock(*this);
     BoundBox box;
     for (auto& [id, group] : groupMap)
@@ -525,32 +461,27 @@ BoundBox CGLCurveModel::GetModelMinBox()
     return box;
 }
 
-BoundBox CGLCurveModel::GetSelectedMinBox()
-{
+BoundBox CGLCurveModel::GetSelectedMinBox() {
     GroupLock lock(*this);
     BoundBox box;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsSelected())
             box += group.GetGroupMinBox();
     }
     return box;
 }
 
-BoundBox CGLCurveModel::GetInCarFilmMinBox()
-{
+BoundBox CGLCurveModel::GetInCarFilmMinBox() {
     GroupLock lock(*this);
     BoundBox box;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsInCarFilmRect(frame) == 1)
             box += group.GetGroupMinBox();
     }
     return box;
 }
 
-BoundBox CGLCurveModel::GetOuterlineMinBox()
-{
+BoundBox CGLCurveModel::GetOuterlineMinBox() {
     BoundBox box;
     for (const CGLCurveDomain& domain : outlineDomains)
         box += domain.GetDomainMinBox();
@@ -559,36 +490,31 @@ BoundBox CGLCurveModel::GetOuterlineMinBox()
 
 // ---- reference curves ----
 
-void CGLCurveModel::setOpenProjectCurve(bool add, bool clear)
-{
+void CGLCurveModel::setOpenProjectCurve(bool add, bool clear) {
     if (clear)
         ClearOpenProjectCurve();
     if (!add)
         return;
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected())
             continue;
         std::vector<CGLCurve*> curves;
         group.GetAllCurve(curves);
-        for (CGLCurve* curve : curves)
-        {
+        for (CGLCurve* curve : curves) {
             referencePolylines.push_back(curve->GetGeomCurve().GetPolyLine());
             referenceBoxes.push_back(curve->GetGLCurveMinBox());
         }
     }
 }
 
-void CGLCurveModel::ClearOpenProjectCurve()
-{
+void CGLCurveModel::ClearOpenProjectCurve() {
     referencePolylines.clear();
     referenceBoxes.clear();
     Repaint();
 }
 
-void CGLCurveModel::GetOpenProjectCurve(std::vector<std::pair<BoundBox, std::vector<float>>>& out)
-{
+void CGLCurveModel::GetOpenProjectCurve(std::vector<std::pair<BoundBox, std::vector<float>>>& out) {
     if (referencePolylines.size() != referenceBoxes.size())
         return;
     for (size_t i = 0; i < referencePolylines.size(); ++i)

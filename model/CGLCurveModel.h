@@ -31,8 +31,7 @@ class CGLDrawFrame;
 class CGLCurveModel;
 
 // The plotter dialects, in the order of their codes; any other code is Type1.
-enum class PltDialect : int
-{
+enum class PltDialect : int {
     Type1 = 0,
     Gunner = 1,
     Summa = 2,
@@ -44,9 +43,9 @@ enum class PltDialect : int
 };
 
 // One dialect generator: writes the plotter text for the curves into out.
-using PltGenerator = void (*)(CGLCurveModel& model, int endPos, const std::vector<CGLCurve*>& curves,
-                              std::string& out, double segment, const std::vector<BoxRecord>& records,
-                              const Position3D& origin, double a, double b, double sx, double sy);
+using PltGenerator = void (*)(CGLCurveModel& model, int endPos, const std::vector<CGLCurve*>& curves, std::string& out,
+                              double segment, const std::vector<BoxRecord>& records, const Position3D& origin, double a,
+                              double b, double sx, double sy);
 
 // Makes the two-point line tool of mirror, cut and add-point for a frame. The drawing
 // view installs it (the line tool lives above this folder).
@@ -56,8 +55,7 @@ using OperationLineFactory = std::function<std::unique_ptr<CCommand>(CGLDrawFram
 // mode, the tool-bar operations, the film layout and the plotter dispatch. Itself a tool
 // of the view, so it takes input like one. Lives on the UI thread; status threads read
 // the pieces under GetGroupMutex(), which every change of the pieces holds as well.
-class CGLCurveModel : public CCommand, public CurveModelServices
-{
+class CGLCurveModel : public CCommand, public CurveModelServices {
 public:
     CGLCurveModel();
     explicit CGLCurveModel(CGLDrawFrame* drawFrame);
@@ -187,29 +185,29 @@ public:
     // The dialect generators, reached through the table that the cutting output fills;
     // a dialect without a generator writes nothing.
     void Curve2PLTType1(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                        double sx, double sy);
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                        double sy);
     void Curve2GunnerPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                         const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                         double sx, double sy);
+                         const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                         double sy);
     void Curve2SummaPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                        double sx, double sy);
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                        double sy);
     void Curve2GunnerPlatePLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
                               const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
                               double sx, double sy);
     void Curve2PLTType4(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                        double sx, double sy);
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                        double sy);
     void Curve2StripPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                        double sx, double sy);
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                        double sy);
     void Curve2PLTType7(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                        double sx, double sy);
+                        const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                        double sy);
     void Curve2MimakiPLT(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,
-                         const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,
-                         double sx, double sy);
+                         const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, double sx,
+                         double sy);
 
     // ---- offsets, point deletion, scaling and status ----
 
@@ -317,8 +315,7 @@ public:
 private:
     // Holds the group lock for its scope, or nothing when this thread holds it already,
     // so edits can call one another.
-    class GroupLock
-    {
+    class GroupLock {
     public:
         explicit GroupLock(CGLCurveModel& model);
         GroupLock(const GroupLock&) = delete;
@@ -344,11 +341,10 @@ private:
     // history entry when any moved); false when no curve waits.
     bool AcceptWaitingPointMoves();
     void CallPltGenerator(PltDialect dialect, int endPos, const std::vector<CGLCurve*>& curves, std::string& out,
-                          double segment, const std::vector<BoxRecord>& records, const Position3D& origin,
-                          double a, double b, double sx, double sy);
+                          double segment, const std::vector<BoxRecord>& records, const Position3D& origin, double a,
+                          double b, double sx, double sy);
     int LeavePointMode();
-    enum class MousePhase
-    {
+    enum class MousePhase {
         Press,
         Release,
         Move,
@@ -384,7 +380,7 @@ private:
     int ApplyBooleanResult(std::vector<CGLCurveGroup*>& selected, std::vector<CGLCurveDomain>& copies,
                            std::vector<CGLCurveDomain>& results, bool united);
 
-    GroupMap groupMap;                                          // guarded by groupMutex
+    GroupMap groupMap;  // guarded by groupMutex
     std::mutex groupMutex;
     std::atomic<std::thread::id> groupLockOwner{std::thread::id()};  // the edit thread holding groupMutex
     CurveModelServices* statusThreadModel = nullptr;  // the status thread's argument; changed only while none runs

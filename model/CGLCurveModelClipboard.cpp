@@ -6,33 +6,28 @@
 
 // ---- feature deletion ----
 
-void CGLCurveModel::EnterDelFeatureOperation()
-{
+void CGLCurveModel::EnterDelFeatureOperation() {
     pendingFeatures.clear();
     ShowTip(L"CSM_DelFeatureTIPS");
     groupOperation = 4;
 }
 
-bool CGLCurveModel::DelFeatureOperation()
-{
+bool CGLCurveModel::DelFeatureOperation() {
     if (pendingFeatures.empty())
         return false;
     GroupLock lock(*this);
     bool removedAny = false;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         bool groupLost = false;
         std::vector<CGLCurveDomain*> domains;
         group.GetAllDomain(domains);
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (!domain->HasHole())
                 continue;
             std::vector<std::string> holeIds;
             domain->GetHoleCurveGuid(holeIds);
             bool domainLost = false;
-            for (const std::string& holeId : holeIds)
-            {
+            for (const std::string& holeId : holeIds) {
                 auto pending = pendingFeatures.find(holeId);
                 if (pending == pendingFeatures.end() || !domain->RemoveInnerCurve(holeId))
                     continue;
@@ -40,14 +35,12 @@ bool CGLCurveModel::DelFeatureOperation()
                 pendingFeatures.erase(pending);
                 domainLost = true;
             }
-            if (domainLost)
-            {
+            if (domainLost) {
                 domain->UpdateDemainTriMesh(true);
                 groupLost = true;
                 removedAny = true;
             }
-            if (pendingFeatures.empty())
-            {
+            if (pendingFeatures.empty()) {
                 ExitDelFeatureOperation();
                 group.SetModifyGroup(true);
                 return true;
@@ -62,8 +55,7 @@ bool CGLCurveModel::DelFeatureOperation()
     return true;
 }
 
-void CGLCurveModel::ExitDelFeatureOperation()
-{
+void CGLCurveModel::ExitDelFeatureOperation() {
     for (auto& [id, domain] : pendingFeatures)
         domain.ClearDomain();
     pendingFeatures.clear();
@@ -75,13 +67,11 @@ void CGLCurveModel::ExitDelFeatureOperation()
 
 namespace {
 
-void FillClipboard(std::vector<CGLCurveGroup>& clipboard, CurveModelServices::GroupMap& groups)
-{
+void FillClipboard(std::vector<CGLCurveGroup>& clipboard, CurveModelServices::GroupMap& groups) {
     for (CGLCurveGroup& old : clipboard)
         old.ClearGroup();
     clipboard.clear();
-    for (auto& [id, group] : groups)
-    {
+    for (auto& [id, group] : groups) {
         if (group.IsSelected())
             clipboard.push_back(group);
     }
@@ -89,8 +79,7 @@ void FillClipboard(std::vector<CGLCurveGroup>& clipboard, CurveModelServices::Gr
 
 }  // namespace
 
-void CGLCurveModel::CopySelectedGroup()
-{
+void CGLCurveModel::CopySelectedGroup() {
     GroupLock lock(*this);
     pasteOffset = Vector3D(0.0f, 0.0f, 0.0f, 0.0f);
     pasteFixed = false;
@@ -102,8 +91,7 @@ void CGLCurveModel::CopySelectedGroup()
     groupOperation = 2;
 }
 
-void CGLCurveModel::CutSelectedGroup()
-{
+void CGLCurveModel::CutSelectedGroup() {
     GroupLock lock(*this);
     pasteOffset = Vector3D(0.0f, 0.0f, 0.0f, 0.0f);
     pasteFixed = false;
@@ -115,25 +103,21 @@ void CGLCurveModel::CutSelectedGroup()
     groupOperation = 2;
 }
 
-void CGLCurveModel::PasteSelectedGroup()
-{
+void CGLCurveModel::PasteSelectedGroup() {
     if (groupOperation != 2)
         return;
     GroupLock lock(*this);
-    for (const CGLCurveGroup& entry : clipboardGroups)
-    {
+    for (const CGLCurveGroup& entry : clipboardGroups) {
         std::vector<CGLCurveDomain> domains;
         entry.GetAllDomain(domains);
-        for (CGLCurveDomain& domain : domains)
-        {
+        for (CGLCurveDomain& domain : domains) {
             domain.RenameDomainGuid();
             domain.Translate(pasteOffset);
             domain.UpdateDemainTriMesh(true);
         }
         CGLCurveGroup pasted;
         pasted.SetGroupCurve(domains);
-        if (!pasted.isEmpty() && !groupMap.count(pasted.GetGroupGuid()))
-        {
+        if (!pasted.isEmpty() && !groupMap.count(pasted.GetGroupGuid())) {
             groupMap.emplace(pasted.GetGroupGuid(), pasted);
             InsertSelected(pasted);
         }
@@ -145,8 +129,7 @@ void CGLCurveModel::PasteSelectedGroup()
     ExitClipboardOperation(true);
 }
 
-void CGLCurveModel::ExitClipboardOperation(bool unselect)
-{
+void CGLCurveModel::ExitClipboardOperation(bool unselect) {
     ShowTip(L"CSM_THETIPS");
     groupOperation = 0;
     if (unselect)
@@ -156,13 +139,11 @@ void CGLCurveModel::ExitClipboardOperation(bool unselect)
     clipboardGroups.clear();
 }
 
-void CGLCurveModel::DrawClipboardGroup()
-{
+void CGLCurveModel::DrawClipboardGroup() {
     if (selectionBox.isEmpty() || clipboardGroups.empty())
         return;
     const Position3D centre = selectionBox.getCenterPt();
-    if (!pasteFixed && frame)
-    {
+    if (!pasteFixed && frame) {
         Position3D mouse;
         frame->ScreenToWorld(currentPoint, mouse, false);
         pasteOffset = mouse - centre;

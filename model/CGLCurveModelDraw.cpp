@@ -19,8 +19,7 @@ constexpr int kSegmentFontHeight = -12;
 constexpr int kMarkFontHeight = -18;
 
 // Text in grey at a raster position, with a list font made for the frame's DC.
-void DrawListText(CGLDrawFrame* frame, int height, const Position3D& at, const std::string& text)
-{
+void DrawListText(CGLDrawFrame* frame, int height, const Position3D& at, const std::string& text) {
     if (!frame || text.empty())
         return;
     CGLListFont font;
@@ -40,26 +39,21 @@ void DrawListText(CGLDrawFrame* frame, int height, const Position3D& at, const s
 }
 }  // namespace
 
-bool CGLCurveModel::TryLockGroups()
-{
+bool CGLCurveModel::TryLockGroups() {
     if (!groupMutex.try_lock())
         return false;
     groupLockOwner.store(std::this_thread::get_id());
     return true;
 }
 
-void CGLCurveModel::UnlockGroups()
-{
+void CGLCurveModel::UnlockGroups() {
     groupLockOwner.store(std::thread::id());
     groupMutex.unlock();
 }
 
-void CGLCurveModel::OnDraw(bool overlay)
-{
-    if (overlay)
-    {
-        if (selectMode == 0 || (selectMode == 1 && !pointDragArmed && !segmentDragArmed))
-        {
+void CGLCurveModel::OnDraw(bool overlay) {
+    if (overlay) {
+        if (selectMode == 0 || (selectMode == 1 && !pointDragArmed && !segmentDragArmed)) {
             if (rectSelect)
                 DrawSelectRect();
             else
@@ -74,10 +68,8 @@ void CGLCurveModel::OnDraw(bool overlay)
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, kSegmentLinesZ);
-    for (const SegmentLabel& label : SegmentLabels(segmentLinePoints, segmentStart, segmentEnd, segmentDistance))
-    {
-        if (label.hasLine)
-        {
+    for (const SegmentLabel& label : SegmentLabels(segmentLinePoints, segmentStart, segmentEnd, segmentDistance)) {
+        if (label.hasLine) {
             glColor3ub(255, 0, 0);
             glLineWidth(2.0f);
             GLDrawLine(segmentLinePoints[label.lineIndex], segmentLinePoints[label.lineIndex + 1]);
@@ -90,21 +82,18 @@ void CGLCurveModel::OnDraw(bool overlay)
     DrawMarkPoints();
     DrawGroups(centre);
     DrawReferencePolylines();
-    if (selectMode == 0)
-    {
+    if (selectMode == 0) {
         if (groupOperation == 0)
             DrawSelectionBox(centre);
         else if ((groupOperation == 1 || groupOperation == 3) && operationLine)
             operationLine->OnDraw(false);
         else if (groupOperation == 2)
             DrawClipboardGroup();
-    }
-    else if (selectMode == 1 && addPointActive && operationLine)
+    } else if (selectMode == 1 && addPointActive && operationLine)
         operationLine->OnDraw(false);
 }
 
-void CGLCurveModel::DrawSelectRect()
-{
+void CGLCurveModel::DrawSelectRect() {
     if (!frame || !areaDragArmed || !frame->drawAreaOutline)
         return;
     if (currentPoint.x == pressPoint.x && currentPoint.y == pressPoint.y)
@@ -114,8 +103,7 @@ void CGLCurveModel::DrawSelectRect()
     frame->GLDrawSelectRect(a, b, selectMode == 0);
 }
 
-void CGLCurveModel::DrawSelectLasso()
-{
+void CGLCurveModel::DrawSelectLasso() {
     if (!frame || !areaDragArmed || lassoPoints.empty())
         return;
     if (currentPoint.x == pressPoint.x && currentPoint.y == pressPoint.y)
@@ -125,20 +113,16 @@ void CGLCurveModel::DrawSelectLasso()
     frame->GLDrawSelectPolyline(points);
 }
 
-void CGLCurveModel::DrawPendingFeatures()
-{
-    for (auto& [id, domain] : pendingFeatures)
-    {
-        domain.DisplayDemain(frame, 0, kRed, kRed, domainColours, CGLCurveDomain::IsDrawTri(), 180,
-                             showDisplayNames, kNameColour, labelSize);
+void CGLCurveModel::DrawPendingFeatures() {
+    for (auto& [id, domain] : pendingFeatures) {
+        domain.DisplayDemain(frame, 0, kRed, kRed, domainColours, CGLCurveDomain::IsDrawTri(), 180, showDisplayNames,
+                             kNameColour, labelSize);
         domain.DrawDemainWireframe(frame, kRed);
     }
 }
 
-void CGLCurveModel::DrawMarkPoints()
-{
-    for (std::size_t i = 0; i < markPoints.size(); ++i)
-    {
+void CGLCurveModel::DrawMarkPoints() {
+    for (std::size_t i = 0; i < markPoints.size(); ++i) {
         GLDrawPoint(markPoints[i], kRed, 10.0f, true);
         DrawListText(frame, kMarkFontHeight, markPoints[i], "JOINT" + std::to_string(i + 1));
     }
@@ -163,22 +147,17 @@ void CGLCurveModel::DrawMarkPoints()
         DrawListText(frame, kMarkFontHeight, jointPointLists.front().front(), "JOINTCURVE");
 }
 
-void CGLCurveModel::DrawGroups(const Position3D&)
-{
+void CGLCurveModel::DrawGroups(const Position3D&) {
     // Selected pieces are drawn through the running drag, so they follow the mouse
     // before the release moves them; the drag's matrices already hold the centre.
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         const bool selected = group.IsSelected();
         if (selected)
             manipulator.ApplyTransform();
-        if (!showAllGroups)
-        {
+        if (!showAllGroups) {
             if (group.IsInCarFilmRect(frame) == 1)
                 group.Display(frame, true, showDisplayNames, labelSize, domainColours);
-        }
-        else
-        {
+        } else {
             const bool filled = selectMode == 0 || !selected;
             group.Display(frame, filled, showDisplayNames, labelSize, domainColours);
         }
@@ -190,15 +169,13 @@ void CGLCurveModel::DrawGroups(const Position3D&)
                     kCentreColour, 6.0f, true);
 }
 
-void CGLCurveModel::DrawReferencePolylines()
-{
+void CGLCurveModel::DrawReferencePolylines() {
     if (referencePolylines.empty())
         return;
     glDisable(GL_LIGHTING);
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, kReferenceZ);
-    for (const std::vector<float>& line : referencePolylines)
-    {
+    for (const std::vector<float>& line : referencePolylines) {
         glEnable(GL_LINE_STIPPLE);
         glLineStipple(1, 0x3F07);
         GLDrawLineStrip(static_cast<int>(line.size() / 3), line.data(), kReferenceColour, 2.02f);
@@ -207,8 +184,7 @@ void CGLCurveModel::DrawReferencePolylines()
     glPopMatrix();
 }
 
-void CGLCurveModel::DrawSelectionBox(const Position3D& centre)
-{
+void CGLCurveModel::DrawSelectionBox(const Position3D& centre) {
     if (selectionBox.isEmpty())
         return;
     const float d = 0.05f * static_cast<float>(selectionBox.getMaxY() - selectionBox.getMinY());
@@ -219,7 +195,6 @@ void CGLCurveModel::DrawSelectionBox(const Position3D& centre)
     manipulator.ApplyTransform();
     GLDrawPoint(centre, kCentreColour, 6.0f, true);
     GLDrawSelectBoxCorners(Position3D(minX, minY, kBoxCornerZ, 1.0f), Position3D(minX, maxY, kBoxCornerZ, 1.0f),
-                           Position3D(maxX, maxY, kBoxCornerZ, 1.0f), Position3D(maxX, minY, kBoxCornerZ, 1.0f),
-                           2.0f);
+                           Position3D(maxX, maxY, kBoxCornerZ, 1.0f), Position3D(maxX, minY, kBoxCornerZ, 1.0f), 2.0f);
     glPopMatrix();
 }

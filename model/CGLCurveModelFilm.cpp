@@ -12,17 +12,14 @@ constexpr double kAlignTolerance = 1e-6;
 // Segment lines need a distance above this (millimetres).
 constexpr double kMinSegmentDistance = 1.0;
 
-struct FilmExtent
-{
+struct FilmExtent {
     double minX, maxX, minY, maxY;
 };
 
 // Over the first four corners of the film rectangle.
-FilmExtent FilmCorners(const CarFilmRect& film)
-{
+FilmExtent FilmCorners(const CarFilmRect& film) {
     FilmExtent e{film.points[0].X(), film.points[0].X(), film.points[0].Y(), film.points[0].Y()};
-    for (size_t i = 1; i < 4; ++i)
-    {
+    for (size_t i = 1; i < 4; ++i) {
         e.minX = std::min<double>(e.minX, film.points[i].X());
         e.maxX = std::max<double>(e.maxX, film.points[i].X());
         e.minY = std::min<double>(e.minY, film.points[i].Y());
@@ -33,18 +30,14 @@ FilmExtent FilmCorners(const CarFilmRect& film)
 
 }  // namespace
 
-int CGLCurveModel::AlignGroupInCarFilm(int corner, bool refuseCarType)
-{
+int CGLCurveModel::AlignGroupInCarFilm(int corner, bool refuseCarType) {
     GroupLock lock(*this);
     ExitDelFeatureOperation();
     std::vector<CGLCurveGroup*> moving;
     GetSelectedGroup(moving);
-    if (moving.empty())
-    {
-        for (auto& [id, group] : groupMap)
-        {
-            if (group.IsInCarFilmRect(frame) != 0)
-            {
+    if (moving.empty()) {
+        for (auto& [id, group] : groupMap) {
+            if (group.IsInCarFilmRect(frame) != 0) {
                 group.SetSelected(true);
                 moving.push_back(&group);
             }
@@ -52,24 +45,20 @@ int CGLCurveModel::AlignGroupInCarFilm(int corner, bool refuseCarType)
         if (moving.empty())
             return 0;
     }
-    if (refuseCarType)
-    {
-        for (CGLCurveGroup* group : moving)
-        {
+    if (refuseCarType) {
+        for (CGLCurveGroup* group : moving) {
             if (!group->isEmpty() && group->IsCarTypeCurve())
                 return -2;
         }
     }
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected() && group.IsInCarFilmRect(frame) != 0)
             return -1;
     }
     BoundBox box = GetSelectedMinBox();
     if (box.isEmpty())
         return 0;
-    if (!outlineDomains.empty())
-    {
+    if (!outlineDomains.empty()) {
         const BoundBox outline = GetOuterlineMinBox();
         if (outline.isEmpty())
             return 0;
@@ -80,8 +69,7 @@ int CGLCurveModel::AlignGroupInCarFilm(int corner, bool refuseCarType)
     const FilmExtent film = FilmCorners(*frame->carFilmRect);
     double dx = 0.0;
     double dy = 0.0;
-    if (corner >= 0 && corner <= 3)
-    {
+    if (corner >= 0 && corner <= 3) {
         const bool high_x = corner >= 2;
         const bool high_y = corner == 1 || corner == 3;
         dx = high_x ? film.maxX - box.getMaxX() : film.minX - box.getMinX();
@@ -90,13 +78,11 @@ int CGLCurveModel::AlignGroupInCarFilm(int corner, bool refuseCarType)
     if (std::sqrt(dx * dx + dy * dy) <= kAlignTolerance)
         return 1;
     const Vector3D shift(static_cast<float>(dx), static_cast<float>(dy), 0.0f, 0.0f);
-    for (CGLCurveGroup* group : moving)
-    {
+    for (CGLCurveGroup* group : moving) {
         group->Translate(shift);
         group->UpdateAllDemainTriMesh();
     }
-    for (CGLCurveDomain& outline : outlineDomains)
-    {
+    for (CGLCurveDomain& outline : outlineDomains) {
         if (!outline.IsEmpty())
             outline.Translate(shift);
     }
@@ -105,8 +91,7 @@ int CGLCurveModel::AlignGroupInCarFilm(int corner, bool refuseCarType)
     return 1;
 }
 
-void CGLCurveModel::CalcSegmentPos(double step)
-{
+void CGLCurveModel::CalcSegmentPos(double step) {
     // A step that is not positive would never reach the film's end.
     if (!HasFilmRect() || !(step > 0.0))
         return;
@@ -114,8 +99,7 @@ void CGLCurveModel::CalcSegmentPos(double step)
     const double length = frame->carFilmRect->length;
     segmentPositions.clear();
     double last = 0.0;
-    for (int i = 0;; ++i)
-    {
+    for (int i = 0;; ++i) {
         const double d = i * step;
         if (d > length)
             break;
@@ -127,27 +111,23 @@ void CGLCurveModel::CalcSegmentPos(double step)
         segmentPositions.push_back(length);
 }
 
-int CGLCurveModel::SetSegPtByDet(double distance)
-{
+int CGLCurveModel::SetSegPtByDet(double distance) {
     if (!frame || !frame->carFilmRect)
         return -1;
     segmentLinePoints.clear();
-    if (distance > kMinSegmentDistance)
-    {
+    if (distance > kMinSegmentDistance) {
         segmentDistance = distance;
         if (!HasFilmRect())
             return -1;
         const FilmExtent film = FilmCorners(*frame->carFilmRect);
         double length = frame->carFilmRect->length;
         const BoundBox laidOut = GetInCarFilmMinBox();
-        if (!laidOut.isEmpty())
-        {
+        if (!laidOut.isEmpty()) {
             const double end = laidOut.getMaxX() - film.minX;
             if (end > 0.0 && end < length)
                 length = end;
         }
-        for (int i = 1; i * distance <= length; ++i)
-        {
+        for (int i = 1; i * distance <= length; ++i) {
             const float x = static_cast<float>(film.minX + i * distance);
             segmentLinePoints.emplace_back(x, static_cast<float>(film.minY), 0.0f, 1.0f);
             segmentLinePoints.emplace_back(x, static_cast<float>(film.maxY), 0.0f, 1.0f);
@@ -158,43 +138,39 @@ int CGLCurveModel::SetSegPtByDet(double distance)
 }
 
 void CGLCurveModel::Curve2PLTString(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, int dialect,
-                                    double segment, double a, double b, double sx, double sy)
-{
+                                    double segment, double a, double b, double sx, double sy) {
     if (!HasFilmRect())
         return;
     std::vector<BoxRecord> records;
-    for (size_t i = 0; i < curves.size(); ++i)
-    {
+    for (size_t i = 0; i < curves.size(); ++i) {
         if (!curves[i])
             continue;
         const BoundBox& box = curves[i]->GetGLCurveMinBox();
         BoxRecord record;
         record.corner = box.isEmpty() ? kEmptyBoxCorner
-                                      : Position3D(static_cast<float>(box.getMaxX()),
-                                                   static_cast<float>(box.getMaxY()), 0.0f, 1.0f);
+                                      : Position3D(static_cast<float>(box.getMaxX()), static_cast<float>(box.getMaxY()),
+                                                   0.0f, 1.0f);
         record.index = static_cast<std::int32_t>(i);
         records.push_back(record);
     }
     const BoundBox filmBox(frame->carFilmRect->points);
-    const Position3D origin(static_cast<float>(filmBox.getMinX()), static_cast<float>(filmBox.getMinY()), 0.0f,
-                            1.0f);
-    using Generator = void (CGLCurveModel::*)(int, const std::vector<CGLCurve*>&, std::string&, double,
-                                              const std::vector<BoxRecord>&, const Position3D&, double, double,
-                                              double, double);
-    static constexpr Generator byCode[] = {
-        &CGLCurveModel::Curve2PLTType1, &CGLCurveModel::Curve2GunnerPLT,      &CGLCurveModel::Curve2SummaPLT,
-        &CGLCurveModel::Curve2GunnerPlatePLT, &CGLCurveModel::Curve2PLTType4, &CGLCurveModel::Curve2StripPLT,
-        &CGLCurveModel::Curve2PLTType7, &CGLCurveModel::Curve2MimakiPLT};
+    const Position3D origin(static_cast<float>(filmBox.getMinX()), static_cast<float>(filmBox.getMinY()), 0.0f, 1.0f);
+    using Generator =
+        void (CGLCurveModel::*)(int, const std::vector<CGLCurve*>&, std::string&, double, const std::vector<BoxRecord>&,
+                                const Position3D&, double, double, double, double);
+    static constexpr Generator byCode[] = {&CGLCurveModel::Curve2PLTType1, &CGLCurveModel::Curve2GunnerPLT,
+                                           &CGLCurveModel::Curve2SummaPLT, &CGLCurveModel::Curve2GunnerPlatePLT,
+                                           &CGLCurveModel::Curve2PLTType4, &CGLCurveModel::Curve2StripPLT,
+                                           &CGLCurveModel::Curve2PLTType7, &CGLCurveModel::Curve2MimakiPLT};
     const Generator generator = dialect >= 1 && dialect <= 7 ? byCode[dialect] : &CGLCurveModel::Curve2PLTType1;
     (this->*generator)(endPos, curves, out, segment, records, origin, a, b, sx, sy);
 }
 
-#define ARDENIX_PLT_GENERATOR(name, dialect)                                                                     \
-    void CGLCurveModel::name(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment, \
-                             const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b, \
-                             double sx, double sy)                                                                 \
-    {                                                                                                              \
-        CallPltGenerator(dialect, endPos, curves, out, segment, records, origin, a, b, sx, sy);                   \
+#define ARDENIX_PLT_GENERATOR(name, dialect)                                                                           \
+    void CGLCurveModel::name(int endPos, const std::vector<CGLCurve*>& curves, std::string& out, double segment,       \
+                             const std::vector<BoxRecord>& records, const Position3D& origin, double a, double b,      \
+                             double sx, double sy) {                                                                   \
+        CallPltGenerator(dialect, endPos, curves, out, segment, records, origin, a, b, sx, sy);                        \
     }
 
 ARDENIX_PLT_GENERATOR(Curve2PLTType1, PltDialect::Type1)

@@ -5,8 +5,7 @@
 
 // ---- two-point operations ----
 
-void CGLCurveModel::EnterMirrorSelectedCurveDomain()
-{
+void CGLCurveModel::EnterMirrorSelectedCurveDomain() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -17,8 +16,7 @@ void CGLCurveModel::EnterMirrorSelectedCurveDomain()
     ShowTip(L"CSM_MirrorTIPS");
 }
 
-void CGLCurveModel::EnterCutCurveDomain()
-{
+void CGLCurveModel::EnterCutCurveDomain() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -29,24 +27,20 @@ void CGLCurveModel::EnterCutCurveDomain()
     ShowTip(L"CSM_CutDomainTIPS");
 }
 
-void CGLCurveModel::ExitOperation()
-{
+void CGLCurveModel::ExitOperation() {
     operationLine.reset();
     groupOperation = 0;
     ShowTip(L"CSM_THETIPS");
 }
 
-void CGLCurveModel::MirrorSelectedGroup(const Position3D& p1, const Position3D& p2)
-{
+void CGLCurveModel::MirrorSelectedGroup(const Position3D& p1, const Position3D& p2) {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup> copies;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsSelected())
             copies.push_back(group);
     }
-    for (CGLCurveGroup& copy : copies)
-    {
+    for (CGLCurveGroup& copy : copies) {
         copy.RenameGroupGuid();
         copy.Mirror(p1, p2);
         copy.UpdateAllDemainTriMesh();
@@ -55,14 +49,12 @@ void CGLCurveModel::MirrorSelectedGroup(const Position3D& p1, const Position3D& 
 }
 
 void CGLCurveModel::CutCurveDomainByLine(const Position3D& p1, const Position3D& p2,
-                                         std::vector<CGLCurveDomain>& pieces)
-{
+                                         std::vector<CGLCurveDomain>& pieces) {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     std::vector<std::string> emptied;
-    for (CGLCurveGroup* group : selected)
-    {
+    for (CGLCurveGroup* group : selected) {
         group->CutCurveDomain(p1, p2, pieces);
         if (group->isEmpty())
             emptied.push_back(group->GetGroupGuid());
@@ -76,8 +68,7 @@ void CGLCurveModel::CutCurveDomainByLine(const Position3D& p1, const Position3D&
 
 // ---- adding points ----
 
-void CGLCurveModel::EnterAddCurvePt()
-{
+void CGLCurveModel::EnterAddCurvePt() {
     GroupLock lock(*this);
     if (selectMode == 0)
         return;
@@ -91,20 +82,17 @@ void CGLCurveModel::EnterAddCurvePt()
     ShowTip(L"CSM_AddPtTIPS");
 }
 
-void CGLCurveModel::ExitAddCurvePt()
-{
+void CGLCurveModel::ExitAddCurvePt() {
     operationLine.reset();
     addPointActive = 0;
     ShowTip(L"CSM_THETIPS");
 }
 
-void CGLCurveModel::AddCurvePtOnSelected(const Position3D& p1, const Position3D& p2)
-{
+void CGLCurveModel::AddCurvePtOnSelected(const Position3D& p1, const Position3D& p2) {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
-    for (CGLCurveGroup* group : selected)
-    {
+    for (CGLCurveGroup* group : selected) {
         std::vector<CGLCurve*> curves;
         group->GetAllCurve(curves);
         for (CGLCurve* curve : curves)
@@ -114,16 +102,14 @@ void CGLCurveModel::AddCurvePtOnSelected(const Position3D& p1, const Position3D&
 
 // ---- merge and split ----
 
-int CGLCurveModel::MergeSelectedCurveGroup()
-{
+int CGLCurveModel::MergeSelectedCurveGroup() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     if (selected.size() == 1)
         return -1;
     std::vector<CGLCurveDomain> domains;
-    for (CGLCurveGroup* group : selected)
-    {
+    for (CGLCurveGroup* group : selected) {
         if (group->GetGroupStatic() == GroupStaticConflict)
             return -2;
         group->GetAllDomain(domains);
@@ -136,8 +122,7 @@ int CGLCurveModel::MergeSelectedCurveGroup()
 
     CGLCurveGroup merged;
     merged.SetGroupCurve(domains);
-    if (!merged.isEmpty() && !groupMap.count(merged.GetGroupGuid()))
-    {
+    if (!merged.isEmpty() && !groupMap.count(merged.GetGroupGuid())) {
         groupMap.emplace(merged.GetGroupGuid(), merged);
         InsertSelected(merged);
     }
@@ -146,29 +131,25 @@ int CGLCurveModel::MergeSelectedCurveGroup()
     return 0;
 }
 
-void CGLCurveModel::SplitSelectedCurveGroup()
-{
+void CGLCurveModel::SplitSelectedCurveGroup() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     std::vector<CGLCurveDomain> domains;
     std::vector<std::string> ids;
-    for (CGLCurveGroup* group : selected)
-    {
+    for (CGLCurveGroup* group : selected) {
         group->GetAllDomain(domains);
         ids.push_back(group->GetGroupGuid());
     }
     for (const std::string& id : ids)
         RemoveGroup(id);
     bool added = false;
-    for (const CGLCurveDomain& domain : domains)
-    {
+    for (const CGLCurveDomain& domain : domains) {
         CGLCurveGroup piece;
         piece.SetGroupCurve({domain});
         added = AddCurveGroup(piece, true) || added;
     }
-    if (added)
-    {
+    if (added) {
         selectionBox = BoundBox();
         AddHistory(0);
     }
@@ -180,8 +161,7 @@ namespace {
 
 // Copies of the domains of the pieces, piece by piece, and pointers to the copies.
 void CopyDomains(const std::vector<CGLCurveGroup*>& pieces, std::vector<CGLCurveDomain>& copies,
-                 std::vector<CGLCurveDomain*>& pointers)
-{
+                 std::vector<CGLCurveDomain*>& pointers) {
     for (CGLCurveGroup* piece : pieces)
         piece->GetAllDomain(copies);
     for (CGLCurveDomain& copy : copies)
@@ -190,23 +170,19 @@ void CopyDomains(const std::vector<CGLCurveGroup*>& pieces, std::vector<CGLCurve
 
 // A copy that still has curves and whose outer curve is open: a cut line or another
 // open curve inside a piece.
-bool IsOpenDomain(CGLCurveDomain& domain)
-{
+bool IsOpenDomain(CGLCurveDomain& domain) {
     return !domain.IsEmpty() && !domain.GetOuterCurve().IsClosed();
 }
 
 }  // namespace
 
 void CGLCurveModel::AbsorbOpenDomains(std::vector<CGLCurveDomain*>& into, const std::vector<CGLCurveDomain*>& open,
-                                      bool rebuildMesh)
-{
-    for (CGLCurveDomain* r : into)
-    {
+                                      bool rebuildMesh) {
+    for (CGLCurveDomain* r : into) {
         if (r->IsEmpty())
             continue;
         bool absorbed = false;
-        for (CGLCurveDomain* o : open)
-        {
+        for (CGLCurveDomain* o : open) {
             if (o->IsEmpty() || r->GetDomainGuid() == o->GetDomainGuid())
                 continue;
             // Taken when it lies in r: the strict test answers as the loose one here.
@@ -223,17 +199,14 @@ void CGLCurveModel::AbsorbOpenDomains(std::vector<CGLCurveDomain*>& into, const 
 }
 
 int CGLCurveModel::ApplyBooleanResult(std::vector<CGLCurveGroup*>& selected, std::vector<CGLCurveDomain>& copies,
-                                      std::vector<CGLCurveDomain>& results, bool united)
-{
+                                      std::vector<CGLCurveDomain>& results, bool united) {
     // The copies are written back piece by piece: emptied ones leave their pieces.
     size_t next = 0;
     std::vector<std::string> emptiedPieces;
-    for (CGLCurveGroup* piece : selected)
-    {
+    for (CGLCurveGroup* piece : selected) {
         std::vector<std::string> ids;
         piece->GetAllDomainGuid(ids);
-        for (const std::string& id : ids)
-        {
+        for (const std::string& id : ids) {
             CGLCurveDomain& copy = copies[next++];
             piece->delDomain(id);
             if (!copy.IsEmpty())
@@ -245,19 +218,15 @@ int CGLCurveModel::ApplyBooleanResult(std::vector<CGLCurveGroup*>& selected, std
     for (const std::string& id : emptiedPieces)
         RemoveGroup(id);
 
-    for (CGLCurveDomain& result : results)
-    {
+    for (CGLCurveDomain& result : results) {
         if (result.IsEmpty())
             continue;
-        if (united)
-        {
+        if (united) {
             CGLCurveGroup piece;
             result.UpdateDemainTriMesh(true);
             piece.AddDomain2Group(result);
             AddCurveGroup(piece, false);
-        }
-        else
-        {
+        } else {
             AddDomainAsGroup(result, false);
         }
         result.ClearDomain();
@@ -266,8 +235,7 @@ int CGLCurveModel::ApplyBooleanResult(std::vector<CGLCurveGroup*>& selected, std
     return 1;
 }
 
-int CGLCurveModel::UnionCurveDomain()
-{
+int CGLCurveModel::UnionCurveDomain() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -276,8 +244,7 @@ int CGLCurveModel::UnionCurveDomain()
     std::vector<CGLCurveDomain> copies;
     std::vector<CGLCurveDomain*> domains;
     std::vector<CGLCurveDomain> results;
-    try
-    {
+    try {
         CopyDomains(selected, copies, domains);
         std::vector<char> hadCurves;
         for (const CGLCurveDomain& copy : copies)
@@ -292,36 +259,27 @@ int CGLCurveModel::UnionCurveDomain()
         if (!consumed)
             results.clear();
         std::vector<CGLCurveDomain*> open;
-        for (CGLCurveDomain* d : domains)
-        {
+        for (CGLCurveDomain* d : domains) {
             if (IsOpenDomain(*d))
                 open.push_back(d);
         }
-        if (!results.empty())
-        {
+        if (!results.empty()) {
             std::vector<CGLCurveDomain*> into;
             for (CGLCurveDomain& r : results)
                 into.push_back(&r);
             AbsorbOpenDomains(into, open, false);
-        }
-        else if (!open.empty())
-        {
+        } else if (!open.empty()) {
             AbsorbOpenDomains(domains, open, true);
-        }
-        else
-        {
+        } else {
             return 0;
         }
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return 0;
     }
     return ApplyBooleanResult(selected, copies, results, true);
 }
 
-int CGLCurveModel::XorCurveDomain()
-{
+int CGLCurveModel::XorCurveDomain() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -330,16 +288,13 @@ int CGLCurveModel::XorCurveDomain()
     std::vector<CGLCurveDomain> copies;
     std::vector<CGLCurveDomain*> domains;
     std::vector<CGLCurveDomain> results;
-    try
-    {
+    try {
         CopyDomains(selected, copies, domains);
         std::vector<CGLCurveDomain*> sorted = domains;
         std::sort(sorted.begin(), sorted.end(), DomainOuterAreaGreater);
         if (!CGLCurveGroup::XorCurveGroup(sorted, results))
             return 0;
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return 0;
     }
     return ApplyBooleanResult(selected, copies, results, false);

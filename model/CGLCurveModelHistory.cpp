@@ -8,8 +8,7 @@
 
 namespace {
 
-std::string WriteToString(const std::function<void(ArchiveWriter&)>& write)
-{
+std::string WriteToString(const std::function<void(ArchiveWriter&)>& write) {
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     {
         ArchiveWriter out(stream);
@@ -19,17 +18,13 @@ std::string WriteToString(const std::function<void(ArchiveWriter&)>& write)
 }
 
 // Every group read, or nothing: false when the bytes are not a whole project archive.
-bool ReadProjectString(const std::string& data, ProjectArchiveFields& fields)
-{
-    try
-    {
+bool ReadProjectString(const std::string& data, ProjectArchiveFields& fields) {
+    try {
         std::istringstream stream(data, std::ios::in | std::ios::binary);
         ArchiveReader in(stream);
         fields = LoadProjectArchive(in);
         return true;
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -38,14 +33,12 @@ bool ReadProjectString(const std::string& data, ProjectArchiveFields& fields)
 
 // ---- project archive ----
 
-void CGLCurveModel::SaveArchive(ArchiveWriter& out)
-{
+void CGLCurveModel::SaveArchive(ArchiveWriter& out) {
     GroupLock lock(*this);
     SaveProjectArchive(out, userStringA, userStringB, groupMap, selectionBox);
 }
 
-void CGLCurveModel::LoadArchive(ArchiveReader& in)
-{
+void CGLCurveModel::LoadArchive(ArchiveReader& in) {
     ProjectArchiveFields fields = LoadProjectArchive(in);
     GroupLock lock(*this);
     userStringA = std::move(fields.userStringA);
@@ -56,22 +49,17 @@ void CGLCurveModel::LoadArchive(ArchiveReader& in)
 
 // ---- undo history ----
 
-void CGLCurveModel::AddHistory(int kind)
-{
+void CGLCurveModel::AddHistory(int kind) {
     if (!history)
         return;
     std::string data;
-    if (kind == 0)
-    {
+    if (kind == 0) {
         data = WriteToString([this](ArchiveWriter& out) { SaveArchive(out); });
-    }
-    else if (kind == 1)
-    {
+    } else if (kind == 1) {
         std::vector<CGLCurveGroup> selected;
         {
             GroupLock lock(*this);
-            for (auto& [id, group] : groupMap)
-            {
+            for (auto& [id, group] : groupMap) {
                 if (group.IsSelected())
                     selected.push_back(group);
             }
@@ -83,35 +71,31 @@ void CGLCurveModel::AddHistory(int kind)
         history->AddEntry(kind, data);
 }
 
-const std::vector<HistoryEntry>& CGLCurveModel::GetHistory() const
-{
+const std::vector<HistoryEntry>& CGLCurveModel::GetHistory() const {
     static const std::vector<HistoryEntry> none;
     return history ? history->GetEntries() : none;
 }
 
-int CGLCurveModel::UnDo()
-{
+int CGLCurveModel::UnDo() {
     if (!frame || !history)
         return 0;
     return RestoreHistoryEntry(history->StepBack(), false);
 }
 
-int CGLCurveModel::ReDo()
-{
+int CGLCurveModel::ReDo() {
     if (!frame || !history)
         return 0;
     return RestoreHistoryEntry(history->StepForward(), true);
 }
 
-int CGLCurveModel::RestoreHistoryEntry(const HistoryEntry& entry, bool redo)
-{
+int CGLCurveModel::RestoreHistoryEntry(const HistoryEntry& entry, bool redo) {
     if (entry.second.empty())
         return 0;
     // Read before anything changes, so an unreadable entry leaves the drawing as it was.
     ProjectArchiveFields whole;
     std::vector<CGLCurveGroup> groups;
-    const bool read = entry.first == 1 ? LoadCurveGroupListFromString(entry.second, groups)
-                                       : ReadProjectString(entry.second, whole);
+    const bool read =
+        entry.first == 1 ? LoadCurveGroupListFromString(entry.second, groups) : ReadProjectString(entry.second, whole);
     if (!read)
         return 0;
 
@@ -121,12 +105,10 @@ int CGLCurveModel::RestoreHistoryEntry(const HistoryEntry& entry, bool redo)
         return RestoreWholeDrawing(whole.groups);
 
     GroupLock lock(*this);
-    for (CGLCurveGroup& loaded : groups)
-    {
+    for (CGLCurveGroup& loaded : groups) {
         const std::string id = loaded.GetGroupGuid();
         auto found = groupMap.find(id);
-        if (!redo)
-        {
+        if (!redo) {
             if (found == groupMap.end())
                 continue;
             found->second.ClearGroup();
@@ -149,8 +131,7 @@ int CGLCurveModel::RestoreHistoryEntry(const HistoryEntry& entry, bool redo)
     return 1;
 }
 
-int CGLCurveModel::RestoreWholeDrawing(const GroupMap& groups)
-{
+int CGLCurveModel::RestoreWholeDrawing(const GroupMap& groups) {
     GroupLock lock(*this);
     const bool wasPointMode = selectMode == 1;
     std::vector<std::vector<float>> keptPolylines = std::move(referencePolylines);
@@ -166,15 +147,13 @@ int CGLCurveModel::RestoreWholeDrawing(const GroupMap& groups)
 
 // ---- clipboard strings ----
 
-void CGLCurveModel::SaveSelectedGroupCurve2String(std::string& out)
-{
+void CGLCurveModel::SaveSelectedGroupCurve2String(std::string& out) {
     if (clipboardGroups.empty())
         return;
     out = SaveCurveGroupListToString(clipboardGroups);
 }
 
-bool CGLCurveModel::OpenString2SelectedGroupCurve(const std::string& data)
-{
+bool CGLCurveModel::OpenString2SelectedGroupCurve(const std::string& data) {
     if (data.empty())
         return false;
     std::vector<CGLCurveGroup> loaded;
@@ -193,8 +172,7 @@ bool CGLCurveModel::OpenString2SelectedGroupCurve(const std::string& data)
     ShowTip(L"CSM_CopyOperationTIPS");
     groupOperation = 2;
     BoundBox box;
-    for (CGLCurveGroup& group : clipboardGroups)
-    {
+    for (CGLCurveGroup& group : clipboardGroups) {
         std::vector<CGLCurveDomain*> domains;
         group.GetAllDomain(domains);
         for (CGLCurveDomain* domain : domains)

@@ -17,25 +17,21 @@ constexpr double kHoleAreaLimit = 9.0e9;
 constexpr double kWheelTopScale = 5000.0;
 constexpr double kWheelBottomScale = 0.05;
 
-bool Held(int virtualKey)
-{
+bool Held(int virtualKey) {
     return GetKeyState(virtualKey) < 0;
 }
 
-bool IsArrow(unsigned key)
-{
+bool IsArrow(unsigned key) {
     return key >= VK_LEFT && key <= VK_DOWN;
 }
 
-bool InsideXY(const BoundBox& box, const Position3D& p)
-{
+bool InsideXY(const BoundBox& box, const Position3D& p) {
     return p.X() >= box.getMinX() && p.X() <= box.getMaxX() && p.Y() >= box.getMinY() && p.Y() <= box.getMaxY();
 }
 
 }  // namespace
 
-Position3D CGLCurveModel::WorldPoint(const CPoint& point)
-{
+Position3D CGLCurveModel::WorldPoint(const CPoint& point) {
     Position3D world(0.0f, 0.0f, 0.0f, 1.0f);
     if (frame)
         frame->ScreenToWorld(point, world, true);
@@ -43,8 +39,7 @@ Position3D CGLCurveModel::WorldPoint(const CPoint& point)
     return world;
 }
 
-Position3D CGLCurveModel::TurnCentre() const
-{
+Position3D CGLCurveModel::TurnCentre() const {
     if (rotationCentreSet)
         return rotationCentre;
     const Position3D c = selectionBox.getCenterPt();
@@ -53,68 +48,52 @@ Position3D CGLCurveModel::TurnCentre() const
 
 // ---- press, release and move ----
 
-int CGLCurveModel::OnLButtonDown(unsigned flags, const CPoint& point)
-{
+int CGLCurveModel::OnLButtonDown(unsigned flags, const CPoint& point) {
     markPoints.clear();
     jointPointLists.clear();
     leftButtonDown = true;
-    const bool lineRuns = (selectMode == 0 && groupOperation >= 1 && groupOperation <= 3) ||
-                          (selectMode == 1 && addPointActive == 1);
-    if (!lineRuns)
-    {
+    const bool lineRuns =
+        (selectMode == 0 && groupOperation >= 1 && groupOperation <= 3) || (selectMode == 1 && addPointActive == 1);
+    if (!lineRuns) {
         pressPoint = currentPoint = point;
         areaDragArmed = true;
         lassoPoints.clear();
     }
-    if (selectMode == 0)
-    {
+    if (selectMode == 0) {
         GroupModeLButton(flags, point, true);
-    }
-    else if (addPointActive == 1)
-    {
+    } else if (addPointActive == 1) {
         if (operationLine)
             operationLine->OnLButtonDown(0, point);
-        if (AddPointClick(point))
-        {
+        if (AddPointClick(point)) {
             AddHistory(0);
             NewOperationLine();
             ShowTip(L"CSM_AddPtTIPS");
         }
-    }
-    else
-    {
+    } else {
         PointModeMouse(flags, point, MousePhase::Press, false);
     }
     return 0;
 }
 
-int CGLCurveModel::OnLButtonDown(unsigned flags, const CPoint& point, CGLDrawView*)
-{
+int CGLCurveModel::OnLButtonDown(unsigned flags, const CPoint& point, CGLDrawView*) {
     return OnLButtonDown(flags, point);
 }
 
-int CGLCurveModel::OnLButtonUp(unsigned flags, const CPoint& point)
-{
-    const bool lineRuns = (selectMode == 0 && groupOperation >= 1 && groupOperation <= 3) ||
-                          (selectMode == 1 && addPointActive == 1);
+int CGLCurveModel::OnLButtonUp(unsigned flags, const CPoint& point) {
+    const bool lineRuns =
+        (selectMode == 0 && groupOperation >= 1 && groupOperation <= 3) || (selectMode == 1 && addPointActive == 1);
     if (!lineRuns)
         areaDragArmed = false;
-    if (selectMode == 0)
-    {
-        if (groupOperation == 4)
-        {
+    if (selectMode == 0) {
+        if (groupOperation == 4) {
             if (std::abs(point.x - pressPoint.x) < 1 && std::abs(point.y - pressPoint.y) < 1)
                 PickDelFeature(flags, false, point, point);
             else
                 PickDelFeature(flags, true, pressPoint, point);
-        }
-        else if (groupOperation == 0)
-        {
+        } else if (groupOperation == 0) {
             GroupModeMouse(flags, point, MousePhase::Release, false);
         }
-    }
-    else if (addPointActive != 1)
-    {
+    } else if (addPointActive != 1) {
         PointModeMouse(flags, point, MousePhase::Release, false);
     }
     leftButtonDown = false;
@@ -122,33 +101,26 @@ int CGLCurveModel::OnLButtonUp(unsigned flags, const CPoint& point)
     return 0;
 }
 
-int CGLCurveModel::OnMButtonDown(unsigned, const CPoint&)
-{
+int CGLCurveModel::OnMButtonDown(unsigned, const CPoint&) {
     return 0;
 }
 
-int CGLCurveModel::OnMButtonUp(unsigned, const CPoint&)
-{
+int CGLCurveModel::OnMButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 
-int CGLCurveModel::OnRButtonDown(unsigned flags, const CPoint& point)
-{
-    if (selectMode == 1)
-    {
-        if (addPointActive == 1)
-        {
+int CGLCurveModel::OnRButtonDown(unsigned flags, const CPoint& point) {
+    if (selectMode == 1) {
+        if (addPointActive == 1) {
             ExitAddCurvePt();
             return 0;
         }
         PointModeMouse(flags, point, MousePhase::Press, true);
         return 0;
     }
-    if (groupOperation == 0)
-    {
+    if (groupOperation == 0) {
         pressPoint = point;
-        if (selectionBox.isEmpty())
-        {
+        if (selectionBox.isEmpty()) {
             groupDragActive = false;
             return 0;
         }
@@ -156,16 +128,14 @@ int CGLCurveModel::OnRButtonDown(unsigned flags, const CPoint& point)
         manipulator.BeginRotate(point);
         return -1;
     }
-    if (groupOperation == 4 && DelFeatureOperation())
-    {
+    if (groupOperation == 4 && DelFeatureOperation()) {
         UpadteAllGroupStatic();
         AddHistory(0);
     }
     return 0;
 }
 
-int CGLCurveModel::OnRButtonUp(unsigned flags, const CPoint& point)
-{
+int CGLCurveModel::OnRButtonUp(unsigned flags, const CPoint& point) {
     pointRotateArmed = false;
     if (selectMode == 0 && groupOperation == 0)
         GroupModeMouse(flags, point, MousePhase::Release, true);
@@ -174,8 +144,7 @@ int CGLCurveModel::OnRButtonUp(unsigned flags, const CPoint& point)
     return 0;
 }
 
-int CGLCurveModel::OnMouseMove(unsigned flags, const CPoint& point)
-{
+int CGLCurveModel::OnMouseMove(unsigned flags, const CPoint& point) {
     TrackAreaDrag(point);
     if (leftButtonDown)
         currentPoint = point;
@@ -189,8 +158,7 @@ int CGLCurveModel::OnMouseMove(unsigned flags, const CPoint& point)
     return 0;
 }
 
-void CGLCurveModel::TrackAreaDrag(const CPoint& point)
-{
+void CGLCurveModel::TrackAreaDrag(const CPoint& point) {
     if (!areaDragArmed || !leftButtonDown)
         return;
     currentPoint = point;
@@ -198,8 +166,7 @@ void CGLCurveModel::TrackAreaDrag(const CPoint& point)
         lassoPoints.push_back(point);
 }
 
-void CGLCurveModel::MoveOperationLine(const CPoint& point)
-{
+void CGLCurveModel::MoveOperationLine(const CPoint& point) {
     if (!operationLine)
         return;
     operationLine->SetPolarAxis(linePolarAxis);
@@ -212,10 +179,8 @@ void CGLCurveModel::PointModeMouse(unsigned, const CPoint&, MousePhase, bool) {}
 
 // ---- group mode ----
 
-int CGLCurveModel::GroupModeLButton(unsigned flags, const CPoint& point, bool press)
-{
-    switch (groupOperation)
-    {
+int CGLCurveModel::GroupModeLButton(unsigned flags, const CPoint& point, bool press) {
+    switch (groupOperation) {
     case 0:
         GroupModeMouse(flags, point, press ? MousePhase::Press : MousePhase::Release, false);
         return 0;
@@ -225,15 +190,13 @@ int CGLCurveModel::GroupModeLButton(unsigned flags, const CPoint& point, bool pr
             return 0;
         if (operationLine)
             operationLine->OnLButtonDown(0, point);
-        if (groupOperation == 1 ? MirrorClick(point) : CutDomainClick(point))
-        {
+        if (groupOperation == 1 ? MirrorClick(point) : CutDomainClick(point)) {
             AddHistory(0);
             return 1;
         }
         return 0;
     case 2:
-        if (press)
-        {
+        if (press) {
             pasteFixed = true;
             ShowTip(L"CSM_PasteOperationTIPS");
         }
@@ -247,109 +210,84 @@ int CGLCurveModel::GroupModeLButton(unsigned flags, const CPoint& point, bool pr
     }
 }
 
-void CGLCurveModel::GroupModeMouseMove(unsigned, const CPoint& point)
-{
-    if (groupOperation == 2)
-    {
+void CGLCurveModel::GroupModeMouseMove(unsigned, const CPoint& point) {
+    if (groupOperation == 2) {
         currentPoint = point;
-    }
-    else if (groupOperation == 1 || groupOperation == 3)
-    {
+    } else if (groupOperation == 1 || groupOperation == 3) {
         MoveOperationLine(point);
-    }
-    else if (groupOperation == 0 && (manipulator.translating || manipulator.rotating))
-    {
+    } else if (groupOperation == 0 && (manipulator.translating || manipulator.rotating)) {
         manipulator.moved = 1;
         manipulator.dragPoint = point;
         manipulator.UpdateDrag(frame, TurnCentre());
     }
 }
 
-void CGLCurveModel::GroupModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right)
-{
-    if (phase == MousePhase::Move)
-    {
-        if (manipulator.translating || manipulator.rotating)
-        {
+void CGLCurveModel::GroupModeMouse(unsigned flags, const CPoint& point, MousePhase phase, bool right) {
+    if (phase == MousePhase::Move) {
+        if (manipulator.translating || manipulator.rotating) {
             manipulator.moved = 1;
             manipulator.dragPoint = point;
             manipulator.UpdateDrag(frame, TurnCentre());
         }
         return;
     }
-    if (phase == MousePhase::Press)
-    {
-        if (right)
-        {
+    if (phase == MousePhase::Press) {
+        if (right) {
             groupDragActive = !selectionBox.isEmpty();
             if (groupDragActive)
                 manipulator.BeginRotate(point);
             return;
         }
         pressPoint = point;
-        if (flags & (kShiftFlag | kCtrlFlag))
-        {
+        if (flags & (kShiftFlag | kCtrlFlag)) {
             groupDragActive = false;  // the release selects
             return;
         }
         const Position3D world = WorldPoint(point);
-        if (selectionBox.isEmpty() || !InsideXY(selectionBox, world))
-        {
+        if (selectionBox.isEmpty() || !InsideXY(selectionBox, world)) {
             SelectGroupByMouse(flags, false, point, point);
             selectionBox = GetSelectedMinBox();
         }
-        if (!selectionBox.isEmpty() && InsideXY(selectionBox, world))
-        {
+        if (!selectionBox.isEmpty() && InsideXY(selectionBox, world)) {
             areaDragArmed = false;
             groupDragActive = true;
             manipulator.BeginTranslate(point);
-        }
-        else
-        {
+        } else {
             groupDragActive = false;
         }
         return;
     }
 
     const bool onPress = point.x == pressPoint.x && point.y == pressPoint.y;
-    if (!groupDragActive)
-    {
-        if (!right)
-        {
+    if (!groupDragActive) {
+        if (!right) {
             SelectGroupByMouse(flags, !onPress, pressPoint, point);
             selectionBox = GetSelectedMinBox();
         }
         return;
     }
     groupDragActive = false;
-    if (right)
-    {
-        if (onPress)
-        {
+    if (right) {
+        if (onPress) {
             rotationCentreSet = true;
             rotationCentre = WorldPoint(point);
         }
         manipulator.EndRotate();
-    }
-    else
-    {
+    } else {
         manipulator.EndTranslate();
     }
-    if (onPress)
-    {
+    if (onPress) {
         if (!right)
             SelectGroupByMouse(flags, false, point, point);
         selectionBox = GetSelectedMinBox();
         return;
     }
     const bool applied = !manipulator.transform.isIdenticalMatrix();
-    if (applied)
-    {
+    if (applied) {
         bool transformed = false;
         {
             GroupLock lock(*this);
-            for (auto& [id, group] : groupMap)
-            {
+            for (auto& [id, group] : groupMap) {
                 if (!group.IsSelected())
                     continue;
                 group.Translate(manipulator.transform);
@@ -368,13 +306,11 @@ void CGLCurveModel::GroupModeMouse(unsigned flags, const CPoint& point, MousePha
         AddHistory(0);
 }
 
-void CGLCurveModel::SelectGroupByMouse(unsigned flags, bool area, const CPoint& a, const CPoint& b)
-{
+void CGLCurveModel::SelectGroupByMouse(unsigned flags, bool area, const CPoint& a, const CPoint& b) {
     if (!frame)
         return;
     GroupLock lock(*this);
-    if (!(flags & kCtrlFlag))
-    {
+    if (!(flags & kCtrlFlag)) {
         if (!(flags & kShiftFlag))
             UnSelectAllGroup();
         for (auto& [id, group] : groupMap)
@@ -382,15 +318,13 @@ void CGLCurveModel::SelectGroupByMouse(unsigned flags, bool area, const CPoint& 
         return;
     }
     std::vector<std::string> remembered;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsSelected())
             remembered.push_back(id);
         group.SetSelected(false);
     }
     std::string toggled;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.MouseSelectGroup(frame, area, a.x, a.y, b.x, b.y))
             toggled = id;
     }
@@ -399,8 +333,7 @@ void CGLCurveModel::SelectGroupByMouse(unsigned flags, bool area, const CPoint& 
     selectionBox = BoundBox();
     rotationCentreSet = false;
     const bool wasSelected = std::find(remembered.begin(), remembered.end(), toggled) != remembered.end();
-    for (const std::string& id : remembered)
-    {
+    for (const std::string& id : remembered) {
         if (id != toggled)
             groupMap.at(id).SetSelected(true);
     }
@@ -411,10 +344,8 @@ void CGLCurveModel::SelectGroupByMouse(unsigned flags, bool area, const CPoint& 
 // ---- operation lines ----
 
 bool CGLCurveModel::OperationLineClick(const CPoint& point, const wchar_t* firstTip, Position3D& start,
-                                       Position3D& end)
-{
-    if (operationLineClicks == 0)
-    {
+                                       Position3D& end) {
+    if (operationLineClicks == 0) {
         pressPoint = point;
         pressWorldPoint = WorldPoint(point);
         ShowTip(firstTip);
@@ -422,8 +353,7 @@ bool CGLCurveModel::OperationLineClick(const CPoint& point, const wchar_t* first
         return false;
     }
     CPoint endPoint = point;
-    if (linePolarAxis)
-    {
+    if (linePolarAxis) {
         if (lineHorAxis)
             endPoint.y = pressPoint.y;
         else
@@ -431,8 +361,7 @@ bool CGLCurveModel::OperationLineClick(const CPoint& point, const wchar_t* first
     }
     start = pressWorldPoint;
     end = WorldPoint(endPoint);
-    if (linePolarAxis)
-    {
+    if (linePolarAxis) {
         // Exactly on the axis through the first click, whatever the unprojection rounds.
         if (lineHorAxis)
             end.setY(start.Y());
@@ -443,13 +372,11 @@ bool CGLCurveModel::OperationLineClick(const CPoint& point, const wchar_t* first
     return true;
 }
 
-bool CGLCurveModel::MirrorClick(const CPoint& point)
-{
+bool CGLCurveModel::MirrorClick(const CPoint& point) {
     Position3D start, end;
     if (!OperationLineClick(point, L"CSM_MirrorTIPS1", start, end))
         return false;
-    if (groupOperation == 1)
-    {
+    if (groupOperation == 1) {
         MirrorSelectedGroup(start, end);
         ExitOperation();
         UnSelectAllGroup();
@@ -457,13 +384,11 @@ bool CGLCurveModel::MirrorClick(const CPoint& point)
     return true;
 }
 
-bool CGLCurveModel::CutDomainClick(const CPoint& point)
-{
+bool CGLCurveModel::CutDomainClick(const CPoint& point) {
     Position3D start, end;
     if (!OperationLineClick(point, L"CSM_CutDomainTIPS1", start, end))
         return false;
-    if (groupOperation == 3)
-    {
+    if (groupOperation == 3) {
         std::vector<CGLCurveDomain> pieces;
         CutCurveDomainByLine(start, end, pieces);
         for (CGLCurveDomain& piece : pieces)
@@ -473,13 +398,11 @@ bool CGLCurveModel::CutDomainClick(const CPoint& point)
     return true;
 }
 
-bool CGLCurveModel::AddPointClick(const CPoint& point)
-{
+bool CGLCurveModel::AddPointClick(const CPoint& point) {
     Position3D start, end;
     if (!OperationLineClick(point, L"CSM_AddPtTIPS1", start, end))
         return false;
-    if (addPointActive == 1)
-    {
+    if (addPointActive == 1) {
         AddCurvePtOnSelected(start, end);
         ShowTip(L"CSM_AddPtTIPS");
     }
@@ -488,21 +411,17 @@ bool CGLCurveModel::AddPointClick(const CPoint& point)
 
 // ---- feature picking ----
 
-void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, const CPoint& b)
-{
+void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, const CPoint& b) {
     if (!frame)
         return;
     GroupLock lock(*this);
-    if (flags & kCtrlFlag)
-    {
-        for (auto it = pendingFeatures.begin(); it != pendingFeatures.end();)
-        {
+    if (flags & kCtrlFlag) {
+        for (auto it = pendingFeatures.begin(); it != pendingFeatures.end();) {
             CGLCurve& outer = it->second.GetOuterCurve();
-            const bool hit = area ? outer.IsRectIntersectionWithGLCurve(frame, a, b) ||
-                                        outer.IsRectInGLCurveInner(frame, a, b)
-                                  : outer.IsPointInGLCurveInner(frame, a);
-            if (!hit)
-            {
+            const bool hit =
+                area ? outer.IsRectIntersectionWithGLCurve(frame, a, b) || outer.IsRectInGLCurveInner(frame, a, b)
+                     : outer.IsPointInGLCurveInner(frame, a);
+            if (!hit) {
                 ++it;
                 continue;
             }
@@ -511,8 +430,7 @@ void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, c
         }
         return;
     }
-    if (!(flags & kShiftFlag))
-    {
+    if (!(flags & kShiftFlag)) {
         for (auto& [id, domain] : pendingFeatures)
             domain.ClearDomain();
         pendingFeatures.clear();
@@ -524,28 +442,22 @@ void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, c
         pendingFeatures.emplace(hole.GetCurveGuid(), picked);
     };
     const CGLCurve* smallest = nullptr;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!id.empty() && id[0] == '#')
             continue;
         std::vector<CGLCurveDomain*> domains;
         group.GetAllDomain(domains);
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             std::vector<CGLCurve*> holes;
             domain->GetHoleCurve(holes);
-            for (CGLCurve* hole : holes)
-            {
+            for (CGLCurve* hole : holes) {
                 if (pendingFeatures.count(hole->GetCurveGuid()))
                     continue;
-                if (area)
-                {
+                if (area) {
                     if (hole->IsGLCurveInRect(frame, a, b))
                         pick(*hole);
-                }
-                else if (hole->IsPointInGLCurveInner(frame, a) && hole->GetArea() < kHoleAreaLimit &&
-                         (!smallest || hole->GetArea() < smallest->GetArea()))
-                {
+                } else if (hole->IsPointInGLCurveInner(frame, a) && hole->GetArea() < kHoleAreaLimit &&
+                           (!smallest || hole->GetArea() < smallest->GetArea())) {
                     smallest = hole;
                 }
             }
@@ -557,12 +469,10 @@ void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, c
 
 // ---- wheel and keys ----
 
-void CGLCurveModel::OnMouseWheel(short delta, const CPoint&)
-{
+void CGLCurveModel::OnMouseWheel(short delta, const CPoint&) {
     const double scale = frame && frame->camera ? frame->camera->scale : 1.0;
     double factor = 1.0 + delta * 0.1 / 120.0;
-    if (delta > 0)
-    {
+    if (delta > 0) {
         if (scale > kWheelTopScale)
             return;
         if (factor >= 2.0)
@@ -583,90 +493,61 @@ void CGLCurveModel::OnMouseWheel(short delta, const CPoint&)
     labelSize = std::max(shrunk, 2);
 }
 
-int CGLCurveModel::OnKeyDown(unsigned key, unsigned, unsigned)
-{
+int CGLCurveModel::OnKeyDown(unsigned key, unsigned, unsigned) {
     int result = 1;
     const bool ctrl = selectMode == 0 && groupOperation == 0 ? GetAsyncKeyState(VK_CONTROL) < 0 : Held(VK_CONTROL);
-    if (key == VK_DELETE)
-    {
+    if (key == VK_DELETE) {
         result = RemoveSelectedGroup(true) ? 1 : 0;
-    }
-    else if (key == VK_ESCAPE)
-    {
-        if (selectMode == 1)
-        {
+    } else if (key == VK_ESCAPE) {
+        if (selectMode == 1) {
             if (addPointActive == 1)
                 ExitAddCurvePt();
             else
                 CancelPointSelection();
-        }
-        else if (groupOperation == 0)
-        {
+        } else if (groupOperation == 0) {
             UnSelectAllGroup();
-        }
-        else if (groupOperation == 1 || groupOperation == 3)
-        {
+        } else if (groupOperation == 1 || groupOperation == 3) {
             if (operationLine)
                 operationLine->OnKeyDown(VK_ESCAPE, 0, 0);
             ExitOperation();
-        }
-        else if (groupOperation == 2)
-        {
+        } else if (groupOperation == 2) {
             ExitClipboardOperation(true);
-        }
-        else if (groupOperation == 4)
-        {
+        } else if (groupOperation == 4) {
             ExitDelFeatureOperation();
         }
-    }
-    else if (IsArrow(key))
-    {
+    } else if (IsArrow(key)) {
         OnArrowKey(key);
-    }
-    else if (ctrl && (key == 'Z' || key == 'Y'))
-    {
+    } else if (ctrl && (key == 'Z' || key == 'Y')) {
         if (selectMode == 1 || groupOperation == 0)
             result = key == 'Z' ? UnDo() : ReDo();
-    }
-    else if (key == 'A' && selectMode == 1 && !ctrl)
-    {
+    } else if (key == 'A' && selectMode == 1 && !ctrl) {
         EnterAddCurvePt();
-    }
-    else if (ctrl && selectMode == 0 && groupOperation == 0 && key == 'A')
-    {
+    } else if (ctrl && selectMode == 0 && groupOperation == 0 && key == 'A') {
         {
             GroupLock lock(*this);
             for (auto& [id, group] : groupMap)
                 group.SetSelected(true);
         }
         selectionBox = GetSelectedMinBox();  // the arrows move what is selected now
-    }
-    else if (ctrl && selectMode == 0 && groupOperation == 0 && key == 'X')
-    {
+    } else if (ctrl && selectMode == 0 && groupOperation == 0 && key == 'X') {
         CutSelectedGroup();
-    }
-    else if (ctrl && selectMode == 0 && groupOperation == 0 && key == 'H')
-    {
+    } else if (ctrl && selectMode == 0 && groupOperation == 0 && key == 'H') {
         EnterDelFeatureOperation();
-    }
-    else if (ctrl && selectMode == 0 && groupOperation == 2 && key == 'V')
-    {
+    } else if (ctrl && selectMode == 0 && groupOperation == 2 && key == 'V') {
         PasteSelectedGroup();
     }
     Repaint();
     return result;
 }
 
-bool CGLCurveModel::OnArrowKey(unsigned key)
-{
+bool CGLCurveModel::OnArrowKey(unsigned key) {
     if (!IsArrow(key))
         return false;
     if (selectMode == 1)
         return PointModeArrowKey(key);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
-    if (selected.empty() || selectionBox.isEmpty())
-    {
+    if (selected.empty() || selectionBox.isEmpty()) {
         if (key == VK_RIGHT || key == VK_UP)
             labelSize = std::min(labelSize + 2, 1200);
         else
@@ -677,23 +558,23 @@ bool CGLCurveModel::OnArrowKey(unsigned key)
     const bool positive = key == VK_LEFT || key == VK_UP;
     {
         GroupLock lock(*this);
-        if (Held(VK_CONTROL) || Held(VK_MENU))
-        {
+        if (Held(VK_CONTROL) || Held(VK_MENU)) {
             const double turn = Held(VK_CONTROL) ? kKeyTurn : std::numbers::pi / 2.0;
             const Position3D centre = TurnCentre();
-            for (CGLCurveGroup* group : selected)
-            {
+            for (CGLCurveGroup* group : selected) {
                 group->Rotate(centre, positive ? turn : -turn);
                 group->UpdateAllDemainTriMeshPtAndGravity();
             }
-        }
-        else
-        {
+        } else {
             const float step = static_cast<float>(keyMoveStep);
-            const Vector3D move(key == VK_LEFT ? -step : key == VK_RIGHT ? step : 0.0f,
-                                key == VK_UP ? step : key == VK_DOWN ? -step : 0.0f, 0.0f, 0.0f);
-            for (CGLCurveGroup* group : selected)
-            {
+            const Vector3D move(key == VK_LEFT    ? -step
+                                : key == VK_RIGHT ? step
+                                                  : 0.0f,
+                                key == VK_UP     ? step
+                                : key == VK_DOWN ? -step
+                                                 : 0.0f,
+                                0.0f, 0.0f);
+            for (CGLCurveGroup* group : selected) {
                 if (group->isEmpty())
                     continue;
                 group->Translate(move);
@@ -703,12 +584,9 @@ bool CGLCurveModel::OnArrowKey(unsigned key)
     }
     keyMovePending = true;
     selectionBox = GetSelectedMinBox();
-    if (statusOnThread)
-    {
+    if (statusOnThread) {
         StartStatusThread();
-    }
-    else
-    {
+    } else {
         GroupLock lock(*this);
         UpadteAllGroupStatic();
     }
@@ -716,16 +594,14 @@ bool CGLCurveModel::OnArrowKey(unsigned key)
 }
 
 // Point mode's arrow keys arrive with the point-editing code.
-bool CGLCurveModel::PointModeArrowKey(unsigned)
-{
+bool CGLCurveModel::PointModeArrowKey(unsigned) {
     return false;
 }
 
 // Point mode's Esc arrives with the point-editing code.
 void CGLCurveModel::CancelPointSelection() {}
 
-int CGLCurveModel::OnKeyUp(unsigned key, unsigned, unsigned)
-{
+int CGLCurveModel::OnKeyUp(unsigned key, unsigned, unsigned) {
     if (!IsArrow(key) || !keyMovePending)
         return 0;
     std::vector<CGLCurveGroup*> selected;

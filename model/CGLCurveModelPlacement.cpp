@@ -16,10 +16,8 @@ constexpr double kSpeckArea = 0.0025;
 
 // The first curve's geometry covers the second's and the two are topologically equal.
 // Closed curves of different areas are not compared; geometry errors answer false.
-bool CurvesEqual(CGLCurve& c, CGLCurve& d)
-{
-    try
-    {
+bool CurvesEqual(CGLCurve& c, CGLCurve& d) {
+    try {
         geos::geom::Geometry* first = c.GetGoesGeom();
         geos::geom::Geometry* second = d.GetGoesGeom();
         if (!first || !second)
@@ -27,22 +25,17 @@ bool CurvesEqual(CGLCurve& c, CGLCurve& d)
         if (c.IsClosed() && d.IsClosed() && c.GetArea() != d.GetArea())
             return false;
         return first->covers(second) && first->equals(second);
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-std::vector<CGLCurve*> CurvesWithPoints(const std::vector<CGLCurveGroup*>& groups)
-{
+std::vector<CGLCurve*> CurvesWithPoints(const std::vector<CGLCurveGroup*>& groups) {
     std::vector<CGLCurve*> curves;
-    for (CGLCurveGroup* group : groups)
-    {
+    for (CGLCurveGroup* group : groups) {
         std::vector<CGLCurve*> all;
         group->GetAllCurve(all);
-        for (CGLCurve* curve : all)
-        {
+        for (CGLCurve* curve : all) {
             if (!curve->IsEmpty())
                 curves.push_back(curve);
         }
@@ -54,22 +47,18 @@ std::vector<CGLCurve*> CurvesWithPoints(const std::vector<CGLCurveGroup*>& group
 
 // ---- placing curves ----
 
-bool CGLCurveModel::AddGLCurve(CGLCurve& curve)
-{
+bool CGLCurveModel::AddGLCurve(CGLCurve& curve) {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsCarTypeCurve() && group.AddInnerCurve2Group(curve))
             return true;
     }
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsCarTypeCurve())
             continue;
         std::vector<CGLCurveDomain*> domains;
         group.GetAllDomain(domains);
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain->FillDomainInner(curve))
                 return true;
         }
@@ -79,33 +68,27 @@ bool CGLCurveModel::AddGLCurve(CGLCurve& curve)
     return true;
 }
 
-bool CGLCurveModel::AddCurveAsDomain(CGLCurve& curve, std::vector<CGLCurve>& holes, bool select, bool absorb)
-{
+bool CGLCurveModel::AddCurveAsDomain(CGLCurve& curve, std::vector<CGLCurve>& holes, bool select, bool absorb) {
     GroupLock lock(*this);
     CGLCurveDomain domain;
     domain.SetDomainCurve(curve, holes);
-    if (curve.IsClosed() && absorb)
-    {
-        struct Candidate
-        {
+    if (curve.IsClosed() && absorb) {
+        struct Candidate {
             std::string domainGuid;
             CGLCurve outer;
         };
         std::vector<Candidate> candidates;
-        for (auto& [id, group] : groupMap)
-        {
+        for (auto& [id, group] : groupMap) {
             std::vector<CGLCurveDomain*> domains;
             group.GetAllDomain(domains);
-            for (CGLCurveDomain* old : domains)
-            {
+            for (CGLCurveDomain* old : domains) {
                 std::vector<std::string> curveIds;
                 old->GetAllCurveGuid(curveIds);
                 if (!curveIds.empty() && curveIds.size() <= 1)
                     candidates.push_back({old->GetDomainGuid(), old->GetOuterCurve()});
             }
         }
-        for (Candidate& candidate : candidates)
-        {
+        for (Candidate& candidate : candidates) {
             if (domain.IsInDomain(candidate.outer, true) != 1)
                 continue;
             domain.AddDomainInnerCurve(candidate.outer, false);
@@ -120,8 +103,7 @@ bool CGLCurveModel::AddCurveAsDomain(CGLCurve& curve, std::vector<CGLCurve>& hol
 
 // ---- replacing and emptying ----
 
-void CGLCurveModel::SetAllGroup(const GroupMap& groups)
-{
+void CGLCurveModel::SetAllGroup(const GroupMap& groups) {
     GroupLock lock(*this);
     // Emptying the model first would empty the map handed in when it is the model's own.
     const GroupMap incoming = groups;
@@ -133,8 +115,7 @@ void CGLCurveModel::SetAllGroup(const GroupMap& groups)
     selectionBox = GetSelectedMinBox();
 }
 
-void CGLCurveModel::ClearModel()
-{
+void CGLCurveModel::ClearModel() {
     GroupLock lock(*this);
     for (auto& [id, group] : groupMap)
         group.ClearGroup();
@@ -158,39 +139,30 @@ void CGLCurveModel::ClearModel()
     savedCarTypeGroups.clear();
 }
 
-bool CGLCurveModel::RemoveSelectedGroup(bool withHistory)
-{
+bool CGLCurveModel::RemoveSelectedGroup(bool withHistory) {
     GroupLock lock(*this);
     bool removed = false;
-    if (selectMode == 1)
-    {
+    if (selectMode == 1) {
         removed = IsCurveSegSelected();
         if (removed)
             DeleteCurvePtOperation();
-    }
-    else if (groupOperation == 4)
-    {
+    } else if (groupOperation == 4) {
         removed = DelFeatureOperation();
-        if (removed)
-        {
+        if (removed) {
             UpadteAllGroupStatic();
             if (withHistory)
                 AddHistory(0);
         }
-    }
-    else
-    {
+    } else {
         std::vector<std::string> ids;
-        for (auto& [id, group] : groupMap)
-        {
+        for (auto& [id, group] : groupMap) {
             if (group.IsSelected())
                 ids.push_back(id);
         }
         for (const std::string& id : ids)
             RemoveGroup(id);
         removed = !ids.empty();
-        if (removed)
-        {
+        if (removed) {
             UnSelectAllGroup();
             UpadteAllGroupStatic();
             if (withHistory)
@@ -203,27 +175,23 @@ bool CGLCurveModel::RemoveSelectedGroup(bool withHistory)
 
 // ---- selection mode ----
 
-int CGLCurveModel::SetSelectMode(int mode)
-{
+int CGLCurveModel::SetSelectMode(int mode) {
     GroupLock lock(*this);
-    if (groupMap.empty())
-    {
+    if (groupMap.empty()) {
         selectionBox = BoundBox();
         ClearOpenProjectCurve();
         selectMode = 0;
         Repaint();
         return 0;
     }
-    if (selectMode == 0 && mode == 1)
-    {
+    if (selectMode == 0 && mode == 1) {
         if (groupOperation != 0)
             return 0;
         pointClickCount = 0;
         pointClickCurve = -1;
         std::vector<CGLCurveGroup*> selected;
         GetSelectedGroup(selected);
-        for (CGLCurve* curve : CurvesWithPoints(selected))
-        {
+        for (CGLCurve* curve : CurvesWithPoints(selected)) {
             curve->CancelEditCurve(true);
             curve->ReducePoint();
         }
@@ -243,23 +211,19 @@ int CGLCurveModel::SetSelectMode(int mode)
     return 1;
 }
 
-bool CGLCurveModel::AcceptWaitingPointMoves()
-{
+bool CGLCurveModel::AcceptWaitingPointMoves() {
     std::vector<CGLCurve*> waiting;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsSelected())
             group.GetWaitOperationCurve(waiting);
     }
     if (waiting.empty())
         return false;
-    if (pointMovePending)
-    {
+    if (pointMovePending) {
         bool accepted = false;
         for (CGLCurve* curve : waiting)
             accepted = curve->AcceptMoveCurvePt() || accepted;
-        if (accepted)
-        {
+        if (accepted) {
             pointMoveX = 0.0;
             pointMoveY = 0.0;
             AddHistory(0);
@@ -269,22 +233,18 @@ bool CGLCurveModel::AcceptWaitingPointMoves()
     return true;
 }
 
-void CGLCurveModel::SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected)
-{
-    for (CGLCurveGroup* group : selected)
-    {
+void CGLCurveModel::SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& selected) {
+    for (CGLCurveGroup* group : selected) {
         if (group->isEmpty())
             continue;
         std::vector<CGLCurveDomain*> domains;
         group->GetAllDomain(domains);
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain->GetOuterCurve().IsClosed() || !domain->HasHole())
                 continue;
             std::vector<CGLCurve> holes;
             domain->GetHoleCurve(holes);
-            for (CGLCurve& hole : holes)
-            {
+            for (CGLCurve& hole : holes) {
                 CGLCurveDomain own;
                 own.SetDomainOuterCurve(hole, true);
                 own.UpdateDemainTriMesh(true);
@@ -295,26 +255,21 @@ void CGLCurveModel::SplitOpenOuterDomains(const std::vector<CGLCurveGroup*>& sel
     }
 }
 
-int CGLCurveModel::CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGroup*>& selected)
-{
-    for (CGLCurveGroup* group : selected)
-    {
+int CGLCurveModel::CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGroup*>& selected) {
+    for (CGLCurveGroup* group : selected) {
         if (group->isEmpty())
             continue;
         std::vector<CGLCurveDomain*> domains;
         group->GetAllDomain(domains);
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain->IsEmpty())
                 continue;
             std::vector<CGLCurve*> curves;
             domain->GetAllCurve(curves);
-            for (CGLCurve* curve : curves)
-            {
+            for (CGLCurve* curve : curves) {
                 Position3D badPoint(0.0f, 0.0f, 0.0f, 1.0f);
                 if (curve->IsClosed() && !curve->IsEmpty() &&
-                    !CanBuildGeosPolygon(curve->GetGeomCurve().GetPolyLine(), badPoint))
-                {
+                    !CanBuildGeosPolygon(curve->GetGeomCurve().GetPolyLine(), badPoint)) {
                     markPoints.push_back(badPoint);
                     return -1;
                 }
@@ -322,14 +277,12 @@ int CGLCurveModel::CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGr
             std::vector<CGLCurveDomain> split;
             if (domain->HasJointCurve(split, jointPointLists))
                 return -2;
-            for (CGLCurve* curve : curves)
-            {
+            for (CGLCurve* curve : curves) {
                 if (!curve->IsEmpty())
                     curve->ReducePoint();
             }
             domain->UpdateDemainTriMesh(true);
-            for (CGLCurveDomain& part : split)
-            {
+            for (CGLCurveDomain& part : split) {
                 CGLCurveGroup piece;
                 piece.AddDomain2Group(part);
                 AddCurveGroup(piece, true);
@@ -339,8 +292,7 @@ int CGLCurveModel::CheckSelectedDomainsForGroupMode(const std::vector<CGLCurveGr
     return 1;
 }
 
-int CGLCurveModel::LeavePointMode()
-{
+int CGLCurveModel::LeavePointMode() {
     if (addPointActive == 1)
         ExitAddCurvePt();
     if (AcceptWaitingPointMoves())
@@ -349,8 +301,7 @@ int CGLCurveModel::LeavePointMode()
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     std::vector<std::string> degenerate;
-    for (CGLCurve* curve : CurvesWithPoints(selected))
-    {
+    for (CGLCurve* curve : CurvesWithPoints(selected)) {
         if (curve->IsClosed() && curve->GetGoesGeom() && curve->GetArea() <= kDegenerateCurveArea)
             degenerate.push_back(curve->GetCurveGuid());
     }
@@ -387,14 +338,11 @@ int CGLCurveModel::LeavePointMode()
 
 // ---- duplicate curves ----
 
-void CGLCurveModel::DeleteEqualHoles(std::vector<std::string>& equal)
-{
-    for (auto& [id, group] : groupMap)
-    {
+void CGLCurveModel::DeleteEqualHoles(std::vector<std::string>& equal) {
+    for (auto& [id, group] : groupMap) {
         std::vector<CGLCurveDomain*> domains;
         group.GetAllDomain(domains);
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain->IsEmpty())
                 continue;
             CGLCurve& outer = domain->GetOuterCurve();
@@ -402,8 +350,7 @@ void CGLCurveModel::DeleteEqualHoles(std::vector<std::string>& equal)
                 continue;
             std::vector<CGLCurve*> holes;
             domain->GetHoleCurve(holes);
-            for (CGLCurve* hole : holes)
-            {
+            for (CGLCurve* hole : holes) {
                 if (CurvesEqual(outer, *hole))
                     equal.push_back(hole->GetCurveGuid());
             }
@@ -413,24 +360,20 @@ void CGLCurveModel::DeleteEqualHoles(std::vector<std::string>& equal)
         DeleteCurveById(id);
 }
 
-void CGLCurveModel::DeleteEqualCurves(std::vector<std::string>& equal)
-{
+void CGLCurveModel::DeleteEqualCurves(std::vector<std::string>& equal) {
     std::vector<CGLCurve*> curves;
     for (auto& [id, group] : groupMap)
         group.GetAllCurve(curves);
     std::vector<std::string> specks;
-    for (size_t i = 0; i < curves.size(); ++i)
-    {
+    for (size_t i = 0; i < curves.size(); ++i) {
         CGLCurve& c = *curves[i];
         if (!c.IsClosed())
             continue;
-        if (c.GetGoesGeom() && c.GetArea() <= kSpeckArea)
-        {
+        if (c.GetGoesGeom() && c.GetArea() <= kSpeckArea) {
             specks.push_back(c.GetCurveGuid());
             continue;
         }
-        for (size_t j = i + 1; j < curves.size(); ++j)
-        {
+        for (size_t j = i + 1; j < curves.size(); ++j) {
             if (curves[j]->IsClosed() && CurvesEqual(c, *curves[j]))
                 equal.push_back(curves[j]->GetCurveGuid());
         }
@@ -441,8 +384,7 @@ void CGLCurveModel::DeleteEqualCurves(std::vector<std::string>& equal)
         DeleteCurveById(id);
 }
 
-int CGLCurveModel::delAllEqualGLCurveData()
-{
+int CGLCurveModel::delAllEqualGLCurveData() {
     GroupLock lock(*this);
     std::vector<std::string> equalHoles;
     DeleteEqualHoles(equalHoles);

@@ -6,14 +6,11 @@
 
 namespace {
 
-bool HasOverlappingDomains(CGLCurveGroup& group)
-{
+bool HasOverlappingDomains(CGLCurveGroup& group) {
     std::vector<CGLCurveDomain*> domains;
     group.GetAllDomain(domains);
-    for (size_t a = 0; a < domains.size(); ++a)
-    {
-        for (size_t b = a + 1; b < domains.size(); ++b)
-        {
+    for (size_t a = 0; a < domains.size(); ++a) {
+        for (size_t b = a + 1; b < domains.size(); ++b) {
             if (domains[a]->IsIntersectWithDomain(*domains[b]))
                 return true;
         }
@@ -21,8 +18,7 @@ bool HasOverlappingDomains(CGLCurveGroup& group)
     return false;
 }
 
-bool BoxesMeet(const BoundBox& a, const BoundBox& b)
-{
+bool BoxesMeet(const BoundBox& a, const BoundBox& b) {
     return !a.isEmpty() && !b.isEmpty() && !(a & b).isEmpty();
 }
 
@@ -30,16 +26,14 @@ bool BoxesMeet(const BoundBox& a, const BoundBox& b)
 
 // ---- offsets and point deletion ----
 
-int CGLCurveModel::OffsetCurveOperation(double distance, bool positive, bool wholeCurves, bool holes)
-{
+int CGLCurveModel::OffsetCurveOperation(double distance, bool positive, bool wholeCurves, bool holes) {
     if (selectMode == 0)
         return 0;
     GroupLock lock(*this);
     ExitAddCurvePt();
     const double d = positive ? std::fabs(distance) : -std::fabs(distance);
     std::vector<CGLCurve*> curves;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected())
             continue;
         if (!wholeCurves)
@@ -52,10 +46,8 @@ int CGLCurveModel::OffsetCurveOperation(double distance, bool positive, bool who
     int done = 0;
     int zero = 0;
     int failed = 0;
-    for (CGLCurve* curve : curves)
-    {
-        if (wholeCurves)
-        {
+    for (CGLCurve* curve : curves) {
+        if (wholeCurves) {
             curve->CancelEditCurve(true);
             curve->GetClickedPtIndices().clear();
         }
@@ -76,21 +68,18 @@ int CGLCurveModel::OffsetCurveOperation(double distance, bool positive, bool who
     return -2;
 }
 
-void CGLCurveModel::DeleteCurvePtOperation()
-{
+void CGLCurveModel::DeleteCurvePtOperation() {
     if (selectMode == 0)
         return;
     GroupLock lock(*this);
     bool anyLeft = false;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected())
             continue;
         std::vector<CGLCurveDomain*> domains;
         group.GetAllDomain(domains);
         std::vector<std::string> deleted;
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain->DeleteCurvePtOperation() == -1)
                 deleted.push_back(domain->GetDomainGuid());
             else
@@ -104,8 +93,7 @@ void CGLCurveModel::DeleteCurvePtOperation()
     AddHistory(0);
 }
 
-void CGLCurveModel::DeleteCurveSegOperation()
-{
+void CGLCurveModel::DeleteCurveSegOperation() {
     if (selectMode == 0)
         return;
     GroupLock lock(*this);
@@ -113,27 +101,23 @@ void CGLCurveModel::DeleteCurveSegOperation()
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     bool anyLeft = false;
-    for (CGLCurveGroup* group : selected)
-    {
+    for (CGLCurveGroup* group : selected) {
         std::vector<CGLCurveDomain*> domains;
         group->GetAllDomain(domains);
         std::vector<std::string> deleted;
-        for (CGLCurveDomain* domain : domains)
-        {
+        for (CGLCurveDomain* domain : domains) {
             if (domain->IsEmpty())
                 continue;
             std::vector<CGLCurve> pieces;
             const int r = domain->DeleteCurveSegOperation(pieces);
-            if (r == -1)
-            {
+            if (r == -1) {
                 deleted.push_back(domain->GetDomainGuid());
                 continue;
             }
             anyLeft = true;
             if (r != 1)
                 continue;
-            for (CGLCurve& piece : pieces)
-            {
+            for (CGLCurve& piece : pieces) {
                 CGLCurveDomain own;
                 std::vector<CGLCurve> noHoles;
                 own.SetDomainCurve(piece, noHoles);
@@ -154,14 +138,12 @@ void CGLCurveModel::DeleteCurveSegOperation()
 
 // ---- scaling ----
 
-void CGLCurveModel::ScaleSelectedGroup(double sx, double sy, double cx, double cy)
-{
+void CGLCurveModel::ScaleSelectedGroup(double sx, double sy, double cx, double cy) {
     GroupLock lock(*this);
     const Position3D centre(static_cast<float>(cx), static_cast<float>(cy), 0.0f, 1.0f);
     const Position3D factors(static_cast<float>(sx), static_cast<float>(sy), 1.0f, 1.0f);
     bool any = false;
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (!group.IsSelected())
             continue;
         any = true;
@@ -179,23 +161,19 @@ void CGLCurveModel::ScaleSelectedGroup(double sx, double sy, double cx, double c
 
 // ---- status ----
 
-void CGLCurveModel::UpadteAllGroupStatic()
-{
+void CGLCurveModel::UpadteAllGroupStatic() {
     std::vector<CGLCurveGroup*> groups;
     for (auto& [id, group] : groupMap)
         groups.push_back(&group);
     for (CGLCurveGroup* g : groups)
         g->SetGroupStatic(g->IsInCarFilmRect(frame) == -1 ? GroupStaticConflict : GroupStaticNormal);
-    for (size_t i = 0; i < groups.size(); ++i)
-    {
+    for (size_t i = 0; i < groups.size(); ++i) {
         if (groups[i]->isEmpty())
             continue;
         if (groups[i]->DomainCount() >= 2 && HasOverlappingDomains(*groups[i]))
             groups[i]->SetGroupStatic(GroupStaticConflict);
-        for (size_t j = i + 1; j < groups.size(); ++j)
-        {
-            if (!groups[j]->isEmpty() && groups[i]->IsGroupPartJoint(*groups[j]))
-            {
+        for (size_t j = i + 1; j < groups.size(); ++j) {
+            if (!groups[j]->isEmpty() && groups[i]->IsGroupPartJoint(*groups[j])) {
                 groups[i]->SetGroupStatic(GroupStaticConflict);
                 groups[j]->SetGroupStatic(GroupStaticConflict);
             }
@@ -204,8 +182,7 @@ void CGLCurveModel::UpadteAllGroupStatic()
     Repaint();
 }
 
-void CGLCurveModel::UpdateSelectedGroupStatic()
-{
+void CGLCurveModel::UpdateSelectedGroupStatic() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
@@ -214,18 +191,14 @@ void CGLCurveModel::UpdateSelectedGroupStatic()
 }
 
 void CGLCurveModel::GetNeighbourGroups(const std::vector<CGLCurveGroup*>& selected,
-                                       std::map<std::string, CGLCurveGroup*>& neighbours)
-{
+                                       std::map<std::string, CGLCurveGroup*>& neighbours) {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsSelected())
             continue;
         const BoundBox box = group.GetGroupMinBox();
-        for (CGLCurveGroup* s : selected)
-        {
-            if (BoxesMeet(box, s->GetGroupMinBox()))
-            {
+        for (CGLCurveGroup* s : selected) {
+            if (BoxesMeet(box, s->GetGroupMinBox())) {
                 neighbours.emplace(id, &group);
                 break;
             }
@@ -233,25 +206,21 @@ void CGLCurveModel::GetNeighbourGroups(const std::vector<CGLCurveGroup*>& select
     }
 }
 
-void CGLCurveModel::UpdateNeighbourGroupStatic()
-{
+void CGLCurveModel::UpdateNeighbourGroupStatic() {
     GroupLock lock(*this);
     std::vector<CGLCurveGroup*> selected;
     GetSelectedGroup(selected);
     std::map<std::string, CGLCurveGroup*> neighbours;
     GetNeighbourGroups(selected, neighbours);
-    for (auto& [id, neighbour] : neighbours)
-    {
+    for (auto& [id, neighbour] : neighbours) {
         const BoundBox box = neighbour->GetGroupMinBox();
         if (neighbour->GetGroupStatic() != GroupStaticConflict || box.isEmpty())
             continue;
         bool keeps = false;
-        for (auto& [otherId, other] : groupMap)
-        {
+        for (auto& [otherId, other] : groupMap) {
             if (other.IsSelected() || !BoxesMeet(box, other.GetGroupMinBox()))
                 continue;
-            if (neighbour->IsGroupPartJoint(other))
-            {
+            if (neighbour->IsGroupPartJoint(other)) {
                 keeps = true;
                 break;
             }
@@ -262,8 +231,7 @@ void CGLCurveModel::UpdateNeighbourGroupStatic()
     }
 }
 
-bool CGLCurveModel::StartStatusThread()
-{
+bool CGLCurveModel::StartStatusThread() {
     // Joining the previous thread waits for the lock that this thread would hold.
     if (groupLockOwner.load() == std::this_thread::get_id())
         return false;
@@ -272,39 +240,33 @@ bool CGLCurveModel::StartStatusThread()
 
 // ---- meshes and lists ----
 
-void CGLCurveModel::UpdateAllDomainTriMesh()
-{
+void CGLCurveModel::UpdateAllDomainTriMesh() {
     GroupLock lock(*this);
     for (auto& [id, group] : groupMap)
         group.UpdateAllDemainTriMesh();
 }
 
-void CGLCurveModel::UpdateAllDomainTriMeshPtAndGravity()
-{
+void CGLCurveModel::UpdateAllDomainTriMeshPtAndGravity() {
     GroupLock lock(*this);
     for (auto& [id, group] : groupMap)
         group.UpdateAllDemainTriMeshPtAndGravity();
 }
 
-void CGLCurveModel::GetAllGroup(std::vector<CGLCurveGroup*>& out)
-{
+void CGLCurveModel::GetAllGroup(std::vector<CGLCurveGroup*>& out) {
     GroupLock lock(*this);
     for (auto& [id, group] : groupMap)
         out.push_back(&group);
 }
 
-void CGLCurveModel::GetSelectedGroup(std::vector<CGLCurveGroup*>& out)
-{
+void CGLCurveModel::GetSelectedGroup(std::vector<CGLCurveGroup*>& out) {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap)
-    {
+    for (auto& [id, group] : groupMap) {
         if (group.IsSelected())
             out.push_back(&group);
     }
 }
 
-void CGLCurveModel::UnSelectAllGroup()
-{
+void CGLCurveModel::UnSelectAllGroup() {
     GroupLock lock(*this);
     for (auto& [id, group] : groupMap)
         group.SetSelected(false);

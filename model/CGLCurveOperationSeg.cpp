@@ -2,8 +2,7 @@
 
 #include "geometry/CurveSmoothing.h"
 
-int CGLCurve::GetUnSelectedCurveSegNum()
-{
+int CGLCurve::GetUnSelectedCurveSegNum() {
     int count = 0;
     for (const GLCurveSegData& record : m_editData.GetSegDatas())
         if (!record.selected && !record.points.empty())
@@ -11,19 +10,16 @@ int CGLCurve::GetUnSelectedCurveSegNum()
     return count;
 }
 
-void CGLCurve::SetOperationCurveSegPt(std::vector<Position3D>& points)
-{
+void CGLCurve::SetOperationCurveSegPt(std::vector<Position3D>& points) {
     m_operationSegPts.clear();
     SmoothCurveThroughPoints(points, m_operationSegPts);
 }
 
-void CGLCurve::SetOperationCurveSegPt(const Position3D& a, const Position3D& b, const Position3D& c)
-{
+void CGLCurve::SetOperationCurveSegPt(const Position3D& a, const Position3D& b, const Position3D& c) {
     m_operationSegPts.clear();
     MakeCurveSegment(a, b, c, m_operationSegPts);
 }
 
-void CGLCurve::ClearOperationCurveSegPt()
-{
+void CGLCurve::ClearOperationCurveSegPt() {
     m_operationSegPts.clear();
 }

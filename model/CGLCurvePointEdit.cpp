@@ -23,15 +23,13 @@ constexpr double kMinRotateAngle = 1e-5;
 constexpr float kSideStartDistance = 1e8f;
 constexpr float kSamePointTolerance = 1e-6f;
 
-bool SameXYZ(const float* p, const float* q)
-{
+bool SameXYZ(const float* p, const float* q) {
     return std::fabs(p[0] - q[0]) <= kSamePointTolerance && std::fabs(p[1] - q[1]) <= kSamePointTolerance &&
            std::fabs(p[2] - q[2]) <= kSamePointTolerance;
 }
 
 // Appends the closing point (first x, first y, 0) unless the list already ends on its start.
-void CloseFlatList(std::vector<float>& points)
-{
+void CloseFlatList(std::vector<float>& points) {
     if (points.size() < 3)
         return;
     const float* first = points.data();
@@ -40,22 +38,20 @@ void CloseFlatList(std::vector<float>& points)
         points.insert(points.end(), {first[0], first[1], 0.0f});
 }
 
-bool InsideWidened(const CPoint& p, const CPoint& lower, const CPoint& upper)
-{
+bool InsideWidened(const CPoint& p, const CPoint& lower, const CPoint& upper) {
     return p.x >= lower.x - kScreenBoxMargin && p.x <= upper.x + kScreenBoxMargin &&
            p.y >= lower.y - kScreenBoxMargin && p.y <= upper.y + kScreenBoxMargin;
 }
 
 // The vertex nearest to c within radius (vertices at z 0); -1 when none. Among equal
 // distances the lower index wins, so the answer does not depend on the thread count.
-int NearestVertex(const std::vector<float>& points, const Position3D& c, double& radius)
-{
+int NearestVertex(const std::vector<float>& points, const Position3D& c, double& radius) {
     const int n = static_cast<int>(points.size() / 3);
-    double best = radius; // guarded by the critical section below
-    int bestIndex = -1;   // guarded by the critical section below
+    double best = radius;  // guarded by the critical section below
+    int bestIndex = -1;    // guarded by the critical section below
 #pragma omp parallel
     {
-        double seen = radius; // this thread's last view of the shared radius
+        double seen = radius;  // this thread's last view of the shared radius
 #pragma omp for schedule(static)
         for (int i = 0; i < n; ++i) {
             const float x = points[3 * i];
@@ -81,38 +77,32 @@ int NearestVertex(const std::vector<float>& points, const Position3D& c, double&
     return bestIndex;
 }
 
-} // namespace
+}  // namespace
 
-void CGLCurve::InitEditCurve()
-{
+void CGLCurve::InitEditCurve() {
     m_editData.Cancel(true);
     m_editData.Init(m_geomCurve.GetPolyLine(), m_geomCurve.getRect());
 }
 
-void CGLCurve::CancelEditCurve(bool all)
-{
+void CGLCurve::CancelEditCurve(bool all) {
     m_editData.Cancel(all);
 }
 
-void CGLCurve::CancelClickPt(bool keepSelection)
-{
+void CGLCurve::CancelClickPt(bool keepSelection) {
     m_clickedPtIndices.clear();
     if (!keepSelection)
         m_editData.Cancel(false);
 }
 
-bool CGLCurve::IsCurvePtSelected() const
-{
+bool CGLCurve::IsCurvePtSelected() const {
     return !m_editData.GetSegDatas().empty();
 }
 
-int CGLCurve::ClickCurvePtNum()
-{
+int CGLCurve::ClickCurvePtNum() {
     return static_cast<int>(m_clickedPtIndices.size());
 }
 
-bool CGLCurve::screenBoxForClick(CGLDrawFrame* frame, CPoint& lower, CPoint& upper)
-{
+bool CGLCurve::screenBoxForClick(CGLDrawFrame* frame, CPoint& lower, CPoint& upper) {
     lower = CPoint();
     upper = CPoint();
     GetGLCurveScreenMinBox(frame, lower, upper);
@@ -123,8 +113,7 @@ bool CGLCurve::screenBoxForClick(CGLDrawFrame* frame, CPoint& lower, CPoint& upp
     return true;
 }
 
-int CGLCurve::ClickMinDistPt(const CPoint& point, CGLDrawFrame* frame, double& distance, bool checkBox)
-{
+int CGLCurve::ClickMinDistPt(const CPoint& point, CGLDrawFrame* frame, double& distance, bool checkBox) {
     CPoint lower, upper;
     if (!screenBoxForClick(frame, lower, upper))
         return -1;
@@ -135,8 +124,7 @@ int CGLCurve::ClickMinDistPt(const CPoint& point, CGLDrawFrame* frame, double& d
     return NearestVertex(m_geomCurve.GetPolyLine(), c, distance);
 }
 
-void CGLCurve::installWholeSelection()
-{
+void CGLCurve::installWholeSelection() {
     if (m_editData.GetCurvePoints().empty())
         InitEditCurve();
     m_clickedPtIndices.clear();
@@ -146,8 +134,7 @@ void CGLCurve::installWholeSelection()
     m_editData.SetSelectedSegments({whole});
 }
 
-void CGLCurve::installStretch(int a, int b, bool inside)
-{
+void CGLCurve::installStretch(int a, int b, bool inside) {
     std::vector<GLCurveSegData> records;
     if (SetGLCurveSegData(m_geomCurve.GetPolyLine(), a, b, inside, records)) {
         m_editData.Cancel(false);
@@ -155,8 +142,7 @@ void CGLCurve::installStretch(int a, int b, bool inside)
     }
 }
 
-bool CGLCurve::ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int step)
-{
+bool CGLCurve::ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int step) {
     auto fail = [this] {
         m_editData.Cancel(false);
         return false;
@@ -207,8 +193,7 @@ bool CGLCurve::ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int 
     }
 }
 
-bool CGLCurve::ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int index, int step)
-{
+bool CGLCurve::ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int index, int step) {
     if (m_geomCurve.isEmpty())
         return false;
     auto fail = [this] {
@@ -248,8 +233,7 @@ bool CGLCurve::ClickSelectCurvePt(const CPoint& point, CGLDrawFrame* frame, int 
 }
 
 bool CGLCurve::SetGLCurveSegData(const std::vector<float>& points, int a, int b, bool inside,
-                                 std::vector<GLCurveSegData>& records)
-{
+                                 std::vector<GLCurveSegData>& records) {
     const int n = static_cast<int>(points.size() / 3);
     std::vector<CurvePtEntry> entries;
     for (int i = 0; i <= a; ++i)
@@ -270,8 +254,7 @@ bool CGLCurve::SetGLCurveSegData(const std::vector<float>& points, int a, int b,
     return !records.empty();
 }
 
-bool CGLCurve::IsChangeGLCurveSegDataSelect(const Position3D& click, const std::vector<float>& points, int a, int b)
-{
+bool CGLCurve::IsChangeGLCurveSegDataSelect(const Position3D& click, const std::vector<float>& points, int a, int b) {
     const int n = static_cast<int>(points.size() / 3);
     const float p[3] = {click.X(), click.Y(), click.Z()};
     auto vertex = [&](int i) { return points.data() + 3 * i; };
@@ -297,8 +280,7 @@ bool CGLCurve::IsChangeGLCurveSegDataSelect(const Position3D& click, const std::
 }
 
 bool CGLCurve::dragSelect(const BoundBox& dragBox, const std::function<void(std::vector<float>&)>& makeOutline,
-                          CGLDrawFrame* frame, bool add)
-{
+                          CGLDrawFrame* frame, bool add) {
     m_clickedPtIndices.clear();
     CPoint lower, upper;
     if (!screenBoxForClick(frame, lower, upper))
@@ -322,15 +304,13 @@ bool CGLCurve::dragSelect(const BoundBox& dragBox, const std::function<void(std:
     return false;
 }
 
-bool CGLCurve::DragSelectCurvePt(const CPoint& a, const CPoint& b, CGLDrawFrame* frame, bool add)
-{
+bool CGLCurve::DragSelectCurvePt(const CPoint& a, const CPoint& b, CGLDrawFrame* frame, bool add) {
     const BoundBox dragBox(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     return dragSelect(
         dragBox, [&](std::vector<float>& outline) { ScreenRectPt2PtData(frame, a, b, outline); }, frame, add);
 }
 
-bool CGLCurve::DragSelectCurvePt(const std::vector<CPoint>& polygon, CGLDrawFrame* frame, bool add)
-{
+bool CGLCurve::DragSelectCurvePt(const std::vector<CPoint>& polygon, CGLDrawFrame* frame, bool add) {
     BoundBox dragBox(0.0, 0.0, 0.0, 0.0);
     if (!polygon.empty()) {
         int minX = polygon[0].x, maxX = polygon[0].x, minY = polygon[0].y, maxY = polygon[0].y;
@@ -346,8 +326,7 @@ bool CGLCurve::DragSelectCurvePt(const std::vector<CPoint>& polygon, CGLDrawFram
         dragBox, [&](std::vector<float>& outline) { ScreenRectPt2PtData(frame, polygon, outline); }, frame, add);
 }
 
-void CGLCurve::MoveCurvePt(double dx, double dy)
-{
+void CGLCurve::MoveCurvePt(double dx, double dy) {
     std::vector<GLCurveSegData>& records = m_editData.GetSegDatas();
     if (!records.empty())
         m_clickedPtIndices.clear();
@@ -361,8 +340,7 @@ void CGLCurve::MoveCurvePt(double dx, double dy)
     }
 }
 
-void CGLCurve::RotateCurvePt(double angle, const Position3D& centre)
-{
+void CGLCurve::RotateCurvePt(double angle, const Position3D& centre) {
     if (std::fabs(angle) < kMinRotateAngle)
         return;
     std::vector<GLCurveSegData>& records = m_editData.GetSegDatas();
@@ -382,16 +360,14 @@ void CGLCurve::RotateCurvePt(double angle, const Position3D& centre)
 }
 
 // Writes the gathered points back: geometry, caches, end of the pass, modify mark.
-void CGLCurve::commitEditPoints(const std::vector<float>& points)
-{
+void CGLCurve::commitEditPoints(const std::vector<float>& points) {
     m_geomCurve.SetGeomCurve(points);
     buildCurveGoesGeom();
     m_editData.Cancel(true);
     SetCurveModify(true);
 }
 
-bool CGLCurve::AcceptMoveCurvePt()
-{
+bool CGLCurve::AcceptMoveCurvePt() {
     m_clickedPtIndices.clear();
     std::vector<float> points;
     if (!GetCurveEditPoint(true, points))
@@ -402,8 +378,7 @@ bool CGLCurve::AcceptMoveCurvePt()
     return true;
 }
 
-bool CGLCurve::AcceptDeleteCurvePt()
-{
+bool CGLCurve::AcceptDeleteCurvePt() {
     std::vector<float> points;
     if (!GetCurveEditPoint(false, points))
         return false;
@@ -417,8 +392,7 @@ bool CGLCurve::AcceptDeleteCurvePt()
     return true;
 }
 
-bool CGLCurve::AcceptDeleteCurveSeg()
-{
+bool CGLCurve::AcceptDeleteCurveSeg() {
     const std::vector<GLCurveSegData>& records = m_editData.GetSegDatas();
     if (records.empty())
         return false;
@@ -437,8 +411,7 @@ bool CGLCurve::AcceptDeleteCurveSeg()
     return true;
 }
 
-bool CGLCurve::AcceptDeleteCurveSeg(std::vector<CGLCurve>& pieces)
-{
+bool CGLCurve::AcceptDeleteCurveSeg(std::vector<CGLCurve>& pieces) {
     const std::vector<GLCurveSegData>& records = m_editData.GetSegDatas();
     if (std::none_of(records.begin(), records.end(), [](const GLCurveSegData& r) { return !r.selected; }))
         return false;
@@ -451,8 +424,7 @@ bool CGLCurve::AcceptDeleteCurveSeg(std::vector<CGLCurve>& pieces)
     return true;
 }
 
-int CGLCurve::AcceptOffsetCurve(double distance, bool whole)
-{
+int CGLCurve::AcceptOffsetCurve(double distance, bool whole) {
     if (whole)
         InitEditCurve();
     std::vector<float> points;
@@ -463,8 +435,7 @@ int CGLCurve::AcceptOffsetCurve(double distance, bool whole)
     return 1;
 }
 
-bool CGLCurve::AddCurvePt(const Position3D& a, const Position3D& b)
-{
+bool CGLCurve::AddCurvePt(const Position3D& a, const Position3D& b) {
     m_clickedPtIndices.clear();
     const BoundBox segmentBox(std::min(a.X(), b.X()), std::min(a.Y(), b.Y()), std::max(a.X(), b.X()),
                               std::max(a.Y(), b.Y()));
@@ -509,8 +480,7 @@ bool CGLCurve::AddCurvePt(const Position3D& a, const Position3D& b)
     return true;
 }
 
-bool CGLCurve::GetCurveEditPoint(bool includeSelected, std::vector<float>& points)
-{
+bool CGLCurve::GetCurveEditPoint(bool includeSelected, std::vector<float>& points) {
     const std::vector<GLCurveSegData>& records = m_editData.GetSegDatas();
     if (records.empty())
         return false;

@@ -13,8 +13,7 @@
 namespace {
 
 // A fresh geometry of the curve's points; the curve's own caches are not used.
-std::unique_ptr<geos::geom::Geometry> BuildRelationGeometry(const CGLCurve& curve)
-{
+std::unique_ptr<geos::geom::Geometry> BuildRelationGeometry(const CGLCurve& curve) {
     const std::vector<float>& points = curve.GetGeomCurve().GetPolyLine();
     try {
         if (curve.IsClosed()) {
@@ -29,10 +28,9 @@ std::unique_ptr<geos::geom::Geometry> BuildRelationGeometry(const CGLCurve& curv
     }
 }
 
-} // namespace
+}  // namespace
 
-int CGLCurve::CurveRelationship(CGLCurve& a, CGLCurve& b)
-{
+int CGLCurve::CurveRelationship(CGLCurve& a, CGLCurve& b) {
     const BoundBox& boxA = a.GetGLCurveMinBox();
     const BoundBox& boxB = b.GetGLCurveMinBox();
     if (boxA.isEmpty() || boxB.isEmpty() || (boxA & boxB).isEmpty() || a.IsEmpty())
@@ -57,12 +55,10 @@ int CGLCurve::CurveRelationship(CGLCurve& a, CGLCurve& b)
     return GeosIntersects(geomB.get(), geomA.get()) ? 4 : 0;
 }
 
-bool CGLCurve::IsJoint(CGLCurve& other)
-{
+bool CGLCurve::IsJoint(CGLCurve& other) {
     return CurveRelationship(other, *this) == 4;
 }
 
-bool CGLCurve::IsDisJoint(CGLCurve& other)
-{
+bool CGLCurve::IsDisJoint(CGLCurve& other) {
     return CurveRelationship(other, *this) == 0;
 }

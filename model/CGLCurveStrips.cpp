@@ -9,29 +9,25 @@ constexpr float kStripHalfHeight = 300000.0f;
 constexpr double kVerticalEdge = 1e-9;
 constexpr double kVerticalEdgeLoose = 0.001;
 
-void GiveStart(std::map<int, SegCurveAddPoint>& added, int k, const Position3D& p)
-{
+void GiveStart(std::map<int, SegCurveAddPoint>& added, int k, const Position3D& p) {
     SegCurveAddPoint& record = added[k];
     record.hasStartPt = true;
     record.startPt = p;
 }
 
-void GiveEnd(std::map<int, SegCurveAddPoint>& added, int k, const Position3D& p)
-{
+void GiveEnd(std::map<int, SegCurveAddPoint>& added, int k, const Position3D& p) {
     SegCurveAddPoint& record = added[k];
     record.hasEndPt = true;
     record.endPt = p;
 }
 
-bool IsVoid(const SegCurve& piece)
-{
+bool IsVoid(const SegCurve& piece) {
     return piece.before == -1 && piece.first == -1 && piece.last == -1 && piece.after == -1;
 }
 
-} // namespace
+}  // namespace
 
-SegCurve CGLCurve::GetSegCurve(const std::vector<Position3D>& points, const std::vector<int>& run) const
-{
+SegCurve CGLCurve::GetSegCurve(const std::vector<Position3D>& points, const std::vector<int>& run) const {
     const int n = static_cast<int>(points.size());
     SegCurve piece;
     piece.first = run.front();
@@ -42,8 +38,7 @@ SegCurve CGLCurve::GetSegCurve(const std::vector<Position3D>& points, const std:
 }
 
 bool CGLCurve::AddSegCurve2Map(const std::vector<double>& cuts, const std::vector<Position3D>& points,
-                               std::map<int, std::vector<SegCurve>>& strips) const
-{
+                               std::map<int, std::vector<SegCurve>>& strips) const {
     if (cuts.size() < 2)
         return true;
     const BoundBox& box = GetGLCurveMinBox();
@@ -85,16 +80,14 @@ bool CGLCurve::AddSegCurve2Map(const std::vector<double>& cuts, const std::vecto
 
 // The step from the last vertex on to the first (the way the piece indices wrap) is an
 // edge only on a closed curve.
-bool CGLCurve::isWrapOfOpenCurve(int from, int to) const
-{
+bool CGLCurve::isWrapOfOpenCurve(int from, int to) const {
     if (IsClosed())
         return false;
     const int n = static_cast<int>(m_geomCurve.GetPolyLine().size() / 3);
     return from == n - 1 && to == 0;
 }
 
-bool CGLCurve::CheckSameDemainConnect(std::vector<SegCurve>& pieces, int i) const
-{
+bool CGLCurve::CheckSameDemainConnect(std::vector<SegCurve>& pieces, int i) const {
     SegCurve& piece = pieces[i];
     if (IsVoid(piece))
         return false;
@@ -121,8 +114,7 @@ bool CGLCurve::CheckSameDemainConnect(std::vector<SegCurve>& pieces, int i) cons
 bool CGLCurve::CheckCurveStartIdConnectWithNextDemain(SegCurve& a, SegCurve& b, const std::vector<double>& cuts,
                                                       int from, int to, const std::vector<Position3D>& points,
                                                       std::map<int, SegCurveAddPoint>& added, bool exact,
-                                                      double tolerance) const
-{
+                                                      double tolerance) const {
     if (a.before != b.last || a.first != b.after)
         return false;
     const int n = static_cast<int>(points.size());
@@ -146,16 +138,14 @@ bool CGLCurve::CheckCurveStartIdConnectWithNextDemain(SegCurve& a, SegCurve& b, 
     return true;
 }
 
-bool CGLCurve::CheckCurveEndIdConnectWithNextDemain(SegCurve& a, SegCurve& b, const std::vector<double>& cuts,
-                                                    int from, int to, const std::vector<Position3D>& points,
+bool CGLCurve::CheckCurveEndIdConnectWithNextDemain(SegCurve& a, SegCurve& b, const std::vector<double>& cuts, int from,
+                                                    int to, const std::vector<Position3D>& points,
                                                     std::map<int, SegCurveAddPoint>& added, bool exact,
-                                                    double tolerance) const
-{
+                                                    double tolerance) const {
     if (a.last != b.before || a.after != b.first)
         return false;
     const int n = static_cast<int>(points.size());
-    if (a.last < 0 || a.after < 0 || a.last >= n || a.after >= n || from >= to ||
-        isWrapOfOpenCurve(a.last, a.after))
+    if (a.last < 0 || a.after < 0 || a.last >= n || a.after >= n || from >= to || isWrapOfOpenCurve(a.last, a.after))
         return true;
     for (int k = from; k < to; ++k) {
         const double x = cuts[k + 1];
@@ -175,8 +165,7 @@ bool CGLCurve::CheckCurveEndIdConnectWithNextDemain(SegCurve& a, SegCurve& b, co
 }
 
 int CGLCurve::GetIntersectionPt(const Position3D& p1, const Position3D& p2, double x, Position3D& out,
-                                double tolerance) const
-{
+                                double tolerance) const {
     if (std::fabs(p1.X() - x) < tolerance) {
         out = p1;
         return 2;
@@ -194,8 +183,7 @@ int CGLCurve::GetIntersectionPt(const Position3D& p1, const Position3D& p2, doub
 }
 
 int CGLCurve::GetIntersectionPt1(const Position3D& p1, const Position3D& p2, double x, Position3D& out,
-                                 double /*tolerance*/) const
-{
+                                 double /*tolerance*/) const {
     const double dx = static_cast<double>(p2.X()) - p1.X();
     if (std::fabs(dx) < kVerticalEdgeLoose) {
         out = p1;
@@ -207,8 +195,7 @@ int CGLCurve::GetIntersectionPt1(const Position3D& p1, const Position3D& p2, dou
 }
 
 bool CGLCurve::GetSegmentCurve(const std::vector<double>& cuts, std::map<int, std::vector<SegCurve>>& pieces,
-                               bool exact, double tolerance) const
-{
+                               bool exact, double tolerance) const {
     for (int k = 0; k + 1 < static_cast<int>(cuts.size()); ++k)
         pieces.try_emplace(k);
     const std::vector<Position3D> points = m_geomCurve.GetPolyLine1();
@@ -235,8 +222,8 @@ bool CGLCurve::GetSegmentCurve(const std::vector<double>& cuts, std::map<int, st
                     if (!CheckSameDemainConnect(f->second, static_cast<int>(j)))
                         continue;
                     std::map<int, SegCurveAddPoint> added;
-                    CheckCurveEndIdConnectWithNextDemain(e->second[i], f->second[j], cuts, kE, kF, points, added,
-                                                         exact, tolerance);
+                    CheckCurveEndIdConnectWithNextDemain(e->second[i], f->second[j], cuts, kE, kF, points, added, exact,
+                                                         tolerance);
                     for (const auto& [k, a] : added) {
                         if (k == kE && a.hasEndPt) {
                             e->second[i].hasEndPt = true;

@@ -15,24 +15,21 @@ namespace {
 constexpr double kLeastAngleDegrees = 1e-5;
 constexpr double kLeastAxisLength = 1e-6;
 
-Position3D WorldAt(CGLDrawFrame* frame, const CPoint& point)
-{
+Position3D WorldAt(CGLDrawFrame* frame, const CPoint& point) {
     Position3D world(0.0f, 0.0f, 0.0f, 1.0f);
     frame->ScreenToWorld(point, world, true);
     world.setZ(0.0f);
     return world;
 }
 
-double AngleBetween(Vector3D a, Vector3D b)
-{
+double AngleBetween(Vector3D a, Vector3D b) {
     a.normalize();
     b.normalize();
     const double dot = std::clamp(static_cast<double>(a.X() * b.X() + a.Y() * b.Y() + a.Z() * b.Z()), -1.0, 1.0);
     return std::acos(dot) * 180.0 / std::numbers::pi;
 }
 
-Vector3D Cross(const Vector3D& a, const Vector3D& b)
-{
+Vector3D Cross(const Vector3D& a, const Vector3D& b) {
     Vector3D axis(a.Y() * b.Z() - a.Z() * b.Y(), a.Z() * b.X() - a.X() * b.Z(), a.X() * b.Y() - a.Y() * b.X(), 0.0f);
     if (axis.length() > kLeastAxisLength)
         axis.normalize();
@@ -41,24 +38,20 @@ Vector3D Cross(const Vector3D& a, const Vector3D& b)
 
 }  // namespace
 
-CGLManipulator::CGLManipulator()
-{
+CGLManipulator::CGLManipulator() {
     SetIdentity(translateMatrix);
     SetIdentity(rotateMatrix);
 }
 
-void CGLManipulator::BeginTranslate(const CPoint& point)
-{
+void CGLManipulator::BeginTranslate(const CPoint& point) {
     SetIdentity(translateMatrix);
     transform.setToIndentity();
     translating = 1;
     translateStart = point;
 }
 
-int CGLManipulator::EndTranslate()
-{
-    if (translating)
-    {
+int CGLManipulator::EndTranslate() {
+    if (translating) {
         if (!IsIdentity(translateMatrix))
             transform = transform * Matrix4D(translateMatrix);
         translating = 0;
@@ -67,24 +60,21 @@ int CGLManipulator::EndTranslate()
     return 0;
 }
 
-void CGLManipulator::BeginRotate(const CPoint& point)
-{
+void CGLManipulator::BeginRotate(const CPoint& point) {
     SetIdentity(rotateMatrix);
     transform.setToIndentity();
     rotating = 1;
     rotateStart = point;
 }
 
-void CGLManipulator::EndRotate()
-{
+void CGLManipulator::EndRotate() {
     if (!IsIdentity(rotateMatrix))
         transform = transform * Matrix4D(rotateMatrix);
     rotating = 0;
     moved = 0;
 }
 
-void CGLManipulator::Reset()
-{
+void CGLManipulator::Reset() {
     if (!translating)
         SetIdentity(translateMatrix);
     if (!rotating)
@@ -92,22 +82,18 @@ void CGLManipulator::Reset()
     transform.setToIndentity();
 }
 
-void CGLManipulator::UpdateDrag(CGLDrawFrame* frame, const Position3D& centre)
-{
+void CGLManipulator::UpdateDrag(CGLDrawFrame* frame, const Position3D& centre) {
     if (!frame || !moved)
         return;
-    if (translating)
-    {
+    if (translating) {
         const Vector3D v = GetDragVector(frame, translateStart, dragPoint, true, true);
         if (v.X() != 0.0f || v.Y() != 0.0f)
             StoreColumnOrder(Matrix4D::getTranslateMatrix(v.X(), v.Y(), 0.0f), translateMatrix);
     }
-    if (rotating)
-    {
+    if (rotating) {
         Vector3D axis;
         const double angle = GetDragRotation(frame, centre, rotateStart, dragPoint, true, true, axis);
-        if (angle > kLeastAngleDegrees)
-        {
+        if (angle > kLeastAngleDegrees) {
             const Matrix4D turn = Matrix4D::getTranslateMatrix(centre.X(), centre.Y(), 0.0f) *
                                   Matrix4D::getRotateMatrix(static_cast<float>(angle), axis) *
                                   Matrix4D::getTranslateMatrix(-centre.X(), -centre.Y(), 0.0f);
@@ -116,8 +102,7 @@ void CGLManipulator::UpdateDrag(CGLDrawFrame* frame, const Position3D& centre)
     }
 }
 
-void CGLManipulator::ApplyTransform()
-{
+void CGLManipulator::ApplyTransform() {
     glPushMatrix();
     if (translating && moved)
         glMultMatrixd(translateMatrix);
@@ -126,8 +111,7 @@ void CGLManipulator::ApplyTransform()
 }
 
 Vector3D CGLManipulator::GetDragVector(CGLDrawFrame* frame, const CPoint& start, const CPoint& current, bool active,
-                                       bool moved)
-{
+                                       bool moved) {
     if (!frame || !active || !moved)
         return Vector3D(0.0f, 0.0f, 0.0f, 1.0f);
     const Position3D a = WorldAt(frame, start);
@@ -136,8 +120,7 @@ Vector3D CGLManipulator::GetDragVector(CGLDrawFrame* frame, const CPoint& start,
 }
 
 double CGLManipulator::GetDragRotation(CGLDrawFrame* frame, const Position3D& centre, const CPoint& start,
-                                       const CPoint& current, bool active, bool moved, Vector3D& axis)
-{
+                                       const CPoint& current, bool active, bool moved, Vector3D& axis) {
     axis = Vector3D(0.0f, 0.0f, 1.0f, 0.0f);
     if (!frame || !active || !moved)
         return 0.0;
@@ -151,8 +134,7 @@ double CGLManipulator::GetDragRotation(CGLDrawFrame* frame, const Position3D& ce
 
 double CGLManipulator::GetDragRotationFrom(CGLDrawFrame* frame, const Position3D& centre, const CPoint& start,
                                            const CPoint& current, const CPoint& previous, bool active, bool moved,
-                                           Vector3D& axis)
-{
+                                           Vector3D& axis) {
     axis = Vector3D(0.0f, 0.0f, 1.0f, 0.0f);
     if (!frame || !active || !moved)
         return 0.0;
@@ -166,24 +148,20 @@ double CGLManipulator::GetDragRotationFrom(CGLDrawFrame* frame, const Position3D
     return AngleBetween(a, b);
 }
 
-void CGLManipulator::SetIdentity(double m[16])
-{
+void CGLManipulator::SetIdentity(double m[16]) {
     for (int i = 0; i < 16; ++i)
         m[i] = i % 5 == 0 ? 1.0 : 0.0;
 }
 
-bool CGLManipulator::IsIdentity(const double m[16])
-{
-    for (int i = 0; i < 16; ++i)
-    {
+bool CGLManipulator::IsIdentity(const double m[16]) {
+    for (int i = 0; i < 16; ++i) {
         if (m[i] != (i % 5 == 0 ? 1.0 : 0.0))
             return false;
     }
     return true;
 }
 
-void CGLManipulator::StoreColumnOrder(const Matrix4D& from, double to[16])
-{
+void CGLManipulator::StoreColumnOrder(const Matrix4D& from, double to[16]) {
     const std::unique_ptr<double[]> columns = from.Datas();
     for (int i = 0; i < 16; ++i)
         to[i] = columns[i];

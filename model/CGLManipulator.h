@@ -11,8 +11,7 @@ class CGLDrawFrame;
 // translation or a rotation and folds each finished drag into `transform`. The drag
 // matrices are computed from the window points by UpdateDrag (in the mouse handlers), so
 // the transform drawn is the one committed at the release. UI thread only.
-class CGLManipulator
-{
+class CGLManipulator {
 public:
     CGLManipulator();
 

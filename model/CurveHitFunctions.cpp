@@ -9,28 +9,23 @@ constexpr float kSegmentBandHalfWidth = 30.0f;
 constexpr float kMissDistance = 100000.0f;
 constexpr double kIntersectEps = 1e-6;
 
-int Sign(double v)
-{
+int Sign(double v) {
     if (std::fabs(v) <= kIntersectEps)
         return 0;
     return v > 0 ? 1 : -1;
 }
 
-double Cross(double ux, double uy, double vx, double vy)
-{
+double Cross(double ux, double uy, double vx, double vy) {
     return ux * vy - uy * vx;
 }
 }  // namespace
 
-int IsPointInQuad(float x, float y, const float xs[4], const float ys[4])
-{
+int IsPointInQuad(float x, float y, const float xs[4], const float ys[4]) {
     int crossings = 0;
-    for (int edge = 0; edge < 4; ++edge)
-    {
+    for (int edge = 0; edge < 4; ++edge) {
         const int i = (edge + 3) % 4;  // edges 3->0, 0->1, 1->2, 2->3
         const int j = edge;
-        if ((ys[i] > y) != (ys[j] > y))
-        {
+        if ((ys[i] > y) != (ys[j] > y)) {
             const float xAt = xs[i] + (y - ys[i]) * (xs[j] - xs[i]) / (ys[j] - ys[i]);
             if (xAt > x)
                 ++crossings;
@@ -39,8 +34,7 @@ int IsPointInQuad(float x, float y, const float xs[4], const float ys[4])
     return crossings % 2;
 }
 
-int IsPtInSegmentBand(const double p[2], const double a[2], const double b[2], double& dist2, double foot[2])
-{
+int IsPtInSegmentBand(const double p[2], const double a[2], const double b[2], double& dist2, double foot[2]) {
     const float dx = static_cast<float>(a[0] - b[0]), dy = static_cast<float>(a[1] - b[1]);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0f)
@@ -63,27 +57,23 @@ int IsPtInSegmentBand(const double p[2], const double a[2], const double b[2], d
     return 1;
 }
 
-int IsPtNearScreenPolyline(const CPoint& p, const std::vector<int>& pts, float tol, float& dist)
-{
+int IsPtNearScreenPolyline(const CPoint& p, const std::vector<int>& pts, float tol, float& dist) {
     dist = kMissDistance;
     const std::size_t count = pts.size() / 2;
     auto nearPoint = [&](std::size_t i) {
         return std::fabs(static_cast<float>(p.x - pts[2 * i])) < tol &&
                std::fabs(static_cast<float>(p.y - pts[2 * i + 1])) < tol;
     };
-    if (count >= 1 && nearPoint(0))
-    {
+    if (count >= 1 && nearPoint(0)) {
         dist = 1.0f;
         return 1;
     }
-    if (count >= 2 && nearPoint(count - 1))
-    {
+    if (count >= 2 && nearPoint(count - 1)) {
         dist = 1.0f;
         return 1;
     }
     const float px = static_cast<float>(p.x), py = static_cast<float>(p.y);
-    for (std::size_t i = 0; i + 1 < count; ++i)
-    {
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         const float sx = static_cast<float>(pts[2 * i]), sy = static_cast<float>(pts[2 * i + 1]);
         const float ex = static_cast<float>(pts[2 * i + 2]), ey = static_cast<float>(pts[2 * i + 3]);
         const float length = std::sqrt((sx - ex) * (sx - ex) + (sy - ey) * (sy - ey));
@@ -105,23 +95,20 @@ int IsPtNearScreenPolyline(const CPoint& p, const std::vector<int>& pts, float t
     return 0;
 }
 
-float PointSegmentDistanceSquared(const float p[3], const float a[3], const float b[3])
-{
+float PointSegmentDistanceSquared(const float p[3], const float a[3], const float b[3]) {
     const float d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
     const float squared = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     const float dot = (p[0] - a[0]) * d[0] + (p[1] - a[1]) * d[1] + (p[2] - a[2]) * d[2];
     const float t = std::clamp(squared > 0.0f ? dot / squared : dot, 0.0f, 1.0f);
     float result = 0.0f;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const float e = a[i] + t * d[i] - p[i];
         result += e * e;
     }
     return result;
 }
 
-int IntersectSegments2D(const double a[2], const double b[2], const double c[2], const double d[2], double out[2])
-{
+int IntersectSegments2D(const double a[2], const double b[2], const double c[2], const double d[2], double out[2]) {
     const double abx = b[0] - a[0], aby = b[1] - a[1];
     const double cdx = d[0] - c[0], cdy = d[1] - c[1];
     const double d1 = Cross(abx, aby, c[0] - a[0], c[1] - a[1]);
@@ -129,8 +116,7 @@ int IntersectSegments2D(const double a[2], const double b[2], const double c[2],
     const int s1 = Sign(d1), s2 = Sign(d2);
     const int s3 = Sign(Cross(cdx, cdy, a[0] - c[0], a[1] - c[1]));
     const int s4 = Sign(Cross(cdx, cdy, b[0] - c[0], b[1] - c[1]));
-    if (s1 * s2 == -1 && s3 * s4 == -1)
-    {
+    if (s1 * s2 == -1 && s3 * s4 == -1) {
         out[0] = (c[0] * d2 - d[0] * d1) / (d2 - d1);
         out[1] = (d2 * c[1] - d1 * d[1]) / (d2 - d1);
         return 1;

@@ -10,8 +10,7 @@ class CGLDrawFrame;
 // What the curve model needs of the model editor (which implements it above this
 // folder): the piece map, the drawing frame, the whole status refresh and the lock of
 // the piece map.
-class CurveModelServices
-{
+class CurveModelServices {
 public:
     using GroupMap = std::unordered_map<std::string, CGLCurveGroup>;
 

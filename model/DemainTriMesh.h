@@ -6,8 +6,7 @@
 #include <vector>
 
 // The triangle mesh of one domain as the model hands it out: a plain value.
-struct DemainTriMesh
-{
+struct DemainTriMesh {
     // The outer curve's points, then those of the other closed curves in curve order.
     std::vector<Position3D> vertices;
     Vector3D normal{0.0f, 0.0f, 0.0f, 0.0f};

@@ -9,36 +9,31 @@ constexpr double kMeshTolerance = 1e-4;
 
 }  // namespace
 
-void DomainMeshBuilder::appendPoints(const std::vector<Position3D>& points)
-{
+void DomainMeshBuilder::appendPoints(const std::vector<Position3D>& points) {
     for (const Position3D& p : points)
         m_points.insert(m_points.end(), {double(p.X()), double(p.Y()), double(p.Z())});
 }
 
-void DomainMeshBuilder::AppendOuter(const std::vector<Position3D>& points)
-{
+void DomainMeshBuilder::AppendOuter(const std::vector<Position3D>& points) {
     m_outerFirst = static_cast<int>(m_points.size() / 3);
     appendPoints(points);
     m_outerEnd = static_cast<int>(m_points.size() / 3);
 }
 
-void DomainMeshBuilder::AppendHole(const std::vector<Position3D>& points)
-{
+void DomainMeshBuilder::AppendHole(const std::vector<Position3D>& points) {
     const int first = static_cast<int>(m_points.size() / 3);
     appendPoints(points);
     m_holeRanges.emplace_back(first, static_cast<int>(m_points.size() / 3));
 }
 
-void DomainMeshBuilder::Build(std::vector<Vector3D>& normals, std::vector<int>& indices) const
-{
+void DomainMeshBuilder::Build(std::vector<Vector3D>& normals, std::vector<int>& indices) const {
     // Ring order: the outer range, then each hole range. With the outer curve first and
     // the holes after it this is the identity, kept explicit for the index mapping.
     std::vector<int> ringOrder;
     for (int i = m_outerFirst; i < m_outerEnd; ++i)
         ringOrder.push_back(i);
     std::vector<int> holeSizes;
-    for (const auto& [first, end] : m_holeRanges)
-    {
+    for (const auto& [first, end] : m_holeRanges) {
         for (int i = first; i < end; ++i)
             ringOrder.push_back(i);
         holeSizes.push_back(end - first);
@@ -55,13 +50,10 @@ void DomainMeshBuilder::Build(std::vector<Vector3D>& normals, std::vector<int>& 
 
     const int outerCount = OuterCount();
     PolygonTriangulator triangulator;
-    if (!holeSizes.empty())
-    {
+    if (!holeSizes.empty()) {
         triangulator.TriangulateWithHoles(outerCount, m_points.data(), normal, static_cast<int>(holeSizes.size()),
                                           holeSizes.data(), kMeshTolerance);
-    }
-    else
-    {
+    } else {
         triangulator.triangleCount = 0;
         triangulator.Reserve(outerCount, outerCount - 2);
         for (int i = 0; i < outerCount; ++i)
@@ -76,8 +68,7 @@ void DomainMeshBuilder::Build(std::vector<Vector3D>& normals, std::vector<int>& 
     normals.assign(static_cast<size_t>(pointCount), Vector3D(0.0f, 0.0f, 0.0f, 0.0f));
     const int corners = 3 * triangulator.triangleCount;
     indices.reserve(indices.size() + static_cast<size_t>(corners));
-    for (int k = 0; k < corners; ++k)
-    {
+    for (int k = 0; k < corners; ++k) {
         const int point = ringOrder[static_cast<size_t>(triangulator.triangleIndices[k])];
         indices.push_back(point);
         normals[static_cast<size_t>(point)] = meshNormal;

@@ -9,8 +9,7 @@
 // Collects a domain's outer curve and holes for one mesh update and triangulates them.
 // The outer curve comes first, so its points are numbered 0 .. n - 1 and the holes'
 // points follow in the order they were added.
-class DomainMeshBuilder
-{
+class DomainMeshBuilder {
 public:
     // Called first, on an empty builder.
     void AppendOuter(const std::vector<Position3D>& points);

@@ -9,17 +9,14 @@
 
 namespace {
 
-void PrepareGroup(CGLCurveGroup& group)
-{
+void PrepareGroup(CGLCurveGroup& group) {
     std::vector<CGLCurveDomain*> domains;
     group.GetAllDomain(domains);
-    for (CGLCurveDomain* domain : domains)
-    {
+    for (CGLCurveDomain* domain : domains) {
         domain->GetOuterCurve();
         std::vector<CGLCurve*> curves;
         domain->GetAllCurve(curves);
-        for (CGLCurve* curve : curves)
-        {
+        for (CGLCurve* curve : curves) {
             curve->GetGoesGeom();
             curve->GetGoesGeomMinBox();
         }
@@ -28,34 +25,27 @@ void PrepareGroup(CGLCurveGroup& group)
 
 }  // namespace
 
-void PrepareGroupsForSharedReading(const std::vector<CGLCurveGroup*>& groups)
-{
-    for (CGLCurveGroup* group : groups)
-    {
+void PrepareGroupsForSharedReading(const std::vector<CGLCurveGroup*>& groups) {
+    for (CGLCurveGroup* group : groups) {
         if (group)
             PrepareGroup(*group);
     }
 }
 
-void RefreshGroupMeshes(const std::vector<CGLCurveGroup*>& groups)
-{
+void RefreshGroupMeshes(const std::vector<CGLCurveGroup*>& groups) {
     const int count = static_cast<int>(groups.size());
 #pragma omp parallel for schedule(static)
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (groups[static_cast<size_t>(i)])
             groups[static_cast<size_t>(i)]->UpdateAllDemainTriMeshPtAndGravity();
     }
 }
 
-static bool HasOverlappingDomains(CGLCurveGroup& group)
-{
+static bool HasOverlappingDomains(CGLCurveGroup& group) {
     std::vector<CGLCurveDomain*> domains;
     group.GetAllDomain(domains);
-    for (size_t i = 0; i < domains.size(); ++i)
-    {
-        for (size_t j = i + 1; j < domains.size(); ++j)
-        {
+    for (size_t i = 0; i < domains.size(); ++i) {
+        for (size_t j = i + 1; j < domains.size(); ++j) {
             if (domains[i]->IsIntersectWithDomain(*domains[j]))
                 return true;
         }
@@ -63,13 +53,11 @@ static bool HasOverlappingDomains(CGLCurveGroup& group)
     return false;
 }
 
-void UpdateSelectedGroupStatusJoint(const std::vector<CGLCurveGroup*>& selected, CurveModelServices* model)
-{
+void UpdateSelectedGroupStatusJoint(const std::vector<CGLCurveGroup*>& selected, CurveModelServices* model) {
     if (!model)
         return;
     std::vector<CGLCurveGroup*> unselected;
-    for (auto& [id, group] : model->GetGroupMap())
-    {
+    for (auto& [id, group] : model->GetGroupMap()) {
         if (!group.IsSelected())
             unselected.push_back(&group);
     }
@@ -79,21 +67,17 @@ void UpdateSelectedGroupStatusJoint(const std::vector<CGLCurveGroup*>& selected,
 
     const int count = static_cast<int>(selected.size());
 #pragma omp parallel for schedule(static)
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         CGLCurveGroup* g = selected[static_cast<size_t>(i)];
         if (!g || g->GetGroupMinBox().isEmpty())
             continue;
         bool noted = false;
-        if (g->DomainCount() >= 2 && HasOverlappingDomains(*g))
-        {
+        if (g->DomainCount() >= 2 && HasOverlappingDomains(*g)) {
             g->SetGroupStatic(GroupStaticConflict);
             noted = true;
         }
-        for (CGLCurveGroup* o : unselected)
-        {
-            if (g->IsGroupPartJoint(*o))
-            {
+        for (CGLCurveGroup* o : unselected) {
+            if (g->IsGroupPartJoint(*o)) {
                 g->SetGroupStatic(GroupStaticConflict);
                 o->SetGroupStatic(GroupStaticConflict);
                 noted = true;
@@ -104,8 +88,7 @@ void UpdateSelectedGroupStatusJoint(const std::vector<CGLCurveGroup*>& selected,
     }
 }
 
-void UpdateSelectedGroupStatusPairs(const std::vector<CGLCurveGroup*>& selected)
-{
+void UpdateSelectedGroupStatusPairs(const std::vector<CGLCurveGroup*>& selected) {
     PrepareGroupsForSharedReading(selected);
     // Which pieces take part is fixed before the loop, so the answer does not depend on
     // the order in which the threads get to the pairs.
@@ -115,18 +98,15 @@ void UpdateSelectedGroupStatusPairs(const std::vector<CGLCurveGroup*>& selected)
 
     const int count = static_cast<int>(selected.size());
 #pragma omp parallel for schedule(static)
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (!open[static_cast<size_t>(i)])
             continue;
         CGLCurveGroup* g = selected[static_cast<size_t>(i)];
-        for (int j = i + 1; j < count; ++j)
-        {
+        for (int j = i + 1; j < count; ++j) {
             if (!open[static_cast<size_t>(j)])
                 continue;
             CGLCurveGroup* h = selected[static_cast<size_t>(j)];
-            if (g->IsGroupPartJoint(*h))
-            {
+            if (g->IsGroupPartJoint(*h)) {
                 g->SetGroupStatic(GroupStaticConflict);
                 h->SetGroupStatic(GroupStaticConflict);
             }
@@ -134,8 +114,7 @@ void UpdateSelectedGroupStatusPairs(const std::vector<CGLCurveGroup*>& selected)
     }
 }
 
-DWORD GroupStatusThreadProc(void* arg)
-{
+DWORD GroupStatusThreadProc(void* arg) {
     if (!arg)
         return 0;
     CurveModelServices* model = *static_cast<CurveModelServices**>(arg);
@@ -146,18 +125,14 @@ DWORD GroupStatusThreadProc(void* arg)
     return 1;
 }
 
-bool StartGroupStatusThread(CurveModelServices** slot, CurveModelServices* model, std::thread& handle)
-{
+bool StartGroupStatusThread(CurveModelServices** slot, CurveModelServices* model, std::thread& handle) {
     if (handle.joinable())
         handle.join();
     // The slot changes only while no status thread runs.
     *slot = model;
-    try
-    {
+    try {
         handle = std::thread([slot] { GroupStatusThreadProc(slot); });
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
     return true;

@@ -7,8 +7,7 @@
 #include <vector>
 
 // The meshes of one pattern piece as the model hands them out: a plain value.
-struct GroupTriMesh
-{
+struct GroupTriMesh {
     std::string name;  // never filled by the model
     std::string groupGuid;
     std::uint32_t colour = 0;

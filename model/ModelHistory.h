@@ -10,8 +10,7 @@
 
 using HistoryEntry = std::pair<int, std::string>;
 
-class ModelHistory
-{
+class ModelHistory {
 public:
     static constexpr std::size_t kMaxEntries = 50;
 

@@ -25,15 +25,12 @@ constexpr std::uint64_t kOldGroupBytes = 8 + 8 + 8 + 1;
 constexpr float kClosedTolerance = 1e-6f;
 
 // Hash maps of the legacy model start with 8 buckets and a load factor of at most 1.
-template <typename Map>
-void PrepareMap(Map& map)
-{
+template <typename Map> void PrepareMap(Map& map) {
     map.max_load_factor(1.0f);
     map.rehash(8);
 }
 
-void ReadOldCurve(ArchiveReader& in, OldCurve& curve)
-{
+void ReadOldCurve(ArchiveReader& in, OldCurve& curve) {
     curve.colour = static_cast<std::uint32_t>(in.Int32());
     in.Int32();
     curve.guid = in.Text();
@@ -49,12 +46,10 @@ void ReadOldCurve(ArchiveReader& in, OldCurve& curve)
     curve.area = std::isfinite(area) ? area : -1.0;
 }
 
-void ReadOldDomain(ArchiveReader& in, OldDomain& domain)
-{
+void ReadOldDomain(ArchiveReader& in, OldDomain& domain) {
     const std::uint64_t count = in.Count(kCountBytes + kOldCurveBytes);
     domain.curves.clear();
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
+    for (std::uint64_t i = 0; i < count; ++i) {
         std::string key = in.Text();
         OldCurve curve;
         ReadOldCurve(in, curve);
@@ -65,12 +60,10 @@ void ReadOldDomain(ArchiveReader& in, OldDomain& domain)
     domain.word = in.Int32();
 }
 
-void ReadOldGroup(ArchiveReader& in, OldGroup& group)
-{
+void ReadOldGroup(ArchiveReader& in, OldGroup& group) {
     const std::uint64_t count = in.Count(kCountBytes + kOldDomainBytes);
     group.domains.clear();
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
+    for (std::uint64_t i = 0; i < count; ++i) {
         std::string key = in.Text();
         OldDomain domain;
         ReadOldDomain(in, domain);
@@ -81,33 +74,28 @@ void ReadOldGroup(ArchiveReader& in, OldGroup& group)
     group.selected = in.Byte();
 }
 
-CGLCurve CurveOfPoints(const std::vector<float>& xyz)
-{
+CGLCurve CurveOfPoints(const std::vector<float>& xyz) {
     GeomCurve geometry;
     geometry.SetGeomCurve(xyz);
     return CGLCurve(geometry);
 }
 
-bool IsEmptied(const OldCurve& curve)
-{
+bool IsEmptied(const OldCurve& curve) {
     return curve.geometry.points.empty();
 }
 
-void Empty(OldCurve& curve)
-{
+void Empty(OldCurve& curve) {
     curve.geometry.SetPoints({});
 }
 
 // True when d is a hole of c: c covers d and no other curve of the working list lies
 // between them (covers d without covering c).
-bool IsHoleOf(OldCurve& c, OldCurve& d, std::vector<OldCurve>& working, std::size_t i, std::size_t j)
-{
+bool IsHoleOf(OldCurve& c, OldCurve& d, std::vector<OldCurve>& working, std::size_t i, std::size_t j) {
     const geos::geom::Geometry* outer = c.GetGeometry();
     const geos::geom::Geometry* hole = d.GetGeometry();
     if (!outer || !hole || !outer->covers(hole))
         return false;
-    for (std::size_t k = 0; k < working.size(); ++k)
-    {
+    for (std::size_t k = 0; k < working.size(); ++k) {
         OldCurve& between = working[k];
         if (k == i || k == j || IsEmptied(between) || (between.geometry.box & d.geometry.box).isEmpty())
             continue;
@@ -118,10 +106,9 @@ bool IsHoleOf(OldCurve& c, OldCurve& d, std::vector<OldCurve>& working, std::siz
     return true;
 }
 
-} // namespace
+}  // namespace
 
-void OldGeomCurve::SetPoints(const std::vector<float>& xyz)
-{
+void OldGeomCurve::SetPoints(const std::vector<float>& xyz) {
     points = xyz;
     box = xyz.size() >= 3 ? BoundBox(xyz) : BoundBox();
     const std::size_t n = xyz.size() / 3;
@@ -133,14 +120,10 @@ void OldGeomCurve::SetPoints(const std::vector<float>& xyz)
 OldCurve::OldCurve() : guid(CreateGuidStringBracket()) {}
 
 OldCurve::OldCurve(const OldCurve& other)
-    : colour(other.colour), guid(other.guid), geometry(other.geometry), area(other.area)
-{
-}
+    : colour(other.colour), guid(other.guid), geometry(other.geometry), area(other.area) {}
 
-OldCurve& OldCurve::operator=(const OldCurve& other)
-{
-    if (this != &other)
-    {
+OldCurve& OldCurve::operator=(const OldCurve& other) {
+    if (this != &other) {
         colour = other.colour;
         guid = other.guid;
         geometry = other.geometry;
@@ -152,56 +135,43 @@ OldCurve& OldCurve::operator=(const OldCurve& other)
 
 OldCurve::~OldCurve() = default;
 
-const geos::geom::Geometry* OldCurve::GetGeometry()
-{
+const geos::geom::Geometry* OldCurve::GetGeometry() {
     if (!m_geos)
         BuildGeometry();
     return m_geos.get();
 }
 
-void OldCurve::BuildGeometry()
-{
+void OldCurve::BuildGeometry() {
     if (geometry.points.empty() || geometry.box.isEmpty())
         return;
     m_geos.reset();
-    try
-    {
-        if (geometry.closed)
-        {
+    try {
+        if (geometry.closed) {
             if (auto ring = CreateGeosLinearRing(geometry.points))
                 m_geos = CreateGeosPolygon({}, std::move(ring));
-        }
-        else
-        {
+        } else {
             m_geos = CreateGeosLineString(geometry.points);
         }
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         m_geos.reset();
     }
     UpdateArea();
 }
 
-void OldCurve::UpdateArea()
-{
+void OldCurve::UpdateArea() {
     area = m_geos && geometry.closed ? m_geos->getArea() : -1.0;
 }
 
-OldDomain::OldDomain() : guid(CreateGuidStringBracket())
-{
+OldDomain::OldDomain() : guid(CreateGuidStringBracket()) {
     PrepareMap(curves);
 }
 
-OldCurveModel::OldCurveModel()
-{
+OldCurveModel::OldCurveModel() {
     PrepareMap(groups);
 }
 
-void OldCurveModel::ClearGroups()
-{
-    for (auto& [key, group] : groups)
-    {
+void OldCurveModel::ClearGroups() {
+    for (auto& [key, group] : groups) {
         for (auto& [domainKey, domain] : group.domains)
             domain.curves.clear();
         group.domains.clear();
@@ -209,12 +179,10 @@ void OldCurveModel::ClearGroups()
     groups.clear();
 }
 
-void ReadOldCurveModel(ArchiveReader& in, OldCurveModel& model)
-{
+void ReadOldCurveModel(ArchiveReader& in, OldCurveModel& model) {
     const std::uint64_t count = in.Count(kCountBytes + kOldGroupBytes);
     model.groups.clear();
-    for (std::uint64_t i = 0; i < count; ++i)
-    {
+    for (std::uint64_t i = 0; i < count; ++i) {
         std::string key = in.Text();
         OldGroup group;
         PrepareMap(group.domains);
@@ -223,25 +191,23 @@ void ReadOldCurveModel(ArchiveReader& in, OldCurveModel& model)
     }
     in.Point(model.boxMin);
     in.Point(model.boxMax);
-    in.Byte(); // the trailing byte, dropped
+    in.Byte();  // the trailing byte, dropped
 }
 
-bool BuildDomainsFromOldCurves(std::vector<OldCurve>& curves, std::vector<CGLCurveDomain>& out)
-{
+bool BuildDomainsFromOldCurves(std::vector<OldCurve>& curves, std::vector<CGLCurveDomain>& out) {
     if (curves.empty())
         return false;
-    if (curves.size() == 1)
-    {
+    if (curves.size() == 1) {
         CGLCurveDomain domain;
         domain.SetDomainOuterCurve(CurveOfPoints(curves.front().geometry.points), true);
         out.push_back(std::move(domain));
         return true;
     }
     std::vector<OldCurve> sorted = curves;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const OldCurve& a, const OldCurve& b) { return a.area > b.area; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const OldCurve& a, const OldCurve& b) { return a.area > b.area; });
     std::vector<OldCurve> working = sorted;
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-    {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (IsEmptied(sorted[i]))
             continue;
         OldCurve c = sorted[i];
@@ -249,22 +215,17 @@ bool BuildDomainsFromOldCurves(std::vector<OldCurve>& curves, std::vector<CGLCur
         Empty(working[i]);
         if (c.geometry.box.isEmpty() || !c.GetGeometry())
             continue;
-        try
-        {
+        try {
             std::vector<std::vector<float>> holes;
-            for (std::size_t j = i + 1; j < sorted.size(); ++j)
-            {
+            for (std::size_t j = i + 1; j < sorted.size(); ++j) {
                 OldCurve& d = sorted[j];
                 if (IsEmptied(d) || d.geometry.box.isEmpty() || (d.geometry.box & c.geometry.box).isEmpty())
                     continue;
                 bool hole = false;
-                try
-                {
+                try {
                     hole = IsHoleOf(c, d, working, i, j);
-                }
-                catch (const std::exception&)
-                {
-                    continue; // a GEOS error skips this candidate
+                } catch (const std::exception&) {
+                    continue;  // a GEOS error skips this candidate
                 }
                 if (!hole)
                     continue;
@@ -273,23 +234,19 @@ bool BuildDomainsFromOldCurves(std::vector<OldCurve>& curves, std::vector<CGLCur
             }
             CGLCurveDomain domain;
             domain.SetDomainOuterCurve(CurveOfPoints(c.geometry.points), true);
-            for (const std::vector<float>& points : holes)
-            {
+            for (const std::vector<float>& points : holes) {
                 CGLCurve holeCurve = CurveOfPoints(points);
                 domain.AddDomainInnerCurve(holeCurve, false);
             }
             out.push_back(std::move(domain));
-        }
-        catch (const std::exception&)
-        {
+        } catch (const std::exception&) {
             // A GEOS error while building the domain drops it.
         }
     }
     return !out.empty();
 }
 
-bool ConvertOldGroup(const OldGroup& group, std::vector<CGLCurveDomain>& out)
-{
+bool ConvertOldGroup(const OldGroup& group, std::vector<CGLCurveDomain>& out) {
     std::vector<OldCurve> curves;
     for (const auto& [domainKey, domain] : group.domains)
         for (const auto& [curveKey, curve] : domain.curves)
@@ -301,8 +258,7 @@ bool ConvertOldGroup(const OldGroup& group, std::vector<CGLCurveDomain>& out)
     return true;
 }
 
-bool ConvertOldModel(OldCurveModel& model, std::vector<CGLCurveDomain>& out)
-{
+bool ConvertOldModel(OldCurveModel& model, std::vector<CGLCurveDomain>& out) {
     for (const auto& [key, group] : model.groups)
         ConvertOldGroup(group, out);
     return !out.empty();
@@ -310,10 +266,8 @@ bool ConvertOldModel(OldCurveModel& model, std::vector<CGLCurveDomain>& out)
 
 namespace {
 
-bool LoadOldProjectStream(OldCurveModel& model, std::istream& stream, std::vector<CGLCurveDomain>& out)
-{
-    try
-    {
+bool LoadOldProjectStream(OldCurveModel& model, std::istream& stream, std::vector<CGLCurveDomain>& out) {
+    try {
         ArchiveReader in(stream);
         ReadOldCurveModel(in, model);
         std::vector<CGLCurveDomain> made;
@@ -322,17 +276,14 @@ bool LoadOldProjectStream(OldCurveModel& model, std::istream& stream, std::vecto
         for (CGLCurveDomain& domain : made)
             out.push_back(std::move(domain));
         return true;
-    }
-    catch (const std::exception&)
-    {
+    } catch (const std::exception&) {
         return false;
     }
 }
 
-} // namespace
+}  // namespace
 
-bool LoadOldProjectFile(OldCurveModel* model, const std::string& path, std::vector<CGLCurveDomain>& out)
-{
+bool LoadOldProjectFile(OldCurveModel* model, const std::string& path, std::vector<CGLCurveDomain>& out) {
     if (!model || path.empty())
         return false;
     std::ifstream file(path, std::ios::in | std::ios::binary);
@@ -341,8 +292,7 @@ bool LoadOldProjectFile(OldCurveModel* model, const std::string& path, std::vect
     return LoadOldProjectStream(*model, file, out);
 }
 
-bool LoadOldProjectString(OldCurveModel* model, const std::string& data, std::vector<CGLCurveDomain>& out)
-{
+bool LoadOldProjectString(OldCurveModel* model, const std::string& data, std::vector<CGLCurveDomain>& out) {
     if (!model || data.empty())
         return false;
     std::istringstream stream(data, std::ios::in | std::ios::binary);

@@ -20,21 +20,19 @@ class Geometry;
 
 class ArchiveReader;
 
-class OldGeomCurve
-{
+class OldGeomCurve {
 public:
     virtual ~OldGeomCurve() = default;
     // Recomputes the box and sets closed when the first and last point agree within 1e-6.
     void SetPoints(const std::vector<float>& xyz);
 
     std::int32_t type = 0;
-    std::vector<float> points; // x, y, z per point
+    std::vector<float> points;  // x, y, z per point
     BoundBox box;
     bool closed = false;
 };
 
-class OldCurve
-{
+class OldCurve {
 public:
     OldCurve();
     // A copy takes the stored fields; its GEOS geometry is built again on demand.
@@ -57,8 +55,7 @@ private:
     std::unique_ptr<geos::geom::Geometry> m_geos;
 };
 
-struct OldDomain
-{
+struct OldDomain {
     OldDomain();
 
     std::unordered_map<std::string, OldCurve> curves;
@@ -67,16 +64,14 @@ struct OldDomain
     std::int32_t word = 0;
 };
 
-struct OldGroup
-{
+struct OldGroup {
     std::unordered_map<std::string, OldDomain> domains;
     std::string id;
     std::vector<Position3D> points;
     bool selected = false;
 };
 
-struct OldCurveModel
-{
+struct OldCurveModel {
     OldCurveModel();
     void ClearGroups();
 

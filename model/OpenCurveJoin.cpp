@@ -1,14 +1,12 @@
 #include "model/OpenCurveJoin.h"
 
-void AddOpenCurveToMap(OpenCurveMap& map, const CGLCurve& curve)
-{
+void AddOpenCurveToMap(OpenCurveMap& map, const CGLCurve& curve) {
     if (curve.IsClosed())
         return;
     map.try_emplace(curve.GetCurveGuid(), curve);
 }
 
-bool JoinOpenCurves(const OpenCurveMap& map, const std::string& id, CGLCurve* out, std::vector<std::string>& joined)
-{
+bool JoinOpenCurves(const OpenCurveMap& map, const std::string& id, CGLCurve* out, std::vector<std::string>& joined) {
     auto found = map.find(id);
     if (found == map.end() || found->second.IsEmpty() || !out)
         return joined.size() > 1;
@@ -40,14 +38,12 @@ bool JoinOpenCurves(const OpenCurveMap& map, const std::string& id, CGLCurve* ou
     return joined.size() > 1;
 }
 
-void RemoveOpenCurvesFromMap(OpenCurveMap& map, const std::vector<std::string>& ids)
-{
+void RemoveOpenCurvesFromMap(OpenCurveMap& map, const std::vector<std::string>& ids) {
     for (const std::string& id : ids)
         map.erase(id);
 }
 
-void GetOpenCurveEndPoints(const OpenCurveMap& map, std::vector<Position3D>& out)
-{
+void GetOpenCurveEndPoints(const OpenCurveMap& map, std::vector<Position3D>& out) {
     for (const auto& [key, curve] : map) {
         out.push_back(curve.GetGeomCurve().GetStartPt());
         out.push_back(curve.GetGeomCurve().GetEndPt());

@@ -20,8 +20,7 @@
 using CurveGroupMap = std::unordered_map<std::string, CGLCurveGroup>;
 
 // The top level of a project archive: the model fields it stores.
-struct ProjectArchiveFields
-{
+struct ProjectArchiveFields {
     std::string userStringA;
     std::string userStringB;
     CurveGroupMap groups;
@@ -50,8 +49,7 @@ std::string SaveCurveGroupListToString(const std::vector<CGLCurveGroup>& groups)
 bool LoadCurveGroupListFromString(const std::string& data, std::vector<CGLCurveGroup>& groups);
 
 // Reads and writes the private fields of the records.
-struct ProjectArchiveAccess
-{
+struct ProjectArchiveAccess {
     static void Save(ArchiveWriter& out, const GeomCurve& g);
     static void Load(ArchiveReader& in, GeomCurve& g);
     static void Save(ArchiveWriter& out, const GLCurveEditData& e);

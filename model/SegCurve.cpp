@@ -2,8 +2,7 @@
 
 #include "model/CGLCurve.h"
 
-void SegCurve2Pts(const SegCurve& piece, const CGLCurve* curve, std::vector<Position3D>& points)
-{
+void SegCurve2Pts(const SegCurve& piece, const CGLCurve* curve, std::vector<Position3D>& points) {
     if (!piece.points.empty()) {
         points = piece.points;
         return;

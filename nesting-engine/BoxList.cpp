@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-void BoxListTranslate(BoxList& list, int64_t dx, int64_t dy)
-{
+void BoxListTranslate(BoxList& list, int64_t dx, int64_t dy) {
     for (auto& row : list.rows) {
         for (Box& box : row) {
             box.x0 += dx;
@@ -14,18 +13,15 @@ void BoxListTranslate(BoxList& list, int64_t dx, int64_t dy)
     }
 }
 
-void BoxListTranslateX(BoxList& list, int64_t dx)
-{
+void BoxListTranslateX(BoxList& list, int64_t dx) {
     BoxListTranslate(list, dx, 0);
 }
 
-void BoxListTranslateY(BoxList& list, int64_t dy)
-{
+void BoxListTranslateY(BoxList& list, int64_t dy) {
     BoxListTranslate(list, 0, dy);
 }
 
-int64_t BoxListOverlapArea(const BoxList& a, const BoxList& b)
-{
+int64_t BoxListOverlapArea(const BoxList& a, const BoxList& b) {
     int64_t area = 0;
     size_t j = 0;
     for (const auto& rowA : a.rows) {
@@ -52,7 +48,7 @@ int64_t BoxListOverlapArea(const BoxList& a, const BoxList& b)
                 }
             }
             if (ya1 < yb1)
-                break;   // this row of b reaches the next row of a
+                break;  // this row of b reaches the next row of a
             ++j;
             if (ya1 == yb1)
                 break;

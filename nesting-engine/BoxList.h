@@ -5,10 +5,10 @@
 #include <vector>
 
 struct Box {
-    int64_t x0 = 0;   // smallest x
-    int64_t x1 = 0;   // largest x
-    int64_t y0 = 0;   // smallest y
-    int64_t y1 = 0;   // largest y
+    int64_t x0 = 0;  // smallest x
+    int64_t x1 = 0;  // largest x
+    int64_t y0 = 0;  // smallest y
+    int64_t y1 = 0;  // largest y
 
     friend bool operator==(const Box&, const Box&) = default;
 };

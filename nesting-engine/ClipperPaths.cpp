@@ -5,8 +5,7 @@
 
 namespace nxe {
 
-ClipperLib::Path ToPath(const PointList& points)
-{
+ClipperLib::Path ToPath(const PointList& points) {
     ClipperLib::Path path;
     path.reserve(points.size());
     for (const PackedPoint& p : points)
@@ -14,8 +13,7 @@ ClipperLib::Path ToPath(const PointList& points)
     return path;
 }
 
-PointList FromPath(const ClipperLib::Path& path)
-{
+PointList FromPath(const ClipperLib::Path& path) {
     PointList points;
     points.reserve(path.size());
     for (const ClipperLib::IntPoint& p : path)
@@ -23,8 +21,7 @@ PointList FromPath(const ClipperLib::Path& path)
     return points;
 }
 
-ClipperLib::Paths OffsetClosed(const PointList& points, double delta)
-{
+ClipperLib::Paths OffsetClosed(const PointList& points, double delta) {
     ClipperLib::Paths result;
     try {
         ClipperLib::ClipperOffset offsetter(kOffsetMiterLimit, kOffsetArcTolerance);
@@ -36,9 +33,7 @@ ClipperLib::Paths OffsetClosed(const PointList& points, double delta)
     return result;
 }
 
-ClipperLib::Paths BooleanOp(ClipperLib::ClipType op, const ClipperLib::Paths& subject,
-                            const ClipperLib::Paths& clip)
-{
+ClipperLib::Paths BooleanOp(ClipperLib::ClipType op, const ClipperLib::Paths& subject, const ClipperLib::Paths& clip) {
     ClipperLib::Paths result;
     try {
         ClipperLib::Clipper clipper;
@@ -51,15 +46,16 @@ ClipperLib::Paths BooleanOp(ClipperLib::ClipType op, const ClipperLib::Paths& su
     return result;
 }
 
-double PathBoxArea(const ClipperLib::Path& path)
-{
+double PathBoxArea(const ClipperLib::Path& path) {
     if (path.empty())
         return 0.0;
-    auto [minX, maxX] = std::minmax_element(path.begin(), path.end(),
-        [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) { return a.X < b.X; });
-    auto [minY, maxY] = std::minmax_element(path.begin(), path.end(),
-        [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) { return a.Y < b.Y; });
+    auto [minX, maxX] =
+        std::minmax_element(path.begin(), path.end(),
+                            [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) { return a.X < b.X; });
+    auto [minY, maxY] =
+        std::minmax_element(path.begin(), path.end(),
+                            [](const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) { return a.Y < b.Y; });
     return double(maxX->X - minX->X) * double(maxY->Y - minY->Y);
 }
 
-} // namespace nxe
+}  // namespace nxe

@@ -18,10 +18,9 @@ PointList FromPath(const ClipperLib::Path& path);
 ClipperLib::Paths OffsetClosed(const PointList& points, double delta);
 
 // subject <op> clip with even-odd filling, both closed; empty on a Clipper exception.
-ClipperLib::Paths BooleanOp(ClipperLib::ClipType op, const ClipperLib::Paths& subject,
-                            const ClipperLib::Paths& clip);
+ClipperLib::Paths BooleanOp(ClipperLib::ClipType op, const ClipperLib::Paths& subject, const ClipperLib::Paths& clip);
 
 // Bounding-box area of a path as a double (0 for an empty path).
 double PathBoxArea(const ClipperLib::Path& path);
 
-} // namespace nxe
+}  // namespace nxe

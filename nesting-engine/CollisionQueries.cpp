@@ -11,20 +11,17 @@ constexpr int kKindAlongX[2][8] = {{0, 3, 1, 2, 0, 2, 1, 3}, {1, 2, 0, 3, 1, 3, 
 constexpr int kKindAlongY[2][8] = {{2, 0, 3, 1, 3, 0, 2, 1}, {3, 1, 2, 0, 2, 1, 3, 0}};
 
 // The fixed shape is g when p's type index is lower, p otherwise (equal indexes included).
-NfpPairLookup Lookup(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g)
-{
-    return generator.LookupPair(p.type->index, p.Orientation(), PackedPoint(p.x, p.y), g.type->index,
-                                g.Orientation(), PackedPoint(g.x, g.y));
+NfpPairLookup Lookup(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g) {
+    return generator.LookupPair(p.type->index, p.Orientation(), PackedPoint(p.x, p.y), g.type->index, g.Orientation(),
+                                PackedPoint(g.x, g.y));
 }
 
-int FixedOrientation(const NfpPairLookup& lookup, const PartInstance& p, const PartInstance& g)
-{
+int FixedOrientation(const NfpPairLookup& lookup, const PartInstance& p, const PartInstance& g) {
     return (lookup.firstIsFixed ? p.Orientation() : g.Orientation()) & 7;
 }
 
-void Crossings(const int (&kinds)[2][8], const NfpGenerator& generator, const PartInstance& p,
-               const PartInstance& g, CrossingBuffer& out)
-{
+void Crossings(const int (&kinds)[2][8], const NfpGenerator& generator, const PartInstance& p, const PartInstance& g,
+               CrossingBuffer& out) {
     out.clear();
     const NfpPairLookup lookup = Lookup(generator, p, g);
     if (lookup.nfp == nullptr)
@@ -33,22 +30,17 @@ void Crossings(const int (&kinds)[2][8], const NfpGenerator& generator, const Pa
     lookup.nfp->Crossings(kinds[row][FixedOrientation(lookup, p, g)], lookup.query, out);
 }
 
-} // namespace
+}  // namespace
 
-void CrossingsAlongX(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g,
-                     CrossingBuffer& out)
-{
+void CrossingsAlongX(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g, CrossingBuffer& out) {
     Crossings(kKindAlongX, generator, p, g, out);
 }
 
-void CrossingsAlongY(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g,
-                     CrossingBuffer& out)
-{
+void CrossingsAlongY(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g, CrossingBuffer& out) {
     Crossings(kKindAlongY, generator, p, g, out);
 }
 
-int64_t PenetrationMeasure(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g)
-{
+int64_t PenetrationMeasure(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g) {
     const NfpPairLookup lookup = Lookup(generator, p, g);
     if (lookup.nfp == nullptr)
         return 0;

@@ -11,10 +11,8 @@
 // Clears out, then appends (enter, leave) pairs of offsets of p's reference point, relative to
 // its position, along the horizontal (X) or vertical (Y) line through it. A pair whose NFP is
 // missing from the store yields no pairs.
-void CrossingsAlongX(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g,
-                     CrossingBuffer& out);
-void CrossingsAlongY(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g,
-                     CrossingBuffer& out);
+void CrossingsAlongX(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g, CrossingBuffer& out);
+void CrossingsAlongY(const NfpGenerator& generator, const PartInstance& p, const PartInstance& g, CrossingBuffer& out);
 
 // 0 when p and g do not overlap; else a measure of their overlap in units squared, limited by
 // the smaller width and height of their boxes.

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-int ConstructiveDepth(int n)
-{
+int ConstructiveDepth(int n) {
     struct Band {
-        int last;      // largest count of the band
+        int last;  // largest count of the band
         int divisor;
     };
     static constexpr Band kBands[] = {

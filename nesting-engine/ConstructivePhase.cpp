@@ -27,31 +27,27 @@ struct TrialRecord {
     unsigned end = 0;
 };
 
-int TypeOf(const PartInstance& instance)
-{
+int TypeOf(const PartInstance& instance) {
     return static_cast<int>(instance.typeKey >> 16);
 }
 
-void CopyResult(const OrderState& from, OrderState& to)
-{
+void CopyResult(const OrderState& from, OrderState& to) {
     to.value = from.value;
     to.length = from.length;
     to.order = from.order;
     to.placedCount = from.placedCount;
 }
 
-bool Better(const OrderState& a, const OrderState& b)
-{
+bool Better(const OrderState& a, const OrderState& b) {
     return IsBetter(a.value, double(a.length), b.value, double(b.length));
 }
 
 // Position of the first instance of type from position `from` onwards, or -1.
-int FindType(const NestEngine& engine, const std::vector<int32_t>& order, size_t from, int type)
-{
+int FindType(const NestEngine& engine, const std::vector<int32_t>& order, size_t from, int type) {
     for (size_t k = from; k < order.size(); ++k) {
         const int32_t index = order[k];
-        if (index >= 0 && static_cast<size_t>(index) < engine.instances.size()
-            && TypeOf(*engine.instances[static_cast<size_t>(index)]) == type)
+        if (index >= 0 && static_cast<size_t>(index) < engine.instances.size() &&
+            TypeOf(*engine.instances[static_cast<size_t>(index)]) == type)
             return static_cast<int>(k);
     }
     return -1;
@@ -73,8 +69,7 @@ public:
     void HandOver() { phaseSolution.ApplyTo(engine.instances); }
 
 private:
-    double Remaining() const
-    {
+    double Remaining() const {
         return budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }
     void OfferIfBest(const OrderState& result, const LayoutBuilder& builder);
@@ -86,7 +81,7 @@ private:
     const std::atomic<uint8_t>& stopFlag;
     const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     double budget = 0.0;
-    size_t count = 0;   // the engine's instances
+    size_t count = 0;  // the engine's instances
     unsigned start = 0;
     unsigned end = 0;
     unsigned processors = 1;
@@ -95,14 +90,13 @@ private:
     OrderState initial;
     std::vector<OrderState> beam;
     std::vector<OrderState> candidates;
-    std::map<int, int> typeCounts;   // type index -> instances of it in the range
+    std::map<int, int> typeCounts;  // type index -> instances of it in the range
     OrderState phaseBest;
 };
 
 ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned start, unsigned end,
                                  const std::atomic<uint8_t>& stopFlag)
-    : engine(engine), stopFlag(stopFlag), budget(budget), count(engine.instances.size())
-{
+    : engine(engine), stopFlag(stopFlag), budget(budget), count(engine.instances.size()) {
     this->end = std::min<unsigned>(end, static_cast<unsigned>(count));
     this->start = std::min(start, this->end);
     processors = std::max(1u, engine.processorCount);
@@ -123,8 +117,7 @@ ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned sta
     phaseBest = initial;
 }
 
-void ConstructiveRun::OfferIfBest(const OrderState& result, const LayoutBuilder& builder)
-{
+void ConstructiveRun::OfferIfBest(const OrderState& result, const LayoutBuilder& builder) {
     if (!Better(result, phaseBest))
         return;
     CopyResult(result, phaseBest);
@@ -134,22 +127,19 @@ void ConstructiveRun::OfferIfBest(const OrderState& result, const LayoutBuilder&
     engine.UpdateBest(phaseSolution, true);
 }
 
-void ConstructiveRun::RunBatch(size_t first, size_t size, unsigned forced)
-{
+void ConstructiveRun::RunBatch(size_t first, size_t size, unsigned forced) {
     std::vector<TrialRecord> records(size);
     std::vector<std::thread> threads;
     for (size_t k = 0; k < size; ++k) {
         records[k] = TrialRecord{builders[k].get(), &candidates[first + k], forced, end};
-        threads.emplace_back([record = &records[k]] {
-            PlaceOrder(*record->builder, *record->candidate, record->forcedCount);
-        });
+        threads.emplace_back(
+            [record = &records[k]] { PlaceOrder(*record->builder, *record->candidate, record->forcedCount); });
     }
     for (std::thread& thread : threads)
         thread.join();
 }
 
-void ConstructiveRun::SeedBeam()
-{
+void ConstructiveRun::SeedBeam() {
     size_t candidateCount = 0;
     for (const auto& [type, number] : typeCounts) {
         (void)number;
@@ -177,8 +167,7 @@ void ConstructiveRun::SeedBeam()
     }
 }
 
-void ConstructiveRun::DeepenBeam()
-{
+void ConstructiveRun::DeepenBeam() {
     const int depth = ConstructiveDepth(static_cast<int>(end - start));
     std::cout << "depth " << depth << std::endl;
     if (engine.partTypeCount < 2)
@@ -191,8 +180,7 @@ void ConstructiveRun::DeepenBeam()
     std::cout << std::endl;
 }
 
-void ConstructiveRun::DeepenState(OrderState& state, int depth)
-{
+void ConstructiveRun::DeepenState(OrderState& state, int depth) {
     std::map<int, int> counts = typeCounts;
     auto decrease = [&](size_t position) {
         if (position >= state.order.size())
@@ -237,11 +225,10 @@ void ConstructiveRun::DeepenState(OrderState& state, int depth)
     }
 }
 
-} // namespace
+}  // namespace
 
 void RunConstructive(NestEngine& engine, double budget, unsigned start, unsigned end,
-                     const std::atomic<uint8_t>& stopFlag)
-{
+                     const std::atomic<uint8_t>& stopFlag) {
     ConstructiveRun run(engine, budget, start, end, stopFlag);
     run.SeedBeam();
     run.DeepenBeam();

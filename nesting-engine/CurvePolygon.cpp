@@ -13,62 +13,52 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kThreeDegrees = kPi / 60.0;
 constexpr double kFiveDegrees = kPi / 36.0;
 
-PointD Turn(PointD centre, PointD offset, double angle)
-{
+PointD Turn(PointD centre, PointD offset, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     return {centre.x + offset.x * c - offset.y * s, centre.y + offset.x * s + offset.y * c};
 }
 
-PointD RotateAboutOrigin(PointD p, double c, double s)
-{
+PointD RotateAboutOrigin(PointD p, double c, double s) {
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
-BoxD PointBox(PointD a, PointD b)
-{
+BoxD PointBox(PointD a, PointD b) {
     return {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)};
 }
 
-void Widen(BoxD& box, PointD p)
-{
+void Widen(BoxD& box, PointD p) {
     box.minX = std::min(box.minX, p.x);
     box.maxX = std::max(box.maxX, p.x);
     box.minY = std::min(box.minY, p.y);
     box.maxY = std::max(box.maxY, p.y);
 }
 
-void Unite(BoxD& box, const BoxD& other)
-{
+void Unite(BoxD& box, const BoxD& other) {
     box.minX = std::min(box.minX, other.minX);
     box.maxX = std::max(box.maxX, other.maxX);
     box.minY = std::min(box.minY, other.minY);
     box.maxY = std::max(box.maxY, other.maxY);
 }
 
-double Cross(PointD o, PointD a, PointD b)
-{
+double Cross(PointD o, PointD a, PointD b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-PointD SegmentStart(const Segment& segment)
-{
+PointD SegmentStart(const Segment& segment) {
     return std::visit([](const auto& s) { return s.start; }, segment);
 }
 
-PointD SegmentEnd(const Segment& segment)
-{
+PointD SegmentEnd(const Segment& segment) {
     return std::visit([](const auto& s) { return s.end; }, segment);
 }
 
-const BoxD& SegmentBox(const Segment& segment)
-{
+const BoxD& SegmentBox(const Segment& segment) {
     return std::visit([](const auto& s) -> const BoxD& { return s.box; }, segment);
 }
 
 // Signed sweep of an arc about its centre, in (-2pi, 2pi).
-double Sweep(const ArcSegment& arc)
-{
+double Sweep(const ArcSegment& arc) {
     const double a = std::atan2(arc.start.y - arc.centre.y, arc.start.x - arc.centre.x);
     const double e = std::atan2(arc.end.y - arc.centre.y, arc.end.x - arc.centre.x);
     double sweep = e - a;
@@ -79,8 +69,7 @@ double Sweep(const ArcSegment& arc)
     return sweep;
 }
 
-void FinishPolygon(CurvePolygon& polygon)
-{
+void FinishPolygon(CurvePolygon& polygon) {
     if (polygon.segments.empty())
         return;
     double twiceArea = 0.0;
@@ -94,8 +83,7 @@ void FinishPolygon(CurvePolygon& polygon)
     // Each arc adds its circular segment: the sector less the triangle of centre and chord.
     for (const Segment& segment : polygon.segments) {
         if (const ArcSegment* arc = std::get_if<ArcSegment>(&segment)) {
-            area += 0.5 * arc->radius * arc->radius * Sweep(*arc)
-                - 0.5 * Cross(arc->centre, arc->start, arc->end);
+            area += 0.5 * arc->radius * arc->radius * Sweep(*arc) - 0.5 * Cross(arc->centre, arc->start, arc->end);
         }
     }
     polygon.box = SegmentBox(polygon.segments.front());
@@ -115,16 +103,13 @@ void FinishPolygon(CurvePolygon& polygon)
     polygon.area = area;
 }
 
-} // namespace
+}  // namespace
 
 LineSegment::LineSegment(PointD s, PointD e)
-    : start(s), end(e), box(PointBox(s, e)), direction{e.x - s.x, e.y - s.y},
-      length(std::hypot(e.x - s.x, e.y - s.y))
-{
+    : start(s), end(e), box(PointBox(s, e)), direction{e.x - s.x, e.y - s.y}, length(std::hypot(e.x - s.x, e.y - s.y)) {
 }
 
-ArcSegment::ArcSegment(PointD s, PointD m, PointD e) : start(s), end(e)
-{
+ArcSegment::ArcSegment(PointD s, PointD m, PointD e) : start(s), end(e) {
     // Circumcentre, computed relative to s for precision.
     const double bx = m.x - s.x, by = m.y - s.y;
     const double cx = e.x - s.x, cy = e.y - s.y;
@@ -138,16 +123,16 @@ ArcSegment::ArcSegment(PointD s, PointD m, PointD e) : start(s), end(e)
 }
 
 ArcSegment::ArcSegment(bool counterClockwise, PointD s, PointD e, PointD c, double r)
-    : ccw(counterClockwise), start(s), end(e), centre(c), radius(r)
-{
+    : ccw(counterClockwise), start(s), end(e), centre(c), radius(r) {
     UpdateBox();
 }
 
-void ArcSegment::UpdateBox()
-{
+void ArcSegment::UpdateBox() {
     box = PointBox(start, end);
-    const PointD extremes[4] = {{centre.x + radius, centre.y}, {centre.x - radius, centre.y},
-                                {centre.x, centre.y + radius}, {centre.x, centre.y - radius}};
+    const PointD extremes[4] = {{centre.x + radius, centre.y},
+                                {centre.x - radius, centre.y},
+                                {centre.x, centre.y + radius},
+                                {centre.x, centre.y - radius}};
     for (const PointD& p : extremes) {
         // A counter-clockwise arc lies to the right of its chord, a clockwise one to the left.
         const double side = Cross(start, end, p);
@@ -156,14 +141,12 @@ void ArcSegment::UpdateBox()
     }
 }
 
-void ArcSegment::Reverse()
-{
+void ArcSegment::Reverse() {
     std::swap(start, end);
     ccw = !ccw;
 }
 
-void ArcSegment::AppendPoints(PointDList& output) const
-{
+void ArcSegment::AppendPoints(PointDList& output) const {
     double a = std::atan2(start.y - centre.y, start.x - centre.x);
     double e = std::atan2(end.y - centre.y, end.x - centre.x);
     if (a < 0.0)
@@ -187,8 +170,7 @@ void ArcSegment::AppendPoints(PointDList& output) const
     }
 }
 
-CurvePolygon BuildCurvePolygon(const nx_contour& contour)
-{
+CurvePolygon BuildCurvePolygon(const nx_contour& contour) {
     CurvePolygon polygon;
     const std::vector<nx_point>& p = contour.points;
     const size_t n = p.size();
@@ -199,8 +181,8 @@ CurvePolygon BuildCurvePolygon(const nx_contour& contour)
         polygon.centre = {p[0].x, p[0].y};
         polygon.radius = p[0].arc_value;
         polygon.area = kPi * polygon.radius * polygon.radius;
-        polygon.box = {p[0].x - polygon.radius, p[0].x + polygon.radius,
-                       p[0].y - polygon.radius, p[0].y + polygon.radius};
+        polygon.box = {p[0].x - polygon.radius, p[0].x + polygon.radius, p[0].y - polygon.radius,
+                       p[0].y + polygon.radius};
         return polygon;
     }
 
@@ -229,17 +211,16 @@ CurvePolygon BuildCurvePolygon(const nx_contour& contour)
         j += 2;
     }
     const PointD first = at(0), last = at(n - 1);
-    if (!endsAtFirst
-        && (std::fabs(first.x - last.x) >= kCloseTolerance || std::fabs(first.y - last.y) >= kCloseTolerance))
+    if (!endsAtFirst &&
+        (std::fabs(first.x - last.x) >= kCloseTolerance || std::fabs(first.y - last.y) >= kCloseTolerance))
         polygon.segments.emplace_back(LineSegment(last, first));
 
     FinishPolygon(polygon);
     return polygon;
 }
 
-void AppendArcOutside(PointD c, double radius, double a, double e, PointDList& output, bool endFlag)
-{
-    constexpr double kUpper = 6.283195307179586;   // 2pi + 1e-5
+void AppendArcOutside(PointD c, double radius, double a, double e, PointDList& output, bool endFlag) {
+    constexpr double kUpper = 6.283195307179586;  // 2pi + 1e-5
     while (a > kUpper)
         a -= kTwoPi;
     while (a < -kTwoPi)
@@ -291,8 +272,7 @@ void AppendArcOutside(PointD c, double radius, double a, double e, PointDList& o
         output.push_back(Turn(c, radial, w));
 }
 
-PointDList OutlinePoints(const CurvePolygon& polygon)
-{
+PointDList OutlinePoints(const CurvePolygon& polygon) {
     PointDList points;
     if (polygon.kind == 1) {
         AppendArcOutside(polygon.centre, polygon.radius, 0.0, kTwoPi, points, false);
@@ -309,8 +289,7 @@ PointDList OutlinePoints(const CurvePolygon& polygon)
     return points;
 }
 
-CurvePolygon RotateCurvePolygon(const CurvePolygon& polygon, double angle)
-{
+CurvePolygon RotateCurvePolygon(const CurvePolygon& polygon, double angle) {
     CurvePolygon turned = polygon;
     if (polygon.kind == 1 || polygon.segments.empty())
         return turned;

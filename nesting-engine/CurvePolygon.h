@@ -1,7 +1,6 @@
 // Outlines in millimetres with circular arcs, as the engine receives them from the caller.
 #pragma once
 
-
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -26,14 +25,14 @@ struct LineSegment {
     PointD start;
     PointD end;
     BoxD box;
-    PointD direction;   // end - start
+    PointD direction;  // end - start
     double length = 0.0;
 
     LineSegment(PointD s, PointD e);
 };
 
 struct ArcSegment {
-    bool ccw = true;    // the direction bit
+    bool ccw = true;  // the direction bit
     PointD start;
     PointD end;
     PointD centre;
@@ -68,8 +67,8 @@ constexpr double kCloseTolerance = 0.003;
 CurvePolygon BuildCurvePolygon(const nx_contour& contour);
 
 // Points of a polyline outside the circle that touches the arc from start to end (radians).
-void AppendArcOutside(PointD centre, double radius, double startAngle, double endAngle,
-                      PointDList& output, bool endFlag);
+void AppendArcOutside(PointD centre, double radius, double startAngle, double endAngle, PointDList& output,
+                      bool endFlag);
 
 PointDList OutlinePoints(const CurvePolygon& polygon);
 

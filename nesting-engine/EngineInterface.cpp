@@ -19,38 +19,34 @@ namespace {
 struct EngineState {
     // Guards engine against a query from another thread while the controlling thread frees it.
     std::mutex engineMutex;
-    std::unique_ptr<NestEngine> engine;   // guarded by engineMutex
-    EngineMarker marker;                  // controlling thread only
-    std::thread runThread;                // controlling thread only
-    std::atomic<uint8_t> running{0};      // 1 while a run thread works
-    std::atomic<uint8_t> stop{0};         // set by nx_stop, polled by the run
+    std::unique_ptr<NestEngine> engine;  // guarded by engineMutex
+    EngineMarker marker;                 // controlling thread only
+    std::thread runThread;               // controlling thread only
+    std::atomic<uint8_t> running{0};     // 1 while a run thread works
+    std::atomic<uint8_t> stop{0};        // set by nx_stop, polled by the run
 
-    ~EngineState()
-    {
+    ~EngineState() {
         stop.exchange(1);
         if (runThread.joinable())
             runThread.join();
     }
 };
 
-EngineState& State()
-{
+EngineState& State() {
     static EngineState state;
     return state;
 }
 
-unsigned RunThreadCount(unsigned requested)
-{
+unsigned RunThreadCount(unsigned requested) {
     if (requested < 2)
         return 2;
     const unsigned processors = std::thread::hardware_concurrency();
     return processors == 0 ? requested : std::min(requested, processors);
 }
 
-} // namespace
+}  // namespace
 
-int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap)
-{
+int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap) {
     EngineState& state = State();
     std::lock_guard<std::mutex> lock(state.engineMutex);
     if (state.marker.Take() != EngineMarker::Result::Taken)
@@ -72,8 +68,7 @@ int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*
     return NX_INIT_OK;
 }
 
-bool nx_run(double searchTime, double totalTime, unsigned threads)
-{
+bool nx_run(double searchTime, double totalTime, unsigned threads) {
     EngineState& state = State();
     const unsigned count = RunThreadCount(threads);
     std::cout << "Use " << count << " threads." << std::endl;
@@ -82,7 +77,7 @@ bool nx_run(double searchTime, double totalTime, unsigned threads)
     if (!state.engine || state.running.load() != 0)
         return false;
     if (state.runThread.joinable())
-        state.runThread.join();   // the previous run has ended
+        state.runThread.join();  // the previous run has ended
     state.running.exchange(1);
     NestEngine* engine = state.engine.get();
     try {
@@ -101,8 +96,7 @@ bool nx_run(double searchTime, double totalTime, unsigned threads)
     return true;
 }
 
-bool nx_query(nx_result* result, bool finalize)
-{
+bool nx_query(nx_result* result, bool finalize) {
     if (result == nullptr)
         return false;
     EngineState& state = State();
@@ -116,18 +110,15 @@ bool nx_query(nx_result* result, bool finalize)
     }
 }
 
-void nx_stop()
-{
+void nx_stop() {
     State().stop.exchange(1);
 }
 
-bool nx_closed()
-{
+bool nx_closed() {
     return State().running.load() == 0;
 }
 
-void nx_free()
-{
+void nx_free() {
     EngineState& state = State();
     std::lock_guard<std::mutex> lock(state.engineMutex);
     if (state.running.load() != 0)

@@ -11,29 +11,25 @@ namespace {
 
 constexpr const char* kMarkerName = "Trevalin-G.lock";
 
-bool HasRuntimeFolder()
-{
+bool HasRuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     return runtime != nullptr && runtime[0] == '/';
 }
 
-} // namespace
+}  // namespace
 
-EngineMarker::~EngineMarker()
-{
+EngineMarker::~EngineMarker() {
     Release();
 }
 
-std::string EngineMarker::LockPath()
-{
+std::string EngineMarker::LockPath() {
     if (HasRuntimeFolder())
         return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + kMarkerName;
     const std::string folder = "/tmp/nxe-" + std::to_string(getuid());
     return folder + "/" + kMarkerName;
 }
 
-EngineMarker::Result EngineMarker::Take()
-{
+EngineMarker::Result EngineMarker::Take() {
     if (fd_ >= 0)
         return Result::HeldElsewhere;
     const std::string path = LockPath();
@@ -43,8 +39,8 @@ EngineMarker::Result EngineMarker::Take()
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             return Result::Failed;
         struct stat info {};
-        if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
-            || (info.st_mode & 0077) != 0)
+        if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
+            (info.st_mode & 0077) != 0)
             return Result::Failed;
     }
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -59,8 +55,7 @@ EngineMarker::Result EngineMarker::Take()
     return Result::Taken;
 }
 
-void EngineMarker::Release()
-{
+void EngineMarker::Release() {
     if (fd_ < 0)
         return;
     // The file stays: removing it would let a second process lock a fresh file meanwhile.

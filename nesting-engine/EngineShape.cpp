@@ -4,8 +4,7 @@
 
 EngineShape::EngineShape(const EngineShape& other)
     : id(other.id), quantity(other.quantity), area(other.area), rotationMode(other.rotationMode),
-      reserved(other.reserved), barInterval(other.barInterval), box(other.box)
-{
+      reserved(other.reserved), barInterval(other.barInterval), box(other.box) {
     if (other.outline)
         outline = std::make_unique<CurvePolygon>(*other.outline);
     for (const auto& hole : other.holes)
@@ -14,14 +13,12 @@ EngineShape::EngineShape(const EngineShape& other)
         margins[k] = other.margins[k];
 }
 
-EngineShape ConvertPart(const nx_part& part)
-{
+EngineShape ConvertPart(const nx_part& part) {
     EngineShape shape;
     shape.id = part.id;
     shape.quantity = part.quantity;
     shape.rotationMode = part.rotation;
-    shape.outline = std::make_unique<CurvePolygon>(
-        part.outline ? BuildCurvePolygon(*part.outline) : CurvePolygon{});
+    shape.outline = std::make_unique<CurvePolygon>(part.outline ? BuildCurvePolygon(*part.outline) : CurvePolygon{});
     shape.area = shape.outline->area;
     for (const nx_contour* hole : part.holes) {
         if (hole == nullptr)
@@ -33,8 +30,7 @@ EngineShape ConvertPart(const nx_part& part)
     return shape;
 }
 
-EngineShape ConvertSheet(const nx_strip_with_hole& sheet)
-{
+EngineShape ConvertSheet(const nx_strip_with_hole& sheet) {
     EngineShape shape;
     shape.id = 0;
     shape.quantity = sheet.sheet_quantity;
@@ -59,8 +55,7 @@ EngineShape ConvertSheet(const nx_strip_with_hole& sheet)
     return shape;
 }
 
-ShapePointLists ShapePoints(const EngineShape& shape)
-{
+ShapePointLists ShapePoints(const EngineShape& shape) {
     ShapePointLists lists;
     if (shape.outline)
         lists.outline = OutlinePoints(*shape.outline);

@@ -11,15 +11,15 @@ class nx_strip_with_hole;
 
 struct EngineShape {
     std::unique_ptr<CurvePolygon> outline;
-    std::vector<std::unique_ptr<CurvePolygon>> holes;   // the sheet's defects for a sheet
-    int id = 0;                 // the part id; 0 for the sheet
-    int quantity = 0;           // for the sheet: its sheet quantity
-    double area = 0.0;          // mm², outline less holes
-    int rotationMode = 0;       // parts only
-    float margins[4] = {0, 0, 0, 0};   // sheet only: left, right, bottom, top
-    double reserved = 0.0;      // sheet only
-    double barInterval = 0.0;   // sheet only
-    BoxD box;                   // of the outline
+    std::vector<std::unique_ptr<CurvePolygon>> holes;  // the sheet's defects for a sheet
+    int id = 0;                                        // the part id; 0 for the sheet
+    int quantity = 0;                                  // for the sheet: its sheet quantity
+    double area = 0.0;                                 // mm², outline less holes
+    int rotationMode = 0;                              // parts only
+    float margins[4] = {0, 0, 0, 0};                   // sheet only: left, right, bottom, top
+    double reserved = 0.0;                             // sheet only
+    double barInterval = 0.0;                          // sheet only
+    BoxD box;                                          // of the outline
 
     EngineShape() = default;
     EngineShape(const EngineShape& other);

@@ -1,7 +1,6 @@
 #include "nesting-engine/ExactFraction.h"
 
-Wide128 MulWide(int64_t a, int64_t b)
-{
+Wide128 MulWide(int64_t a, int64_t b) {
     // Magnitudes in unsigned arithmetic so that INT64_MIN is handled too.
     const uint64_t ua = a < 0 ? 0 - static_cast<uint64_t>(a) : static_cast<uint64_t>(a);
     const uint64_t ub = b < 0 ? 0 - static_cast<uint64_t>(b) : static_cast<uint64_t>(b);
@@ -24,8 +23,7 @@ Wide128 MulWide(int64_t a, int64_t b)
     return Wide128{low, static_cast<int64_t>(high)};
 }
 
-int CompareWide(const Wide128& x, const Wide128& y)
-{
+int CompareWide(const Wide128& x, const Wide128& y) {
     if (x.high != y.high) {
         return x.high < y.high ? -1 : 1;
     }
@@ -35,8 +33,7 @@ int CompareWide(const Wide128& x, const Wide128& y)
     return 0;
 }
 
-int CompareFractions(const Fraction& a, const Fraction& b)
-{
+int CompareFractions(const Fraction& a, const Fraction& b) {
     const int order = CompareWide(MulWide(a.num, b.den), MulWide(b.num, a.den));
     // Cross-multiplying by a negative product of denominators flips the order.
     return ((a.den < 0) != (b.den < 0)) ? -order : order;

@@ -27,7 +27,6 @@ struct Fraction {
 int CompareFractions(const Fraction& a, const Fraction& b);
 
 // The fraction as a double (for rounding traced points).
-inline double FractionValue(const Fraction& f)
-{
+inline double FractionValue(const Fraction& f) {
     return static_cast<double>(f.num) / static_cast<double>(f.den);
 }

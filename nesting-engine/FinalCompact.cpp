@@ -14,22 +14,19 @@ namespace {
 constexpr int kPassCount = 3;
 constexpr size_t kIntervalRoom = 256;
 
-bool Placed(const PartInstance& instance)
-{
+bool Placed(const PartInstance& instance) {
     return instance.sheetIndex != -1 && !instance.IsObstacle();
 }
 
 // The crossing pairs gathered in the work buffer as raw intervals, lower end first.
-void FillIntervals(const CrossingBuffer& gathered, IntervalList& intervals)
-{
+void FillIntervals(const CrossingBuffer& gathered, IntervalList& intervals) {
     intervals.Clear();
     for (size_t k = 0; k + 1 < gathered.size(); k += 2)
         intervals.Add(std::min(gathered[k], gathered[k + 1]), std::max(gathered[k], gathered[k + 1]));
 }
 
 // The upper end of the first merged block reaching at least `atLeast`; 0 when none does.
-int64_t FirstBlockEnd(const IntervalList& intervals, int64_t atLeast)
-{
+int64_t FirstBlockEnd(const IntervalList& intervals, int64_t atLeast) {
     for (const IntervalList::Interval& block : intervals.merged) {
         if (block.second >= atLeast)
             return block.second;
@@ -37,10 +34,9 @@ int64_t FirstBlockEnd(const IntervalList& intervals, int64_t atLeast)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-void NestEngine::FinalCompact()
-{
+void NestEngine::FinalCompact() {
     if (!nfpGenerator)
         return;
     const NfpGenerator& generator = *nfpGenerator;
@@ -96,8 +92,8 @@ void NestEngine::FinalCompact()
             const int64_t leftLimit = std::max(-(p->x1 - p->x0), -p->x0);
             workBuffer.clear();
             for (PartInstance* g : blockers) {
-                if (g != p && blocking(*g) && g->y1 > p->y0 && g->y0 < p->y1 && g->x1 >= p->x0 + leftLimit
-                    && g->x0 < p->x1)
+                if (g != p && blocking(*g) && g->y1 > p->y0 && g->y0 < p->y1 && g->x1 >= p->x0 + leftLimit &&
+                    g->x0 < p->x1)
                     gather(*p, *g, false);
             }
             if (workBuffer.empty()) {

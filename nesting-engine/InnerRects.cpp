@@ -15,8 +15,7 @@ constexpr int64_t kMostCells = 512;
 
 // Equal cells of about step along [lo, hi], at least five and at most kMostCells; a last cell
 // narrower than a third of the others joins its neighbour.
-std::vector<Span> Cells(int64_t lo, int64_t hi, int64_t step)
-{
+std::vector<Span> Cells(int64_t lo, int64_t hi, int64_t step) {
     std::vector<Span> cells;
     const int64_t extent = hi - lo;
     if (extent <= 0)
@@ -34,8 +33,7 @@ std::vector<Span> Cells(int64_t lo, int64_t hi, int64_t step)
 }
 
 // Inside intervals on one horizontal line, from the boundary crossings taken in pairs.
-std::vector<std::pair<double, double>> InsideOn(const SlabIndex& index, int64_t y)
-{
+std::vector<std::pair<double, double>> InsideOn(const SlabIndex& index, int64_t y) {
     const std::vector<double> xs = index.CrossingsAt(y);
     std::vector<std::pair<double, double>> inside;
     for (size_t k = 0; k + 1 < xs.size(); k += 2)
@@ -43,18 +41,16 @@ std::vector<std::pair<double, double>> InsideOn(const SlabIndex& index, int64_t 
     return inside;
 }
 
-double Covered(const std::vector<std::pair<double, double>>& inside, double lo, double hi)
-{
+double Covered(const std::vector<std::pair<double, double>>& inside, double lo, double hi) {
     double total = 0.0;
     for (const auto& [a, b] : inside)
         total += std::max(0.0, std::min(b, hi) - std::max(a, lo));
     return total;
 }
 
-} // namespace
+}  // namespace
 
-BoxList BuildInnerRects(const IntShape& shape, const SlabIndex& index, int64_t step)
-{
+BoxList BuildInnerRects(const IntShape& shape, const SlabIndex& index, int64_t step) {
     BoxList list;
     const IntPolygon& outline = shape.outline;
     const std::vector<Span> columns = Cells(outline.minX, outline.maxX, step);
@@ -63,9 +59,9 @@ BoxList BuildInnerRects(const IntShape& shape, const SlabIndex& index, int64_t s
 
     for (const Span& row : rows) {
         const int64_t height = row.hi - row.lo;
-        const std::vector<std::pair<double, double>> lines[3] = {
-            InsideOn(index, row.lo + height / 6), InsideOn(index, row.lo + height / 2),
-            InsideOn(index, row.lo + 5 * height / 6)};
+        const std::vector<std::pair<double, double>> lines[3] = {InsideOn(index, row.lo + height / 6),
+                                                                 InsideOn(index, row.lo + height / 2),
+                                                                 InsideOn(index, row.lo + 5 * height / 6)};
 
         std::vector<Box> boxes;
         for (const Span& column : columns) {
@@ -86,15 +82,16 @@ BoxList BuildInnerRects(const IntShape& shape, const SlabIndex& index, int64_t s
                 mean += Covered(line, double(outline.minX), double(outline.maxX));
             const int64_t width = static_cast<int64_t>(mean / 3.0);
             if (width <= 0)
-                continue;   // nothing of the shape on this row's lines
+                continue;  // nothing of the shape on this row's lines
             boxes.push_back({middleX - width / 2, middleX - width / 2 + width, row.lo, row.hi});
         }
 
         if (!list.rows.empty()) {
             std::vector<Box>& previous = list.rows.back();
-            const bool sameColumns = previous.size() == boxes.size()
-                && std::equal(previous.begin(), previous.end(), boxes.begin(),
-                              [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.x1 == b.x1; });
+            const bool sameColumns =
+                previous.size() == boxes.size() &&
+                std::equal(previous.begin(), previous.end(), boxes.begin(),
+                           [](const Box& a, const Box& b) { return a.x0 == b.x0 && a.x1 == b.x1; });
             if (sameColumns && previous.front().y1 == row.lo) {
                 for (Box& box : previous)
                     box.y1 = row.hi;
@@ -106,8 +103,7 @@ BoxList BuildInnerRects(const IntShape& shape, const SlabIndex& index, int64_t s
     return list;
 }
 
-void PartInnerRects(const IntShape& shape, int64_t size, BoxList& list)
-{
+void PartInnerRects(const IntShape& shape, int64_t size, BoxList& list) {
     const SlabIndex index = BuildSlabIndex(shape);
     list = BuildInnerRects(shape, index, std::max<int64_t>(1, size / 4));
 }

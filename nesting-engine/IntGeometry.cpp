@@ -8,8 +8,7 @@
 
 namespace {
 
-int64_t TwiceSignedArea(const PointList& points)
-{
+int64_t TwiceSignedArea(const PointList& points) {
     const size_t n = points.size();
     int64_t sum = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -20,16 +19,13 @@ int64_t TwiceSignedArea(const PointList& points)
     return sum;
 }
 
-bool StrictlyLeft(PackedPoint a, PackedPoint b, PackedPoint p)
-{
+bool StrictlyLeft(PackedPoint a, PackedPoint b, PackedPoint p) {
     return Cross(a, b, p) > 0;
 }
 
-PieceList ClipToRect(const PointList& ring, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
+PieceList ClipToRect(const PointList& ring, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     const ClipperLib::Path rect{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    const ClipperLib::Paths result =
-        nxe::BooleanOp(ClipperLib::ctIntersection, {nxe::ToPath(ring)}, {rect});
+    const ClipperLib::Paths result = nxe::BooleanOp(ClipperLib::ctIntersection, {nxe::ToPath(ring)}, {rect});
     PieceList pieces;
     for (const ClipperLib::Path& path : result)
         pieces.push_back(nxe::FromPath(path));
@@ -39,10 +35,9 @@ PieceList ClipToRect(const PointList& ring, int64_t x0, int64_t y0, int64_t x1, 
 // Margin around the ring's box for the split rectangles, in units.
 constexpr int64_t kSplitMargin = 20;
 
-} // namespace
+}  // namespace
 
-PointList ConvexHull(const PointList& p)
-{
+PointList ConvexHull(const PointList& p) {
     const size_t n = p.size();
     if (n < 3)
         return p;
@@ -76,15 +71,13 @@ PointList ConvexHull(const PointList& p)
     return hull;
 }
 
-int64_t AbsArea(const PointList& points)
-{
+int64_t AbsArea(const PointList& points) {
     if (points.size() < 3)
         return 0;
     return std::llabs(TwiceSignedArea(points)) / 2;
 }
 
-PointsBoxResult PointsBox(const PointList& points)
-{
+PointsBoxResult PointsBox(const PointList& points) {
     PointsBoxResult box{std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
                         std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
     for (const PackedPoint& p : points) {
@@ -96,8 +89,7 @@ PointsBoxResult PointsBox(const PointList& points)
     return box;
 }
 
-void OffsetKeepLargest(PointList& ring, double distance)
-{
+void OffsetKeepLargest(PointList& ring, double distance) {
     const ClipperLib::Paths result = nxe::OffsetClosed(ring, distance);
     const ClipperLib::Path* chosen = nullptr;
     double chosenArea = 0.0;
@@ -115,24 +107,21 @@ void OffsetKeepLargest(PointList& ring, double distance)
     ring = nxe::FromPath(*chosen);
 }
 
-std::pair<PieceList, PieceList> SplitAtMidX(const PointList& ring)
-{
+std::pair<PieceList, PieceList> SplitAtMidX(const PointList& ring) {
     const PointsBoxResult box = PointsBox(ring);
     const int64_t mid = (box.left + box.right) / 2;
     return {ClipToRect(ring, box.left - kSplitMargin, box.bottom - kSplitMargin, mid, box.top + kSplitMargin),
             ClipToRect(ring, mid, box.bottom - kSplitMargin, box.right + kSplitMargin, box.top + kSplitMargin)};
 }
 
-std::pair<PieceList, PieceList> SplitAtMidY(const PointList& ring)
-{
+std::pair<PieceList, PieceList> SplitAtMidY(const PointList& ring) {
     const PointsBoxResult box = PointsBox(ring);
     const int64_t mid = (box.bottom + box.top) / 2;
     return {ClipToRect(ring, box.left - kSplitMargin, box.bottom - kSplitMargin, box.right + kSplitMargin, mid),
             ClipToRect(ring, box.left - kSplitMargin, mid, box.right + kSplitMargin, box.top + kSplitMargin)};
 }
 
-void SplitConcaveRing(IntPolygon& ring)
-{
+void SplitConcaveRing(IntPolygon& ring) {
     // 80 mm in units, and 10000 mm² in units².
     constexpr int64_t kMinSide = 80000;
     constexpr int64_t kMinBoxArea = 10000000000;

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-IntPolygon MakeIntPolygon(const PointList& points, int clockwise)
-{
+IntPolygon MakeIntPolygon(const PointList& points, int clockwise) {
     IntPolygon ring;
     const size_t n = points.size();
     if (n == 0)

@@ -4,13 +4,11 @@
 
 #include <cmath>
 
-IntShape CopyShape(const IntShape& shape)
-{
+IntShape CopyShape(const IntShape& shape) {
     return shape;
 }
 
-PointList RotateIntPolygon(const PointList& points, double cosine, double sine)
-{
+PointList RotateIntPolygon(const PointList& points, double cosine, double sine) {
     PointList turned;
     turned.reserve(points.size());
     for (const PackedPoint& p : points) {
@@ -22,8 +20,7 @@ PointList RotateIntPolygon(const PointList& points, double cosine, double sine)
     return turned;
 }
 
-IntShape RotateIntShape(const IntShape& shape, double angle)
-{
+IntShape RotateIntShape(const IntShape& shape, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);
     IntShape turned;
@@ -33,25 +30,45 @@ IntShape RotateIntShape(const IntShape& shape, double angle)
     return turned;
 }
 
-PackedPoint OrientPoint(PackedPoint p, int code, PackedPoint centre)
-{
+PackedPoint OrientPoint(PackedPoint p, int code, PackedPoint centre) {
     const int64_t a = centre.x, b = centre.y, x = p.x, y = p.y;
     int64_t rx = x, ry = y;
     switch (code) {
-    case 1: rx = a + b - y; ry = b + x - a; break;
-    case 2: rx = 2 * a - x; ry = 2 * b - y; break;
-    case 3: rx = y + a - b; ry = a + b - x; break;
-    case 4: rx = x; ry = 2 * b - y; break;
-    case 5: rx = y + a - b; ry = b + x - a; break;
-    case 6: rx = 2 * a - x; ry = y; break;
-    case 7: rx = a + b - y; ry = a + b - x; break;
-    default: break;
+    case 1:
+        rx = a + b - y;
+        ry = b + x - a;
+        break;
+    case 2:
+        rx = 2 * a - x;
+        ry = 2 * b - y;
+        break;
+    case 3:
+        rx = y + a - b;
+        ry = a + b - x;
+        break;
+    case 4:
+        rx = x;
+        ry = 2 * b - y;
+        break;
+    case 5:
+        rx = y + a - b;
+        ry = b + x - a;
+        break;
+    case 6:
+        rx = 2 * a - x;
+        ry = y;
+        break;
+    case 7:
+        rx = a + b - y;
+        ry = a + b - x;
+        break;
+    default:
+        break;
     }
     return PackedPoint(static_cast<int32_t>(rx), static_cast<int32_t>(ry));
 }
 
-PointList OrientPoints(const PointList& points, int code, PackedPoint centre)
-{
+PointList OrientPoints(const PointList& points, int code, PackedPoint centre) {
     PointList oriented;
     oriented.reserve(points.size());
     for (const PackedPoint& p : points)
@@ -59,8 +76,7 @@ PointList OrientPoints(const PointList& points, int code, PackedPoint centre)
     return oriented;
 }
 
-IntShape OrientShape(const IntShape& shape, int code, PackedPoint centre)
-{
+IntShape OrientShape(const IntShape& shape, int code, PackedPoint centre) {
     IntShape oriented;
     oriented.outline = MakeIntPolygon(OrientPoints(shape.outline.points, code, centre), 0);
     for (const IntPolygon& hole : shape.holes)
@@ -68,17 +84,18 @@ IntShape OrientShape(const IntShape& shape, int code, PackedPoint centre)
     return oriented;
 }
 
-std::vector<int> OrientationCodes(int rotationMode)
-{
+std::vector<int> OrientationCodes(int rotationMode) {
     switch (rotationMode) {
-    case 1: return {0, 2};
+    case 1:
+        return {0, 2};
     case 2:
-    case 3: return {0, 1, 2, 3};
-    default: return {0};
+    case 3:
+        return {0, 1, 2, 3};
+    default:
+        return {0};
     }
 }
 
-void DecomposeOutline(IntShape& shape)
-{
+void DecomposeOutline(IntShape& shape) {
     SplitConcaveRing(shape.outline);
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct IntShape {
-    IntPolygon outline;               // counter-clockwise
-    std::vector<IntPolygon> holes;    // clockwise
+    IntPolygon outline;             // counter-clockwise
+    std::vector<IntPolygon> holes;  // clockwise
 };
 
 IntShape CopyShape(const IntShape& shape);

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-IntervalList::IntervalList(size_t capacity)
-{
+IntervalList::IntervalList(size_t capacity) {
     raw.reserve(capacity);
     merged.reserve(capacity);
 }
 
-void IntervalList::Merge(int64_t lowEnd, int64_t highLimit)
-{
+void IntervalList::Merge(int64_t lowEnd, int64_t highLimit) {
     constexpr int64_t kLowest = std::numeric_limits<int64_t>::min();
     constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
     std::sort(raw.begin(), raw.end());

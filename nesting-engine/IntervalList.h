@@ -7,7 +7,7 @@
 #include <vector>
 
 struct IntervalList {
-    using Interval = std::pair<int64_t, int64_t>;   // lo, hi
+    using Interval = std::pair<int64_t, int64_t>;  // lo, hi
 
     std::vector<Interval> raw;
     std::vector<Interval> merged;

@@ -13,23 +13,20 @@ namespace {
 // An outline enclosing less than this (mm²) is degenerate.
 constexpr double kSmallestArea = 1e-6;
 
-JobCheck Refuse(std::string reason)
-{
+JobCheck Refuse(std::string reason) {
     return {false, std::move(reason)};
 }
 
-bool InRange(double v)
-{
+bool InRange(double v) {
     return std::isfinite(v) && std::fabs(v) <= kLargestCoordinate;
 }
 
 struct ContourCheck {
-    std::string problem;   // empty when the contour is usable
-    double area = 0.0;     // mm², when usable
+    std::string problem;  // empty when the contour is usable
+    double area = 0.0;    // mm², when usable
 };
 
-ContourCheck CheckContour(const nx_contour* contour)
-{
+ContourCheck CheckContour(const nx_contour* contour) {
     if (contour == nullptr)
         return {"missing contour"};
     if (contour->points.empty())
@@ -57,10 +54,9 @@ ContourCheck CheckContour(const nx_contour* contour)
     return {{}, polygon.area};
 }
 
-} // namespace
+}  // namespace
 
-JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*>* parts, double gap)
-{
+JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*>* parts, double gap) {
     if (sheet == nullptr)
         return Refuse("no sheet");
     if (parts == nullptr || parts->empty())
@@ -75,8 +71,8 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
         if (!InRange(margin) || margin < 0.0)
             return Refuse("margins must be 0 or more");
     }
-    if (sheet->length - sheet->margin_left - sheet->margin_right + gap <= 0.0
-        || sheet->width - sheet->margin_bottom - sheet->margin_top + gap <= 0.0)
+    if (sheet->length - sheet->margin_left - sheet->margin_right + gap <= 0.0 ||
+        sheet->width - sheet->margin_bottom - sheet->margin_top + gap <= 0.0)
         return Refuse("margins leave no room on the sheet");
     if (!std::isfinite(sheet->bar_interval) || sheet->bar_interval > kLargestCoordinate)
         return Refuse("bar interval out of range");

@@ -10,7 +10,7 @@ class nx_strip_with_hole;
 
 struct JobCheck {
     bool ok = true;
-    std::string reason;   // empty when ok
+    std::string reason;  // empty when ok
 };
 
 // Largest coordinate accepted, in millimetres: keeps engine units and their products in range.

@@ -4,8 +4,7 @@
 
 LayoutBuilder::LayoutBuilder(const NfpGenerator& nfps, SheetOccupancy& sheetOccupancy, NestEngine& engine,
                              int32_t start, int32_t end)
-    : generator(&nfps), startIndex(start), endIndex(end), occupancy(&sheetOccupancy)
-{
+    : generator(&nfps), startIndex(start), endIndex(end), occupancy(&sheetOccupancy) {
     Build(engine.instances);
     if (start > 0) {
         engine.CopyBestInto(instances);
@@ -16,16 +15,15 @@ LayoutBuilder::LayoutBuilder(const NfpGenerator& nfps, SheetOccupancy& sheetOccu
 
 LayoutBuilder::LayoutBuilder(const NfpGenerator& nfps, SheetOccupancy& sheetOccupancy,
                              const std::vector<PartInstance*>& engineInstances, int32_t start, int32_t end)
-    : generator(&nfps), startIndex(start), endIndex(end), occupancy(&sheetOccupancy)
-{
+    : generator(&nfps), startIndex(start), endIndex(end), occupancy(&sheetOccupancy) {
     Build(engineInstances);
 }
 
-void LayoutBuilder::Build(const std::vector<PartInstance*>& engineInstances)
-{
+void LayoutBuilder::Build(const std::vector<PartInstance*>& engineInstances) {
     ownedInstances.reserve(engineInstances.size());
     for (const PartInstance* source : engineInstances) {
-        ownedInstances.push_back(std::make_unique<PartInstance>(source->type, static_cast<int>(source->typeKey & 0xFFFF)));
+        ownedInstances.push_back(
+            std::make_unique<PartInstance>(source->type, static_cast<int>(source->typeKey & 0xFFFF)));
         instances.push_back(ownedInstances.back().get());
     }
     obstacles = &occupancy->obstacles;
@@ -48,8 +46,7 @@ void LayoutBuilder::Build(const std::vector<PartInstance*>& engineInstances)
         remaining.insert(index);
 }
 
-void BringBoxListToPosition(PartInstance& instance)
-{
+void BringBoxListToPosition(PartInstance& instance) {
     const size_t code = static_cast<size_t>(instance.Orientation());
     PackedPoint& stored = instance.storedPositions[code];
     BoxListTranslate(instance.contactLists[code], int64_t(instance.x) - stored.x, int64_t(instance.y) - stored.y);

@@ -36,23 +36,23 @@ struct LayoutBuilder {
     LayoutBuilder(const LayoutBuilder&) = delete;
     LayoutBuilder& operator=(const LayoutBuilder&) = delete;
 
-    const NfpGenerator* generator = nullptr;          // not owned
+    const NfpGenerator* generator = nullptr;  // not owned
     std::vector<std::unique_ptr<PartInstance>> ownedInstances;
-    std::vector<PartInstance*> instances;             // the engine's instance order
+    std::vector<PartInstance*> instances;  // the engine's instance order
     int32_t startIndex = 0;
     int32_t endIndex = 0;
-    const std::vector<PartInstance*>* obstacles = nullptr;   // the occupancy's, shared
+    const std::vector<PartInstance*>* obstacles = nullptr;  // the occupancy's, shared
     std::vector<PartInstance*> candidates;
     CrossingBuffer crossings;
     IntervalList vertical{kVerticalRoom};
-    std::vector<std::pair<int64_t, int64_t>> freeGaps; // grows like the other lists
+    std::vector<std::pair<int64_t, int64_t>> freeGaps;  // grows like the other lists
     IntervalList horizontal{kHorizontalRoom};
     int32_t typeCount = 0;
-    std::array<std::vector<int64_t>, 8> columnMemo;   // [orientation][type index]: sweep start x0
+    std::array<std::vector<int64_t>, 8> columnMemo;  // [orientation][type index]: sweep start x0
     std::vector<uint8_t> triedTypes;
-    SheetOccupancy* occupancy = nullptr;              // not owned
+    SheetOccupancy* occupancy = nullptr;  // not owned
     int64_t sheetX0 = 0, sheetX1 = 0, sheetY0 = 0, sheetY1 = 0;
-    std::unordered_set<int32_t> remaining;            // start .. end-1
+    std::unordered_set<int32_t> remaining;  // start .. end-1
     std::vector<PartInstance*> placed;
     int64_t maxX = 0;
     int32_t bestOrientation = 0;

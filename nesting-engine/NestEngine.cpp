@@ -16,41 +16,53 @@ constexpr size_t kWorkBufferSize = 1024;
 constexpr double kEmptyEliteValue = 0.01;
 
 // T(R) of the reference point per orientation code, and the angle and mirror flag written.
-PackedPoint TransformReference(PackedPoint r, int code)
-{
+PackedPoint TransformReference(PackedPoint r, int code) {
     switch (code) {
-    case 1: return {-r.y, r.x};
-    case 2: return {-r.x, -r.y};
-    case 3: return {r.y, -r.x};
-    case 4: return {r.x, -r.y};
-    case 5: return {r.y, r.x};
-    case 6: return {-r.x, r.y};
-    case 7: return {-r.y, -r.x};
-    default: return r;
+    case 1:
+        return {-r.y, r.x};
+    case 2:
+        return {-r.x, -r.y};
+    case 3:
+        return {r.y, -r.x};
+    case 4:
+        return {r.x, -r.y};
+    case 5:
+        return {r.y, r.x};
+    case 6:
+        return {-r.x, r.y};
+    case 7:
+        return {-r.y, -r.x};
+    default:
+        return r;
     }
 }
 
-double AngleOffset(int code)
-{
+double AngleOffset(int code) {
     constexpr double kHalfPi = 1.5707963267948966;
     constexpr double kPi = 3.141592653589793;
     constexpr double kThreeHalfPi = 4.71238898038469;
     switch (code) {
-    case 1: return kHalfPi;
-    case 2: return kPi;
-    case 3: return kThreeHalfPi;
-    case 5: return -kHalfPi;
-    case 6: return -kPi;
-    case 7: return -kThreeHalfPi;
-    default: return 0.0;
+    case 1:
+        return kHalfPi;
+    case 2:
+        return kPi;
+    case 3:
+        return kThreeHalfPi;
+    case 5:
+        return -kHalfPi;
+    case 6:
+        return -kPi;
+    case 7:
+        return -kThreeHalfPi;
+    default:
+        return 0.0;
     }
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<NestEngine> NestEngine::Build(const nx_strip_with_hole& sheetRecord, int firstGroupCount,
-                                              const std::vector<nx_part*>& parts, double gap)
-{
+                                              const std::vector<nx_part*>& parts, double gap) {
     std::unique_ptr<NestEngine> engine(new NestEngine);
     engine->gap = gap;
     engine->gapUnits = 2 * static_cast<int64_t>(std::trunc(500.0 * gap));
@@ -84,11 +96,11 @@ std::unique_ptr<NestEngine> NestEngine::Build(const nx_strip_with_hole& sheetRec
     std::stable_sort(shapes.begin() + static_cast<std::ptrdiff_t>(first), shapes.end(), larger);
 
     const int64_t typicalSize = static_cast<int64_t>(std::sqrt(boxAreaSum / double(totalQuantity)));
-    const int64_t usableWidth = static_cast<int64_t>(
-        (sheetRecord.width - sheetRecord.margin_bottom - sheetRecord.margin_top) * 1000.0);
+    const int64_t usableWidth =
+        static_cast<int64_t>((sheetRecord.width - sheetRecord.margin_bottom - sheetRecord.margin_top) * 1000.0);
     for (size_t k = 0; k < shapes.size(); ++k) {
-        engine->partTypes.push_back(BuildPartType(*shapes[k], static_cast<int>(k), scale, gap * 0.5,
-                                                  typicalSize, totalArea, usableWidth));
+        engine->partTypes.push_back(
+            BuildPartType(*shapes[k], static_cast<int>(k), scale, gap * 0.5, typicalSize, totalArea, usableWidth));
         engine->referencePoints[static_cast<int>(k)] = engine->partTypes.back()->centreShift;
     }
 
@@ -118,8 +130,7 @@ std::unique_ptr<NestEngine> NestEngine::Build(const nx_strip_with_hole& sheetRec
     return engine;
 }
 
-NestEngine::~NestEngine()
-{
+NestEngine::~NestEngine() {
     nfpGenerator.reset();
     elites.clear();
     instances.clear();
@@ -131,16 +142,13 @@ NestEngine::~NestEngine()
     std::cout << "End!" << std::endl;
 }
 
-void NestEngine::SortElites()
-{
-    std::stable_sort(elites.begin(), elites.end(),
-                     [](const std::unique_ptr<Solution>& a, const std::unique_ptr<Solution>& b) {
-                         return IsBetter(*b, *a);
-                     });
+void NestEngine::SortElites() {
+    std::stable_sort(
+        elites.begin(), elites.end(),
+        [](const std::unique_ptr<Solution>& a, const std::unique_ptr<Solution>& b) { return IsBetter(*b, *a); });
 }
 
-void NestEngine::CreateElites()
-{
+void NestEngine::CreateElites() {
     std::lock_guard<std::mutex> lock(mutex);
     elites.clear();
     for (size_t k = 0; k < kEliteCount; ++k) {
@@ -149,8 +157,7 @@ void NestEngine::CreateElites()
     }
 }
 
-bool NestEngine::UpdateBest(const Solution& solution, bool alsoElite)
-{
+bool NestEngine::UpdateBest(const Solution& solution, bool alsoElite) {
     std::lock_guard<std::mutex> lock(mutex);
     if (alsoElite && !elites.empty() && IsBetter(solution, *elites.front())) {
         *elites.front() = solution;
@@ -165,8 +172,7 @@ bool NestEngine::UpdateBest(const Solution& solution, bool alsoElite)
     return true;
 }
 
-std::pair<double, int64_t> NestEngine::TakeElite(size_t index, Solution& solution)
-{
+std::pair<double, int64_t> NestEngine::TakeElite(size_t index, Solution& solution) {
     // Read without the mutex: the elite layouts change only in a constructive phase, when no
     // search thread runs.
     if (elites.empty())
@@ -181,14 +187,12 @@ std::pair<double, int64_t> NestEngine::TakeElite(size_t index, Solution& solutio
     return {chosen->value, chosen->length};
 }
 
-void NestEngine::CopyBestInto(const std::vector<PartInstance*>& list)
-{
+void NestEngine::CopyBestInto(const std::vector<PartInstance*>& list) {
     std::lock_guard<std::mutex> lock(mutex);
     bestLayout.ApplyTo(list);
 }
 
-std::vector<PartType*> NestEngine::NfpShapes() const
-{
+std::vector<PartType*> NestEngine::NfpShapes() const {
     std::vector<PartType*> shapes;
     for (const auto& type : partTypes)
         shapes.push_back(type.get());
@@ -197,13 +201,12 @@ std::vector<PartType*> NestEngine::NfpShapes() const
     return shapes;
 }
 
-bool NestEngine::QueryInto(nx_result& result, bool finalize)
-{
+bool NestEngine::QueryInto(nx_result& result, bool finalize) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!IsBetter(bestValue, bestLength, result.value, result.length))
         return false;
-    if (result.placements == nullptr || result.capacity < 0
-        || bestLayout.entries.size() > static_cast<size_t>(result.capacity))
+    if (result.placements == nullptr || result.capacity < 0 ||
+        bestLayout.entries.size() > static_cast<size_t>(result.capacity))
         return false;
     if (finalize)
         FinalCompact();

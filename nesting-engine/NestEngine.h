@@ -50,28 +50,28 @@ public:
     // happens before the run has made the no-fit polygons.
     void FinalCompact();
 
-    std::mutex mutex;   // guards bestValue, bestLength, bestLayout and elites
-    std::vector<std::unique_ptr<PartType>> partTypes;   // engine order
+    std::mutex mutex;                                  // guards bestValue, bestLength, bestLayout and elites
+    std::vector<std::unique_ptr<PartType>> partTypes;  // engine order
     std::unique_ptr<SheetModel> sheet;
     std::unordered_map<int, PackedPoint> sheetOffsets;     // sheet id -> back to caller coordinates
     std::unordered_map<int, PackedPoint> referencePoints;  // type index -> centreShift
     int64_t scale = 1000;
     double inverseScale = 0.001;
-    double gap = 0.0;               // mm
+    double gap = 0.0;  // mm
     int64_t gapUnits = 0;
     double bestValue = 0.0;
     double bestLength = 10000000.0;  // mm
     Solution bestLayout;
-    std::vector<std::unique_ptr<Solution>> elites;   // worst first
+    std::vector<std::unique_ptr<Solution>> elites;  // worst first
     std::unique_ptr<SheetOccupancy> occupancy;
     std::vector<std::unique_ptr<PartInstance>> ownedInstances;
-    std::vector<PartInstance*> instances;   // type order, then copy order
+    std::vector<PartInstance*> instances;  // type order, then copy order
     int firstGroupCount = 0;
     int nextInstanceNumber = 0;
     unsigned processorCount = 0;
-    std::vector<int64_t> workBuffer;        // final compaction; grows as needed
+    std::vector<int64_t> workBuffer;  // final compaction; grows as needed
     std::vector<std::unique_ptr<PartInstance>> compactionInstances;
-    std::unordered_map<uint32_t, int> typeOfKey;           // instance key -> type index
+    std::unordered_map<uint32_t, int> typeOfKey;  // instance key -> type index
     unsigned partTypeCount = 0;
     unsigned instanceCount = 0;
     // Made by the run from the part types and obstacles above; declared last so it goes first.

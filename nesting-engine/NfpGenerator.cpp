@@ -13,15 +13,13 @@ namespace {
 // How long the generating thread sleeps between two looks at the pending count.
 constexpr std::chrono::nanoseconds kPollInterval{10000};
 
-bool ValidIndex(const PartType* shape, int count)
-{
+bool ValidIndex(const PartType* shape, int count) {
     return shape != nullptr && shape->index >= 0 && shape->index < count;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<int> RelativeCodes(const PartType& fixed, const PartType& moving)
-{
+std::vector<int> RelativeCodes(const PartType& fixed, const PartType& moving) {
     bool used[8] = {};
     for (int32_t a : fixed.orientations) {
         for (int32_t b : moving.orientations) {
@@ -39,8 +37,7 @@ std::vector<int> RelativeCodes(const PartType& fixed, const PartType& moving)
     return codes;
 }
 
-void NfpPairCallback(NfpWorkItem* item)
-{
+void NfpPairCallback(NfpWorkItem* item) {
     const PartType& fixed = *item->fixed;
     const PartType& moving = *item->moving;
     if (fixed.variants[0] != nullptr) {
@@ -58,11 +55,8 @@ void NfpPairCallback(NfpWorkItem* item)
 }
 
 NfpGenerator::NfpGenerator(std::vector<PartType*> shapes, unsigned threadMaximum)
-    : shapes_(std::move(shapes)),
-      shapeCount_(static_cast<int>(shapes_.size())),
-      threadMaximum_(threadMaximum),
-      table_(static_cast<size_t>(shapeCount_) * static_cast<size_t>(shapeCount_))
-{
+    : shapes_(std::move(shapes)), shapeCount_(static_cast<int>(shapes_.size())), threadMaximum_(threadMaximum),
+      table_(static_cast<size_t>(shapeCount_) * static_cast<size_t>(shapeCount_)) {
     pending_.exchange(0);
     for (PartType* r : shapes_) {
         for (PartType* m : shapes_) {
@@ -82,13 +76,11 @@ NfpGenerator::NfpGenerator(std::vector<PartType*> shapes, unsigned threadMaximum
     }
 }
 
-NfpGenerator::~NfpGenerator()
-{
+NfpGenerator::~NfpGenerator() {
     Release();
 }
 
-bool NfpGenerator::Generate()
-{
+bool NfpGenerator::Generate() {
     // The variants every pair needs are built here, before any worker reads the shapes.
     for (const Pair& pair : pairs_) {
         PartType& moving = *pair.moving;
@@ -122,8 +114,7 @@ bool NfpGenerator::Generate()
     return true;
 }
 
-void NfpGenerator::Release()
-{
+void NfpGenerator::Release() {
     for (std::unique_ptr<NfpBlock>& block : table_) {
         if (block == nullptr) {
             continue;
@@ -140,8 +131,7 @@ void NfpGenerator::Release()
     pairs_.clear();
 }
 
-NfpBlock* NfpGenerator::Cell(int fixedIndex, int movingIndex) const
-{
+NfpBlock* NfpGenerator::Cell(int fixedIndex, int movingIndex) const {
     if (fixedIndex < 0 || movingIndex < 0 || fixedIndex >= shapeCount_ || movingIndex >= shapeCount_ ||
         table_.empty()) {
         return nullptr;
@@ -149,8 +139,7 @@ NfpBlock* NfpGenerator::Cell(int fixedIndex, int movingIndex) const
     return table_[static_cast<size_t>(fixedIndex) * shapeCount_ + movingIndex].get();
 }
 
-const NfpIndex* NfpGenerator::Nfp(int fixedIndex, int movingIndex, int code) const
-{
+const NfpIndex* NfpGenerator::Nfp(int fixedIndex, int movingIndex, int code) const {
     const NfpBlock* block = Cell(fixedIndex, movingIndex);
     if (block == nullptr || code < 0 || code > 7) {
         return nullptr;
@@ -159,8 +148,7 @@ const NfpIndex* NfpGenerator::Nfp(int fixedIndex, int movingIndex, int code) con
 }
 
 NfpPairLookup NfpGenerator::LookupPair(int indexA, int orientationA, PackedPoint positionA, int indexB,
-                                       int orientationB, PackedPoint positionB) const
-{
+                                       int orientationB, PackedPoint positionB) const {
     NfpPairLookup lookup;
     lookup.firstIsFixed = indexA >= indexB;
     const int fixedIndex = lookup.firstIsFixed ? indexA : indexB;

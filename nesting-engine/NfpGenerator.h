@@ -27,9 +27,9 @@ struct NfpWorkItem {
 
 // Where the NFP of two placed shapes is and the point to ask it about.
 struct NfpPairLookup {
-    const NfpIndex* nfp = nullptr; // null when the store holds no NFP for the pair
-    PackedPoint query;             // the second shape's position relative to the first's
-    bool firstIsFixed = true;      // the first shape of the lookup is the cell's fixed shape
+    const NfpIndex* nfp = nullptr;  // null when the store holds no NFP for the pair
+    PackedPoint query;              // the second shape's position relative to the first's
+    bool firstIsFixed = true;       // the first shape of the lookup is the cell's fixed shape
 };
 
 class NfpGenerator {
@@ -56,8 +56,8 @@ public:
 
     // The NFP for shape A (index, orientation, position) and shape B: the shape with the larger
     // index is fixed; on equal indexes A is.
-    NfpPairLookup LookupPair(int indexA, int orientationA, PackedPoint positionA, int indexB,
-                             int orientationB, PackedPoint positionB) const;
+    NfpPairLookup LookupPair(int indexA, int orientationA, PackedPoint positionA, int indexB, int orientationB,
+                             PackedPoint positionB) const;
 
 private:
     struct Pair {
@@ -67,11 +67,11 @@ private:
 
     NfpBlock* Cell(int fixedIndex, int movingIndex) const;
 
-    std::vector<PartType*> shapes_; // not owned; read, and given missing variants, by Generate
+    std::vector<PartType*> shapes_;  // not owned; read, and given missing variants, by Generate
     int shapeCount_ = 0;
     unsigned threadMaximum_ = 1;
-    std::vector<std::unique_ptr<NfpBlock>> table_; // K x K; each block written by its own worker
-    std::vector<Pair> pairs_;                      // one per cell that has a block, in list order
+    std::vector<std::unique_ptr<NfpBlock>> table_;  // K x K; each block written by its own worker
+    std::vector<Pair> pairs_;                       // one per cell that has a block, in list order
     // Pairs whose work item has not finished: raised on the constructing thread, lowered by
     // each finished item, polled by Generate.
     std::atomic<int32_t> pending_{0};

@@ -7,17 +7,19 @@
 
 namespace {
 
-int64_t X(PackedPoint p) { return p.x; }
-int64_t Y(PackedPoint p) { return p.y; }
+int64_t X(PackedPoint p) {
+    return p.x;
+}
+int64_t Y(PackedPoint p) {
+    return p.y;
+}
 
-PackedPoint Point(int64_t x, int64_t y)
-{
+PackedPoint Point(int64_t x, int64_t y) {
     return PackedPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
 // The ring rotated to start at its lowest point (least y, ties least x).
-PointList FromLowest(const PointList& ring)
-{
+PointList FromLowest(const PointList& ring) {
     size_t lowest = 0;
     for (size_t k = 1; k < ring.size(); ++k) {
         if (Y(ring[k]) < Y(ring[lowest]) || (Y(ring[k]) == Y(ring[lowest]) && X(ring[k]) < X(ring[lowest]))) {
@@ -29,8 +31,7 @@ PointList FromLowest(const PointList& ring)
     return out;
 }
 
-int64_t TwiceSignedArea(const PointList& ring)
-{
+int64_t TwiceSignedArea(const PointList& ring) {
     int64_t sum = 0;
     for (size_t k = 0; k < ring.size(); ++k) {
         const PackedPoint a = ring[k];
@@ -44,23 +45,21 @@ int64_t TwiceSignedArea(const PointList& ring)
 using Events = std::map<int64_t, bool>;
 
 struct EdgeView {
-    int64_t along;     // start coordinate on the slab axis (y for horizontal slabs)
-    int64_t across;    // start coordinate on the other axis
-    int64_t dAlong;    // extent on the slab axis
-    int64_t dAcross;   // extent on the other axis
+    int64_t along;    // start coordinate on the slab axis (y for horizontal slabs)
+    int64_t across;   // start coordinate on the other axis
+    int64_t dAlong;   // extent on the slab axis
+    int64_t dAcross;  // extent on the other axis
 };
 
 // The edge seen with the slab axis first: horizontal slabs use (y, x), vertical ones (x, y).
-EdgeView View(const NfpEdge& e, bool horizontal)
-{
+EdgeView View(const NfpEdge& e, bool horizontal) {
     return horizontal ? EdgeView{e.y, e.x, e.dy, e.dx} : EdgeView{e.x, e.y, e.dx, e.dy};
 }
 
 // Offset along the line through P from P to edge e, rounded outwards from the blocked
 // interval: up on a horizontal line for dy > 0, down for dy < 0; on a vertical line down for
 // dx > 0, up for dx < 0.
-int64_t HorizontalOffset(const NfpEdge& e, PackedPoint p)
-{
+int64_t HorizontalOffset(const NfpEdge& e, PackedPoint p) {
     if (e.dx == 0) {
         return e.x - X(p);
     }
@@ -75,8 +74,7 @@ int64_t HorizontalOffset(const NfpEdge& e, PackedPoint p)
     return (e.x - X(p)) + q;
 }
 
-int64_t VerticalOffset(const NfpEdge& e, PackedPoint p)
-{
+int64_t VerticalOffset(const NfpEdge& e, PackedPoint p) {
     if (e.dy == 0) {
         return e.y - Y(p);
     }
@@ -91,12 +89,10 @@ int64_t VerticalOffset(const NfpEdge& e, PackedPoint p)
     return (e.y - Y(p)) + q;
 }
 
-
 // The keys at which the slabs of one axis start: edge ends, and around an axis-parallel edge
 // inside the extent a slab of its line alone.
-Events SlabEvents(const std::vector<NfpEdge>& edges, const std::vector<uint32_t>& ringStarts, int64_t low,
-                  int64_t high, bool horizontal)
-{
+Events SlabEvents(const std::vector<NfpEdge>& edges, const std::vector<uint32_t>& ringStarts, int64_t low, int64_t high,
+                  bool horizontal) {
     Events events;
     for (size_t ring = 0; ring + 1 < ringStarts.size(); ++ring) {
         for (uint32_t k = ringStarts[ring]; k < ringStarts[ring + 1]; ++k) {
@@ -119,8 +115,7 @@ Events SlabEvents(const std::vector<NfpEdge>& edges, const std::vector<uint32_t>
 // Whether edge e, between prev and next in its ring, belongs to the slab starting at a; on the
 // line of an axis-parallel edge (exact) the neighbour's turn decides at a shared end.
 bool CrossesSlab(const EdgeView& e, const EdgeView& prev, const EdgeView& next, int64_t a, bool exact,
-                 bool horizontal)
-{
+                 bool horizontal) {
     const int64_t a0 = e.along;
     const int64_t a1 = e.along + e.dAlong;
     bool belongs = std::min(a0, a1) <= a && a < std::max(a0, a1);
@@ -137,11 +132,9 @@ bool CrossesSlab(const EdgeView& e, const EdgeView& prev, const EdgeView& next, 
 }
 
 // Where the edge crosses the slab's sample line, with a positive denominator.
-Fraction SampleCrossing(const EdgeView& e, int64_t sample)
-{
-    Fraction crossing = e.dAcross == 0
-        ? Fraction{e.across, 1}
-        : Fraction{(sample - e.along) * e.dAcross + e.across * e.dAlong, e.dAlong};
+Fraction SampleCrossing(const EdgeView& e, int64_t sample) {
+    Fraction crossing = e.dAcross == 0 ? Fraction{e.across, 1}
+                                       : Fraction{(sample - e.along) * e.dAcross + e.across * e.dAlong, e.dAlong};
     if (crossing.den < 0) {
         crossing.num = -crossing.num;
         crossing.den = -crossing.den;
@@ -154,17 +147,15 @@ struct SlabMember {
     uint32_t edge;
 };
 
-} // namespace
+}  // namespace
 
-NfpIndex::NfpIndex(const IntPolygon& outer, const std::vector<IntPolygon>& inner)
-{
+NfpIndex::NfpIndex(const IntPolygon& outer, const std::vector<IntPolygon>& inner) {
     BuildEdges(outer, inner);
     BuildSlabs(true);
     BuildSlabs(false);
 }
 
-void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>& inner)
-{
+void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>& inner) {
     std::vector<PointList> rings;
     rings.push_back(FromLowest(outer.points));
     if (!rings[0].empty()) {
@@ -180,7 +171,7 @@ void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>
     for (const IntPolygon& ring : inner) {
         PointList points = FromLowest(ring.points);
         if (TwiceSignedArea(points) > 0) {
-            std::reverse(points.begin() + 1, points.end()); // keep the lowest point first
+            std::reverse(points.begin() + 1, points.end());  // keep the lowest point first
         }
         rings.push_back(std::move(points));
     }
@@ -196,23 +187,21 @@ void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>
         for (size_t k = 0; k < ring.size(); ++k) {
             const PackedPoint from = ring[k == 0 ? ring.size() - 1 : k - 1];
             const PackedPoint to = ring[k];
-            edges[edge++] = NfpEdge{from.x, from.y, static_cast<int32_t>(X(to) - X(from)),
-                                    static_cast<int32_t>(Y(to) - Y(from))};
+            edges[edge++] =
+                NfpEdge{from.x, from.y, static_cast<int32_t>(X(to) - X(from)), static_cast<int32_t>(Y(to) - Y(from))};
         }
     }
     ringStarts.push_back(static_cast<uint32_t>(edge));
 }
 
-void NfpIndex::BuildSlabs(bool horizontal)
-{
-    const Events events = horizontal ? SlabEvents(edges, ringStarts, minY, maxY, true)
-                                     : SlabEvents(edges, ringStarts, minX, maxX, false);
+void NfpIndex::BuildSlabs(bool horizontal) {
+    const Events events =
+        horizontal ? SlabEvents(edges, ringStarts, minY, maxY, true) : SlabEvents(edges, ringStarts, minX, maxX, false);
     std::vector<Slab>& slabs = horizontal ? horizontalSlabs : verticalSlabs;
     if (events.empty()) {
         return;
     }
-    slabs.push_back(Slab{static_cast<int32_t>(events.begin()->first),
-                         static_cast<uint32_t>(slabEdges.size()), 0});
+    slabs.push_back(Slab{static_cast<int32_t>(events.begin()->first), static_cast<uint32_t>(slabEdges.size()), 0});
     // Edges in order of their lower end on the slab axis; the active ones reach the
     // current event.
     std::vector<uint32_t> byLow;
@@ -274,16 +263,14 @@ void NfpIndex::BuildSlabs(bool horizontal)
     }
 }
 
-const Slab* NfpIndex::FindSlab(const std::vector<Slab>& slabs, int64_t coordinate) const
-{
+const Slab* NfpIndex::FindSlab(const std::vector<Slab>& slabs, int64_t coordinate) const {
     auto it = std::upper_bound(slabs.begin(), slabs.end(), coordinate,
                                [](int64_t value, const Slab& slab) { return value < slab.key; });
     // Beyond the last key the line misses the NFP.
     return it == slabs.end() ? nullptr : &*it;
 }
 
-void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const
-{
+void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const {
     const Slab* slab = FindSlab(horizontalSlabs, Y(p));
     if (slab == nullptr) {
         return;
@@ -295,8 +282,7 @@ void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer&
     }
 }
 
-void NfpIndex::VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const
-{
+void NfpIndex::VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const {
     const Slab* slab = FindSlab(verticalSlabs, X(p));
     if (slab == nullptr) {
         return;
@@ -308,24 +294,38 @@ void NfpIndex::VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& o
     }
 }
 
-void NfpIndex::CrossingsRight(PackedPoint p, CrossingBuffer& out) const { HorizontalCrossings(p, false, out); }
-void NfpIndex::CrossingsLeft(PackedPoint p, CrossingBuffer& out) const { HorizontalCrossings(p, true, out); }
-void NfpIndex::CrossingsUp(PackedPoint p, CrossingBuffer& out) const { VerticalCrossings(p, false, out); }
-void NfpIndex::CrossingsDown(PackedPoint p, CrossingBuffer& out) const { VerticalCrossings(p, true, out); }
+void NfpIndex::CrossingsRight(PackedPoint p, CrossingBuffer& out) const {
+    HorizontalCrossings(p, false, out);
+}
+void NfpIndex::CrossingsLeft(PackedPoint p, CrossingBuffer& out) const {
+    HorizontalCrossings(p, true, out);
+}
+void NfpIndex::CrossingsUp(PackedPoint p, CrossingBuffer& out) const {
+    VerticalCrossings(p, false, out);
+}
+void NfpIndex::CrossingsDown(PackedPoint p, CrossingBuffer& out) const {
+    VerticalCrossings(p, true, out);
+}
 
-void NfpIndex::Crossings(int kind, PackedPoint p, CrossingBuffer& out) const
-{
+void NfpIndex::Crossings(int kind, PackedPoint p, CrossingBuffer& out) const {
     switch (kind) {
-    case 0: CrossingsRight(p, out); break;
-    case 1: CrossingsLeft(p, out); break;
-    case 2: CrossingsUp(p, out); break;
-    default: CrossingsDown(p, out); break;
+    case 0:
+        CrossingsRight(p, out);
+        break;
+    case 1:
+        CrossingsLeft(p, out);
+        break;
+    case 2:
+        CrossingsUp(p, out);
+        break;
+    default:
+        CrossingsDown(p, out);
+        break;
     }
 }
 
 int64_t NfpIndex::DepthAlong(const std::vector<Slab>& slabs, int64_t coordinate, int64_t low, int64_t high,
-                             PackedPoint p, int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const
-{
+                             PackedPoint p, int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const {
     if (coordinate >= high || coordinate <= low) {
         return 0;
     }
@@ -350,18 +350,15 @@ int64_t NfpIndex::DepthAlong(const std::vector<Slab>& slabs, int64_t coordinate,
     return inside ? nearest : 0;
 }
 
-int64_t NfpIndex::DepthAlongX(PackedPoint p) const
-{
+int64_t NfpIndex::DepthAlongX(PackedPoint p) const {
     return DepthAlong(horizontalSlabs, Y(p), minY, maxY, p, HorizontalOffset);
 }
 
-int64_t NfpIndex::DepthAlongY(PackedPoint p) const
-{
+int64_t NfpIndex::DepthAlongY(PackedPoint p) const {
     return DepthAlong(verticalSlabs, X(p), minX, maxX, p, VerticalOffset);
 }
 
-void ReleaseNfpIndex(NfpIndex& index)
-{
+void ReleaseNfpIndex(NfpIndex& index) {
     index.edges = {};
     index.ringStarts = {};
     index.horizontalSlabs = {};
@@ -369,18 +366,25 @@ void ReleaseNfpIndex(NfpIndex& index)
     index.slabEdges = {};
 }
 
-PackedPoint TransformPoint(PackedPoint p, int code)
-{
+PackedPoint TransformPoint(PackedPoint p, int code) {
     const int64_t x = X(p);
     const int64_t y = Y(p);
     switch (code) {
-    case 1: return Point(-y, x);
-    case 2: return Point(-x, -y);
-    case 3: return Point(y, -x);
-    case 4: return Point(x, -y);
-    case 5: return Point(y, x);
-    case 6: return Point(-x, y);
-    case 7: return Point(-y, -x);
-    default: return p;
+    case 1:
+        return Point(-y, x);
+    case 2:
+        return Point(-x, -y);
+    case 3:
+        return Point(y, -x);
+    case 4:
+        return Point(x, -y);
+    case 5:
+        return Point(y, x);
+    case 6:
+        return Point(-x, y);
+    case 7:
+        return Point(-y, -x);
+    default:
+        return p;
     }
 }

@@ -15,7 +15,7 @@ using CrossingBuffer = std::vector<int64_t>;
 struct NfpEdge {
     int32_t x = 0;  // start
     int32_t y = 0;
-    int32_t dx = 0; // end - start
+    int32_t dx = 0;  // end - start
     int32_t dy = 0;
 };
 
@@ -24,7 +24,7 @@ struct NfpEdge {
 // crossings with its sample line.
 struct Slab {
     int32_t key = 0;
-    uint32_t first = 0; // into the index's slab edge numbers
+    uint32_t first = 0;  // into the index's slab edge numbers
     uint32_t count = 0;
 };
 
@@ -33,10 +33,10 @@ public:
     // Only the rings' points are read.
     NfpIndex(const IntPolygon& outer, const std::vector<IntPolygon>& inner);
 
-    void CrossingsRight(PackedPoint p, CrossingBuffer& out) const; // kind 0
-    void CrossingsLeft(PackedPoint p, CrossingBuffer& out) const;  // kind 1
-    void CrossingsUp(PackedPoint p, CrossingBuffer& out) const;    // kind 2
-    void CrossingsDown(PackedPoint p, CrossingBuffer& out) const;  // kind 3
+    void CrossingsRight(PackedPoint p, CrossingBuffer& out) const;  // kind 0
+    void CrossingsLeft(PackedPoint p, CrossingBuffer& out) const;   // kind 1
+    void CrossingsUp(PackedPoint p, CrossingBuffer& out) const;     // kind 2
+    void CrossingsDown(PackedPoint p, CrossingBuffer& out) const;   // kind 3
     // Runs the query of a kind 0 to 3.
     void Crossings(int kind, PackedPoint p, CrossingBuffer& out) const;
 
@@ -49,11 +49,11 @@ public:
     int64_t maxX = 0;
     int64_t minY = 0;
     int64_t maxY = 0;
-    std::vector<NfpEdge> edges;       // outer ring, then the inner rings
-    std::vector<uint32_t> ringStarts; // 0, the first edge of every inner ring, the edge count
+    std::vector<NfpEdge> edges;        // outer ring, then the inner rings
+    std::vector<uint32_t> ringStarts;  // 0, the first edge of every inner ring, the edge count
     std::vector<Slab> horizontalSlabs;
     std::vector<Slab> verticalSlabs;
-    std::vector<uint32_t> slabEdges; // edge numbers of all slabs
+    std::vector<uint32_t> slabEdges;  // edge numbers of all slabs
 
 private:
     // The rings' edges, the outer ring first, each ring from its lowest point; the outer

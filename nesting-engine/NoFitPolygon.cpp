@@ -15,29 +15,29 @@ constexpr int64_t kFitMargin = 1000;
 // Pieces of a split outline at or below this area (units²) add nothing to the NFP.
 constexpr int64_t kMinPieceArea = 999;
 
-int64_t X(PackedPoint p) { return p.x; }
-int64_t Y(PackedPoint p) { return p.y; }
+int64_t X(PackedPoint p) {
+    return p.x;
+}
+int64_t Y(PackedPoint p) {
+    return p.y;
+}
 
-PackedPoint Point(int64_t x, int64_t y)
-{
+PackedPoint Point(int64_t x, int64_t y) {
     return PackedPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
-ClipperLib::Paths Unite(const ClipperLib::Paths& subject, const PointList& ring)
-{
+ClipperLib::Paths Unite(const ClipperLib::Paths& subject, const PointList& ring) {
     return nxe::BooleanOp(ClipperLib::ctUnion, subject, ClipperLib::Paths{nxe::ToPath(ring)});
 }
 
-IntPolygon RingOnly(PointList points)
-{
+IntPolygon RingOnly(PointList points) {
     IntPolygon ring;
     ring.points = std::move(points);
     return ring;
 }
 
 // The chain of the hole's points from index `from` forward to `to`, both included.
-void AppendChain(const PointList& hole, size_t from, size_t to, PointList& out)
-{
+void AppendChain(const PointList& hole, size_t from, size_t to, PointList& out) {
     for (size_t k = from;; k = (k + 1) % hole.size()) {
         out.push_back(hole[k]);
         if (k == to) {
@@ -46,10 +46,9 @@ void AppendChain(const PointList& hole, size_t from, size_t to, PointList& out)
     }
 }
 
-} // namespace
+}  // namespace
 
-PointList TransformRing(const PointList& points, int64_t a, int64_t b, int code)
-{
+PointList TransformRing(const PointList& points, int64_t a, int64_t b, int code) {
     PointList out;
     if (code < 1 || code > 7) {
         return out;
@@ -59,21 +58,34 @@ PointList TransformRing(const PointList& points, int64_t a, int64_t b, int code)
         const int64_t x = X(p);
         const int64_t y = Y(p);
         switch (code) {
-        case 1: out.push_back(Point(a + b - y, b + x - a)); break;
-        case 2: out.push_back(Point(2 * a - x, 2 * b - y)); break;
-        case 3: out.push_back(Point(y + a - b, a + b - x)); break;
-        case 4: out.push_back(Point(x, 2 * b - y)); break;
-        case 5: out.push_back(Point(y + a - b, b + x - a)); break;
-        case 6: out.push_back(Point(2 * a - x, y)); break;
-        default: out.push_back(Point(a + b - y, a + b - x)); break;
+        case 1:
+            out.push_back(Point(a + b - y, b + x - a));
+            break;
+        case 2:
+            out.push_back(Point(2 * a - x, 2 * b - y));
+            break;
+        case 3:
+            out.push_back(Point(y + a - b, a + b - x));
+            break;
+        case 4:
+            out.push_back(Point(x, 2 * b - y));
+            break;
+        case 5:
+            out.push_back(Point(y + a - b, b + x - a));
+            break;
+        case 6:
+            out.push_back(Point(2 * a - x, y));
+            break;
+        default:
+            out.push_back(Point(a + b - y, a + b - x));
+            break;
         }
     }
     return out;
 }
 
 std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon& moving, int64_t movingMinX,
-                                       int64_t movingMaxX, int64_t movingMinY, int64_t movingMaxY)
-{
+                                       int64_t movingMaxX, int64_t movingMinY, int64_t movingMaxY) {
     std::vector<PointList> regions;
     const PointList& h = hole.points;
     if (h.size() < 3) {
@@ -161,8 +173,7 @@ std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon&
     return regions;
 }
 
-NoFitPolygon ComputeNfp(const IntShape& fixed, const IntShape& moving)
-{
+NoFitPolygon ComputeNfp(const IntShape& fixed, const IntShape& moving) {
     const IntPolygon& a = fixed.outline;
     const IntPolygon& b = moving.outline;
     // The NFP of A moving around B is the reflection of the NFP of B moving around A; the

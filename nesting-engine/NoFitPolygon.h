@@ -12,8 +12,8 @@
 
 // Owned by the caller; only the rings' points are set.
 struct NoFitPolygon {
-    IntPolygon outer;              // counter-clockwise
-    std::vector<IntPolygon> inner; // clockwise: inner-fit regions of holes, holes of a union
+    IntPolygon outer;               // counter-clockwise
+    std::vector<IntPolygon> inner;  // clockwise: inner-fit regions of holes, holes of a union
 };
 
 // The NFP of moving around fixed, in fixed's coordinates.

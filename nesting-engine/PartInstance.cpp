@@ -5,8 +5,7 @@ PartInstance::PartInstance(PartType* partType, int copy)
       instanceKey(static_cast<uint32_t>(partType->clientId) << 16 | (static_cast<uint32_t>(copy) & 0xFFFF)),
       typeKey(static_cast<uint32_t>(partType->index) << 16 | (static_cast<uint32_t>(copy) & 0xFFFF)),
       baseAngle(partType->appliedRotation),
-      orientationPick(0, std::max<int>(0, static_cast<int>(partType->orientations.size()) - 1))
-{
+      orientationPick(0, std::max<int>(0, static_cast<int>(partType->orientations.size()) - 1)) {
     const IntPolygon& base = type->variants[0]->outline;
     x = static_cast<int32_t>((base.minX + base.maxX) / 2);
     y = static_cast<int32_t>((base.minY + base.maxY) / 2);
@@ -24,8 +23,7 @@ PartInstance::PartInstance(PartType* partType, int copy)
         SetOrientation(type->orientations.front());
 }
 
-void PartInstance::SwitchBox(int code)
-{
+void PartInstance::SwitchBox(int code) {
     if (code % 2 != Orientation() % 2) {
         const IntPolygon& box = type->variants[static_cast<size_t>(code)]->outline;
         x0 = box.minX + x;
@@ -36,8 +34,7 @@ void PartInstance::SwitchBox(int code)
     word = (word & ~kCodeMask) | static_cast<uint32_t>(code);
 }
 
-void PartInstance::SetOrientation(int code)
-{
+void PartInstance::SetOrientation(int code) {
     if (code == Orientation())
         return;
     SwitchBox(code);
@@ -46,8 +43,7 @@ void PartInstance::SetOrientation(int code)
     stored = PackedPoint(x, y);
 }
 
-void PartInstance::MoveTo(int code, int32_t px, int32_t py)
-{
+void PartInstance::MoveTo(int code, int32_t px, int32_t py) {
     if (code != Orientation())
         SwitchBox(code);
     const int64_t dx = int64_t(px) - x, dy = int64_t(py) - y;
@@ -62,8 +58,7 @@ void PartInstance::MoveTo(int code, int32_t px, int32_t py)
     stored = PackedPoint(px, py);
 }
 
-void PartInstance::ShiftY(int32_t dy)
-{
+void PartInstance::ShiftY(int32_t dy) {
     y += dy;
     y0 += dy;
     y1 += dy;
@@ -72,8 +67,7 @@ void PartInstance::ShiftY(int32_t dy)
     storedPositions[code].y += dy;
 }
 
-void PartInstance::TranslateBox(int64_t dx, int64_t dy)
-{
+void PartInstance::TranslateBox(int64_t dx, int64_t dy) {
     x = static_cast<int32_t>(x + dx);
     y = static_cast<int32_t>(y + dy);
     x0 += dx;
@@ -82,14 +76,12 @@ void PartInstance::TranslateBox(int64_t dx, int64_t dy)
     y1 += dy;
 }
 
-void PartInstance::SetOrientationBox(int code)
-{
+void PartInstance::SetOrientationBox(int code) {
     if (code != Orientation())
         SwitchBox(code);
 }
 
-int PartInstance::RandomOrientation()
-{
+int PartInstance::RandomOrientation() {
     if ((word & kSingleOrientation) != 0 || type->orientations.empty())
         return type->orientations.empty() ? 0 : type->orientations.front();
     return type->orientations[static_cast<size_t>(orientationPick(random))];

@@ -14,19 +14,19 @@ struct PartInstance {
     static constexpr uint32_t kSingleOrientation = 1u << 16;
     static constexpr uint32_t kObstacleBit = 1u << 17;
 
-    PartType* type = nullptr;   // not owned
-    int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;   // bounding box at the current orientation and position
-    uint32_t word = 0;          // orientation code and flags
-    uint32_t instanceKey = 0;   // client part id << 16 | copy
-    uint32_t typeKey = 0;       // type index << 16 | copy
+    PartType* type = nullptr;                // not owned
+    int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // bounding box at the current orientation and position
+    uint32_t word = 0;                       // orientation code and flags
+    uint32_t instanceKey = 0;                // client part id << 16 | copy
+    uint32_t typeKey = 0;                    // type index << 16 | copy
     int32_t itemIndex = -1;
-    int32_t sheetIndex = -1;    // -1 when not placed
+    int32_t sheetIndex = -1;  // -1 when not placed
     double baseAngle = 0.0;
-    int32_t x = 0;              // reference point
+    int32_t x = 0;  // reference point
     int32_t y = 0;
     std::uniform_int_distribution<int> orientationPick;
     std::mt19937_64 random{0};
-    std::array<PackedPoint, 8> storedPositions{};   // where each box list was last brought
+    std::array<PackedPoint, 8> storedPositions{};  // where each box list was last brought
     std::array<BoxList, 8> contactLists;
 
     PartInstance(PartType* partType, int copy);

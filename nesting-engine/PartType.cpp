@@ -31,8 +31,7 @@ struct Direction {
 
 // The pre-rotation of rotation mode 3: a hull edge turned onto +x, either the edge of the
 // minimum-area rectangle or, for a long part, the shortest one that still fits across.
-double ChoosePreRotation(const PointList& outline, int64_t totalArea, int64_t usableWidth)
-{
+double ChoosePreRotation(const PointList& outline, int64_t totalArea, int64_t usableWidth) {
     const PointList hull = ConvexHull(CleanPolygon(outline));
     if (hull.size() < 2)
         return 0.0;
@@ -77,32 +76,29 @@ double ChoosePreRotation(const PointList& outline, int64_t totalArea, int64_t us
         return 0.0;
 
     const double strip = double(usableWidth);
-    const bool wantFitting = strip * minArea.width * kStripShare > double(totalArea)
-        || (minArea.height > strip && strip * minArea.height * kStripShare > double(totalArea));
+    const bool wantFitting = strip * minArea.width * kStripShare > double(totalArea) ||
+                             (minArea.height > strip && strip * minArea.height * kStripShare > double(totalArea));
     // A part that fits across in no direction keeps the minimum-area direction.
     const Direction& chosen = (wantFitting && haveFitting) ? fitting : minArea;
     const double angle = std::acos(std::clamp(chosen.cosine, -1.0, 1.0));
     return chosen.sine < 0.0 ? 2.0 * std::numbers::pi - angle : angle;
 }
 
-int64_t NetArea(const IntShape& shape, const IntShape& reference)
-{
+int64_t NetArea(const IntShape& shape, const IntShape& reference) {
     int64_t area = shape.outline.area;
     for (const IntPolygon& hole : reference.holes)
         area -= std::llabs(hole.area);
     return area;
 }
 
-} // namespace
+}  // namespace
 
-PackedPoint BoxCentre(const IntPolygon& ring)
-{
+PackedPoint BoxCentre(const IntPolygon& ring) {
     return PackedPoint(static_cast<int32_t>((ring.minX + ring.maxX) / 2),
                        static_cast<int32_t>((ring.minY + ring.maxY) / 2));
 }
 
-void TranslateShape(IntShape& shape, PackedPoint offset)
-{
+void TranslateShape(IntShape& shape, PackedPoint offset) {
     auto move = [&](IntPolygon& ring) {
         for (PackedPoint& p : ring.points) {
             p.x += offset.x;
@@ -124,8 +120,7 @@ void TranslateShape(IntShape& shape, PackedPoint offset)
         move(hole);
 }
 
-const IntShape& PartType::EnsureVariant(int code)
-{
+const IntShape& PartType::EnsureVariant(int code) {
     std::lock_guard<std::mutex> lock(variantMutex);
     std::unique_ptr<IntShape>& entry = variants[static_cast<size_t>(code & 7)];
     if (!entry)
@@ -134,8 +129,7 @@ const IntShape& PartType::EnsureVariant(int code)
 }
 
 std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, double scale, double halfGap,
-                                        int64_t typicalSize, int64_t totalArea, int64_t usableWidth)
-{
+                                        int64_t typicalSize, int64_t totalArea, int64_t usableWidth) {
     auto type = std::make_unique<PartType>();
     type->area = part.area;
     type->clientId = part.id;
@@ -154,9 +148,9 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
     const double contactDistance = halfGap + double(typicalSize) / kContactDivisor / scale;
     type->contactShape = std::make_unique<IntShape>(CornerCutShape(part, scale, contactDistance, shapeBox));
 
-    type->centreShift = PackedPoint(
-        static_cast<int32_t>((shapeBox.x0 + shapeBox.x1 - turned.box.x0 - turned.box.x1) / 2),
-        static_cast<int32_t>((shapeBox.y0 + shapeBox.y1 - turned.box.y0 - turned.box.y1) / 2));
+    type->centreShift =
+        PackedPoint(static_cast<int32_t>((shapeBox.x0 + shapeBox.x1 - turned.box.x0 - turned.box.x1) / 2),
+                    static_cast<int32_t>((shapeBox.y0 + shapeBox.y1 - turned.box.y0 - turned.box.y1) / 2));
 
     const PackedPoint centre = BoxCentre(base);
     const PackedPoint toOrigin(-centre.x, -centre.y);
@@ -227,12 +221,11 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
     return type;
 }
 
-std::unique_ptr<Obstacle> BuildObstacle(const PointList& points, int index, int64_t contactSize)
-{
+std::unique_ptr<Obstacle> BuildObstacle(const PointList& points, int index, int64_t contactSize) {
     auto type = std::make_unique<Obstacle>();
     type->shape = std::make_unique<IntShape>(ShapeFromPoints(points, 0.0));
-    type->contactShape = std::make_unique<IntShape>(
-        ShapeFromPoints(points, std::trunc(double(contactSize) / kContactDivisor)));
+    type->contactShape =
+        std::make_unique<IntShape>(ShapeFromPoints(points, std::trunc(double(contactSize) / kContactDivisor)));
     const PackedPoint centre = BoxCentre(type->shape->outline);
     const PackedPoint toOrigin(-centre.x, -centre.y);
     TranslateShape(*type->shape, toOrigin);
@@ -253,8 +246,7 @@ std::unique_ptr<Obstacle> BuildObstacle(const PointList& points, int index, int6
     return type;
 }
 
-void ReleasePartType(PartType& type)
-{
+void ReleasePartType(PartType& type) {
     for (auto& variant : type.variants)
         variant.reset();
     type.contactShapeOriented.reset();

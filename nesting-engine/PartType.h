@@ -13,20 +13,20 @@
 #include <vector>
 
 struct PartType {
-    std::unique_ptr<IntShape> shape;                  // grown by half the gap, box centred on 0
-    double area = 0.0;                                // mm², outline less holes as the job gives it
+    std::unique_ptr<IntShape> shape;  // grown by half the gap, box centred on 0
+    double area = 0.0;                // mm², outline less holes as the job gives it
     std::unique_ptr<IntShape> contactShape;
-    std::unique_ptr<IntShape> contactShapeOriented;   // contactShape at the pre-rotation
-    std::array<BoxList, 8> contactRegions;            // per orientation code; unused codes empty
-    double appliedRotation = 0.0;                     // radians in [0, 2pi)
-    std::array<std::unique_ptr<IntShape>, 8> variants; // per orientation code; unused codes empty
+    std::unique_ptr<IntShape> contactShapeOriented;     // contactShape at the pre-rotation
+    std::array<BoxList, 8> contactRegions;              // per orientation code; unused codes empty
+    double appliedRotation = 0.0;                       // radians in [0, 2pi)
+    std::array<std::unique_ptr<IntShape>, 8> variants;  // per orientation code; unused codes empty
     int32_t clientId = 0;
     int32_t index = 0;
     int32_t quantity = 0;
-    std::vector<int32_t> orientations;                // allowed codes, ascending
+    std::vector<int32_t> orientations;  // allowed codes, ascending
     PackedPoint centreShift;
     uint8_t isObstacle = 0;
-    int64_t netArea = 0;                              // units²
+    int64_t netArea = 0;  // units²
 
     // Guards filling empty variants entries once the type is shared (NFP workers).
     std::mutex variantMutex;

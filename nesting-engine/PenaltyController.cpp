@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-PenaltyController::PenaltyController(int multiplierCount)
-{
+PenaltyController::PenaltyController(int multiplierCount) {
     if (multiplierCount % 2 == 0)
         ++multiplierCount;
     multiplierCount = std::min(multiplierCount, 7);
@@ -21,8 +20,7 @@ PenaltyController::PenaltyController(int multiplierCount)
     SpreadMultipliers(initialStep_);
 }
 
-void PenaltyController::Resize(size_t count)
-{
+void PenaltyController::Resize(size_t count) {
     if (count > room_) {
         room_ = count;
         overlap_.assign(room_ * room_, 0);
@@ -35,15 +33,13 @@ void PenaltyController::Resize(size_t count)
     count_ = count;
 }
 
-void PenaltyController::ZeroAll()
-{
+void PenaltyController::ZeroAll() {
     ZeroOverlaps();
     for (size_t i = 0; i < count_; ++i)
         std::fill_n(penalty_.begin() + static_cast<std::ptrdiff_t>(i * room_), count_, 0);
 }
 
-void PenaltyController::ZeroOverlaps()
-{
+void PenaltyController::ZeroOverlaps() {
     for (size_t i = 0; i < count_; ++i) {
         const size_t row = i * room_;
         std::fill_n(overlap_.begin() + static_cast<std::ptrdiff_t>(row), count_, 0);
@@ -52,8 +48,7 @@ void PenaltyController::ZeroOverlaps()
     }
 }
 
-void PenaltyController::UpdatePenalties()
-{
+void PenaltyController::UpdatePenalties() {
     pairs_.clear();
     int64_t largest = 0;
     for (size_t i = 0; i < count_; ++i) {
@@ -76,8 +71,7 @@ void PenaltyController::UpdatePenalties()
     pairs_.clear();
 }
 
-void PenaltyController::SpreadMultipliers(double step)
-{
+void PenaltyController::SpreadMultipliers(double step) {
     const size_t middle = multipliers_.size() / 2;
     for (size_t k = 0; k < multipliers_.size(); ++k)
         multipliers_[k] = 1.0 + (double(k) - double(middle)) * step;
@@ -85,24 +79,20 @@ void PenaltyController::SpreadMultipliers(double step)
     SetWeight();
 }
 
-void PenaltyController::SetWeight()
-{
+void PenaltyController::SetWeight() {
     weight_ = static_cast<int64_t>(double(base_) * multipliers_[current_]);
 }
 
-void PenaltyController::ResetMultipliers(int64_t base)
-{
+void PenaltyController::ResetMultipliers(int64_t base) {
     base_ = base;
     SpreadMultipliers(initialStep_);
 }
 
-void PenaltyController::Randomise()
-{
+void PenaltyController::Randomise() {
     SpreadMultipliers(spread_(random));
 }
 
-void PenaltyController::Advance()
-{
+void PenaltyController::Advance() {
     current_ = (current_ + 1) % multipliers_.size();
     SetWeight();
 }

@@ -47,13 +47,12 @@ public:
     int64_t WeightBase() const { return base_; }
     int64_t Weight() const { return weight_; }
 
-    void Reseed(uint64_t seed)
-    {
+    void Reseed(uint64_t seed) {
         random.seed(seed);
         spread_.reset();
     }
 
-    std::mt19937_64 random{5489};   // draws the spread of the multipliers
+    std::mt19937_64 random{5489};  // draws the spread of the multipliers
 
 private:
     void SpreadMultipliers(double step);
@@ -62,13 +61,13 @@ private:
     static constexpr double kExponent = 0.53;
     static constexpr size_t kPairRoom = 32784;
 
-    size_t room_ = 0;    // rows and columns allocated
-    size_t count_ = 0;   // items in use
-    std::vector<int64_t> overlap_;     // O, room x room, symmetric
-    std::vector<int64_t> penalty_;     // P
-    std::vector<int64_t> penalised_;   // Q = O + P where O > 0, else 0
-    std::vector<int64_t> totals_;      // row sums of Q
-    std::vector<std::pair<uint32_t, uint32_t>> pairs_;   // overlapping pairs of one update
+    size_t room_ = 0;                                   // rows and columns allocated
+    size_t count_ = 0;                                  // items in use
+    std::vector<int64_t> overlap_;                      // O, room x room, symmetric
+    std::vector<int64_t> penalty_;                      // P
+    std::vector<int64_t> penalised_;                    // Q = O + P where O > 0, else 0
+    std::vector<int64_t> totals_;                       // row sums of Q
+    std::vector<std::pair<uint32_t, uint32_t>> pairs_;  // overlapping pairs of one update
     std::vector<double> multipliers_;
     size_t current_ = 0;
     int64_t base_ = 0;

@@ -15,19 +15,16 @@ constexpr int32_t kNoPosition = std::numeric_limits<int32_t>::max();
 // A later part of the greedy pass must beat the step's best by more than this.
 constexpr double kGreedyTolerance = 1e-8;
 
-void AddPairs(const CrossingBuffer& crossings, IntervalList& list)
-{
+void AddPairs(const CrossingBuffer& crossings, IntervalList& list) {
     for (size_t k = 0; k + 1 < crossings.size(); k += 2)
         list.Add(crossings[k], crossings[k + 1]);
 }
 
-int TypeIndex(const PartInstance& instance)
-{
+int TypeIndex(const PartInstance& instance) {
     return static_cast<int>(instance.typeKey >> 16);
 }
 
-void Place(LayoutBuilder& builder, PartInstance& instance, int code, int32_t x, int32_t y)
-{
+void Place(LayoutBuilder& builder, PartInstance& instance, int code, int32_t x, int32_t y) {
     instance.MoveTo(code, x, y);
     instance.sheetIndex = builder.occupancy->sheetIndex;
     builder.placed.push_back(&instance);
@@ -36,8 +33,7 @@ void Place(LayoutBuilder& builder, PartInstance& instance, int code, int32_t x, 
 
 // The sweep of one orientation; true when some candidate was accepted.
 bool SweepOrientation(LayoutBuilder& builder, PartInstance& p, int64_t startX0, PackedPoint& localBest,
-                      double& localScore, int64_t& columnX0)
-{
+                      double& localScore, int64_t& columnX0) {
     const SheetModel& sheet = *builder.occupancy->sheet;
     const int64_t step = sheet.sweepStep;
     const int code = p.Orientation();
@@ -86,15 +82,13 @@ bool SweepOrientation(LayoutBuilder& builder, PartInstance& p, int64_t startX0, 
     }
 }
 
-} // namespace
+}  // namespace
 
-double ReferenceArea(const PartType& type)
-{
+double ReferenceArea(const PartType& type) {
     return static_cast<double>(std::llabs(type.variants[0]->outline.area));
 }
 
-double LayoutValue(const std::vector<PartInstance*>& instances, const SheetModel& sheet)
-{
+double LayoutValue(const std::vector<PartInstance*>& instances, const SheetModel& sheet) {
     double area = 0.0;
     for (const PartInstance* instance : instances) {
         if (instance->sheetIndex != -1 && !instance->IsObstacle())
@@ -103,8 +97,7 @@ double LayoutValue(const std::vector<PartInstance*>& instances, const SheetModel
     return sheet.usableArea > 0 ? area / static_cast<double>(sheet.usableArea) : 0.0;
 }
 
-bool FindBestPosition(LayoutBuilder& builder, PartInstance& p)
-{
+bool FindBestPosition(LayoutBuilder& builder, PartInstance& p) {
     builder.bestScore = kLowestScore;
     builder.bestX = kNoPosition;
     builder.bestY = kNoPosition;
@@ -144,8 +137,7 @@ bool FindBestPosition(LayoutBuilder& builder, PartInstance& p)
     return found;
 }
 
-bool EvaluateCandidate(LayoutBuilder& builder, PartInstance& p, int64_t dy, PackedPoint& best, double& bestScore)
-{
+bool EvaluateCandidate(LayoutBuilder& builder, PartInstance& p, int64_t dy, PackedPoint& best, double& bestScore) {
     const SheetModel& sheet = *builder.occupancy->sheet;
     const int64_t step = sheet.sweepStep;
     p.ShiftY(static_cast<int32_t>(dy));
@@ -187,8 +179,8 @@ bool EvaluateCandidate(LayoutBuilder& builder, PartInstance& p, int64_t dy, Pack
     contact += BoxListOverlapArea(own, sheet.edgeBands);
 
     const double c = static_cast<double>(contact) / std::pow(ReferenceArea(*p.type), 0.06);
-    const double e = std::sqrt(static_cast<double>(std::max<int64_t>(0, p.x1 - builder.maxX))
-                               / static_cast<double>(p.x1 - p.x0));
+    const double e =
+        std::sqrt(static_cast<double>(std::max<int64_t>(0, p.x1 - builder.maxX)) / static_cast<double>(p.x1 - p.x0));
     const double score = c - e * c * 0.012;
     if (score > bestScore) {
         best = PackedPoint(p.x, p.y);
@@ -198,8 +190,7 @@ bool EvaluateCandidate(LayoutBuilder& builder, PartInstance& p, int64_t dy, Pack
     return true;
 }
 
-void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
-{
+void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount) {
     const size_t count = builder.instances.size();
     const size_t start = static_cast<size_t>(std::max(0, builder.startIndex));
     if (state.order.size() < count)

@@ -15,8 +15,7 @@ constexpr int64_t kSimplifyTolerance = 224;
 constexpr size_t kUnchangedUpTo = 100;
 constexpr size_t kLeftTurnsKeptBelow = 300;
 
-int64_t SquaredDistance(PackedPoint a, PackedPoint b, PackedPoint p)
-{
+int64_t SquaredDistance(PackedPoint a, PackedPoint b, PackedPoint p) {
     const int64_t dx = int64_t(b.x) - a.x;
     const int64_t dy = int64_t(b.y) - a.y;
     const int64_t px = int64_t(p.x) - a.x;
@@ -30,10 +29,9 @@ int64_t SquaredDistance(PackedPoint a, PackedPoint b, PackedPoint p)
     return static_cast<int64_t>(quotient);
 }
 
-} // namespace
+}  // namespace
 
-void SimplifyPolygon(PointList& points)
-{
+void SimplifyPolygon(PointList& points) {
     const size_t n = points.size();
     if (n <= kUnchangedUpTo)
         return;
@@ -44,7 +42,7 @@ void SimplifyPolygon(PointList& points)
         const auto [first, last] = ranges.back();
         ranges.pop_back();
         if (last - first < 3)
-            continue;   // nothing between, or a single vertex, which is kept untested
+            continue;  // nothing between, or a single vertex, which is kept untested
         size_t farthest = first + 1;
         int64_t largest = -1;
         for (size_t k = first + 1; k < last; ++k) {
@@ -76,8 +74,7 @@ void SimplifyPolygon(PointList& points)
     points = std::move(kept);
 }
 
-PointList CleanPolygon(const PointList& points)
-{
+PointList CleanPolygon(const PointList& points) {
     PointList cleaned;
     if (points.empty())
         return cleaned;
@@ -95,8 +92,7 @@ PointList CleanPolygon(const PointList& points)
     return cleaned;
 }
 
-void OrientPolygon(PointList& points, int holeFlag)
-{
+void OrientPolygon(PointList& points, int holeFlag) {
     const size_t n = points.size();
     if (n < 3)
         return;
@@ -116,8 +112,7 @@ void OrientPolygon(PointList& points, int holeFlag)
         std::reverse(points.begin(), points.end());
 }
 
-int64_t PolygonArea(const PointList& points)
-{
+int64_t PolygonArea(const PointList& points) {
     const size_t n = points.size();
     int64_t sum = 0;
     for (size_t k = 0; k < n; ++k) {
@@ -128,8 +123,7 @@ int64_t PolygonArea(const PointList& points)
     return sum / 2;
 }
 
-int64_t XorArea(const PointList& a, const PointList& b)
-{
+int64_t XorArea(const PointList& a, const PointList& b) {
     const ClipperLib::Paths result = nxe::BooleanOp(ClipperLib::ctXor, {nxe::ToPath(a)}, {nxe::ToPath(b)});
     int64_t total = 0;
     for (const ClipperLib::Path& path : result) {
@@ -139,13 +133,11 @@ int64_t XorArea(const PointList& a, const PointList& b)
     return total;
 }
 
-int64_t XorArea(const IntPolygon& a, const IntPolygon& b)
-{
+int64_t XorArea(const IntPolygon& a, const IntPolygon& b) {
     return XorArea(a.points, b.points);
 }
 
-PointList IntegerOffset(const PointList& points, int64_t delta, int holeFlag)
-{
+PointList IntegerOffset(const PointList& points, int64_t delta, int holeFlag) {
     const ClipperLib::Paths result = nxe::OffsetClosed(points, static_cast<double>(delta));
     const ClipperLib::Path* chosen = nullptr;
     double chosenArea = 0.0;

@@ -10,19 +10,30 @@ struct Vec {
     int64_t y;
 };
 
-int64_t X(PackedPoint p) { return p.x; }
-int64_t Y(PackedPoint p) { return p.y; }
+int64_t X(PackedPoint p) {
+    return p.x;
+}
+int64_t Y(PackedPoint p) {
+    return p.y;
+}
 
-Vec Diff(PackedPoint a, PackedPoint b) { return Vec{X(a) - X(b), Y(a) - Y(b)}; }
+Vec Diff(PackedPoint a, PackedPoint b) {
+    return Vec{X(a) - X(b), Y(a) - Y(b)};
+}
 
-int64_t Cross(const Vec& a, const Vec& b) { return a.x * b.y - a.y * b.x; }
+int64_t Cross(const Vec& a, const Vec& b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-int Sign(int64_t v) { return (v > 0) - (v < 0); }
+int Sign(int64_t v) {
+    return (v > 0) - (v < 0);
+}
 
-Vec Direction(const ConvSegment& s) { return Diff(s.end, s.start); }
+Vec Direction(const ConvSegment& s) {
+    return Diff(s.end, s.start);
+}
 
-ConvSegment MakeSegment(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
+ConvSegment MakeSegment(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     ConvSegment s;
     s.start = PackedPoint(static_cast<int32_t>(x0), static_cast<int32_t>(y0));
     s.end = PackedPoint(static_cast<int32_t>(x1), static_cast<int32_t>(y1));
@@ -35,8 +46,7 @@ ConvSegment MakeSegment(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
 }
 
 // Edge vectors of a ring: e[0] = p[0] - p[n-1], e[i] = p[i] - p[i-1].
-std::vector<Vec> EdgeVectors(const PointList& p)
-{
+std::vector<Vec> EdgeVectors(const PointList& p) {
     std::vector<Vec> e(p.size());
     for (size_t i = 0; i < p.size(); ++i) {
         e[i] = Diff(p[i], p[i == 0 ? p.size() - 1 : i - 1]);
@@ -45,8 +55,7 @@ std::vector<Vec> EdgeVectors(const PointList& p)
 }
 
 // Closed segments meet: each one's ends lie on opposite sides of, or on, the other's line.
-bool SegmentsTouch(const ConvSegment& a, const ConvSegment& b)
-{
+bool SegmentsTouch(const ConvSegment& a, const ConvSegment& b) {
     const Vec da = Direction(a);
     const Vec db = Direction(b);
     const int s1 = Sign(Cross(da, Diff(b.start, a.start)));
@@ -59,8 +68,7 @@ bool SegmentsTouch(const ConvSegment& a, const ConvSegment& b)
     return s3 * s4 <= 0;
 }
 
-PackedPoint PointAt(const ConvSegment& s, const Fraction& position)
-{
+PackedPoint PointAt(const ConvSegment& s, const Fraction& position) {
     const double f = FractionValue(position);
     const Vec d = Direction(s);
     // std::nearbyint rounds to nearest with ties to even in the default rounding mode.
@@ -69,15 +77,13 @@ PackedPoint PointAt(const ConvSegment& s, const Fraction& position)
     return PackedPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
-bool Collinear(PackedPoint a, PackedPoint b, PackedPoint c)
-{
+bool Collinear(PackedPoint a, PackedPoint b, PackedPoint c) {
     return Cross(Diff(b, a), Diff(c, b)) == 0;
 }
 
-} // namespace
+}  // namespace
 
-CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r)
-{
+CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r) {
     CrossingResult result;
     const Vec dt = Direction(t);
     const Vec dr = Direction(r);
@@ -92,13 +98,12 @@ CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r)
     if (sideRStart == 0 && sideREnd == 0) {
         // Collinear: positions along the axis on which the segment is not flat.
         const bool tFlat = dt.y == 0;
-        const Fraction rEndAlongT = tFlat ? Fraction{X(r.end) - X(t.start), dt.x}
-                                          : Fraction{Y(r.end) - Y(t.start), dt.y};
+        const Fraction rEndAlongT =
+            tFlat ? Fraction{X(r.end) - X(t.start), dt.x} : Fraction{Y(r.end) - Y(t.start), dt.y};
         if (CompareFractions(rEndAlongT, Fraction{1, 1}) > 0) {
             const bool rFlat = dr.y == 0;
             result.alongT = rEndAlongT;
-            result.alongR = rFlat ? Fraction{X(t.end) - X(r.start), dr.x}
-                                  : Fraction{Y(t.end) - Y(r.start), dr.y};
+            result.alongR = rFlat ? Fraction{X(t.end) - X(r.start), dr.x} : Fraction{Y(t.end) - Y(r.start), dr.y};
             result.type = (r.start == t.end) ? CrossingType::BeyondFromEnd : CrossingType::Beyond;
         }
         return result;
@@ -134,8 +139,7 @@ namespace {
 
 // Edges of the fixed ring at the moving ring's convex vertices, then the reflected edges of the
 // moving ring at the fixed ring's convex vertices.
-std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList& p)
-{
+std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList& p) {
     const size_t n = p.size();
     const size_t m = f.size();
     const std::vector<Vec> eM = EdgeVectors(p);
@@ -143,7 +147,7 @@ std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList
 
     std::vector<ConvSegment> segments;
     for (size_t step = 0; step < n; ++step) {
-        const size_t o = (step + n - 1) % n; // n-1, 0, 1, ..., n-2
+        const size_t o = (step + n - 1) % n;  // n-1, 0, 1, ..., n-2
         const Vec u = eM[o];
         const Vec v = eM[(o + 1) % n];
         if (Cross(u, v) <= 0) {
@@ -154,8 +158,7 @@ std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList
             if (Cross(u, g) >= 0 && Cross(v, g) < 0) {
                 const PackedPoint a = f[j == 0 ? m - 1 : j - 1];
                 const PackedPoint b = f[j];
-                segments.push_back(MakeSegment(X(a) - X(p[o]), Y(a) - Y(p[o]),
-                                               X(b) - X(p[o]), Y(b) - Y(p[o])));
+                segments.push_back(MakeSegment(X(a) - X(p[o]), Y(a) - Y(p[o]), X(b) - X(p[o]), Y(b) - Y(p[o])));
             }
         }
     }
@@ -171,8 +174,7 @@ std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList
             if (Cross(u, g) > 0 && Cross(v, g) <= 0) {
                 const PackedPoint a = p[i == 0 ? n - 1 : i - 1];
                 const PackedPoint b = p[i];
-                segments.push_back(MakeSegment(X(f[k]) - X(a), Y(f[k]) - Y(a),
-                                               X(f[k]) - X(b), Y(f[k]) - Y(b)));
+                segments.push_back(MakeSegment(X(f[k]) - X(a), Y(f[k]) - Y(a), X(f[k]) - X(b), Y(f[k]) - Y(b)));
             }
         }
     }
@@ -181,23 +183,20 @@ std::vector<ConvSegment> ConvolutionSegments(const PointList& f, const PointList
 
 // Sorts the segments by their boxes and links every pair that touches; the links point into
 // segments, which must not grow afterwards.
-void SortAndLinkTouching(std::vector<ConvSegment>& segments)
-{
-    std::stable_sort(segments.begin(), segments.end(),
-                     [](const ConvSegment& a, const ConvSegment& b) {
-                         if (a.minX != b.minX) {
-                             return a.minX < b.minX;
-                         }
-                         return a.maxY > b.maxY;
-                     });
+void SortAndLinkTouching(std::vector<ConvSegment>& segments) {
+    std::stable_sort(segments.begin(), segments.end(), [](const ConvSegment& a, const ConvSegment& b) {
+        if (a.minX != b.minX) {
+            return a.minX < b.minX;
+        }
+        return a.maxY > b.maxY;
+    });
 
     // Sweep in x: only segments whose x ranges overlap are tested.
     std::vector<ConvSegment*> active;
     for (ConvSegment& r : segments) {
         std::erase_if(active, [&r](const ConvSegment* s) { return s->maxX < r.minX; });
         for (ConvSegment* s : active) {
-            if (s->maxY >= r.minY && r.maxY >= s->minY && !(s->end == r.end) &&
-                SegmentsTouch(*s, r)) {
+            if (s->maxY >= r.minY && r.maxY >= s->minY && !(s->end == r.end) && SegmentsTouch(*s, r)) {
                 s->touching.push_back(&r);
                 r.touching.push_back(s);
             }
@@ -208,8 +207,7 @@ void SortAndLinkTouching(std::vector<ConvSegment>& segments)
 
 // A segment from the leftmost abscissa, the most clockwise of those that follow; null when no
 // segment starts there.
-const ConvSegment* StartSegment(const std::vector<ConvSegment>& segments)
-{
+const ConvSegment* StartSegment(const std::vector<ConvSegment>& segments) {
     const int64_t leftmost = segments.front().minX;
     size_t first = 0;
     while (first < segments.size() && X(segments[first].start) != leftmost) {
@@ -227,8 +225,7 @@ const ConvSegment* StartSegment(const std::vector<ConvSegment>& segments)
     return start;
 }
 
-bool IsCollinearType(CrossingType type)
-{
+bool IsCollinearType(CrossingType type) {
     return type == CrossingType::Beyond || type == CrossingType::BeyondFromEnd;
 }
 
@@ -241,8 +238,7 @@ struct TraceStep {
 // The continuation from position on current: the nearest crossing ahead (a crossing to the
 // right before one where current turns left, then the more clockwise), unless it turns back and
 // a collinear segment runs on beyond current's end. No segment when the trace cannot go on.
-TraceStep NextStep(const ConvSegment& current, const ConvSegment* cameFrom, const Fraction& position)
-{
+TraceStep NextStep(const ConvSegment& current, const ConvSegment* cameFrom, const Fraction& position) {
     const ConvSegment* best = nullptr;
     CrossingResult bestCrossing;
     bestCrossing.alongT = Fraction{2, 1};
@@ -270,8 +266,7 @@ TraceStep NextStep(const ConvSegment& current, const ConvSegment* cameFrom, cons
             bool take = order < 0;
             if (!take && best != nullptr) {
                 take = (c.type == CrossingType::Right && bestCrossing.type == CrossingType::LeftAtEnd) ||
-                       (c.type == bestCrossing.type &&
-                        Cross(Direction(*r), Diff(best->end, r->end)) > 0);
+                       (c.type == bestCrossing.type && Cross(Direction(*r), Diff(best->end, r->end)) > 0);
             }
             if (take) {
                 best = r;
@@ -280,8 +275,7 @@ TraceStep NextStep(const ConvSegment& current, const ConvSegment* cameFrom, cons
         }
     }
 
-    if (best != nullptr &&
-        Cross(Diff(best->end, current.start), Diff(current.end, best->end)) > 0) {
+    if (best != nullptr && Cross(Diff(best->end, current.start), Diff(current.end, best->end)) > 0) {
         return {best, bestCrossing.alongR};
     }
     if (collinear != nullptr) {
@@ -290,12 +284,11 @@ TraceStep NextStep(const ConvSegment& current, const ConvSegment* cameFrom, cons
     if (best != nullptr) {
         return {best, bestCrossing.alongR};
     }
-    return {}; // no continuation: only for rings that are not closed simple rings
+    return {};  // no continuation: only for rings that are not closed simple rings
 }
 
 // Walks the outer boundary from start, appending its corners to out.
-void TraceOuterBoundary(const std::vector<ConvSegment>& segments, const ConvSegment* start, PointList& out)
-{
+void TraceOuterBoundary(const std::vector<ConvSegment>& segments, const ConvSegment* start, PointList& out) {
     // A closed trace visits each piece of a segment once; the limit only stops a trace of
     // input that is not a pair of valid rings.
     size_t pairs = segments.size();
@@ -334,8 +327,7 @@ void TraceOuterBoundary(const std::vector<ConvSegment>& segments, const ConvSegm
 
 // Seam: the last point, and then the first, may lie inside the straight run that closes the
 // ring; the trace stops before it compares them with their neighbours.
-void MendSeam(PointList& out, size_t outStart)
-{
+void MendSeam(PointList& out, size_t outStart) {
     if (out.size() - outStart >= 4 && Collinear(out[out.size() - 2], out.back(), out[outStart])) {
         out.pop_back();
     }
@@ -344,10 +336,9 @@ void MendSeam(PointList& out, size_t outStart)
     }
 }
 
-} // namespace
+}  // namespace
 
-void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& out)
-{
+void ConvolveRings(const PointList& fixed, const IntPolygon& moving, PointList& out) {
     if (moving.points.size() < 3 || fixed.size() < 3) {
         return;
     }

@@ -17,22 +17,22 @@ struct ConvSegment {
     int64_t maxX = 0;
     int64_t minY = 0;
     int64_t maxY = 0;
-    std::vector<ConvSegment*> touching; // not owned: segments of the same convolution
+    std::vector<ConvSegment*> touching;  // not owned: segments of the same convolution
 };
 
 // How segment r meets segment t, seen from t.
 enum class CrossingType {
-    None,            // no usable meeting
-    LeftAtEnd,       // r crosses to the left of t and t ends on r's line
-    Right,           // r goes to the right of t
-    Beyond,          // r is collinear with t and runs beyond t's end
-    BeyondFromEnd,   // as Beyond, r starting at t's end
+    None,           // no usable meeting
+    LeftAtEnd,      // r crosses to the left of t and t ends on r's line
+    Right,          // r goes to the right of t
+    Beyond,         // r is collinear with t and runs beyond t's end
+    BeyondFromEnd,  // as Beyond, r starting at t's end
 };
 
 struct CrossingResult {
     CrossingType type = CrossingType::None;
-    Fraction alongT; // for LeftAtEnd and Right the meeting point; for the collinear types r's end
-    Fraction alongR; // for LeftAtEnd and Right the meeting point; for the collinear types t's end
+    Fraction alongT;  // for LeftAtEnd and Right the meeting point; for the collinear types r's end
+    Fraction alongR;  // for LeftAtEnd and Right the meeting point; for the collinear types t's end
 };
 
 CrossingResult ClassifyCrossing(const ConvSegment& t, const ConvSegment& r);

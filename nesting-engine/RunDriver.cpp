@@ -22,9 +22,7 @@ std::array<ThreadSlot, kThreadSlotCount> threadSlots;
 
 // Fills one slot per requested thread, never more than the table holds, each budget taken
 // when its slot is filled.
-template <typename Budget>
-size_t FillSlots(NestEngine& engine, unsigned threads, int instanceCount, Budget budget)
-{
+template <typename Budget> size_t FillSlots(NestEngine& engine, unsigned threads, int instanceCount, Budget budget) {
     const size_t used = std::min<size_t>(threads, threadSlots.size());
     for (size_t i = 0; i < used; ++i)
         threadSlots[i] = ThreadSlot{&engine, static_cast<int>(i), instanceCount, budget()};
@@ -32,8 +30,7 @@ size_t FillSlots(NestEngine& engine, unsigned threads, int instanceCount, Budget
 }
 
 // One search thread: a worker over the slot's instances, run for the slot's budget.
-void SearchThread(const ThreadSlot& slot, const std::atomic<uint8_t>& stopFlag)
-{
+void SearchThread(const ThreadSlot& slot, const std::atomic<uint8_t>& stopFlag) {
     NestEngine& engine = *slot.engine;
     auto worker = std::make_unique<SearchWorker>(engine, *engine.nfpGenerator, engine.instances, *engine.occupancy,
                                                  slot.instanceCount, slot.threadIndex, stopFlag);
@@ -43,8 +40,7 @@ void SearchThread(const ThreadSlot& slot, const std::atomic<uint8_t>& stopFlag)
 }
 
 // Runs the filled slots, one thread each, and waits for all of them.
-void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<uint8_t>& stopFlag)
-{
+void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<uint8_t>& stopFlag) {
     if (slotCount == 0 || !engine.nfpGenerator || !engine.occupancy)
         return;
     // The workers share the obstacles read-only: their item indices are set here, once.
@@ -65,11 +61,9 @@ void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<ui
         thread.join();
 }
 
-} // namespace
+}  // namespace
 
-void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threads,
-         std::atomic<uint8_t>& stopFlag)
-{
+void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threads, std::atomic<uint8_t>& stopFlag) {
     std::cout << "nxe nesting engine 6.6" << std::endl;
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
@@ -80,7 +74,8 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
     generator->Generate();
     std::vector<std::unique_ptr<PartInstance>> compaction;
     for (const PartInstance* instance : engine.instances)
-        compaction.push_back(std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
+        compaction.push_back(
+            std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
     {
         std::lock_guard<std::mutex> lock(engine.mutex);
         engine.nfpGenerator = std::move(generator);

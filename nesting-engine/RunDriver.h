@@ -11,13 +11,12 @@ class NestEngine;
 struct ThreadSlot {
     NestEngine* engine = nullptr;
     int threadIndex = 0;
-    int instanceCount = 0;   // end of the instance range the thread works on
-    double budget = 0.0;     // seconds
+    int instanceCount = 0;  // end of the instance range the thread works on
+    double budget = 0.0;    // seconds
 };
 
 inline constexpr size_t kThreadSlotCount = 32;
 
 // Returns when the run is over. stopFlag is set by nx_stop and polled by the phases; phase 2
 // clears it for its constructive part when it was already set, and sets it again afterwards.
-void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threads,
-         std::atomic<uint8_t>& stopFlag);
+void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threads, std::atomic<uint8_t>& stopFlag);

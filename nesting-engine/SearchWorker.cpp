@@ -29,35 +29,32 @@ constexpr double kShrinkLowering = 5e-5;
 constexpr size_t kManyItems = 120;
 
 // One line at a time, so that the lines of several workers do not mix.
-void WriteLine(const std::string& line)
-{
+void WriteLine(const std::string& line) {
     std::cout << line + "\n" << std::flush;
 }
 
-int64_t BoxWidth(const PartType& type, int code)
-{
+int64_t BoxWidth(const PartType& type, int code) {
     const IntPolygon& box = type.variants[static_cast<size_t>(code)]->outline;
     return box.maxX - box.minX;
 }
 
-int64_t BoxHeight(const PartType& type, int code)
-{
+int64_t BoxHeight(const PartType& type, int code) {
     const IntPolygon& box = type.variants[static_cast<size_t>(code)]->outline;
     return box.maxY - box.minY;
 }
 
-} // namespace
+}  // namespace
 
 SearchWorker::SearchWorker(NestEngine& nestEngine, const NfpGenerator& nfps,
-                           const std::vector<PartInstance*>& engineInstances, SheetOccupancy& sheetOccupancy,
-                           int count, int index, const std::atomic<uint8_t>& stop)
+                           const std::vector<PartInstance*>& engineInstances, SheetOccupancy& sheetOccupancy, int count,
+                           int index, const std::atomic<uint8_t>& stop)
     : engine(&nestEngine), generator(&nfps), occupancy(&sheetOccupancy), threadIndex(index),
-      obstacles(&sheetOccupancy.obstacles), controller(kMultiplierCount), stopFlag_(&stop)
-{
+      obstacles(&sheetOccupancy.obstacles), controller(kMultiplierCount), stopFlag_(&stop) {
     const size_t partCount = std::min(engineInstances.size(), static_cast<size_t>(std::max(count, 0)));
     for (size_t i = 0; i < partCount; ++i) {
         const PartInstance* instance = engineInstances[i];
-        ownedParts.push_back(std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
+        ownedParts.push_back(
+            std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
         parts.push_back(ownedParts.back().get());
     }
 
@@ -106,15 +103,13 @@ SearchWorker::SearchWorker(NestEngine& nestEngine, const NfpGenerator& nfps,
     activeList.reserve(kActiveRoom);
 }
 
-SearchWorker::~SearchWorker()
-{
+SearchWorker::~SearchWorker() {
     std::ostringstream line;
     line << " thread " << threadIndex << " Total runs " << runCount;
     WriteLine(line.str());
 }
 
-void SearchWorker::Run(double budget)
-{
+void SearchWorker::Run(double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     const auto [value, length] = engine->TakeElite(static_cast<size_t>(std::max(threadIndex, 0)), lastFree);
     std::ostringstream line;
@@ -141,8 +136,7 @@ void SearchWorker::Run(double budget)
     Compact(watch.Remaining());
 }
 
-void SearchWorker::CollectItems()
-{
+void SearchWorker::CollectItems() {
     items.assign(obstacles->begin(), obstacles->end());
     placed.clear();
     unplaced.clear();
@@ -160,8 +154,7 @@ void SearchWorker::CollectItems()
         unplaced.insert(unplaced.end(), group.begin(), group.end());
 }
 
-void SearchWorker::MeasureLayout()
-{
+void SearchWorker::MeasureLayout() {
     int64_t length = 0;
     for (const PartInstance* item : items) {
         if (!item->IsObstacle())
@@ -171,8 +164,7 @@ void SearchWorker::MeasureLayout()
     currentLength = length;
 }
 
-void SearchWorker::PrepareSearch()
-{
+void SearchWorker::PrepareSearch() {
     for (size_t i = obstacles->size(); i < items.size(); ++i)
         items[i]->itemIndex = static_cast<int32_t>(i);
     DeriveParameters();
@@ -189,11 +181,10 @@ void SearchWorker::PrepareSearch()
     controller.ResetMultipliers(penaltyBase);
 }
 
-void SearchWorker::DeriveParameters()
-{
-    int64_t boxSum = 0;      // S
-    int64_t areaSum = 0;     // T
-    double richness = 0.0;   // r
+void SearchWorker::DeriveParameters() {
+    int64_t boxSum = 0;     // S
+    int64_t areaSum = 0;    // T
+    double richness = 0.0;  // r
     partSizes.clear();
     for (size_t i = obstacles->size(); i < items.size(); ++i) {
         const PartInstance& part = *items[i];
@@ -218,15 +209,22 @@ void SearchWorker::DeriveParameters()
     else if (n > 65)
         moveBase = moveBase * 17 / 20;
 
-    const int f = n < 16 ? 24 : n < 25 ? 40 : n < 42 ? 48 : n < 48 ? 52 : n < 80 ? 64 : n < 100 ? 76
-                : n < 150 ? 88 : n < 200 ? 92 : 108;
+    const int f = n < 16    ? 24
+                  : n < 25  ? 40
+                  : n < 42  ? 48
+                  : n < 48  ? 52
+                  : n < 80  ? 64
+                  : n < 100 ? 76
+                  : n < 150 ? 88
+                  : n < 200 ? 92
+                            : 108;
     passesPerSolve = static_cast<uint32_t>(std::sqrt(d) * f);
 
     const int64_t both = boxSum + areaSum;
     windowRadius = static_cast<int64_t>(std::sqrt(double(both / (2 * std::max<int64_t>(int64_t(n), 1)))) / 3.3);
 
-    const double weighted = fill >= 0.58 ? 0.45 * double(boxSum) + 0.55 * double(areaSum)
-                                         : 0.4 * double(boxSum) + 0.6 * double(areaSum);
+    const double weighted =
+        fill >= 0.58 ? 0.45 * double(boxSum) + 0.55 * double(areaSum) : 0.4 * double(boxSum) + 0.6 * double(areaSum);
     // A few large parts holding nearly all of the area get a heavier penalty.
     std::sort(partSizes.begin(), partSizes.end(), std::greater<>());
     bool fewLarge = false;
@@ -242,8 +240,7 @@ void SearchWorker::DeriveParameters()
     penaltyBase = static_cast<int64_t>(l / 37.0 / std::pow(fill, 0.25));
 }
 
-bool SearchWorker::InsertUnplaced(double budget)
-{
+bool SearchWorker::InsertUnplaced(double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     if (budget < kMinimumBudget)
         return false;
@@ -270,8 +267,8 @@ bool SearchWorker::InsertUnplaced(double budget)
         stripX1 = stripX0 + sheetLength;
         MeasureLayout();
         PrepareSearch();
-        const bool solved = SolveAtLength(sheetLength, watch.Remaining())
-                         || SolveAtLength(sheetLength, watch.Remaining());
+        const bool solved =
+            SolveAtLength(sheetLength, watch.Remaining()) || SolveAtLength(sheetLength, watch.Remaining());
         if (solved) {
             Offer();
         } else {
@@ -292,8 +289,7 @@ bool SearchWorker::InsertUnplaced(double budget)
     return true;
 }
 
-std::pair<double, int64_t> SearchWorker::Compact(double budget)
-{
+std::pair<double, int64_t> SearchWorker::Compact(double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     if (budget < kMinimumBudget)
         return {0.0, kUnsetLength};
@@ -380,8 +376,7 @@ std::pair<double, int64_t> SearchWorker::Compact(double budget)
     return {currentValue, currentLength};
 }
 
-bool SearchWorker::ShrinkStep(bool fineJustRan, uint32_t moves, double budget)
-{
+bool SearchWorker::ShrinkStep(bool fineJustRan, uint32_t moves, double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     if (budget < kMinimumBudget)
         return false;
@@ -407,8 +402,7 @@ bool SearchWorker::ShrinkStep(bool fineJustRan, uint32_t moves, double budget)
     return true;
 }
 
-int64_t SearchWorker::ShrinkAmount(double w) const
-{
+int64_t SearchWorker::ShrinkAmount(double w) const {
     int64_t t = static_cast<int64_t>(double(StripLength()) * w);
     while (currentLength - t < lowerBound) {
         w -= kShrinkLowering;
@@ -422,8 +416,7 @@ int64_t SearchWorker::ShrinkAmount(double w) const
     return t;
 }
 
-void SearchWorker::FinePhase(const Stopwatch& watch)
-{
+void SearchWorker::FinePhase(const Stopwatch& watch) {
     snapshot.CaptureFrom(parts);
     bool any = false;
     for (int k = 0; k < 3; ++k) {
@@ -437,21 +430,17 @@ void SearchWorker::FinePhase(const Stopwatch& watch)
     snapshot.CaptureFrom(parts);
 }
 
-void SearchWorker::Offer()
-{
+void SearchWorker::Offer() {
     engine->UpdateBest(lastFree, false);
 }
 
-void SearchWorker::ApplyTo(const Solution& solution)
-{
+void SearchWorker::ApplyTo(const Solution& solution) {
     solution.ApplyTo(parts);
 }
 
-void SearchWorker::CaptureFree(int64_t length)
-{
+void SearchWorker::CaptureFree(int64_t length) {
     lastFree.CaptureFrom(parts);
     lastFree.value = currentValue;
     lastFree.length = length;
     currentLength = length;
 }
-

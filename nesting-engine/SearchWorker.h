@@ -32,7 +32,7 @@ struct OverlapRecord {
 
 class SearchWorker {
 public:
-    static constexpr double kMinimumBudget = 0.1;   // seconds; a step given less does nothing
+    static constexpr double kMinimumBudget = 0.1;  // seconds; a step given less does nothing
 
     // The worker's parts are fresh copies of the first count instances. The generator, the
     // occupancy's obstacles and the engine's instances are only read; the engine's layouts are
@@ -47,13 +47,12 @@ public:
     void Run(double budget);
 
 private:
-    friend class SearchWorkerInternals;   // tests/nesting-engine: the steps and state, one by one
+    friend class SearchWorkerInternals;  // tests/nesting-engine: the steps and state, one by one
 
     struct Stopwatch {
         std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
         double budget = 0.0;
-        double Remaining() const
-        {
+        double Remaining() const {
             return budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         bool Left() const { return Remaining() >= kMinimumBudget; }
@@ -116,27 +115,27 @@ private:
     void Offer();
     bool IsObstacleItem(size_t item) const { return items[item]->IsObstacle(); }
 
-    NestEngine* engine = nullptr;              // not owned
-    const NfpGenerator* generator = nullptr;   // not owned
-    SheetOccupancy* occupancy = nullptr;       // not owned
+    NestEngine* engine = nullptr;             // not owned
+    const NfpGenerator* generator = nullptr;  // not owned
+    SheetOccupancy* occupancy = nullptr;      // not owned
     int32_t threadIndex = 0;
 
     std::vector<std::unique_ptr<PartInstance>> ownedParts;
-    std::vector<PartInstance*> parts;   // the engine's instance order
+    std::vector<PartInstance*> parts;  // the engine's instance order
 
     int64_t stripX0 = 0, stripX1 = 0, stripY0 = 0, stripY1 = 0;
-    int64_t sheetLength = 0;   // the strip's full length
-    int64_t lowerBound = 0;    // no strip at or below this length can hold every part
+    int64_t sheetLength = 0;  // the strip's full length
+    int64_t lowerBound = 0;   // no strip at or below this length can hold every part
 
-    const std::vector<PartInstance*>* obstacles = nullptr;   // the occupancy's, shared, read only
-    std::vector<PartInstance*> items;      // the obstacles, then the placed parts; items[i]->itemIndex == i
+    const std::vector<PartInstance*>* obstacles = nullptr;  // the occupancy's, shared, read only
+    std::vector<PartInstance*> items;  // the obstacles, then the placed parts; items[i]->itemIndex == i
     std::vector<PartInstance*> placed;
     std::vector<PartInstance*> unplaced;
 
     double currentValue = 0.0;
     int64_t currentLength = kUnsetLength;
-    Solution snapshot;   // positions to fall back to
-    Solution lastFree;   // the last overlap-free layout, the one offered to the engine
+    Solution snapshot;  // positions to fall back to
+    Solution lastFree;  // the last overlap-free layout, the one offered to the engine
 
     int64_t penaltyBase = 0;
     int64_t windowRadius = 0;
@@ -145,10 +144,10 @@ private:
     uint32_t movesPerPass = 0;
 
     // Each seeded 5489 here and 0 when compaction starts.
-    std::mt19937_64 lineOrientationRandom{5489};     // a line move's orientation
-    std::mt19937_64 windowOrientationRandom{5489};   // a window move's orientation
-    std::mt19937_64 lineAxisRandom{5489};            // a line move's axis
-    std::mt19937_64 shrinkRandom{5489};              // how much the strip shrinks
+    std::mt19937_64 lineOrientationRandom{5489};    // a line move's orientation
+    std::mt19937_64 windowOrientationRandom{5489};  // a window move's orientation
+    std::mt19937_64 lineAxisRandom{5489};           // a line move's axis
+    std::mt19937_64 shrinkRandom{5489};             // how much the strip shrinks
     std::uniform_int_distribution<int> lineOrientationCoin{0, 1};
     std::uniform_int_distribution<int> windowOrientationCoin{0, 1};
     std::uniform_int_distribution<int> lineAxisCoin{0, 1};
@@ -158,21 +157,21 @@ private:
     std::vector<std::uniform_int_distribution<int>> pickIndex;
 
     PenaltyController controller;
-    int64_t totalOverlap = 0;   // sum of the penalised overlaps of all pairs; 0 when overlap-free
+    int64_t totalOverlap = 0;  // sum of the penalised overlaps of all pairs; 0 when overlap-free
 
     // Move buffers: reserved at construction, cleared and reused by every move.
     std::vector<PartInstance*> neighbours;
     std::vector<PackedPoint> candidates;
     CrossingBuffer crossings;
-    std::array<std::vector<OverlapRecord>, 8> workingRecords;   // by orientation code
+    std::array<std::vector<OverlapRecord>, 8> workingRecords;  // by orientation code
     std::array<std::vector<OverlapRecord>, 8> bestRecords;
     std::vector<SweepEvent> eventPool;
     std::vector<SweepEvent*> eventList;
-    std::vector<SweepEvent*> activeList;   // enter events of the open intervals
-    std::vector<int32_t> overlapping;      // PickOverlappingItem's list
-    std::vector<double> partSizes;         // DeriveParameters' scratch
+    std::vector<SweepEvent*> activeList;  // enter events of the open intervals
+    std::vector<int32_t> overlapping;     // PickOverlappingItem's list
+    std::vector<double> partSizes;        // DeriveParameters' scratch
 
-    uint32_t runCount = 0;   // solves started
+    uint32_t runCount = 0;  // solves started
 
-    const std::atomic<uint8_t>* stopFlag_ = nullptr;   // set by nx_stop, read relaxed
+    const std::atomic<uint8_t>* stopFlag_ = nullptr;  // set by nx_stop, read relaxed
 };

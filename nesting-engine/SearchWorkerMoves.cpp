@@ -8,33 +8,28 @@ namespace {
 
 constexpr int kFineRestarts = 5;
 constexpr int kFinePasses = 6;
-constexpr int kWindowLines = 5;   // lines each side of the one through the part
+constexpr int kWindowLines = 5;  // lines each side of the one through the part
 constexpr double kRaiseFraction = 1e-4;
 
-bool OverlapX(const PartInstance& a, const PartInstance& b)
-{
+bool OverlapX(const PartInstance& a, const PartInstance& b) {
     return a.x0 < b.x1 && b.x0 < a.x1;
 }
 
-bool OverlapY(const PartInstance& a, const PartInstance& b)
-{
+bool OverlapY(const PartInstance& a, const PartInstance& b) {
     return a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-bool Overlap(const PartInstance& a, const PartInstance& b)
-{
+bool Overlap(const PartInstance& a, const PartInstance& b) {
     return OverlapX(a, b) && OverlapY(a, b);
 }
 
-const IntPolygon& OrientationBox(const PartInstance& p, int code)
-{
+const IntPolygon& OrientationBox(const PartInstance& p, int code) {
     return p.type->variants[static_cast<size_t>(code)]->outline;
 }
 
-} // namespace
+}  // namespace
 
-void SearchWorker::ComputeOverlaps()
-{
+void SearchWorker::ComputeOverlaps() {
     controller.ZeroOverlaps();
     totalOverlap = 0;
     const size_t n = items.size();
@@ -57,8 +52,7 @@ void SearchWorker::ComputeOverlaps()
     }
 }
 
-int SearchWorker::PickOverlappingItem()
-{
+int SearchWorker::PickOverlappingItem() {
     overlapping.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         if (!IsObstacleItem(i) && controller.Total(i) > 0)
@@ -70,8 +64,7 @@ int SearchWorker::PickOverlappingItem()
     return overlapping[static_cast<size_t>(pickIndex[c](pickRandom[c]))];
 }
 
-void SearchWorker::DrawOrientation(PartInstance& p, int coin)
-{
+void SearchWorker::DrawOrientation(PartInstance& p, int coin) {
     if (coin == 1)
         return;
     const int64_t length = StripLength(), height = stripY1 - stripY0;
@@ -85,8 +78,7 @@ void SearchWorker::DrawOrientation(PartInstance& p, int coin)
     }
 }
 
-void SearchWorker::MoveInsideStrip(PartInstance& p) const
-{
+void SearchWorker::MoveInsideStrip(PartInstance& p) const {
     if (p.y0 < stripY0)
         p.TranslateBox(0, stripY0 - p.y0);
     else if (p.y1 > stripY1)
@@ -97,18 +89,15 @@ void SearchWorker::MoveInsideStrip(PartInstance& p) const
         p.TranslateBox(stripX1 - p.x1, 0);
 }
 
-bool SearchWorker::LineMoveX(int item)
-{
+bool SearchWorker::LineMoveX(int item) {
     return LineMove(item, false);
 }
 
-bool SearchWorker::LineMoveY(int item)
-{
+bool SearchWorker::LineMoveY(int item) {
     return LineMove(item, true);
 }
 
-bool SearchWorker::LineMove(int item, bool alongY)
-{
+bool SearchWorker::LineMove(int item, bool alongY) {
     PartInstance& p = *items[static_cast<size_t>(item)];
     const int64_t current = controller.Total(static_cast<size_t>(item));
     const int32_t oldX = p.x, oldY = p.y;
@@ -151,21 +140,19 @@ bool SearchWorker::LineMove(int item, bool alongY)
     return found;
 }
 
-bool SearchWorker::SweepX(PartInstance& p, int64_t budget, int64_t& bestOffset)
-{
+bool SearchWorker::SweepX(PartInstance& p, int64_t budget, int64_t& bestOffset) {
     return Sweep(p, budget, false, bestOffset);
 }
 
-bool SearchWorker::SweepY(PartInstance& p, int64_t budget, int64_t& bestOffset)
-{
+bool SearchWorker::SweepY(PartInstance& p, int64_t budget, int64_t& bestOffset) {
     return Sweep(p, budget, true, bestOffset);
 }
 
-bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& bestOffset)
-{
+bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& bestOffset) {
     const int64_t startOffset = alongY ? stripY0 - p.y0 : stripX0 - p.x0;
     const int64_t endOffset = alongY ? stripY1 - p.y1 : stripX1 - p.x1;
-    eventPool.push_back({startOffset, kStripStart, SweepEvent::kStripInterval, SweepEvent::kNotActive, -1, nullptr, false});
+    eventPool.push_back(
+        {startOffset, kStripStart, SweepEvent::kStripInterval, SweepEvent::kNotActive, -1, nullptr, false});
     eventPool.push_back({endOffset, kStripEnd, SweepEvent::kStripInterval, SweepEvent::kNotActive, -1, nullptr, false});
     eventList.clear();
     for (SweepEvent& event : eventPool)
@@ -185,7 +172,8 @@ bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& 
         if (event->offset >= startOffset && event->offset <= endOffset) {
             const int64_t dx = alongY ? 0 : event->offset, dy = alongY ? event->offset : 0;
             p.TranslateBox(dx, dy);
-            const SweepEvent* closing = event->kind == kLeave ? &eventPool[static_cast<size_t>(event->partner)] : nullptr;
+            const SweepEvent* closing =
+                event->kind == kLeave ? &eventPool[static_cast<size_t>(event->partner)] : nullptr;
             working.clear();
             int64_t sum = 0;
             for (const SweepEvent* open : activeList) {
@@ -233,8 +221,7 @@ bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& 
     return found;
 }
 
-bool SearchWorker::WindowMove(int item, int64_t radius)
-{
+bool SearchWorker::WindowMove(int item, int64_t radius) {
     PartInstance& p = *items[static_cast<size_t>(item)];
     const int64_t step = 2 * radius / 11;
     const int32_t oldX = p.x, oldY = p.y;
@@ -311,8 +298,7 @@ bool SearchWorker::WindowMove(int item, int64_t radius)
 }
 
 int64_t SearchWorker::CostAgainst(PartInstance& p, const std::vector<PartInstance*>& against, int64_t limit,
-                                  std::vector<OverlapRecord>& records)
-{
+                                  std::vector<OverlapRecord>& records) {
     const size_t self = static_cast<size_t>(p.itemIndex);
     int64_t sum = 0;
     for (const PartInstance* g : against) {
@@ -329,8 +315,7 @@ int64_t SearchWorker::CostAgainst(PartInstance& p, const std::vector<PartInstanc
     return sum;
 }
 
-void SearchWorker::UpdateItemOverlaps(int item)
-{
+void SearchWorker::UpdateItemOverlaps(int item) {
     const size_t i = static_cast<size_t>(item);
     const int64_t before = controller.Total(i);
     for (size_t j = 0; j < items.size(); ++j) {
@@ -360,8 +345,7 @@ void SearchWorker::UpdateItemOverlaps(int item)
     totalOverlap += controller.Total(i) - before;
 }
 
-bool SearchWorker::FitStrip(int64_t length)
-{
+bool SearchWorker::FitStrip(int64_t length) {
     if (length <= lowerBound)
         return false;
     stripY1 -= stripY0;
@@ -399,15 +383,13 @@ bool SearchWorker::FitStrip(int64_t length)
     return true;
 }
 
-void SearchWorker::RestartSolve()
-{
+void SearchWorker::RestartSolve() {
     controller.ZeroAll();
     controller.Advance();
     totalOverlap = 0;
 }
 
-bool SearchWorker::LineMoves(uint32_t count)
-{
+bool SearchWorker::LineMoves(uint32_t count) {
     for (uint32_t k = 0; k < count; ++k) {
         const int item = PickOverlappingItem();
         if (item < 0)
@@ -422,8 +404,7 @@ bool SearchWorker::LineMoves(uint32_t count)
     return false;
 }
 
-bool SearchWorker::SolveAtLength(int64_t length, double budget)
-{
+bool SearchWorker::SolveAtLength(int64_t length, double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     if (budget < kMinimumBudget)
         return false;
@@ -446,8 +427,7 @@ bool SearchWorker::SolveAtLength(int64_t length, double budget)
     return false;
 }
 
-bool SearchWorker::ShrinkAndSolve(bool flag, int64_t length, double budget)
-{
+bool SearchWorker::ShrinkAndSolve(bool flag, int64_t length, double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     if (budget < kMinimumBudget)
         return false;
@@ -487,8 +467,7 @@ bool SearchWorker::ShrinkAndSolve(bool flag, int64_t length, double budget)
     return false;
 }
 
-bool SearchWorker::FineShrink(double budget)
-{
+bool SearchWorker::FineShrink(double budget) {
     const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     if (budget < kMinimumBudget)
         return false;

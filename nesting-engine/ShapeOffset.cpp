@@ -14,8 +14,7 @@ namespace {
 // A circle whose offset radius is this or less (mm) vanishes.
 constexpr double kSmallestCircle = 1.0;
 
-PointList RoundPoints(const PointDList& points, double scale)
-{
+PointList RoundPoints(const PointDList& points, double scale) {
     PointList rounded;
     rounded.reserve(points.size());
     for (const PointD& p : points)
@@ -24,8 +23,7 @@ PointList RoundPoints(const PointDList& points, double scale)
     return rounded;
 }
 
-PointList Doubled(const PointList& points)
-{
+PointList Doubled(const PointList& points) {
     PointList doubled;
     doubled.reserve(points.size());
     for (const PackedPoint& p : points)
@@ -34,14 +32,12 @@ PointList Doubled(const PointList& points)
 }
 
 // Simplified at half scale, doubled to full scale and cleaned.
-PointList ToFullScale(PointList halfScale)
-{
+PointList ToFullScale(PointList halfScale) {
     SimplifyPolygon(halfScale);
     return CleanPolygon(Doubled(halfScale));
 }
 
-std::vector<IntPolygon> ShrunkHoles(const EngineShape& shape, double halfScale, double distance)
-{
+std::vector<IntPolygon> ShrunkHoles(const EngineShape& shape, double halfScale, double distance) {
     std::vector<IntPolygon> holes;
     for (const auto& hole : shape.holes) {
         PointList ring = OffsetOutline(*hole, halfScale, -distance, 1);
@@ -54,10 +50,9 @@ std::vector<IntPolygon> ShrunkHoles(const EngineShape& shape, double halfScale, 
     return holes;
 }
 
-} // namespace
+}  // namespace
 
-PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distance, int holeFlag)
-{
+PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distance, int holeFlag) {
     if (polygon.kind == 1) {
         const double radius = polygon.radius + distance;
         if (radius <= kSmallestCircle)
@@ -72,8 +67,7 @@ PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distan
     return IntegerOffset(RoundPoints(OutlinePoints(polygon), scale), std::llround(scale * distance), holeFlag);
 }
 
-ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance)
-{
+ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance) {
     ShapeRings rings;
     if (shape.outline)
         rings.outline = OffsetOutline(*shape.outline, scale, distance, 0);
@@ -85,8 +79,7 @@ ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance
     return rings;
 }
 
-ScaledPoints ScaledOutline(const EngineShape& shape, double scale, double angle)
-{
+ScaledPoints ScaledOutline(const EngineShape& shape, double scale, double angle) {
     const double b = scale / 2.0;
     std::optional<EngineShape> turned;
     const EngineShape* source = &shape;
@@ -106,15 +99,13 @@ ScaledPoints ScaledOutline(const EngineShape& shape, double scale, double angle)
         scaled.points.emplace_back(static_cast<int32_t>(2 * std::llround(b * p.x)),
                                    static_cast<int32_t>(2 * std::llround(b * p.y)));
     const BoxD& box = source->box;
-    scaled.box = {2 * static_cast<int64_t>(std::trunc(b * box.minX)),
-                  static_cast<int64_t>(std::trunc(2 * b * box.maxX)),
-                  2 * static_cast<int64_t>(std::trunc(b * box.minY)),
-                  2 * static_cast<int64_t>(std::trunc(b * box.maxY))};
+    scaled.box = {
+        2 * static_cast<int64_t>(std::trunc(b * box.minX)), static_cast<int64_t>(std::trunc(2 * b * box.maxX)),
+        2 * static_cast<int64_t>(std::trunc(b * box.minY)), 2 * static_cast<int64_t>(std::trunc(b * box.maxY))};
     return scaled;
 }
 
-IntShape ShapeFromPoints(const PointList& points, double distance)
-{
+IntShape ShapeFromPoints(const PointList& points, double distance) {
     PointList ring = points;
     if (distance > 5e-4)
         OffsetKeepLargest(ring, distance);
@@ -124,8 +115,7 @@ IntShape ShapeFromPoints(const PointList& points, double distance)
     return shape;
 }
 
-IntShape OffsetShape(const EngineShape& shape, double scale, double distance)
-{
+IntShape OffsetShape(const EngineShape& shape, double scale, double distance) {
     IntShape result;
     if (shape.outline) {
         PointList outline = OffsetOutline(*shape.outline, scale / 2.0, distance, 0);
@@ -135,8 +125,7 @@ IntShape OffsetShape(const EngineShape& shape, double scale, double distance)
     return result;
 }
 
-IntShape CornerCutShape(const EngineShape& shape, double scale, double distance, const Box& box)
-{
+IntShape CornerCutShape(const EngineShape& shape, double scale, double distance, const Box& box) {
     IntShape result;
     if (shape.outline) {
         const PointList outline = ToFullScale(OffsetOutline(*shape.outline, scale / 2.0, distance, 0));
@@ -145,12 +134,9 @@ IntShape CornerCutShape(const EngineShape& shape, double scale, double distance,
             return ClipperLib::Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         };
         const ClipperLib::Paths corners{
-            square(box.x0 - t, box.y0 - t, box.x0, box.y0),
-            square(box.x1, box.y0 - t, box.x1 + t, box.y0),
-            square(box.x1, box.y1, box.x1 + t, box.y1 + t),
-            square(box.x0 - t, box.y1, box.x0, box.y1 + t)};
-        const ClipperLib::Paths pieces =
-            nxe::BooleanOp(ClipperLib::ctDifference, {nxe::ToPath(outline)}, corners);
+            square(box.x0 - t, box.y0 - t, box.x0, box.y0), square(box.x1, box.y0 - t, box.x1 + t, box.y0),
+            square(box.x1, box.y1, box.x1 + t, box.y1 + t), square(box.x0 - t, box.y1, box.x0, box.y1 + t)};
+        const ClipperLib::Paths pieces = nxe::BooleanOp(ClipperLib::ctDifference, {nxe::ToPath(outline)}, corners);
         const ClipperLib::Path* largest = nullptr;
         double largestArea = 0.0;
         for (const ClipperLib::Path& piece : pieces) {

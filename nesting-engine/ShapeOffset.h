@@ -21,7 +21,7 @@ struct ShapeRings {
 ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance);
 
 struct ScaledPoints {
-    PointList points;   // even coordinates
+    PointList points;  // even coordinates
     Box box;
 };
 

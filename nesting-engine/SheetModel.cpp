@@ -11,17 +11,15 @@ namespace {
 // Bars are only made for intervals of this many millimetres or more.
 constexpr double kSmallestBarInterval = 3000.0;
 constexpr int kBarCount = 4;
-constexpr int64_t kBarWidth = 20000;   // 20 mm
+constexpr int64_t kBarWidth = 20000;  // 20 mm
 
-int64_t DoubledHalf(double half, double v)
-{
+int64_t DoubledHalf(double half, double v) {
     return 2 * static_cast<int64_t>(static_cast<int32_t>(std::trunc(half * v)));
 }
 
 // The defects flattened and rounded at half scale, shrunk by the left margin there and doubled;
 // vanished ones are dropped.
-std::vector<PointList> DefectRings(const EngineShape& sheet, double half)
-{
+std::vector<PointList> DefectRings(const EngineShape& sheet, double half) {
     std::vector<PointList> rings;
     for (const auto& defect : sheet.holes) {
         PointList ring;
@@ -38,11 +36,9 @@ std::vector<PointList> DefectRings(const EngineShape& sheet, double half)
     return rings;
 }
 
-} // namespace
+}  // namespace
 
-std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double scale, double gap,
-                                            int64_t typicalSize)
-{
+std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double scale, double gap, int64_t typicalSize) {
     auto model = std::make_unique<SheetModel>();
     const double half = scale / 2.0;
     const int64_t halfGap = static_cast<int64_t>(std::trunc(half * gap));
@@ -80,7 +76,8 @@ std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double sca
             const int32_t x1 = static_cast<int32_t>(m + interval + kBarWidth);
             const PointList bar{{x0, 0}, {x1, 0}, {x1, innerWidth}, {x0, innerWidth}};
             const int id = nextId++;
-            model->obstacleCentres[id] = PackedPoint(static_cast<int32_t>(m + interval + kBarWidth / 2), innerWidth / 2);
+            model->obstacleCentres[id] =
+                PackedPoint(static_cast<int32_t>(m + interval + kBarWidth / 2), innerWidth / 2);
             model->obstacles.push_back(BuildObstacle(bar, id, model->sizeUnit));
             barArea += model->obstacles.back()->netArea;
             model->bars.push_back(model->obstacles.back().get());
@@ -106,8 +103,7 @@ std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double sca
     return model;
 }
 
-int SheetModel::NumberObstacles(int partTypeCount)
-{
+int SheetModel::NumberObstacles(int partTypeCount) {
     std::unordered_map<int, PackedPoint> renumbered;
     for (const auto& [id, centre] : obstacleCentres)
         renumbered[id + partTypeCount] = centre;
@@ -121,8 +117,7 @@ int SheetModel::NumberObstacles(int partTypeCount)
     return partTypeCount + static_cast<int>(obstacles.size());
 }
 
-void SheetModel::BuildEdgeBands()
-{
+void SheetModel::BuildEdgeBands() {
     const int64_t w = innerBox.y1;
     const int64_t lx = innerBox.x1;
     const int64_t u = sizeUnit;

@@ -15,22 +15,22 @@
 struct SheetModel {
     // Half the gap less the margin, per side: left, right, bottom, top.
     int64_t edgeOffsets[4] = {0, 0, 0, 0};
-    PointList rectangle;                       // the inner region, counter-clockwise from (0, 0)
-    std::vector<PointList> defectOutlines;     // inner-region coordinates
-    std::vector<Obstacle*> bars;               // views into obstacles
-    std::vector<Obstacle*> defects;            // views into obstacles
-    std::vector<std::unique_ptr<Obstacle>> obstacles;   // owned: the bars, then the defects
+    PointList rectangle;                               // the inner region, counter-clockwise from (0, 0)
+    std::vector<PointList> defectOutlines;             // inner-region coordinates
+    std::vector<Obstacle*> bars;                       // views into obstacles
+    std::vector<Obstacle*> defects;                    // views into obstacles
+    std::vector<std::unique_ptr<Obstacle>> obstacles;  // owned: the bars, then the defects
     int sheetId = 0;
     Box innerBox;
     int sheetQuantity = 1;
-    std::unordered_map<int, PackedPoint> obstacleCentres;   // by obstacle index
+    std::unordered_map<int, PackedPoint> obstacleCentres;  // by obstacle index
     int64_t innerArea = 0;
     int64_t usableArea = 0;
-    int64_t sizeUnit = 0;          // 5/4 of the typical part size
+    int64_t sizeUnit = 0;  // 5/4 of the typical part size
     int64_t contactDistance = 0;
     int64_t twoTenthsUnit = 0;
     int64_t sweepStep = 0;
-    BoxList edgeBands;             // bottom, left, top, right
+    BoxList edgeBands;  // bottom, left, top, right
 
     // Moves the obstacles' indices past the part types; returns the count plus the obstacles.
     int NumberObstacles(int partTypeCount);
@@ -38,5 +38,4 @@ struct SheetModel {
 };
 
 // Null when the margins leave no inner region.
-std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double scale, double gap,
-                                            int64_t typicalSize);
+std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double scale, double gap, int64_t typicalSize);

@@ -1,8 +1,7 @@
 #include "nesting-engine/SheetOccupancy.h"
 
 SheetOccupancy::SheetOccupancy(const SheetModel& model, int slot)
-    : sheet(&model), sheetIndex(model.sheetId << 16 | slot)
-{
+    : sheet(&model), sheetIndex(model.sheetId << 16 | slot) {
     int item = 0;
     for (const auto& obstacle : model.obstacles) {
         auto instance = std::make_unique<PartInstance>(obstacle.get(), 0);

@@ -8,10 +8,10 @@
 #include <vector>
 
 struct SheetOccupancy {
-    const SheetModel* sheet = nullptr;   // not owned
-    int32_t sheetIndex = 0;              // sheet id << 16 | slot
-    std::vector<std::unique_ptr<PartInstance>> obstacleInstances;   // in the sheet's order
-    std::vector<PartInstance*> obstacles;                            // views of the above
+    const SheetModel* sheet = nullptr;                             // not owned
+    int32_t sheetIndex = 0;                                        // sheet id << 16 | slot
+    std::vector<std::unique_ptr<PartInstance>> obstacleInstances;  // in the sheet's order
+    std::vector<PartInstance*> obstacles;                          // views of the above
 
     SheetOccupancy(const SheetModel& model, int slot);
 };

@@ -5,8 +5,7 @@
 
 namespace {
 
-void AddRing(SlabIndex& index, const PointList& ring)
-{
+void AddRing(SlabIndex& index, const PointList& ring) {
     const size_t n = ring.size();
     for (size_t k = 0; k < n; ++k) {
         const PackedPoint& from = ring[(k + n - 1) % n];
@@ -15,15 +14,13 @@ void AddRing(SlabIndex& index, const PointList& ring)
     }
 }
 
-bool Less(const SlabCrossing& a, const SlabCrossing& b)
-{
+bool Less(const SlabCrossing& a, const SlabCrossing& b) {
     return __int128(a.numerator) * b.denominator < __int128(b.numerator) * a.denominator;
 }
 
-} // namespace
+}  // namespace
 
-SlabIndex BuildSlabIndex(const IntShape& shape)
-{
+SlabIndex BuildSlabIndex(const IntShape& shape) {
     SlabIndex index;
     AddRing(index, shape.outline.points);
     for (const IntPolygon& hole : shape.holes)
@@ -37,7 +34,7 @@ SlabIndex BuildSlabIndex(const IntShape& shape)
         top = std::max<int64_t>(top, edge.start.y);
     }
 
-    std::map<int64_t, bool> events;   // y -> a horizontal edge lies there
+    std::map<int64_t, bool> events;  // y -> a horizontal edge lies there
     for (const SlabEdge& edge : index.edges)
         events.emplace(edge.start.y, false);
     for (const SlabEdge& edge : index.edges) {
@@ -80,8 +77,7 @@ SlabIndex BuildSlabIndex(const IntShape& shape)
     return index;
 }
 
-std::vector<double> SlabIndex::CrossingsAt(int64_t y) const
-{
+std::vector<double> SlabIndex::CrossingsAt(int64_t y) const {
     std::vector<double> xs;
     auto after = std::upper_bound(events.begin(), events.end(), y);
     if (after == events.begin() || after == events.end())

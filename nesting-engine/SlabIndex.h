@@ -21,17 +21,17 @@ struct SlabCrossing {
 };
 
 struct SlabBand {
-    int64_t y0 = 0;          // inclusive
-    int64_t y1 = 0;          // exclusive
+    int64_t y0 = 0;  // inclusive
+    int64_t y1 = 0;  // exclusive
     int64_t referenceY = 0;
-    std::vector<SlabCrossing> crossings;   // sorted by x at referenceY
+    std::vector<SlabCrossing> crossings;  // sorted by x at referenceY
 };
 
 struct SlabIndex {
     std::vector<SlabEdge> edges;
-    std::vector<int64_t> events;           // ascending
-    std::vector<char> horizontalEvent;     // per event: a horizontal edge lies at that y
-    std::vector<SlabBand> bands;           // one per pair of consecutive events
+    std::vector<int64_t> events;        // ascending
+    std::vector<char> horizontalEvent;  // per event: a horizontal edge lies at that y
+    std::vector<SlabBand> bands;        // one per pair of consecutive events
 
     // Where the boundary crosses the line at y, left to right; empty outside the shape's band.
     std::vector<double> CrossingsAt(int64_t y) const;

@@ -5,10 +5,9 @@ namespace {
 // Values closer than this are equal; the length decides.
 constexpr double kValueTolerance = 1e-6;
 
-} // namespace
+}  // namespace
 
-bool IsBetter(double valueA, double lengthA, double valueB, double lengthB)
-{
+bool IsBetter(double valueA, double lengthA, double valueB, double lengthB) {
     if (valueA - valueB > kValueTolerance)
         return true;
     if (valueB - valueA > kValueTolerance)
@@ -16,13 +15,11 @@ bool IsBetter(double valueA, double lengthA, double valueB, double lengthB)
     return lengthA < lengthB;
 }
 
-bool IsBetter(const Solution& a, const Solution& b)
-{
+bool IsBetter(const Solution& a, const Solution& b) {
     return IsBetter(a.value, double(a.length), b.value, double(b.length));
 }
 
-void InitSolution(Solution& solution, const std::vector<PartInstance*>& instances)
-{
+void InitSolution(Solution& solution, const std::vector<PartInstance*>& instances) {
     solution.value = 0.0;
     solution.length = kUnsetLength;
     solution.entries.clear();
@@ -30,8 +27,7 @@ void InitSolution(Solution& solution, const std::vector<PartInstance*>& instance
         solution.entries[instance->instanceKey] = SolutionEntry{};
 }
 
-void Solution::CaptureFrom(const std::vector<PartInstance*>& instances)
-{
+void Solution::CaptureFrom(const std::vector<PartInstance*>& instances) {
     for (const PartInstance* instance : instances) {
         SolutionEntry& entry = entries[instance->instanceKey];
         entry.orientation = instance->word & PartInstance::kCodeMask;
@@ -42,8 +38,7 @@ void Solution::CaptureFrom(const std::vector<PartInstance*>& instances)
     }
 }
 
-void Solution::ApplyTo(const std::vector<PartInstance*>& instances) const
-{
+void Solution::ApplyTo(const std::vector<PartInstance*>& instances) const {
     for (PartInstance* instance : instances) {
         auto found = entries.find(instance->instanceKey);
         if (found == entries.end())

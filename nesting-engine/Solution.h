@@ -9,8 +9,8 @@
 #include <vector>
 
 struct SolutionEntry {
-    uint32_t orientation = 0;   // only the low 16 bits are used
-    int32_t sheetIndex = -1;    // -1 when not placed
+    uint32_t orientation = 0;  // only the low 16 bits are used
+    int32_t sheetIndex = -1;   // -1 when not placed
     int32_t x = 0;
     int32_t y = 0;
     double angle = 0.0;
@@ -19,9 +19,9 @@ struct SolutionEntry {
 constexpr int64_t kUnsetLength = std::numeric_limits<int64_t>::max();
 
 struct Solution {
-    std::unordered_map<uint32_t, SolutionEntry> entries;   // by instance key
-    double value = 0.0;             // placed area / usable area, higher is better
-    int64_t length = kUnsetLength;  // largest right edge of the placed parts, smaller is better
+    std::unordered_map<uint32_t, SolutionEntry> entries;  // by instance key
+    double value = 0.0;                                   // placed area / usable area, higher is better
+    int64_t length = kUnsetLength;                        // largest right edge of the placed parts, smaller is better
 
     void CaptureFrom(const std::vector<PartInstance*>& instances);
     // Orientations, positions and sheet indices; box lists are not moved.

@@ -2,19 +2,16 @@
 
 #include <system_error>
 
-WorkerPool::~WorkerPool()
-{
+WorkerPool::~WorkerPool() {
     Close();
 }
 
-void WorkerPool::SetThreadMaximum(unsigned maximum)
-{
+void WorkerPool::SetThreadMaximum(unsigned maximum) {
     std::lock_guard<std::mutex> lock(mutex_);
     maximum_ = maximum;
 }
 
-bool WorkerPool::SetThreadMinimum(unsigned minimum)
-{
+bool WorkerPool::SetThreadMinimum(unsigned minimum) {
     std::lock_guard<std::mutex> lock(mutex_);
     while (workers_.size() < minimum && workers_.size() < maximum_) {
         if (!StartWorkerLocked()) {
@@ -24,8 +21,7 @@ bool WorkerPool::SetThreadMinimum(unsigned minimum)
     return true;
 }
 
-bool WorkerPool::StartWorkerLocked()
-{
+bool WorkerPool::StartWorkerLocked() {
     if (closing_ || workers_.size() >= maximum_) {
         return false;
     }
@@ -37,14 +33,13 @@ bool WorkerPool::StartWorkerLocked()
     return true;
 }
 
-bool WorkerPool::TrySubmit(std::function<void()> work)
-{
+bool WorkerPool::TrySubmit(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closing_) {
         return false;
     }
     if (idle_ <= queue_.size()) {
-        StartWorkerLocked(); // when this fails an existing worker takes the item later
+        StartWorkerLocked();  // when this fails an existing worker takes the item later
     }
     if (workers_.empty()) {
         return false;
@@ -54,8 +49,7 @@ bool WorkerPool::TrySubmit(std::function<void()> work)
     return true;
 }
 
-void WorkerPool::Close()
-{
+void WorkerPool::Close() {
     std::vector<std::thread> workers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -68,21 +62,19 @@ void WorkerPool::Close()
     }
 }
 
-size_t WorkerPool::ThreadCount() const
-{
+size_t WorkerPool::ThreadCount() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return workers_.size();
 }
 
-void WorkerPool::WorkerLoop()
-{
+void WorkerPool::WorkerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++idle_;
         wake_.wait(lock, [this] { return closing_ || !queue_.empty(); });
         --idle_;
         if (queue_.empty()) {
-            return; // closing and nothing left to do
+            return;  // closing and nothing left to do
         }
         std::function<void()> work = std::move(queue_.front());
         queue_.pop_front();

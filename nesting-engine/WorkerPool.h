@@ -36,10 +36,10 @@ private:
     void WorkerLoop();
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;            // with mutex_
-    std::deque<std::function<void()>> queue_; // guarded by mutex_
-    std::vector<std::thread> workers_;        // guarded by mutex_
-    unsigned maximum_ = 1;                    // guarded by mutex_
-    unsigned idle_ = 0;                       // guarded by mutex_: workers waiting for work
-    bool closing_ = false;                    // guarded by mutex_
+    std::condition_variable wake_;             // with mutex_
+    std::deque<std::function<void()>> queue_;  // guarded by mutex_
+    std::vector<std::thread> workers_;         // guarded by mutex_
+    unsigned maximum_ = 1;                     // guarded by mutex_
+    unsigned idle_ = 0;                        // guarded by mutex_: workers waiting for work
+    bool closing_ = false;                     // guarded by mutex_
 };

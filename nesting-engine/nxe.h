@@ -30,18 +30,17 @@ struct nx_contour {
 
 // One part type. Owns its outline and hole contours (allocated with new by the job builder).
 struct nx_part {
-    int32_t id = 65535;        // 0..65535, packed into the upper half of every placement id
-    int32_t quantity = 0;      // copies to place
-    int32_t rotation = 0;      // 0 none, 1 0/180, 2 quarter turns, 3 quarter turns after a turn
-                               // to the minimum bounding rectangle
-    nx_contour* outline = nullptr;      // owned
-    std::vector<nx_contour*> holes;     // owned
+    int32_t id = 65535;              // 0..65535, packed into the upper half of every placement id
+    int32_t quantity = 0;            // copies to place
+    int32_t rotation = 0;            // 0 none, 1 0/180, 2 quarter turns, 3 quarter turns after a turn
+                                     // to the minimum bounding rectangle
+    nx_contour* outline = nullptr;   // owned
+    std::vector<nx_contour*> holes;  // owned
 
     nx_part() = default;
-    nx_part(const nx_part&) = delete;   // the contours would be deleted twice
+    nx_part(const nx_part&) = delete;  // the contours would be deleted twice
     nx_part& operator=(const nx_part&) = delete;
-    ~nx_part()
-    {
+    ~nx_part() {
         delete outline;
         for (nx_contour* hole : holes)
             delete hole;
@@ -51,34 +50,31 @@ struct nx_part {
 // The sheet: the film roll from (0, 0) to (length, width), with margins and defects.
 class nx_strip_with_hole {
 public:
-    int32_t id = 0;               // not read by the engine
+    int32_t id = 0;  // not read by the engine
     int32_t sheet_quantity = 1;
-    double width = 0;             // extent along y, across the roll
-    double length = 0;            // extent along x, along the roll
+    double width = 0;   // extent along y, across the roll
+    double length = 0;  // extent along x, along the roll
     double reserved = 0.0;
-    double bar_interval = 0.0;    // 3000 or more: the engine adds support bars of its own
-    std::vector<nx_contour*> defects;   // owned; sheet coordinates
-    double margin_left = 0;       // the end at x = 0
-    double margin_right = 0;      // the end at x = length
-    double margin_bottom = 0;     // the edge at y = 0
-    double margin_top = 0;        // the edge at y = width
+    double bar_interval = 0.0;         // 3000 or more: the engine adds support bars of its own
+    std::vector<nx_contour*> defects;  // owned; sheet coordinates
+    double margin_left = 0;            // the end at x = 0
+    double margin_right = 0;           // the end at x = length
+    double margin_bottom = 0;          // the edge at y = 0
+    double margin_top = 0;             // the edge at y = width
 
     nx_strip_with_hole() = default;
     nx_strip_with_hole(const nx_strip_with_hole&) = delete;
     nx_strip_with_hole& operator=(const nx_strip_with_hole&) = delete;
-    virtual ~nx_strip_with_hole()
-    {
+    virtual ~nx_strip_with_hole() {
         for (nx_contour* defect : defects)
             delete defect;
     }
 
-    void set_size(double first, double second)
-    {
+    void set_size(double first, double second) {
         width = first;
         length = second;
     }
-    void set_margins(double left, double right, double bottom, double top)
-    {
+    void set_margins(double left, double right, double bottom, double top) {
         margin_left = left;
         margin_right = right;
         margin_bottom = bottom;
@@ -90,12 +86,12 @@ public:
 
 // One part copy of a result, placed or not.
 struct nx_placement {
-    int32_t id;          // part id << 16 | copy number
-    int32_t slot;        // 0 placed on sheet 0, -1 not placed
-    double x;            // millimetres
+    int32_t id;    // part id << 16 | copy number
+    int32_t slot;  // 0 placed on sheet 0, -1 not placed
+    double x;      // millimetres
     double y;
-    double angle;        // radians
-    uint8_t mirrored;    // rotate by angle, then negate y
+    double angle;      // radians
+    uint8_t mirrored;  // rotate by angle, then negate y
 };
 
 // What a query fills. The caller allocates the placement array and sets capacity to the
@@ -104,20 +100,20 @@ struct nx_placement {
 struct nx_result {
     int32_t count;
     int32_t sheets;
-    nx_placement* placements;   // owned by the caller
-    double value;               // utilisation, higher is better
-    double length;              // used length in millimetres, the tie-break
-    int32_t capacity;           // records at placements
+    nx_placement* placements;  // owned by the caller
+    double value;              // utilisation, higher is better
+    double length;             // used length in millimetres, the tie-break
+    int32_t capacity;          // records at placements
 };
 
 // Results of nx_init.
 enum : int {
     NX_INIT_OK = 0,
-    NX_INIT_ENGINE_ALIVE = 7,   // the engine marker is held, in this process or another,
-                                // or cannot be made
-    NX_INIT_BUSY = 8,           // a run is active or an engine exists
-    NX_INIT_JOB_REFUSED = 9,    // the job is unusable: no sheet room, no copies, an id above 65535,
-                                // more than 65536 copies, an empty or degenerate contour...
+    NX_INIT_ENGINE_ALIVE = 7,  // the engine marker is held, in this process or another,
+                               // or cannot be made
+    NX_INIT_BUSY = 8,          // a run is active or an engine exists
+    NX_INIT_JOB_REFUSED = 9,   // the job is unusable: no sheet room, no copies, an id above 65535,
+                               // more than 65536 copies, an empty or degenerate contour...
 };
 
 // The engine's exports, by their plain names. Call order: nx_init, nx_run, nx_query any number

@@ -12,46 +12,48 @@ constexpr std::size_t kPlainTextMaxBytes = 256;
 
 // A short UTF-8 text without markup, JSON brackets or control characters.
 bool IsShortPlainText(const std::string& text) {
-  if (text.empty() || text.size() > kPlainTextMaxBytes || !IsUtf8(text)) {
-    return false;
-  }
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || text[first] == '{' || text[first] == '[') {
-    return false;
-  }
-  return std::none_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return c == '<' || c == '>' || byte == 0x7F || (byte < 0x20 && c != '\t' && c != '\r' && c != '\n');
-  });
+    if (text.empty() || text.size() > kPlainTextMaxBytes || !IsUtf8(text)) {
+        return false;
+    }
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] == '{' || text[first] == '[') {
+        return false;
+    }
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '<' || c == '>' || byte == 0x7F || (byte < 0x20 && c != '\t' && c != '\r' && c != '\n');
+    });
 }
 
 void ReadTokens(TokenAnswer& answer, const std::string& text) {
-  answer.frame = ReadServiceAnswer(text);
-  answer.token = JsonStringMember(answer.frame.root, "token");
-  answer.refreshToken = JsonStringMember(answer.frame.root, "refresh_token");
+    answer.frame = ReadServiceAnswer(text);
+    answer.token = JsonStringMember(answer.frame.root, "token");
+    answer.refreshToken = JsonStringMember(answer.frame.root, "refresh_token");
 }
 
 }  // namespace
 
 LoginAnswer ReadLoginAnswer(const std::string& text) {
-  LoginAnswer answer;
-  ReadTokens(answer, text);
-  if (std::optional<std::string> loginTime = JsonStringMember(answer.frame.root, "loginTime")) {
-    const auto dash = loginTime->find('-');
-    if (dash != std::string::npos) {
-      answer.loginYear = loginTime->substr(0, dash);
+    LoginAnswer answer;
+    ReadTokens(answer, text);
+    if (std::optional<std::string> loginTime = JsonStringMember(answer.frame.root, "loginTime")) {
+        const auto dash = loginTime->find('-');
+        if (dash != std::string::npos) {
+            answer.loginYear = loginTime->substr(0, dash);
+        }
     }
-  }
-  if (!answer.frame.isObject && IsShortPlainText(text)) {
-    answer.plainText = Utf8ToUnicode(text);
-  }
-  return answer;
+    if (!answer.frame.isObject && IsShortPlainText(text)) {
+        answer.plainText = Utf8ToUnicode(text);
+    }
+    return answer;
 }
 
 TokenAnswer ReadRefreshTokenAnswer(const std::string& text) {
-  TokenAnswer answer;
-  ReadTokens(answer, text);
-  return answer;
+    TokenAnswer answer;
+    ReadTokens(answer, text);
+    return answer;
 }
 
-ServiceAnswer ReadLoginOutAnswer(const std::string& text) { return ReadServiceAnswer(text); }
+ServiceAnswer ReadLoginOutAnswer(const std::string& text) {
+    return ReadServiceAnswer(text);
+}

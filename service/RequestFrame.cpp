@@ -17,126 +17,134 @@ constexpr int kGotNothing = 52;
 constexpr long kFirstErrorStatus = 400;
 constexpr Json::LargestInt kCodeSuccess = 200;
 
-bool IsOffline(int result) { return result == kCouldNotResolveHost || result == kCouldNotConnect; }
+bool IsOffline(int result) {
+    return result == kCouldNotResolveHost || result == kCouldNotConnect;
+}
 
 }  // namespace
 
 std::optional<std::wstring> TransportFailureText(TransportFailure variant, int result) {
-  if (result == 0) {
-    return std::nullopt;
-  }
-  switch (variant) {
+    if (result == 0) {
+        return std::nullopt;
+    }
+    switch (variant) {
     case TransportFailure::Ignored:
     case TransportFailure::Stop:
-      return std::nullopt;
+        return std::nullopt;
     case TransportFailure::StopOffline:
-      break;
+        break;
     case TransportFailure::StopTimed:
     case TransportFailure::StopFull:
-      if (result == kOperationTimedOut) {
-        return GetLanguageText(L"MainWndDesignConnectTimeOut");
-      }
-      break;
+        if (result == kOperationTimedOut) {
+            return GetLanguageText(L"MainWndDesignConnectTimeOut");
+        }
+        break;
     case TransportFailure::UpdateList:
-      if (result == kGotNothing) {
+        if (result == kGotNothing) {
+            return GetLanguageText(L"MainWndDesignNoInternet");
+        }
+        break;
+    }
+    if (IsOffline(result)) {
         return GetLanguageText(L"MainWndDesignNoInternet");
-      }
-      break;
-  }
-  if (IsOffline(result)) {
-    return GetLanguageText(L"MainWndDesignNoInternet");
-  }
-  if (variant == TransportFailure::StopFull) {
-    return UnknownErrorText();
-  }
-  return std::nullopt;
+    }
+    if (variant == TransportFailure::StopFull) {
+        return UnknownErrorText();
+    }
+    return std::nullopt;
 }
 
-std::wstring UnknownErrorText() { return GetLanguageText(L"MainWndDesignUnknowError"); }
+std::wstring UnknownErrorText() {
+    return GetLanguageText(L"MainWndDesignUnknowError");
+}
 
-HttpHeaderLines AuthenticatedHeaders() { return {"Blade-Auth:" + AccessToken()}; }
+HttpHeaderLines AuthenticatedHeaders() {
+    return {"Blade-Auth:" + AccessToken()};
+}
 
 std::string QueryValue(std::string value) {
-  UrlEscape(value);
-  return value;
+    UrlEscape(value);
+    return value;
 }
 
 std::string StyledJsonText(const Json::Value& body) {
-  // The service reads the styled writer's layout; the builder's differs (no final line break).
+    // The service reads the styled writer's layout; the builder's differs (no final line break).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  Json::StyledWriter writer;
-  return writer.write(body);
+    Json::StyledWriter writer;
+    return writer.write(body);
 #pragma GCC diagnostic pop
 }
 
 JsonPostOutcome PostServiceJson(const std::string& url, const HttpHeaderLines& headers, const std::string& body) {
-  JsonPostOutcome outcome;
-  outcome.exchange.answerLimitBytes = ServiceAnswerLimitBytes();
-  outcome.result = HttpPostJson(url, headers, body, outcome.answer, kRequestTimeoutSeconds, "", outcome.exchange);
-  return outcome;
+    JsonPostOutcome outcome;
+    outcome.exchange.answerLimitBytes = ServiceAnswerLimitBytes();
+    outcome.result = HttpPostJson(url, headers, body, outcome.answer, kRequestTimeoutSeconds, "", outcome.exchange);
+    return outcome;
 }
 
 bool AnswerArrived(const JsonPostOutcome& outcome, TransportFailure variant, std::wstring& errorText) {
-  if (outcome.exchange.answerTooLarge) {
-    errorText = UnknownErrorText();
-    return false;
-  }
-  if (outcome.result == 0 || variant == TransportFailure::Ignored) {
-    return true;
-  }
-  if (std::optional<std::wstring> text = TransportFailureText(variant, outcome.result)) {
-    errorText = std::move(*text);
-  }
-  return variant == TransportFailure::UpdateList && !IsOffline(outcome.result) && outcome.result != kGotNothing;
+    if (outcome.exchange.answerTooLarge) {
+        errorText = UnknownErrorText();
+        return false;
+    }
+    if (outcome.result == 0 || variant == TransportFailure::Ignored) {
+        return true;
+    }
+    if (std::optional<std::wstring> text = TransportFailureText(variant, outcome.result)) {
+        errorText = std::move(*text);
+    }
+    return variant == TransportFailure::UpdateList && !IsOffline(outcome.result) && outcome.result != kGotNothing;
 }
 
 ServiceAnswer ReadServiceAnswer(const std::string& text) {
-  ServiceAnswer answer;
-  Json::Value root;
-  if (!ParseJson(text, root) || !root.isObject()) {
+    ServiceAnswer answer;
+    Json::Value root;
+    if (!ParseJson(text, root) || !root.isObject()) {
+        return answer;
+    }
+    answer.root = std::move(root);
+    answer.isObject = true;
+    if (std::optional<std::string> message = JsonStringMember(answer.root, "msg")) {
+        answer.message = Utf8ToUnicode(*message);
+    }
+    const Json::Value& code = JsonMember(answer.root, "code");
+    answer.succeeded = IsJsonInteger(code) && code.asLargestInt() == kCodeSuccess;
     return answer;
-  }
-  answer.root = std::move(root);
-  answer.isObject = true;
-  if (std::optional<std::string> message = JsonStringMember(answer.root, "msg")) {
-    answer.message = Utf8ToUnicode(*message);
-  }
-  const Json::Value& code = JsonMember(answer.root, "code");
-  answer.succeeded = IsJsonInteger(code) && code.asLargestInt() == kCodeSuccess;
-  return answer;
 }
 
 bool TakeAnswerMessage(const ServiceAnswer& answer, std::wstring& errorText) {
-  if (!answer.isObject) {
-    errorText = UnknownErrorText();
-    return false;
-  }
-  if (answer.message) {
-    errorText = *answer.message;
-  }
-  return true;
+    if (!answer.isObject) {
+        errorText = UnknownErrorText();
+        return false;
+    }
+    if (answer.message) {
+        errorText = *answer.message;
+    }
+    return true;
 }
 
 bool AnswerSucceeded(const ServiceAnswer& answer, const HttpExchange& exchange) {
-  return answer.succeeded && exchange.status < kFirstErrorStatus;
+    return answer.succeeded && exchange.status < kFirstErrorStatus;
 }
 
 const Json::Value& JsonMember(const Json::Value& object, const char* key) {
-  static const Json::Value null;
-  if (!object.isObject()) {
-    return null;
-  }
-  const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
-  return found ? *found : null;
+    static const Json::Value null;
+    if (!object.isObject()) {
+        return null;
+    }
+    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
+    return found ? *found : null;
 }
 
-bool IsJsonInteger(const Json::Value& value) { return value.type() == Json::intValue; }
+bool IsJsonInteger(const Json::Value& value) {
+    return value.type() == Json::intValue;
+}
 
 std::optional<std::string> JsonStringMember(const Json::Value& object, const char* key) {
-  const Json::Value& value = JsonMember(object, key);
-  if (!value.isString()) {
-    return std::nullopt;
-  }
-  return value.asString();
+    const Json::Value& value = JsonMember(object, key);
+    if (!value.isString()) {
+        return std::nullopt;
+    }
+    return value.asString();
 }

@@ -20,12 +20,12 @@ constexpr unsigned kRequestTimeoutSeconds = 300;
 
 // How an endpoint reports a failed transfer (a non-zero transport result).
 enum class TransportFailure {
-  Ignored,     // not looked at: the empty answer fails the call
-  Stop,        // false, the error text unchanged
-  StopOffline, // 6 or 7: "MainWndDesignNoInternet"; others: unchanged
-  StopTimed,   // 28: "MainWndDesignConnectTimeOut"; 6 or 7: "MainWndDesignNoInternet"; others: unchanged
-  StopFull,    // as StopTimed, others: "MainWndDesignUnknowError"
-  UpdateList,  // 6, 7 or 52: "MainWndDesignNoInternet"; others go on to the answer
+    Ignored,      // not looked at: the empty answer fails the call
+    Stop,         // false, the error text unchanged
+    StopOffline,  // 6 or 7: "MainWndDesignNoInternet"; others: unchanged
+    StopTimed,    // 28: "MainWndDesignConnectTimeOut"; 6 or 7: "MainWndDesignNoInternet"; others: unchanged
+    StopFull,     // as StopTimed, others: "MainWndDesignUnknowError"
+    UpdateList,   // 6, 7 or 52: "MainWndDesignNoInternet"; others go on to the answer
 };
 
 // The text a failed transfer leaves in the error text; none leaves it as it was.
@@ -42,9 +42,9 @@ std::string StyledJsonText(const Json::Value& body);
 
 // One POST with a JSON content type.
 struct JsonPostOutcome {
-  int result = 0;  // the transport's libcurl code
-  HttpExchange exchange;
-  std::string answer;
+    int result = 0;  // the transport's libcurl code
+    HttpExchange exchange;
+    std::string answer;
 };
 // POSTs the body with the time-out and the service's answer limit.
 JsonPostOutcome PostServiceJson(const std::string& url, const HttpHeaderLines& headers, const std::string& body);
@@ -54,10 +54,10 @@ bool AnswerArrived(const JsonPostOutcome& outcome, TransportFailure variant, std
 
 // The parts of an answer that every endpoint judges.
 struct ServiceAnswer {
-  Json::Value root;                     // the answer's object; null when it is not one
-  bool isObject = false;                // the answer is a JSON object
-  std::optional<std::wstring> message;  // "msg", when it is a string
-  bool succeeded = false;               // "code" is the integer 200
+    Json::Value root;                     // the answer's object; null when it is not one
+    bool isObject = false;                // the answer is a JSON object
+    std::optional<std::wstring> message;  // "msg", when it is a string
+    bool succeeded = false;               // "code" is the integer 200
 };
 ServiceAnswer ReadServiceAnswer(const std::string& text);
 // Puts the answer's "msg" into the error text, or the unknown-error text when the answer is

@@ -25,18 +25,15 @@ constexpr double kDefaultFilmLength = 15000.0;
 constexpr unsigned kKeyY = 89;
 constexpr unsigned kKeyZ = 90;
 
-LRESULT CALLBACK CallWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == kRunOnViewThread)
-    {
+LRESULT CALLBACK CallWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRunOnViewThread) {
         (*reinterpret_cast<const std::function<void()>*>(lParam))();
         return 1;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void RegisterCallWindowClass()
-{
+void RegisterCallWindowClass() {
     static std::once_flag once;
     std::call_once(once, [] {
         WNDCLASSEXW wc{};
@@ -49,8 +46,7 @@ void RegisterCallWindowClass()
 
 CGLDrawView::CGLDrawView() = default;
 
-CGLDrawView::~CGLDrawView()
-{
+CGLDrawView::~CGLDrawView() {
     JoinRepaintWaiter();
     currentTool.reset();
     model.reset();
@@ -62,32 +58,27 @@ CGLDrawView::~CGLDrawView()
 
 // ---- threads ----
 
-void CGLDrawView::CreateCallWindow()
-{
+void CGLDrawView::CreateCallWindow() {
     RegisterCallWindowClass();
     if (!callWindow)
         callWindow = CreateWindowExW(0, kCallWindowClass, L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
 }
 
-void CGLDrawView::DestroyCallWindow()
-{
+void CGLDrawView::DestroyCallWindow() {
     if (callWindow)
         DestroyWindow(callWindow);
     callWindow = nullptr;
 }
 
-void CGLDrawView::RunOnViewThread(const std::function<void()>& job)
-{
-    if (!callWindow || viewThread == std::this_thread::get_id())
-    {
+void CGLDrawView::RunOnViewThread(const std::function<void()>& job) {
+    if (!callWindow || viewThread == std::this_thread::get_id()) {
         job();
         return;
     }
     SendMessageW(callWindow, kRunOnViewThread, 0, reinterpret_cast<LPARAM>(&job));
 }
 
-void CGLDrawView::RepaintWhenUnlocked()
-{
+void CGLDrawView::RepaintWhenUnlocked() {
     if (!frame || !model || repaintWaiting.load())
         return;
     JoinRepaintWaiter();
@@ -95,22 +86,18 @@ void CGLDrawView::RepaintWhenUnlocked()
     HWND window = frame->window;
     std::mutex& groups = model->GetGroupMutex();
     repaintWaiter = std::thread([this, window, &groups] {
-        {
-            std::lock_guard<std::mutex> wait(groups);
-        }
+        { std::lock_guard<std::mutex> wait(groups); }
         repaintWaiting.store(false);
         InvalidateRect(window, nullptr, FALSE);
     });
 }
 
-void CGLDrawView::JoinRepaintWaiter()
-{
+void CGLDrawView::JoinRepaintWaiter() {
     if (repaintWaiter.joinable())
         repaintWaiter.join();
 }
 
-void CGLDrawView::WaitForStatusThread()
-{
+void CGLDrawView::WaitForStatusThread() {
     // The status thread holds the group lock for its whole run.
     if (model)
         std::lock_guard<std::mutex> wait(model->GetGroupMutex());
@@ -118,10 +105,8 @@ void CGLDrawView::WaitForStatusThread()
 
 // ---- life cycle ----
 
-int CGLDrawView::InitOpenGL(HWND window, bool hideWorld, bool workspace, bool showAllGroups, bool fourth)
-{
-    if (!frame)
-    {
+int CGLDrawView::InitOpenGL(HWND window, bool hideWorld, bool workspace, bool showAllGroups, bool fourth) {
+    if (!frame) {
         if (!window)
             return 0;
         frame = std::make_unique<CGLDrawFrame>(window);
@@ -142,8 +127,7 @@ int CGLDrawView::InitOpenGL(HWND window, bool hideWorld, bool workspace, bool sh
     return 1;
 }
 
-void CGLDrawView::ResizeOpenGL(int width, int height)
-{
+void CGLDrawView::ResizeOpenGL(int width, int height) {
     if (!frame)
         return;
     frame->MakeCurrent();
@@ -151,8 +135,7 @@ void CGLDrawView::ResizeOpenGL(int width, int height)
     frame->ReleaseCurrent();
 }
 
-int CGLDrawView::DestroyOpenGL()
-{
+int CGLDrawView::DestroyOpenGL() {
     WaitForStatusThread();
     JoinRepaintWaiter();
     if (frame && model && history)
@@ -168,14 +151,12 @@ int CGLDrawView::DestroyOpenGL()
     return 1;
 }
 
-void CGLDrawView::Repaint()
-{
+void CGLDrawView::Repaint() {
     if (frame)
         InvalidateRect(frame->window, nullptr, FALSE);
 }
 
-void CGLDrawView::ResetPending()
-{
+void CGLDrawView::ResetPending() {
     if (!model)
         return;
     if (model->selectMode == 1)
@@ -184,18 +165,15 @@ void CGLDrawView::ResetPending()
         model->groupOperation = 0;
 }
 
-void CGLDrawView::HistoryEntryIfAble()
-{
+void CGLDrawView::HistoryEntryIfAble() {
     if (model && (frame || model))
         model->AddHistory(0);
 }
 
 // ---- input ----
 
-EGLButtion CGLDrawView::ButtonAt(int x, int y) const
-{
-    for (std::size_t i = 0; i + 1 < glButtons.size(); i += 2)
-    {
+EGLButtion CGLDrawView::ButtonAt(int x, int y) const {
+    for (std::size_t i = 0; i + 1 < glButtons.size(); i += 2) {
         const EGLButtion kind = glButtons[i].first;
         const CPoint& topLeft = glButtons[i].second;
         const CPoint& bottomRight = glButtons[i + 1].second;
@@ -206,53 +184,43 @@ EGLButtion CGLDrawView::ButtonAt(int x, int y) const
     return GLButtonNone;
 }
 
-void CGLDrawView::CollectJointPoint(int result)
-{
+void CGLDrawView::CollectJointPoint(int result) {
     if (result != -1 || !currentTool || !model)
         return;
     Position3D joint(0.0f, 0.0f, 0.0f, 1.0f);
-    if (currentTool->GetJointPt(joint))
-    {
+    if (currentTool->GetJointPt(joint)) {
         model->markPoints.clear();
         model->markPoints.push_back(joint);
     }
 }
 
-void CGLDrawView::LButtonDown(unsigned flags, int x, int y)
-{
+void CGLDrawView::LButtonDown(unsigned flags, int x, int y) {
     const CPoint point(x, y);
-    if (ButtonAt(x, y) != GLButtonNone)
-    {
+    if (ButtonAt(x, y) != GLButtonNone) {
         buttonPressed = true;
         buttonPressPos = point;
         return;
     }
     if (viewOperation)
         viewOperation->OnLButtonDown(flags, point);
-    if (!pictureLocked && frame)
-    {
-        if (model)
-        {
+    if (!pictureLocked && frame) {
+        if (model) {
             model->pressPoint = point;
             model->currentPoint = point;
             model->leftButtonDown = true;
         }
         return;
     }
-    if (currentTool)
-    {
+    if (currentTool) {
         currentTool->ClearJointPt();
         CollectJointPoint(currentTool->OnLButtonDown(flags, point, this));
-    }
-    else if (model)
+    } else if (model)
         model->OnLButtonDown(flags, point);
 }
 
-void CGLDrawView::LButtonUp(unsigned flags, int x, int y)
-{
+void CGLDrawView::LButtonUp(unsigned flags, int x, int y) {
     const CPoint point(x, y);
-    if (buttonPressed)
-    {
+    if (buttonPressed) {
         clickedButton = (x == buttonPressPos.x && y == buttonPressPos.y) ? ButtonAt(x, y) : GLButtonNone;
         buttonPressPos = CPoint(0, 0);
         buttonPressed = false;
@@ -261,8 +229,7 @@ void CGLDrawView::LButtonUp(unsigned flags, int x, int y)
     }
     if (viewOperation)
         viewOperation->OnLButtonUp(flags, point);
-    if (!pictureLocked && frame)
-    {
+    if (!pictureLocked && frame) {
         if (model)
             model->leftButtonDown = false;
         Repaint();
@@ -274,8 +241,7 @@ void CGLDrawView::LButtonUp(unsigned flags, int x, int y)
         model->OnLButtonUp(flags, point);
 }
 
-void CGLDrawView::MButtonDown(unsigned flags, int x, int y)
-{
+void CGLDrawView::MButtonDown(unsigned flags, int x, int y) {
     const CPoint point(x, y);
     middleDown = true;
     if (viewOperation)
@@ -286,8 +252,7 @@ void CGLDrawView::MButtonDown(unsigned flags, int x, int y)
         model->OnMButtonDown(flags, point);
 }
 
-void CGLDrawView::MButtonUp(unsigned flags, int x, int y)
-{
+void CGLDrawView::MButtonUp(unsigned flags, int x, int y) {
     if (!middleDown)
         return;
     const CPoint point(x, y);
@@ -300,24 +265,20 @@ void CGLDrawView::MButtonUp(unsigned flags, int x, int y)
     middleDown = false;
 }
 
-void CGLDrawView::RButtonDown(unsigned flags, int x, int y)
-{
+void CGLDrawView::RButtonDown(unsigned flags, int x, int y) {
     const CPoint point(x, y);
     rightDown = true;
     if (viewOperation)
         viewOperation->OnRButtonDown(flags, point);
-    if (currentTool)
-    {
+    if (currentTool) {
         currentTool->ClearJointPt();
         CollectJointPoint(currentTool->OnRButtonDown(flags, point));
         InitDataStatic();
-    }
-    else if (model)
+    } else if (model)
         model->OnRButtonDown(flags, point);
 }
 
-void CGLDrawView::RButtonUp(unsigned flags, int x, int y)
-{
+void CGLDrawView::RButtonUp(unsigned flags, int x, int y) {
     if (!rightDown)
         return;
     const CPoint point(x, y);
@@ -330,30 +291,25 @@ void CGLDrawView::RButtonUp(unsigned flags, int x, int y)
     rightDown = false;
 }
 
-void CGLDrawView::MouseMove(unsigned flags, int x, int y)
-{
+void CGLDrawView::MouseMove(unsigned flags, int x, int y) {
     const CPoint point(x, y);
     if (viewOperation)
         viewOperation->OnMouseMove(flags, point);
-    if (!pictureLocked && frame)
-    {
+    if (!pictureLocked && frame) {
         if (model && model->leftButtonDown)
             model->currentPoint = point;
         Repaint();
         return;
     }
-    if (currentTool)
-    {
+    if (currentTool) {
         currentTool->SetPolarAxis(polarAxis);
         currentTool->OnMouseMove(flags, point);
-    }
-    else if (model)
+    } else if (model)
         model->OnMouseMove(flags, point);
     lastMousePos = point;
 }
 
-void CGLDrawView::MouseWheel(unsigned, short delta, int x, int y)
-{
+void CGLDrawView::MouseWheel(unsigned, short delta, int x, int y) {
     const CPoint point(x, y);
     if (viewOperation)
         viewOperation->OnMouseWheel(delta, point);
@@ -361,16 +317,13 @@ void CGLDrawView::MouseWheel(unsigned, short delta, int x, int y)
         model->OnMouseWheel(delta, point);
 }
 
-int CGLDrawView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)
-{
+int CGLDrawView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     int result = 1;
-    if (currentTool)
-    {
+    if (currentTool) {
         result = currentTool->OnKeyDown(key, repeat, flags);
         if (result == 1)
             return 1;
-        if (key == VK_ESCAPE)
-        {
+        if (key == VK_ESCAPE) {
             Repaint();
             InitDataStatic();
             return 2;
@@ -381,13 +334,11 @@ int CGLDrawView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)
     return result;
 }
 
-int CGLDrawView::OnKeyUp(unsigned key, unsigned repeat, unsigned flags)
-{
+int CGLDrawView::OnKeyUp(unsigned key, unsigned repeat, unsigned flags) {
     return model ? model->OnKeyUp(key, repeat, flags) : 0;
 }
 
-void CGLDrawView::OnLBDownSelectPt(unsigned, int x, int y)
-{
+void CGLDrawView::OnLBDownSelectPt(unsigned, int x, int y) {
     if (!model || !frame)
         return;
     float world[3] = {0.0f, 0.0f, 0.0f};
@@ -396,8 +347,7 @@ void CGLDrawView::OnLBDownSelectPt(unsigned, int x, int y)
     model->pickPointY = world[1];
 }
 
-void CGLDrawView::GetLBtnDownSelectPt(double& x, double& y)
-{
+void CGLDrawView::GetLBtnDownSelectPt(double& x, double& y) {
     if (!model)
         return;
     x = model->pickPointX;
@@ -406,31 +356,33 @@ void CGLDrawView::GetLBtnDownSelectPt(double& x, double& y)
 
 // ---- tools and modes ----
 
-void CGLDrawView::CreateGLCurve(CreateObject kind)
-{
+void CGLDrawView::CreateGLCurve(CreateObject kind) {
     if (!frame)
         return;
-    if (model)
-    {
-        if (model->selectMode == 0)
-        {
+    if (model) {
+        if (model->selectMode == 0) {
             model->UnSelectAllGroup();
             model->groupOperation = 0;
-        }
-        else
+        } else
             model->ExitAddCurvePt();
     }
     currentTool.reset();
     openCurves.clear();
     currentTool = MakeTool(kind, frame.get());
     static const wchar_t* const kTipKeys[] = {
-        L"CSM_CREATELINETIPS1",   L"CSM_CREATEPOLYLINETIPS1", L"CSM_CREATETRITIPS1",
-        L"CSM_CREATERECTTIPS1",   L"CSM_CREATECIRCLETIPS1",   L"CSM_CREATEEIIIPSETIPS1",
-        nullptr,                  L"CSM_CREATECURVETIPS1",    L"CSM_CREATEMEASURETIPS1",
-        L"CSM_CREATEMEASURETIPS1", nullptr,
+        L"CSM_CREATELINETIPS1",
+        L"CSM_CREATEPOLYLINETIPS1",
+        L"CSM_CREATETRITIPS1",
+        L"CSM_CREATERECTTIPS1",
+        L"CSM_CREATECIRCLETIPS1",
+        L"CSM_CREATEEIIIPSETIPS1",
+        nullptr,
+        L"CSM_CREATECURVETIPS1",
+        L"CSM_CREATEMEASURETIPS1",
+        L"CSM_CREATEMEASURETIPS1",
+        nullptr,
     };
-    if (currentTool)
-    {
+    if (currentTool) {
         if (kind == CreateObject::Line)
             currentTool->SetPolarAxis(polarAxis);
         if (kind == CreateObject::Measure)
@@ -439,19 +391,16 @@ void CGLDrawView::CreateGLCurve(CreateObject kind)
         if (index >= 0 && index <= static_cast<int>(CreateObject::Pen) && kTipKeys[index])
             currentTool->SetTipMess(GetTipsText(kTipKeys[index]));
     }
-    if (kind == CreateObject::Text)
-    {
+    if (kind == CreateObject::Text) {
         Repaint();
         return;
     }
     SetCurveSnapPt(snapOn);
-    if (kind == CreateObject::Measure)
-    {
+    if (kind == CreateObject::Measure) {
         Repaint();
         return;
     }
-    if (model)
-    {
+    if (model) {
         std::vector<CGLCurve*> curves;
         model->GetAllCurve(curves);
         for (CGLCurve* curve : curves)
@@ -460,17 +409,14 @@ void CGLDrawView::CreateGLCurve(CreateObject kind)
     Repaint();
 }
 
-void CGLDrawView::InitDataStatic()
-{
+void CGLDrawView::InitDataStatic() {
     currentTool.reset();
     if (model)
         model->SetTipMess(GetTipsText(L"CSM_THETIPS"));
 }
 
-void CGLDrawView::InitModelOperation(bool addHistory, bool deselectAll)
-{
-    if (model)
-    {
+void CGLDrawView::InitModelOperation(bool addHistory, bool deselectAll) {
+    if (model) {
         if (deselectAll)
             model->UnSelectAllGroup();
         model->ExitOperation();
@@ -482,15 +428,13 @@ void CGLDrawView::InitModelOperation(bool addHistory, bool deselectAll)
             HistoryEntryIfAble();
         Repaint();
     }
-    if (currentTool)
-    {
+    if (currentTool) {
         currentTool->OnRButtonDown(0, CPoint(0, 0));
         InitDataStatic();
     }
 }
 
-const std::wstring& CGLDrawView::GetTipMess()
-{
+const std::wstring& CGLDrawView::GetTipMess() {
     if (currentTool)
         return currentTool->GetTipMess();
     if (model)
@@ -498,101 +442,84 @@ const std::wstring& CGLDrawView::GetTipMess()
     return emptyTip;
 }
 
-bool CGLDrawView::GetSnapeState()
-{
+bool CGLDrawView::GetSnapeState() {
     return currentTool ? currentTool->GetSnapeState() : false;
 }
 
-int CGLDrawView::GetSnapCurvePtState()
-{
+int CGLDrawView::GetSnapCurvePtState() {
     return model && model->selectMode == 1 ? model->snapCurvePtState : 0;
 }
 
-void CGLDrawView::SetCurveSnapPt(bool on)
-{
+void CGLDrawView::SetCurveSnapPt(bool on) {
     snapOn = false;
     if (!model)
         return;
-    if (on)
-    {
+    if (on) {
         snapOn = true;
         std::vector<Position3D> ends;
         std::vector<CGLCurveGroup*> groups;
         model->GetAllGroup(groups);
-        for (CGLCurveGroup* group : groups)
-        {
+        for (CGLCurveGroup* group : groups) {
             std::vector<CGLCurveDomain*> domains;
             group->GetAllDomain(domains);
             for (CGLCurveDomain* domain : domains)
                 domain->GetOpenCurveSnapPt(ends);
         }
-        if (currentTool)
-        {
+        if (currentTool) {
             currentTool->SetUseSnap(true);
             currentTool->SetSnapPointSet(ends);
         }
-    }
-    else if (currentTool)
-    {
+    } else if (currentTool) {
         currentTool->SetUseSnap(false);
         currentTool->SetSnapPointSet({});
     }
 }
 
-void CGLDrawView::SetPolarAxis(bool on)
-{
+void CGLDrawView::SetPolarAxis(bool on) {
     if (!model)
         return;
     polarAxis = on;
     model->linePolarAxis = on;
 }
 
-void CGLDrawView::SetDrawRectSelect(bool rectangle)
-{
+void CGLDrawView::SetDrawRectSelect(bool rectangle) {
     if (model)
         model->rectSelect = rectangle;
 }
 
-void CGLDrawView::SetCreateCrossCursor(bool on)
-{
+void CGLDrawView::SetCreateCrossCursor(bool on) {
     crossCursor = on;
     Repaint();
 }
 
-void CGLDrawView::SetDrawTri(bool filled)
-{
+void CGLDrawView::SetDrawTri(bool filled) {
     CGLCurveDomain::SetDrawTri(filled);
 }
 
 // ---- units, film and steps ----
 
-void CGLDrawView::SetUnit(int unit)
-{
+void CGLDrawView::SetUnit(int unit) {
     if (!frame || !frame->ruler)
         return;
     frame->ruler->unit = unit;
     frame->ruler->unitScale = unit == 0 ? 1.0 : 1.0 / kInch;
 }
 
-int CGLDrawView::GetUnit()
-{
+int CGLDrawView::GetUnit() {
     return frame && frame->ruler ? frame->ruler->unit : 0;
 }
 
-double CGLDrawView::GetUnitScale()
-{
+double CGLDrawView::GetUnitScale() {
     return frame && frame->ruler ? frame->ruler->unitScale : 0.0;
 }
 
-void CGLDrawView::SetCarFilmSize(double width, double length)
-{
+void CGLDrawView::SetCarFilmSize(double width, double length) {
     if (!frame || !frame->carFilmRect)
         return;
     ResetPending();
     const double scale = GetUnitScale();
     frame->carFilmRect->Set(width / scale, length / scale);
-    if (model)
-    {
+    if (model) {
         std::lock_guard<std::mutex> groups(model->GetGroupMutex());
         model->UpadteAllGroupStatic();
     }
@@ -600,29 +527,25 @@ void CGLDrawView::SetCarFilmSize(double width, double length)
     Repaint();
 }
 
-void CGLDrawView::GetCarFilmSize(double& width, double& length)
-{
+void CGLDrawView::GetCarFilmSize(double& width, double& length) {
     if (!frame || !frame->carFilmRect)
         return;
     width = frame->carFilmRect->width * GetUnitScale();
     length = frame->carFilmRect->length * GetUnitScale();
 }
 
-void CGLDrawView::SetTransStep(double step)
-{
+void CGLDrawView::SetTransStep(double step) {
     if (!model || step == 0.0)
         return;
     model->keyMoveStep = std::fabs(step / GetUnitScale());
     Repaint();
 }
 
-double CGLDrawView::GetTransStep()
-{
+double CGLDrawView::GetTransStep() {
     return model ? model->keyMoveStep : 0.0;
 }
 
-std::string CGLDrawView::doubleToString(double& value)
-{
+std::string CGLDrawView::doubleToString(double& value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2lf", value);
     return text;
@@ -634,14 +557,12 @@ namespace {
 PltTextWriter pltTextWriter = nullptr;  // set at start-up, read afterwards
 }
 
-void CGLDrawView::SetPltTextWriter(PltTextWriter writer)
-{
+void CGLDrawView::SetPltTextWriter(PltTextWriter writer) {
     pltTextWriter = writer;
 }
 
 void CGLDrawView::Curve2PLTString(int stop, std::string& out, double segment, double endOffset, double startOffset,
-                                  int dialectCode, double sx, double sy)
-{
+                                  int dialectCode, double sx, double sy) {
     if (!pltTextWriter || !model)
         return;
     // The nearest-piece pick is not built yet; without it the nearest mode keeps the
@@ -651,46 +572,38 @@ void CGLDrawView::Curve2PLTString(int stop, std::string& out, double segment, do
 
 // ---- model-editor wrappers ----
 
-void CGLDrawView::AddHistory(int kind)
-{
+void CGLDrawView::AddHistory(int kind) {
     if (model)
         model->AddHistory(kind);
 }
 
-int CGLDrawView::UnDo()
-{
+int CGLDrawView::UnDo() {
     return model ? model->UnDo() : 0;
 }
 
-int CGLDrawView::ReDo()
-{
+int CGLDrawView::ReDo() {
     return model ? model->ReDo() : 0;
 }
 
-void CGLDrawView::SetHistory(const std::vector<HistoryEntry>& entries)
-{
+void CGLDrawView::SetHistory(const std::vector<HistoryEntry>& entries) {
     if (model && history)
         history->SetEntries(entries);
 }
 
-const std::vector<HistoryEntry>& CGLDrawView::GetHistory()
-{
+const std::vector<HistoryEntry>& CGLDrawView::GetHistory() {
     static const std::vector<HistoryEntry> none;
     return model && history ? history->GetEntries() : none;
 }
 
-void CGLDrawView::SetOpenThread(bool on)
-{
+void CGLDrawView::SetOpenThread(bool on) {
     if (model)
         model->statusOnThread = on;
 }
 
-bool CGLDrawView::IsEmpty()
-{
+bool CGLDrawView::IsEmpty() {
     bool empty = true;
     RunOnViewThread([&] {
-        if (model)
-        {
+        if (model) {
             std::lock_guard<std::mutex> groups(model->GetGroupMutex());
             empty = model->GetGroupMap().empty();
         }
@@ -698,8 +611,7 @@ bool CGLDrawView::IsEmpty()
     return empty;
 }
 
-void CGLDrawView::UpadteAllGroupStatic(bool addHistory)
-{
+void CGLDrawView::UpadteAllGroupStatic(bool addHistory) {
     if (!model)
         return;
     {
@@ -711,8 +623,7 @@ void CGLDrawView::UpadteAllGroupStatic(bool addHistory)
     Repaint();
 }
 
-void CGLDrawView::ClearScreen()
-{
+void CGLDrawView::ClearScreen() {
     RunOnViewThread([this] {
         if (!frame || !model)
             return;
@@ -725,8 +636,7 @@ void CGLDrawView::ClearScreen()
     });
 }
 
-void CGLDrawView::CancelSelectedGroup(bool repaint)
-{
+void CGLDrawView::CancelSelectedGroup(bool repaint) {
     RunOnViewThread([this, repaint] {
         if (!model)
             return;
@@ -737,8 +647,7 @@ void CGLDrawView::CancelSelectedGroup(bool repaint)
     });
 }
 
-void CGLDrawView::SelectAllModelSelected()
-{
+void CGLDrawView::SelectAllModelSelected() {
     if (!model)
         return;
     ResetPending();
@@ -751,8 +660,7 @@ void CGLDrawView::SelectAllModelSelected()
     Repaint();
 }
 
-bool CGLDrawView::IsGroupSelected()
-{
+bool CGLDrawView::IsGroupSelected() {
     if (!model)
         return false;
     std::vector<CGLCurveGroup*> selected;
@@ -760,52 +668,43 @@ bool CGLDrawView::IsGroupSelected()
     return !selected.empty();
 }
 
-bool CGLDrawView::RemoveSelectedGroup(bool addHistory)
-{
+bool CGLDrawView::RemoveSelectedGroup(bool addHistory) {
     return model ? model->RemoveSelectedGroup(addHistory) : false;
 }
 
-void CGLDrawView::SaveSelectedGroupCurve2String(std::string& out)
-{
+void CGLDrawView::SaveSelectedGroupCurve2String(std::string& out) {
     if (model)
         model->SaveSelectedGroupCurve2String(out);
 }
 
-bool CGLDrawView::OpenString2SelectedGroupCurve(const std::string& data)
-{
+bool CGLDrawView::OpenString2SelectedGroupCurve(const std::string& data) {
     return model && !data.empty() ? model->OpenString2SelectedGroupCurve(data) : false;
 }
 
-int CGLDrawView::SetSelectMode(int mode)
-{
+int CGLDrawView::SetSelectMode(int mode) {
     return model ? model->SetSelectMode(mode) : 0;
 }
 
-int CGLDrawView::GetSelectMode()
-{
+int CGLDrawView::GetSelectMode() {
     return model ? model->selectMode : 0;
 }
 
-void CGLDrawView::SetDisplayFont(bool on)
-{
+void CGLDrawView::SetDisplayFont(bool on) {
     if (!model)
         return;
     model->showDisplayNames = on;
     Repaint();
 }
 
-bool CGLDrawView::IsDisplayFont()
-{
+bool CGLDrawView::IsDisplayFont() {
     return model ? model->showDisplayNames : false;
 }
 
-BoundBox CGLDrawView::GetModelMinBox()
-{
+BoundBox CGLDrawView::GetModelMinBox() {
     return model ? model->GetModelMinBox() : BoundBox();
 }
 
-void CGLDrawView::SetStartEndSeg(int start, int end)
-{
+void CGLDrawView::SetStartEndSeg(int start, int end) {
     if (!model)
         return;
     model->segmentStart = start;
@@ -813,13 +712,11 @@ void CGLDrawView::SetStartEndSeg(int start, int end)
     Repaint();
 }
 
-bool CGLDrawView::GetSelectedGroupSize(double& w, double& h, double& x, double& y)
-{
+bool CGLDrawView::GetSelectedGroupSize(double& w, double& h, double& x, double& y) {
     if (!model)
         return false;
     const BoundBox box = model->GetSelectedMinBox();
-    if (box.isEmpty())
-    {
+    if (box.isEmpty()) {
         w = h = -1.0;
         x = y = 0.0;
         return false;
@@ -832,8 +729,7 @@ bool CGLDrawView::GetSelectedGroupSize(double& w, double& h, double& x, double& 
     return true;
 }
 
-void CGLDrawView::GetUsefullDataSize(float& w, float& h, bool selectedOnly)
-{
+void CGLDrawView::GetUsefullDataSize(float& w, float& h, bool selectedOnly) {
     if (!model)
         return;
     const BoundBox box = selectedOnly ? model->GetSelectedMinBox() : model->GetInCarFilmMinBox();
@@ -841,13 +737,11 @@ void CGLDrawView::GetUsefullDataSize(float& w, float& h, bool selectedOnly)
     h = static_cast<float>(std::fabs(box.getMaxY() - box.getMinY()));
 }
 
-void CGLDrawView::GetCuttingDataSize(float& w, float& h)
-{
+void CGLDrawView::GetCuttingDataSize(float& w, float& h) {
     if (!model)
         return;
     const BoundBox box = model->GetInCarFilmMinBox();
-    if (box.isEmpty())
-    {
+    if (box.isEmpty()) {
         w = h = 0.0f;
         return;
     }

@@ -26,10 +26,10 @@ class GLViewOperation;
 // The picker of the next piece to cut in nearest mode (the plotter text's, which sits
 // above the view): from, direction, the (used, entry index) candidates, the (key, domain)
 // entries, then the knife's end, the chosen index and the domains in its holes.
-using PltNearestPicker = std::function<bool(
-    const Position3D& from, Vector3D& direction, std::vector<std::pair<bool, int>>& candidates,
-    std::vector<std::pair<double, CGLCurveDomain*>>& entries, Position3D& end, int& index,
-    std::vector<std::pair<double, CGLCurveDomain*>>& inner)>;
+using PltNearestPicker =
+    std::function<bool(const Position3D& from, Vector3D& direction, std::vector<std::pair<bool, int>>& candidates,
+                       std::vector<std::pair<double, CGLCurveDomain*>>& entries, Position3D& end, int& index,
+                       std::vector<std::pair<double, CGLCurveDomain*>>& inner)>;
 // Writes the plotter text of the model's film into out, with the arguments of
 // CGLDrawView::Curve2PLTString after the model and the picker.
 using PltTextWriter = void (*)(CGLCurveModel* model, const PltNearestPicker& picker, int stop, std::string& out,
@@ -50,8 +50,7 @@ using PltTextWriter = void (*)(CGLCurveModel* model, const PltNearestPicker& pic
 //   lock: edits take it and wait; a paint never waits: a paint that finds it held draws
 //   nothing and asks for a repaint once the lock is free again;
 // - DestroyOpenGL and ClearScreen wait for the status thread first.
-class CGLDrawView
-{
+class CGLDrawView {
 public:
     CGLDrawView();
     CGLDrawView(const CGLDrawView&) = delete;
@@ -211,7 +210,7 @@ private:
     // whether to send, which they may do only while the view is initialised.
     std::thread::id viewThread;
     HWND callWindow = nullptr;
-    std::thread repaintWaiter;                 // started and joined on the view's thread only
+    std::thread repaintWaiter;                // started and joined on the view's thread only
     std::atomic<bool> repaintWaiting{false};  // set by the view's thread, cleared by the waiter
     std::wstring emptyTip;
 };

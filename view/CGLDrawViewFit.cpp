@@ -17,8 +17,7 @@ constexpr float kSelectionMargin = 1.5f;
 constexpr int kDefaultLabelSize = 18;
 }  // namespace
 
-void CGLDrawView::UpdateViewRect(bool fit)
-{
+void CGLDrawView::UpdateViewRect(bool fit) {
     RunOnViewThread([this, fit] {
         if (!model || !frame)
             return;
@@ -39,8 +38,7 @@ void CGLDrawView::UpdateViewRect(bool fit)
                 frame->FitViewVolume(frame->homeWidth, frame->homeHeight);
             frame->camera->panTranslation = noPan;
         };
-        if (!workspaceMode && fit)
-        {
+        if (!workspaceMode && fit) {
             fitFilmOrHome();
             if (haveFitExtent && model->showAllGroups)
                 frame->camera->panTranslation =
@@ -51,21 +49,17 @@ void CGLDrawView::UpdateViewRect(bool fit)
         std::vector<CGLCurveGroup*> selected;
         model->GetSelectedGroup(selected);
         BoundBox box;
-        if (!selected.empty())
-        {
+        if (!selected.empty()) {
             box = model->GetSelectedMinBox();
             box.Scale(box.getCenterPt(), Position3D(kSelectionMargin, kSelectionMargin, kSelectionMargin, 1.0f));
-        }
-        else
+        } else
             box = model->GetModelMinBox();
         float w = 0.0f, h = 0.0f;
-        if (!box.isEmpty() && !box.isNull())
-        {
+        if (!box.isEmpty() && !box.isNull()) {
             w = static_cast<float>(std::fabs(box.getMaxX() - box.getMinX()));
             h = static_cast<float>(std::fabs(box.getMaxY() - box.getMinY()));
         }
-        if (w > 0.0f && h > 0.0f)
-        {
+        if (w > 0.0f && h > 0.0f) {
             const float aspect = frame->viewWidth / frame->viewHeight;
             if (frame->viewWidth / w > frame->viewHeight / h)
                 w = aspect * h;
@@ -77,8 +71,7 @@ void CGLDrawView::UpdateViewRect(bool fit)
             frame->camera->panTranslation = noPan;
             const double smallest = std::min(box.getMinX(), box.getMinY());
             const double largest = std::max(box.getMaxX(), box.getMaxY());
-            if (frame->nearPlane > smallest || largest > frame->farPlane)
-            {
+            if (frame->nearPlane > smallest || largest > frame->farPlane) {
                 const double coords[6] = {box.getMinX(), box.getMinY(), box.getMinZ(),
                                           box.getMaxX(), box.getMaxY(), box.getMaxZ()};
                 double m = 0.0;

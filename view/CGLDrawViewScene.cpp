@@ -16,8 +16,7 @@
 #include <mutex>
 
 namespace {
-constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b)
-{
+constexpr COLORREF Rgb(unsigned r, unsigned g, unsigned b) {
     return static_cast<COLORREF>(r | (g << 8) | (b << 16));
 }
 
@@ -28,19 +27,16 @@ constexpr int kCursorBox = 10;
 constexpr COLORREF kFilmColour = Rgb(215, 215, 215);
 constexpr COLORREF kOutlineColour = 255;
 
-std::wstring Number(double value)
-{
+std::wstring Number(double value) {
     return Utf8ToUnicode(CGLDrawView::doubleToString(value));
 }
 }  // namespace
 
-int CGLDrawView::DrawScene()
-{
+int CGLDrawView::DrawScene() {
     if (!frame)
         return 0;
     // A paint never waits for the status thread: it comes again once the lock is free.
-    if (model && !model->TryLockGroups())
-    {
+    if (model && !model->TryLockGroups()) {
         RepaintWhenUnlocked();
         return 0;
     }
@@ -59,8 +55,7 @@ int CGLDrawView::DrawScene()
     return 1;
 }
 
-int CGLDrawView::DrawScene(unsigned)
-{
+int CGLDrawView::DrawScene(unsigned) {
     if (!frame)
         return 0;
     frame->camera->ApplyOverlay();
@@ -75,16 +70,14 @@ int CGLDrawView::DrawScene(unsigned)
     glPopMatrix();
 
     frame->camera->ApplyOverlay();
-    if (workspaceMode)
-    {
+    if (workspaceMode) {
         glButtons.clear();
         DrawStatusLine();
         if (layoutDiagram >= 0)
             DrawLayoutButton();
         frame->DrawRulers();
     }
-    if (model)
-    {
+    if (model) {
         glPushMatrix();
         model->OnDraw(true);
         glPopMatrix();
@@ -93,18 +86,15 @@ int CGLDrawView::DrawScene(unsigned)
     return 1;
 }
 
-void CGLDrawView::DrawBkgnd()
-{
+void CGLDrawView::DrawBkgnd() {
     if (frame)
         frame->DrawBackgroundPlane();
 }
 
-void CGLDrawView::DrawWorld()
-{
+void CGLDrawView::DrawWorld() {
     glPushMatrix();
     glTranslatef(frame->translation.X(), frame->translation.Y(), frame->translation.Z());
-    if (frame->carFilmRect && frame->carFilmRect->points.size() == 5)
-    {
+    if (frame->carFilmRect && frame->carFilmRect->points.size() == 5) {
         const std::vector<Position3D>& corners = frame->carFilmRect->points;
         glPushMatrix();
         glTranslatef(0.0f, 0.0f, kFilmZ);
@@ -113,8 +103,7 @@ void CGLDrawView::DrawWorld()
     }
     if (currentTool)
         currentTool->OnDraw(false);
-    if (model)
-    {
+    if (model) {
         model->OnDraw(false);
         for (CGLCurveDomain& domain : model->outlineDomains)
             domain.DrawDemainWireframe(frame.get(), kOutlineColour);
@@ -124,8 +113,7 @@ void CGLDrawView::DrawWorld()
     glPopMatrix();
 }
 
-void CGLDrawView::DrawCrossCursor()
-{
+void CGLDrawView::DrawCrossCursor() {
     const CPoint m = lastMousePos;
     Position3D centre;
     frame->ScreenToWorld(m, centre, false);
@@ -135,8 +123,7 @@ void CGLDrawView::DrawCrossCursor()
                               {m.x + kCursorBox, m.y + kCursorBox},
                               {m.x - kCursorBox, m.y + kCursorBox}};
     Position3D corners[4];
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         frame->ScreenToWorld(pixels[i], corners[i], false);
         corners[i].setZ(kCursorZ);
     }
@@ -146,12 +133,13 @@ void CGLDrawView::DrawCrossCursor()
         GLDrawLine(corners[i], corners[(i + 1) % 4]);
     const float w = frame->viewWidth;
     const float h = frame->viewHeight;
-    GLDrawLine(Position3D(centre.X() - w, centre.Y(), kCursorZ, 1.0f), Position3D(centre.X() + w, centre.Y(), kCursorZ, 1.0f));
-    GLDrawLine(Position3D(centre.X(), centre.Y() - h, kCursorZ, 1.0f), Position3D(centre.X(), centre.Y() + h, kCursorZ, 1.0f));
+    GLDrawLine(Position3D(centre.X() - w, centre.Y(), kCursorZ, 1.0f),
+               Position3D(centre.X() + w, centre.Y(), kCursorZ, 1.0f));
+    GLDrawLine(Position3D(centre.X(), centre.Y() - h, kCursorZ, 1.0f),
+               Position3D(centre.X(), centre.Y() + h, kCursorZ, 1.0f));
 }
 
-std::wstring CGLDrawView::BuildStatusLine()
-{
+std::wstring CGLDrawView::BuildStatusLine() {
     if (!frame)
         return {};
     const double scale = GetUnitScale();
@@ -162,8 +150,7 @@ std::wstring CGLDrawView::BuildStatusLine()
     line += GetTipsText(L"CSM_MoveDet") + Number(step) + GetTipsText(inch ? L"CSM_MoveTimesInch" : L"CSM_MoveTimes") +
             kPartEnd;
     double filmWidth = 0.0, filmLength = 0.0;
-    if (frame->carFilmRect)
-    {
+    if (frame->carFilmRect) {
         filmWidth = frame->carFilmRect->width * scale;
         filmLength = frame->carFilmRect->length * scale;
     }
@@ -175,11 +162,9 @@ std::wstring CGLDrawView::BuildStatusLine()
         GetUsefullDataSize(alongX, acrossY, true);
     const float across = static_cast<float>(acrossY * scale);
     const float along = static_cast<float>(alongX * scale);
-    if (across > 0.0f && along > 0.0f)
-    {
+    if (across > 0.0f && along > 0.0f) {
         line += GetTipsText(L"CSM_SelectSize") + Number(across) + L" × " + Number(along) + unitText + kPartEnd;
-        if (model)
-        {
+        if (model) {
             std::vector<CGLCurveGroup*> selected;
             model->GetSelectedGroup(selected);
             line += GetTipsText(L"CSM_SelectNum") + std::to_wstring(selected.size()) + kPartEnd;
@@ -188,8 +173,7 @@ std::wstring CGLDrawView::BuildStatusLine()
     return line;
 }
 
-void CGLDrawView::DrawStatusLine()
-{
+void CGLDrawView::DrawStatusLine() {
     const std::wstring line = BuildStatusLine();
     if (line.empty())
         return;
@@ -203,8 +187,7 @@ void CGLDrawView::DrawStatusLine()
     glPopMatrix();
 }
 
-void CGLDrawView::DrawLayoutButton()
-{
+void CGLDrawView::DrawLayoutButton() {
     RECT client{0, 0, 0, 0};
     GetClientRect(frame->window, &client);
     const int xr = client.right + 15;
@@ -226,7 +209,8 @@ void CGLDrawView::DrawLayoutButton()
     const float h = std::fabs(q2[1] - q1[1]);
     auto panel = [&](unsigned r, unsigned g, unsigned b, unsigned alpha) {
         glPushMatrix();
-        glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b), static_cast<GLubyte>(alpha));
+        glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
+                   static_cast<GLubyte>(alpha));
         glTranslatef(centre[0], centre[1], centre[2]);
         GLDrawRoundedPanel(60.0f, 0.0f, 0.35f * w, 0.0f, 0.0f, w, h);
         glPopMatrix();

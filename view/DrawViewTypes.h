@@ -2,15 +2,13 @@
 
 // The on-screen buttons of a canvas: 1 to 12 are kinds, 0 none. The view makes only the
 // layout-panel toggle (12).
-enum EGLButtion : int
-{
+enum EGLButtion : int {
     GLButtonNone = 0,
     GLButtonLayoutDiagram = 12,
 };
 
 // The drawing tools that the tool switch makes, by kind.
-enum class CreateObject : int
-{
+enum class CreateObject : int {
     Line = 0,
     PolyLine = 1,
     Triangle = 2,

@@ -14,19 +14,16 @@ GLViewOperation::GLViewOperation(CGLDrawFrame* drawFrame) : CCommand(drawFrame) 
 
 GLViewOperation::~GLViewOperation() = default;
 
-void GLViewOperation::ToViewUnits(const CPoint& point, float& x, float& y) const
-{
+void GLViewOperation::ToViewUnits(const CPoint& point, float& x, float& y) const {
     x = static_cast<float>(point.x) * frame->viewWidth / frame->viewportWidth;
     y = static_cast<float>(point.y) * frame->viewHeight / frame->viewportHeight;
 }
 
-void GLViewOperation::Repaint()
-{
+void GLViewOperation::Repaint() {
     InvalidateRect(frame->window, nullptr, FALSE);
 }
 
-int GLViewOperation::OnMButtonDown(unsigned, const CPoint& point)
-{
+int GLViewOperation::OnMButtonDown(unsigned, const CPoint& point) {
     if (!frame)
         return 0;
     panning = true;
@@ -37,11 +34,9 @@ int GLViewOperation::OnMButtonDown(unsigned, const CPoint& point)
     return 1;
 }
 
-int GLViewOperation::OnMouseMove(unsigned, const CPoint& point)
-{
+int GLViewOperation::OnMouseMove(unsigned, const CPoint& point) {
     lastMouse = point;
-    if (panning && frame)
-    {
+    if (panning && frame) {
         float x = 0.0f, y = 0.0f;
         ToViewUnits(point, x, y);
         frame->camera->Pan(x, y);
@@ -50,10 +45,8 @@ int GLViewOperation::OnMouseMove(unsigned, const CPoint& point)
     return 1;
 }
 
-int GLViewOperation::OnMButtonUp(unsigned, const CPoint&)
-{
-    if (panning)
-    {
+int GLViewOperation::OnMButtonUp(unsigned, const CPoint&) {
+    if (panning) {
         panning = false;
         if (frame)
             Repaint();
@@ -61,18 +54,15 @@ int GLViewOperation::OnMButtonUp(unsigned, const CPoint&)
     return 1;
 }
 
-int GLViewOperation::OnRButtonDown(unsigned, const CPoint&)
-{
+int GLViewOperation::OnRButtonDown(unsigned, const CPoint&) {
     return frame != nullptr ? 1 : 0;
 }
 
-int GLViewOperation::OnRButtonUp(unsigned, const CPoint&)
-{
+int GLViewOperation::OnRButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 
-void GLViewOperation::OnMouseWheel(short delta, const CPoint&)
-{
+void GLViewOperation::OnMouseWheel(short delta, const CPoint&) {
     if (!frame)
         return;
     float factor = 1.0f + static_cast<float>(delta) * kZoomPerNotch / kWheelNotch;

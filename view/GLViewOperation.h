@@ -4,8 +4,7 @@
 
 // Pan with the middle button and zoom with the wheel about the last mouse position.
 // Changes only camera and frame values and asks for a repaint. UI thread only.
-class GLViewOperation : public CCommand
-{
+class GLViewOperation : public CCommand {
 public:
     explicit GLViewOperation(CGLDrawFrame* frame);
     ~GLViewOperation() override;

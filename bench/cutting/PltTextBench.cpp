@@ -15,28 +15,24 @@
 
 namespace {
 
-CGLCurve Circle(float cx, float cy, float r, int n)
-{
+CGLCurve Circle(float cx, float cy, float r, int n) {
     std::vector<float> xyz;
-    for (int i = 0; i <= n; ++i)
-    {
+    for (int i = 0; i <= n; ++i) {
         const double a = 2.0 * 3.14159265358979 * (i % n) / n;
-        xyz.insert(xyz.end(), {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a)), 0.0f});
+        xyz.insert(xyz.end(),
+                   {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a)), 0.0f});
     }
     return CGLCurve(GeomCurve(xyz));
 }
 
 // A film of pieces on a grid of 50 mm cells, each a 64-sided disc with a 32-sided hole.
-struct Film
-{
-    explicit Film(int pieces)
-    {
+struct Film {
+    explicit Film(int pieces) {
         window = CreateSurfaceWindow(64, 64);
         frame = std::make_unique<CGLDrawFrame>(window);
         frame->Create();
         model = std::make_unique<CGLCurveModel>(frame.get());
-        for (int i = 0; i < pieces; ++i)
-        {
+        for (int i = 0; i < pieces; ++i) {
             const float cx = -7450.0f + 50.0f * static_cast<float>(i / 25);
             const float cy = -700.0f + 50.0f * static_cast<float>(i % 25);
             CGLCurveDomain domain;
@@ -49,8 +45,7 @@ struct Film
         }
         model->segmentEnd = 1000;
     }
-    ~Film()
-    {
+    ~Film() {
         model.reset();
         frame.reset();
         DestroySurfaceWindow(window);
@@ -61,15 +56,13 @@ struct Film
     std::unique_ptr<CGLCurveModel> model;
 };
 
-void BM_PltTextOfFilm(benchmark::State& state)
-{
+void BM_PltTextOfFilm(benchmark::State& state) {
     RegisterPltGenerators();
     const int pieces = static_cast<int>(state.range(0));
     const double segment = static_cast<double>(state.range(1));
     Film film(pieces);
     size_t bytes = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         std::string out;
         WritePltTextOfFilm(film.model.get(), nullptr, 1, out, segment, 0.0, 0.0, 2, 1.0, 1.0);
         bytes = out.size();
@@ -77,9 +70,8 @@ void BM_PltTextOfFilm(benchmark::State& state)
     }
     state.counters["pieces"] = pieces;
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["per_piece"] =
-        benchmark::Counter(static_cast<double>(pieces), benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    state.counters["per_piece"] = benchmark::Counter(
+        static_cast<double>(pieces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

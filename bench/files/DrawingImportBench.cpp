@@ -14,27 +14,23 @@
 
 namespace {
 
-void AppendLine(std::string& out, double x1, double y1, double x2, double y2)
-{
+void AppendLine(std::string& out, double x1, double y1, double x2, double y2) {
     out += "0\nLINE\n8\n0\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n30\n0\n11\n" +
            std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n31\n0\n";
 }
 
 // entities: half closed light-weight polylines, half lines, four to a square.
-std::string GeneratedDxf(int entities)
-{
+std::string GeneratedDxf(int entities) {
     std::string out = "0\nSECTION\n2\nENTITIES\n";
     const int polylines = entities / 2;
-    for (int i = 0; i < polylines; ++i)
-    {
+    for (int i = 0; i < polylines; ++i) {
         const double x = (i % 300) * 20.0;
         const double y = (i / 300) * 20.0;
         out += "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
         for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
             out += "10\n" + std::to_string(x + dx) + "\n20\n" + std::to_string(y + dy) + "\n";
     }
-    for (int i = 0; i < (entities - polylines) / 4; ++i)
-    {
+    for (int i = 0; i < (entities - polylines) / 4; ++i) {
         const double x = (i % 300) * 20.0;
         const double y = -20.0 - (i / 300) * 20.0;
         AppendLine(out, x, y, x + 10, y);
@@ -46,12 +42,10 @@ std::string GeneratedDxf(int entities)
     return out;
 }
 
-void BM_DxfImport(benchmark::State& state)
-{
+void BM_DxfImport(benchmark::State& state) {
     const std::string text = GeneratedDxf(static_cast<int>(state.range(0)));
     size_t contours = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         auto blocks = ReadDxfText(text);
         DiscretizeDxfBlocks(*blocks);
         std::vector<ImportContour> list;
@@ -63,23 +57,21 @@ void BM_DxfImport(benchmark::State& state)
         benchmark::DoNotOptimize(contours);
     }
     state.counters["groups"] = static_cast<double>(contours);
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(text.size()) * 1e-6 * state.iterations(),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(text.size()) * 1e-6 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DxfImport)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_DxflibBareParse(benchmark::State& state)
-{
+void BM_DxflibBareParse(benchmark::State& state) {
     const std::string text = GeneratedDxf(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         DL_CreationAdapter nothing;
         DL_Dxf dxf;
         std::istringstream in(text);
         dxf.in(in, &nothing);
     }
-    state.counters["MB/s"] = benchmark::Counter(static_cast<double>(text.size()) * 1e-6 * state.iterations(),
-                                                benchmark::Counter::kIsRate);
+    state.counters["MB/s"] =
+        benchmark::Counter(static_cast<double>(text.size()) * 1e-6 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DxflibBareParse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

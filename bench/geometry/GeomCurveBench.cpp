@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kPoints = 100000;
 
-GeomCurve makePolyline()
-{
+GeomCurve makePolyline() {
     std::vector<float> xyz;
     xyz.reserve(3 * kPoints);
     for (int i = 0; i < kPoints; ++i) {
@@ -24,8 +23,7 @@ GeomCurve makePolyline()
     return GeomCurve(xyz);
 }
 
-void runTransform(benchmark::State& state, const std::function<void(GeomCurve&)>& transform)
-{
+void runTransform(benchmark::State& state, const std::function<void(GeomCurve&)>& transform) {
     const int saved = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(0)));
     GeomCurve curve = makePolyline();
@@ -39,24 +37,20 @@ void runTransform(benchmark::State& state, const std::function<void(GeomCurve&)>
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-void BM_TranslateVector(benchmark::State& state)
-{
+void BM_TranslateVector(benchmark::State& state) {
     runTransform(state, [](GeomCurve& c) { c.Translate(Vector3D(0.5f, -0.5f, 0, 0)); });
 }
 
-void BM_TranslateMatrix(benchmark::State& state)
-{
+void BM_TranslateMatrix(benchmark::State& state) {
     const Matrix4D m = Matrix4D::getRotateMatrix(0.5f, 0, 0, 1);
     runTransform(state, [&m](GeomCurve& c) { c.Translate(m); });
 }
 
-void BM_RotateAboutCentre(benchmark::State& state)
-{
+void BM_RotateAboutCentre(benchmark::State& state) {
     runTransform(state, [](GeomCurve& c) { c.Rotate(Position3D(10, 10, 0, 1), 0.01); });
 }
 
-void BM_ScaleAboutCentre(benchmark::State& state)
-{
+void BM_ScaleAboutCentre(benchmark::State& state) {
     bool grow = true;
     runTransform(state, [&grow](GeomCurve& c) {
         const float f = grow ? 1.001f : 1.0f / 1.001f;
@@ -65,13 +59,11 @@ void BM_ScaleAboutCentre(benchmark::State& state)
     });
 }
 
-void BM_Mirror(benchmark::State& state)
-{
+void BM_Mirror(benchmark::State& state) {
     runTransform(state, [](GeomCurve& c) { c.Mirror(Position3D(0, 0, 0, 1), Position3D(1, 1, 0, 1)); });
 }
 
-void threadCounts(benchmark::internal::Benchmark* b)
-{
+void threadCounts(benchmark::internal::Benchmark* b) {
     b->Arg(1);
     const int team = omp_get_max_threads();
     if (team > 1)
@@ -79,7 +71,7 @@ void threadCounts(benchmark::internal::Benchmark* b)
     b->Unit(benchmark::kMicrosecond);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_TranslateVector)->Apply(threadCounts);
 BENCHMARK(BM_TranslateMatrix)->Apply(threadCounts);

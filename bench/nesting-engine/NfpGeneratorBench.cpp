@@ -20,8 +20,7 @@ using nfptest::StarRing;
 
 // Part types like pattern pieces: convex, concave and holed outlines of 10 to 60 mm with 8 to
 // 40 vertices, in the four rotation modes, and two obstacles.
-std::vector<std::unique_ptr<PartType>> MakeJob(int typeCount)
-{
+std::vector<std::unique_ptr<PartType>> MakeJob(int typeCount) {
     std::mt19937_64 random(static_cast<uint64_t>(typeCount));
     std::uniform_real_distribution<double> size(10000, 60000);
     std::uniform_int_distribution<int> vertices(8, 40);
@@ -34,7 +33,8 @@ std::vector<std::unique_ptr<PartType>> MakeJob(int typeCount)
         type->variants[0] = std::make_unique<IntShape>(std::move(shape));
         for (int32_t code : type->orientations) {
             if (code != 0) {
-                type->variants[code] = std::make_unique<IntShape>(OrientShape(*type->variants[0], code, PackedPoint(0, 0)));
+                type->variants[code] =
+                    std::make_unique<IntShape>(OrientShape(*type->variants[0], code, PackedPoint(0, 0)));
             }
         }
         types.push_back(std::move(type));
@@ -46,8 +46,12 @@ std::vector<std::unique_ptr<PartType>> MakeJob(int typeCount)
         const double r = size(random);
         IntShape shape;
         switch (index % 3) {
-        case 0: shape.outline = MakeIntPolygon(StarRing(random, vertices(random), r, r * 0.7, 1.0), 0); break;
-        case 1: shape.outline = MakeIntPolygon(StarRing(random, vertices(random), r, r * 1.3, 0.4), 0); break;
+        case 0:
+            shape.outline = MakeIntPolygon(StarRing(random, vertices(random), r, r * 0.7, 1.0), 0);
+            break;
+        case 1:
+            shape.outline = MakeIntPolygon(StarRing(random, vertices(random), r, r * 1.3, 0.4), 0);
+            break;
         default:
             shape.outline = MakeIntPolygon(StarRing(random, vertices(random), r, r, 0.8), 0);
             shape.holes.push_back(MakeIntPolygon(StarRing(random, 8, r * 0.3, r * 0.3, 1.0), 1));
@@ -58,10 +62,9 @@ std::vector<std::unique_ptr<PartType>> MakeJob(int typeCount)
     return types;
 }
 
-std::map<int, double> oneThreadSeconds; // by type count; the benchmarks run one after another
+std::map<int, double> oneThreadSeconds;  // by type count; the benchmarks run one after another
 
-void BM_NfpGeneration(benchmark::State& state)
-{
+void BM_NfpGeneration(benchmark::State& state) {
     const int typeCount = static_cast<int>(state.range(0));
     const unsigned threads = static_cast<unsigned>(state.range(1));
     std::vector<std::unique_ptr<PartType>> job = MakeJob(typeCount);
@@ -99,8 +102,7 @@ void BM_NfpGeneration(benchmark::State& state)
     }
 }
 
-void Sizes(benchmark::internal::Benchmark* bench)
-{
+void Sizes(benchmark::internal::Benchmark* bench) {
     const int64_t all = std::max(2u, std::thread::hardware_concurrency());
     for (int64_t types : {10, 40, 150}) {
         bench->Args({types, 1});
@@ -111,7 +113,7 @@ void Sizes(benchmark::internal::Benchmark* bench)
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_NfpGeneration)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -18,8 +18,7 @@ namespace {
 using searchtest::SearchJob;
 
 // Rectangles, L shapes and notched plates of 40 to 300 mm, free to turn, on a 1520 mm roll.
-SearchJob MakeJob(int partCount)
-{
+SearchJob MakeJob(int partCount) {
     std::mt19937_64 random(static_cast<uint64_t>(partCount));
     std::uniform_real_distribution<double> size(40, 300);
     std::vector<nx_part*> parts;
@@ -30,11 +29,15 @@ SearchJob MakeJob(int partCount)
         part->quantity = 1;
         part->rotation = 2;
         switch (id % 3) {
-        case 0: part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {0, h}}}; break;
-        case 1: part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h / 3}, {w / 3, h / 3}, {w / 3, h}, {0, h}}}; break;
+        case 0:
+            part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {0, h}}};
+            break;
+        case 1:
+            part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h / 3}, {w / 3, h / 3}, {w / 3, h}, {0, h}}};
+            break;
         default:
-            part->outline = new nx_contour{{{0, 0}, {w, 0}, {w, h}, {w * 0.6, h}, {w * 0.6, h * 0.5},
-                                            {w * 0.4, h * 0.5}, {w * 0.4, h}, {0, h}}};
+            part->outline = new nx_contour{
+                {{0, 0}, {w, 0}, {w, h}, {w * 0.6, h}, {w * 0.6, h * 0.5}, {w * 0.4, h * 0.5}, {w * 0.4, h}, {0, h}}};
             break;
         }
         parts.push_back(part);
@@ -44,8 +47,7 @@ SearchJob MakeJob(int partCount)
 
 // A worker with every part at a random place in a strip whose area is the parts' box area over
 // fill: the layout overlaps and the moves have work to do.
-std::unique_ptr<SearchWorkerInternals> PiledWorker(SearchJob& job, double fill, int64_t& length)
-{
+std::unique_ptr<SearchWorkerInternals> PiledWorker(SearchJob& job, double fill, int64_t& length) {
     std::unique_ptr<SearchWorkerInternals> worker = job.Worker();
     double boxArea = 0.0;
     for (const PartInstance* part : worker->parts)
@@ -69,9 +71,7 @@ std::unique_ptr<SearchWorkerInternals> PiledWorker(SearchJob& job, double fill, 
 
 // Moves of one kind in passes: overlaps measured, a pass of moves, the penalties raised; the
 // pile comes back whenever nothing overlaps.
-template <typename Move>
-void RunMoves(benchmark::State& state, Move move)
-{
+template <typename Move> void RunMoves(benchmark::State& state, Move move) {
     std::ostringstream quiet;
     std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
     {
@@ -97,25 +97,25 @@ void RunMoves(benchmark::State& state, Move move)
             }
         }
         state.counters["items"] = static_cast<double>(worker->ItemCount());
-        state.counters["moves_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["moves_per_s"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["moved"] = static_cast<double>(moved) / static_cast<double>(state.iterations());
     }
     std::cout.rdbuf(console);
 }
 
-void BM_LineMove(benchmark::State& state)
-{
-    RunMoves(state, [](SearchWorkerInternals& worker, int item) { return worker.LineMoveX(item) || worker.LineMoveY(item); });
+void BM_LineMove(benchmark::State& state) {
+    RunMoves(state,
+             [](SearchWorkerInternals& worker, int item) { return worker.LineMoveX(item) || worker.LineMoveY(item); });
 }
 
-void BM_WindowMove(benchmark::State& state)
-{
-    RunMoves(state, [](SearchWorkerInternals& worker, int item) { return worker.WindowMove(item, worker.windowRadius / 2); });
+void BM_WindowMove(benchmark::State& state) {
+    RunMoves(state,
+             [](SearchWorkerInternals& worker, int item) { return worker.WindowMove(item, worker.windowRadius / 2); });
 }
 
 // One solve of a pile in a strip of the parts' box area over 0.7, a few seconds at most.
-void BM_SolveAtLength(benchmark::State& state)
-{
+void BM_SolveAtLength(benchmark::State& state) {
     std::ostringstream quiet;
     std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
     {
@@ -133,7 +133,7 @@ void BM_SolveAtLength(benchmark::State& state)
     std::cout.rdbuf(console);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_LineMove)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowMove)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);

@@ -11,13 +11,15 @@ namespace nestbench {
 
 int BenchInstance::CopyCount() const {
     int count = 0;
-    for (const BenchPart& part : parts) count += part.quantity;
+    for (const BenchPart& part : parts)
+        count += part.quantity;
     return count;
 }
 
 double BenchInstance::ItemArea() const {
     double area = 0;
-    for (const BenchPart& part : parts) area += part.quantity * RingArea(part.outline);
+    for (const BenchPart& part : parts)
+        area += part.quantity * RingArea(part.outline);
     return area;
 }
 
@@ -49,8 +51,7 @@ bool ReadRing(const Json::Value& points, BenchRing& ring, std::string& error) {
 }
 
 bool ReadPart(const Json::Value& value, BenchPart& part, std::string& error) {
-    if (!value.isObject() || !value["id"].isInt() || !value["quantity"].isInt() ||
-        !value["rotation"].isInt()) {
+    if (!value.isObject() || !value["id"].isInt() || !value["quantity"].isInt() || !value["rotation"].isInt()) {
         error = "part needs integer id, quantity and rotation";
         return false;
     }
@@ -92,8 +93,7 @@ std::optional<BenchInstance> ParseBenchInstance(const std::string& text, std::st
         error = "not JSON: " + parseErrors;
         return std::nullopt;
     }
-    if (!root.isObject() || !root["name"].isString() || !root["height"].isNumeric() ||
-        !root["parts"].isArray()) {
+    if (!root.isObject() || !root["name"].isString() || !root["height"].isNumeric() || !root["parts"].isArray()) {
         error = "instance needs name, height and parts";
         return std::nullopt;
     }
@@ -108,7 +108,8 @@ std::optional<BenchInstance> ParseBenchInstance(const std::string& text, std::st
         instance.bestKnownDensity = root["best_known_density"].asDouble();
     for (const Json::Value& value : root["parts"]) {
         BenchPart part;
-        if (!ReadPart(value, part, error)) return std::nullopt;
+        if (!ReadPart(value, part, error))
+            return std::nullopt;
         instance.parts.push_back(std::move(part));
     }
     if (instance.CopyCount() == 0) {
@@ -127,7 +128,8 @@ std::optional<BenchInstance> ReadBenchInstance(const std::string& path, std::str
     std::ostringstream text;
     text << file.rdbuf();
     std::optional<BenchInstance> instance = ParseBenchInstance(text.str(), error);
-    if (!instance) error = path + ": " + error;
+    if (!instance)
+        error = path + ": " + error;
     return instance;
 }
 

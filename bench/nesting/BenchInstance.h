@@ -17,13 +17,13 @@ using BenchRing = std::vector<BenchPoint>;
 struct BenchPart {
     int id = 0;
     int quantity = 0;
-    int rotation = 0;  // 0 none, 1 the half turn, 2 the four quarter turns
+    int rotation = 0;   // 0 none, 1 the half turn, 2 the four quarter turns
     BenchRing outline;  // open ring, either orientation
 };
 
 struct BenchInstance {
     std::string name;
-    double height = 0;  // the strip's fixed extent along y; the length along x is open
+    double height = 0;                       // the strip's fixed extent along y; the length along x is open
     std::optional<double> bestKnownDensity;  // percent
     std::vector<BenchPart> parts;
 

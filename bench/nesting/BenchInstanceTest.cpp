@@ -35,9 +35,7 @@ TEST(BenchInstanceTest, ParsesInstance) {
 TEST(BenchInstanceTest, RejectsBrokenInstances) {
     const std::string part = R"("id": 0, "quantity": 1, "rotation": 0)";
     const std::string square = R"("outline": [[0, 0], [1, 0], [1, 1], [0, 1]])";
-    auto withPart = [](const std::string& body) {
-        return R"({"name": "x", "height": 10, "parts": [{)" + body + "}]}";
-    };
+    auto withPart = [](const std::string& body) { return R"({"name": "x", "height": 10, "parts": [{)" + body + "}]}"; };
     const std::map<std::string, std::string> cases = {
         {"{\"name\": ", "not JSON"},
         {R"({"name": "x", "parts": []})", "needs name, height and parts"},
@@ -75,21 +73,20 @@ TEST(BenchInstanceTest, ScalingToRollHeightKeepsDensity) {
     EXPECT_DOUBLE_EQ(scaled.parts[0].outline[2].y, 5 * factor);
     // A strip length L at the original height is L * factor after scaling.
     const double length = 20;
-    EXPECT_NEAR(scaled.ItemArea() / (scaled.height * length * factor),
-                instance.ItemArea() / (instance.height * length), 1e-12);
+    EXPECT_NEAR(scaled.ItemArea() / (scaled.height * length * factor), instance.ItemArea() / (instance.height * length),
+                1e-12);
 }
 
 TEST(BenchInstanceTest, CheckedInInstancesRead) {
     const std::string folder = NESTBENCH_INSTANCES;
     const std::map<std::string, int> copies = {
-        {"albano", 24}, {"dagli", 30}, {"fu", 12}, {"jakobs1", 25}, {"jakobs2", 25}, {"mao", 20},
-        {"marques", 24}, {"shapes0", 43}, {"shapes1", 43}, {"shirts", 99}, {"swim", 48}, {"trousers", 64},
+        {"albano", 24},  {"dagli", 30},   {"fu", 12},      {"jakobs1", 25}, {"jakobs2", 25}, {"mao", 20},
+        {"marques", 24}, {"shapes0", 43}, {"shapes1", 43}, {"shirts", 99},  {"swim", 48},    {"trousers", 64},
     };
     for (const auto& [name, count] : copies) {
         SCOPED_TRACE(name);
         std::string error;
-        const std::optional<BenchInstance> instance =
-            ReadBenchInstance(folder + "/" + name + ".json", error);
+        const std::optional<BenchInstance> instance = ReadBenchInstance(folder + "/" + name + ".json", error);
         ASSERT_TRUE(instance) << error;
         EXPECT_EQ(instance->name, name);
         EXPECT_EQ(instance->CopyCount(), count);

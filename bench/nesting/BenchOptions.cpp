@@ -10,10 +10,12 @@ std::optional<BenchOptions> ParseBenchOptions(int argc, char** argv, std::string
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> std::optional<double> {
-            if (i + 1 >= argc) return std::nullopt;
+            if (i + 1 >= argc)
+                return std::nullopt;
             char* end = nullptr;
             const double number = std::strtod(argv[++i], &end);
-            if (*end != '\0' || !(number > 0)) return std::nullopt;
+            if (*end != '\0' || !(number > 0))
+                return std::nullopt;
             return number;
         };
         if (arg == "--short") {

@@ -11,7 +11,8 @@ using ::testing::HasSubstr;
 std::optional<BenchOptions> Parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "bench");
     std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
     return ParseBenchOptions(static_cast<int>(argv.size()), argv.data(), error);
 }
 

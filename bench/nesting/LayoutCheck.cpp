@@ -59,13 +59,13 @@ bool BoxesMeet(const cl::IntRect& a, const cl::IntRect& b) {
 
 double AreaOf(const cl::Paths& paths) {
     double area = 0;
-    for (const cl::Path& path : paths) area += cl::Area(path);  // holes count negative
+    for (const cl::Path& path : paths)
+        area += cl::Area(path);  // holes count negative
     return area / (kScale * kScale);
 }
 
 std::string Describe(const BenchInstance& instance, const BenchPlacement& placement) {
-    return "part " + std::to_string(instance.parts[placement.part].id) + " copy " +
-           std::to_string(placement.copy);
+    return "part " + std::to_string(instance.parts[placement.part].id) + " copy " + std::to_string(placement.copy);
 }
 
 std::string Number(double value) {
@@ -84,7 +84,8 @@ BenchRing PlacedRing(const BenchRing& outline, const BenchPlacement& placement) 
     for (const BenchPoint& p : outline) {
         double x = c * p.x - s * p.y;
         double y = s * p.x + c * p.y;
-        if (placement.mirrored) y = -y;
+        if (placement.mirrored)
+            y = -y;
         ring.push_back({x + placement.x, y + placement.y});
     }
     return ring;
@@ -95,7 +96,8 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
     LayoutReport report;
     report.expected = instance.CopyCount();
     auto problem = [&](const std::string& text) {
-        if (report.problems.size() < options.maxProblems) report.problems.push_back(text);
+        if (report.problems.size() < options.maxProblems)
+            report.problems.push_back(text);
     };
 
     std::map<std::pair<int, int>, int> seen;  // (part, copy) -> times placed
@@ -108,7 +110,8 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
             continue;
         }
         const BenchPart& part = instance.parts[placement.part];
-        if (!placement.placed) continue;
+        if (!placement.placed)
+            continue;
         const std::string name = Describe(instance, placement);
         if (placement.copy < 0 || placement.copy >= part.quantity) {
             problem(name + " does not exist");
@@ -119,22 +122,24 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
             continue;
         }
         const BenchRing ring = PlacedRing(part.outline, placement);
-        for (const BenchPoint& p : ring) maxX = std::max(maxX, p.x);
+        for (const BenchPoint& p : ring)
+            maxX = std::max(maxX, p.x);
         placedArea += RingArea(ring);
         ++report.placed;
         const cl::Path path = ToPath(ring);
         cl::Paths shrunk = Shrunk(path, options.tolerance);
-        if (shrunk.empty()) continue;  // thinner than the tolerance: cannot overlap
+        if (shrunk.empty())
+            continue;  // thinner than the tolerance: cannot overlap
         copies.push_back({name, std::move(shrunk), BoxOf(path)});
     }
     if (report.placed < report.expected)
-        problem(std::to_string(report.expected - report.placed) + " of " +
-                std::to_string(report.expected) + " copies not placed");
+        problem(std::to_string(report.expected - report.placed) + " of " + std::to_string(report.expected) +
+                " copies not placed");
 
     // Containment: nothing below x = 0 or outside 0 <= y <= height.
     const cl::cInt far = std::llround((maxX + 1) * kScale);
-    const cl::Path strip{{0, 0}, {far, 0}, {far, std::llround(instance.height * kScale)},
-                         {0, std::llround(instance.height * kScale)}};
+    const cl::Path strip{
+        {0, 0}, {far, 0}, {far, std::llround(instance.height * kScale)}, {0, std::llround(instance.height * kScale)}};
     for (const Copy& copy : copies) {
         cl::Clipper clipper;
         clipper.AddPaths(copy.shrunk, cl::ptSubject, true);
@@ -142,12 +147,14 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
         cl::Paths outside;
         clipper.Execute(cl::ctDifference, outside, cl::pftNonZero, cl::pftNonZero);
         const double area = AreaOf(outside);
-        if (area > 0) problem(copy.name + " leaves the strip (area " + Number(area) + ")");
+        if (area > 0)
+            problem(copy.name + " leaves the strip (area " + Number(area) + ")");
     }
 
     for (size_t i = 0; i < copies.size(); ++i) {
         for (size_t j = i + 1; j < copies.size(); ++j) {
-            if (!BoxesMeet(copies[i].box, copies[j].box)) continue;
+            if (!BoxesMeet(copies[i].box, copies[j].box))
+                continue;
             cl::Clipper clipper;
             clipper.AddPaths(copies[i].shrunk, cl::ptSubject, true);
             clipper.AddPaths(copies[j].shrunk, cl::ptClip, true);

@@ -27,8 +27,8 @@ BenchRing PlacedRing(const BenchRing& outline, const BenchPlacement& placement);
 struct LayoutReport {
     bool valid = false;
     std::vector<std::string> problems;  // the first few faults found, empty when valid
-    double length = 0;   // largest x of any placed copy; the strip starts at x = 0
-    double density = 0;  // area of the placed copies / (height x length)
+    double length = 0;                  // largest x of any placed copy; the strip starts at x = 0
+    double density = 0;                 // area of the placed copies / (height x length)
     int placed = 0;
     int expected = 0;
 };

@@ -48,7 +48,8 @@ TEST(LayoutCheckTest, FindsOverlapsProtrusionsAndMissingCopies) {
         {"turned out of the strip", {At(0, 0, 0, 0), At(0, 1, 4, 0, -quarter), At(1, 0, 8, 0)}, "leaves the strip"},
         {"copy missing", {At(0, 0, 0, 0), At(1, 0, 8, 0)}, "1 of 3 copies not placed"},
         {"copy placed twice", {At(0, 0, 0, 0), At(0, 0, 4, 0), At(1, 0, 8, 0)}, "placed twice"},
-        {"copy that does not exist", {At(0, 0, 0, 0), At(0, 1, 4, 0), At(0, 2, 4, 4), At(1, 0, 8, 0)},
+        {"copy that does not exist",
+         {At(0, 0, 0, 0), At(0, 1, 4, 0), At(0, 2, 4, 4), At(1, 0, 8, 0)},
          "does not exist"},
     };
     const BenchInstance instance = SquaresAndL();
@@ -95,10 +96,8 @@ TEST(LayoutCheckTest, PlacedRingRotatesThenMirrorsThenMoves) {
     };
     const double pi = std::numbers::pi;
     const std::vector<Case> cases = {
-        {0, false, {{5, 5}, {7, 5}, {5, 6}}},
-        {pi / 2, false, {{5, 5}, {5, 7}, {4, 5}}},
-        {pi, false, {{5, 5}, {3, 5}, {5, 4}}},
-        {0, true, {{5, 5}, {7, 5}, {5, 4}}},
+        {0, false, {{5, 5}, {7, 5}, {5, 6}}},     {pi / 2, false, {{5, 5}, {5, 7}, {4, 5}}},
+        {pi, false, {{5, 5}, {3, 5}, {5, 4}}},    {0, true, {{5, 5}, {7, 5}, {5, 4}}},
         {pi / 2, true, {{5, 5}, {5, 3}, {4, 5}}},
     };
     for (const Case& c : cases) {

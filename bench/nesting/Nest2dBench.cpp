@@ -40,30 +40,36 @@ struct Attempt {
 // hull shares the outline's frame, so the placement found for it places the outline.
 libnest2d::Item ToItem(const BenchRing& outline) {
     ClipperLib::Path path;
-    for (const BenchPoint& p : outline) path.emplace_back(std::llround(p.x * kUnits), std::llround(p.y * kUnits));
+    for (const BenchPoint& p : outline)
+        path.emplace_back(std::llround(p.x * kUnits), std::llround(p.y * kUnits));
     path.push_back(path.front());
     path = libnest2d::shapelike::convexHull(path);
-    if (ClipperLib::Orientation(path)) std::reverse(path.begin(), path.end());  // wants clockwise
-    if (path.front() != path.back()) path.push_back(path.front());             // and closed
+    if (ClipperLib::Orientation(path))
+        std::reverse(path.begin(), path.end());  // wants clockwise
+    if (path.front() != path.back())
+        path.push_back(path.front());  // and closed
     return libnest2d::Item(path);
 }
 
 std::vector<libnest2d::Radians> Rotations(const BenchInstance& instance) {
     int mode = 2;
-    for (const BenchPart& part : instance.parts) mode = std::min(mode, part.rotation);
+    for (const BenchPart& part : instance.parts)
+        mode = std::min(mode, part.rotation);
     const double pi = libnest2d::Pi;
-    if (mode == 0) return {0.0};
-    if (mode == 1) return {0.0, pi};
+    if (mode == 0)
+        return {0.0};
+    if (mode == 1)
+        return {0.0, pi};
     return {0.0, pi / 2, pi, 3 * pi / 2};
 }
 
 // One libnest2d run into a bin of the given length. Nothing when not all copies fit in
 // the one bin or the run was stopped.
-std::optional<Attempt> NestInto(const BenchInstance& instance, const std::vector<Copy>& copies,
-                                double length, unsigned threads, const libnest2d::StopCondition& stop,
-                                std::string& error) {
+std::optional<Attempt> NestInto(const BenchInstance& instance, const std::vector<Copy>& copies, double length,
+                                unsigned threads, const libnest2d::StopCondition& stop, std::string& error) {
     std::vector<libnest2d::Item> items;
-    for (const Copy& copy : copies) items.push_back(ToItem(instance.parts[copy.part].outline));
+    for (const Copy& copy : copies)
+        items.push_back(ToItem(instance.parts[copy.part].outline));
 
     using Placer = libnest2d::NfpPlacer;
     using Alignment = Placer::Config::Alignment;
@@ -80,20 +86,23 @@ std::optional<Attempt> NestInto(const BenchInstance& instance, const std::vector
     const double height = instance.height * kUnits;
     auto pile = std::make_shared<libnest2d::Box>();
     auto pileEmpty = std::make_shared<bool>(true);
-    config.placer_config.before_packing = [pile, pileEmpty](const libnest2d::nfp::Shapes<libnest2d::PolygonImpl>& merged,
-                                                            const auto&, const auto&) {
-        *pileEmpty = merged.empty();
-        if (!merged.empty()) *pile = libnest2d::shapelike::boundingBox(merged);
-    };
+    config.placer_config.before_packing =
+        [pile, pileEmpty](const libnest2d::nfp::Shapes<libnest2d::PolygonImpl>& merged, const auto&, const auto&) {
+            *pileEmpty = merged.empty();
+            if (!merged.empty())
+                *pile = libnest2d::shapelike::boundingBox(merged);
+        };
     config.placer_config.object_function = [norm, height, pile, pileEmpty](const libnest2d::Item& item) {
         const libnest2d::Box box = item.boundingBox();
-        if (*pileEmpty) return (box.maxCorner().X + 0.05 * box.maxCorner().Y) / norm;
+        if (*pileEmpty)
+            return (box.maxCorner().X + 0.05 * box.maxCorner().Y) / norm;
         const double left = std::min(pile->minCorner().X, box.minCorner().X);
         const double right = std::max(pile->maxCorner().X, box.maxCorner().X);
         const double bottom = std::min(pile->minCorner().Y, box.minCorner().Y);
         const double top = std::max(pile->maxCorner().Y, box.maxCorner().Y);
         double score = (right - left + 0.1 * (box.maxCorner().X - left) + 0.05 * (box.maxCorner().Y - bottom)) / norm;
-        if (top - bottom > height) score += 1 + (top - bottom - height) / norm;
+        if (top - bottom > height)
+            score += 1 + (top - bottom - height) / norm;
         return score;
     };
 
@@ -106,11 +115,13 @@ std::optional<Attempt> NestInto(const BenchInstance& instance, const std::vector
         error = e.what();
         return std::nullopt;
     }
-    if (bins != 1 || stop()) return std::nullopt;
+    if (bins != 1 || stop())
+        return std::nullopt;
 
     Attempt attempt;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].binId() != 0) return std::nullopt;
+        if (items[i].binId() != 0)
+            return std::nullopt;
         BenchPlacement placement;
         placement.part = copies[i].part;
         placement.copy = copies[i].copy;
@@ -127,11 +138,12 @@ std::optional<Attempt> NestInto(const BenchInstance& instance, const std::vector
 std::string RunInstance(const BenchInstance& instance, const BenchOptions& options) {
     std::vector<Copy> copies;
     for (size_t p = 0; p < instance.parts.size(); ++p)
-        for (int c = 0; c < instance.parts[p].quantity; ++c) copies.push_back({static_cast<int>(p), c});
+        for (int c = 0; c < instance.parts[p].quantity; ++c)
+            copies.push_back({static_cast<int>(p), c});
 
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(options.seconds));
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     const libnest2d::StopCondition never = [] { return false; };
     const libnest2d::StopCondition timeUp = [deadline] { return Clock::now() >= deadline; };
 
@@ -148,11 +160,14 @@ std::string RunInstance(const BenchInstance& instance, const BenchOptions& optio
             step /= 2;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!error.empty()) std::cerr << instance.name << ": libnest2d: " << error << "\n";
-    if (!best) return ResultLine(instance.name, 0, 0, seconds, "no layout: " + (error.empty() ? "did not fit" : error));
+    if (!error.empty())
+        std::cerr << instance.name << ": libnest2d: " << error << "\n";
+    if (!best)
+        return ResultLine(instance.name, 0, 0, seconds, "no layout: " + (error.empty() ? "did not fit" : error));
 
     const LayoutReport report = CheckLayout(instance, best->placements);
-    for (const std::string& problem : report.problems) std::cerr << instance.name << ": " << problem << "\n";
+    for (const std::string& problem : report.problems)
+        std::cerr << instance.name << ": " << problem << "\n";
     return ResultLine(instance.name, report.length, report.density, seconds,
                       report.valid ? "ok" : "FAIL " + report.problems.front());
 }

@@ -58,7 +58,8 @@ std::optional<Engine> LoadEngine(const std::string& path, std::string& error) {
     bind(engine.stop, "nx_stop");
     bind(engine.closed, "nx_closed");
     bind(engine.free, "nx_free");
-    if (!found) return std::nullopt;  // the library stays loaded; the process ends soon
+    if (!found)
+        return std::nullopt;  // the library stays loaded; the process ends soon
     return engine;
 }
 
@@ -102,9 +103,11 @@ Job BuildJob(const BenchInstance& instance, bool minimumRectangle) {
         auto part = std::make_unique<nx_part>();
         part->id = benchPart.id;
         part->quantity = benchPart.quantity;
-        part->rotation = minimumRectangle && benchPart.rotation == kQuarterTurns ? kMinimumRectangle : benchPart.rotation;
+        part->rotation =
+            minimumRectangle && benchPart.rotation == kQuarterTurns ? kMinimumRectangle : benchPart.rotation;
         part->outline = new nx_contour;  // owned by the part
-        for (const BenchPoint& p : benchPart.outline) part->outline->points.emplace_back(p.x, p.y);
+        for (const BenchPoint& p : benchPart.outline)
+            part->outline->points.emplace_back(p.x, p.y);
         job.parts.push_back(part.get());
         job.owned.push_back(std::move(part));
     }
@@ -115,7 +118,8 @@ Job BuildJob(const BenchInstance& instance, bool minimumRectangle) {
 // outline turned about its own origin (then mirrored), moved so that the centre of the
 // turned outline's bounding box lands on the engine's point.
 BenchPlacement AsPlacedByTheProgram(const BenchPart& part, int partIndex, const nx_placement& placed) {
-    BenchPlacement placement{partIndex, placed.id & 0xffff, placed.slot != -1, 0, 0, placed.angle, placed.mirrored != 0};
+    BenchPlacement placement{partIndex, placed.id & 0xffff, placed.slot != -1,   0,
+                             0,         placed.angle,       placed.mirrored != 0};
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (const BenchPoint& p : PlacedRing(part.outline, placement)) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -130,17 +134,18 @@ BenchPlacement AsPlacedByTheProgram(const BenchPart& part, int partIndex, const 
 constexpr double kStopGraceSeconds = 30;
 
 // stuck is set when the run did not end after nx_stop; the engine cannot be freed then.
-std::string RunInstance(const Engine& engine, const BenchInstance& original, const BenchOptions& options,
-                        bool& stuck) {
+std::string RunInstance(const Engine& engine, const BenchInstance& original, const BenchOptions& options, bool& stuck) {
     const BenchInstance instance = Centred(original);
     std::map<int, int> partIndex;  // part id -> index
-    for (size_t i = 0; i < instance.parts.size(); ++i) partIndex[instance.parts[i].id] = static_cast<int>(i);
+    for (size_t i = 0; i < instance.parts.size(); ++i)
+        partIndex[instance.parts[i].id] = static_cast<int>(i);
 
     Job job = BuildJob(instance, options.minimumRectangle);
     const Clock::time_point start = Clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     const int initResult = engine.init(job.sheet.get(), 0, &job.parts, 0.0);
-    if (initResult != 0) return ResultLine(instance.name, 0, 0, elapsed(), "no layout: nx_init gave " + std::to_string(initResult));
+    if (initResult != 0)
+        return ResultLine(instance.name, 0, 0, elapsed(), "no layout: nx_init gave " + std::to_string(initResult));
     job = Job();  // the engine keeps no pointer into the job
 
     std::vector<nx_placement> placements(instance.CopyCount() + 1);
@@ -166,7 +171,8 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     result.value = -1;  // take the best layout again, compacted
     const bool got = engine.query(&result, true);
     engine.free();
-    if (!got) return ResultLine(instance.name, 0, 0, seconds, "no layout: nx_query gave nothing");
+    if (!got)
+        return ResultLine(instance.name, 0, 0, seconds, "no layout: nx_query gave nothing");
 
     std::vector<BenchPlacement> benchPlacements;
     for (int i = 0; i < result.count; ++i) {
@@ -177,7 +183,8 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
         benchPlacements.push_back(AsPlacedByTheProgram(instance.parts[part->second], part->second, placed));
     }
     const LayoutReport report = CheckLayout(instance, benchPlacements);
-    for (const std::string& problem : report.problems) std::cerr << instance.name << ": " << problem << "\n";
+    for (const std::string& problem : report.problems)
+        std::cerr << instance.name << ": " << problem << "\n";
     return ResultLine(instance.name, report.length, report.density, seconds,
                       report.valid ? "ok" : "FAIL " + report.problems.front());
 }
@@ -196,9 +203,10 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<BenchOptions> options = ParseBenchOptions(static_cast<int>(args.size()), args.data(), error);
     if (!options) {
-        std::cerr << "nxe_bench: " << error
-                  << "\nusage: nxe_bench [--short | --full | --time SECONDS] [--threads N] [--mode3] [--engine LIBRARY] "
-                     "INSTANCE.json ...\n";
+        std::cerr
+            << "nxe_bench: " << error
+            << "\nusage: nxe_bench [--short | --full | --time SECONDS] [--threads N] [--mode3] [--engine LIBRARY] "
+               "INSTANCE.json ...\n";
         return 2;
     }
     // Results go to the real standard output; the engine's own lines go to standard error.

@@ -11,33 +11,29 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-CGLCurve Square(float x0, float y0, float side)
-{
+CGLCurve Square(float x0, float y0, float side) {
     return CGLCurve(GeomCurve(
         std::vector<float>{x0, y0, 0, x0 + side, y0, 0, x0 + side, y0 + side, 0, x0, y0 + side, 0, x0, y0, 0}));
 }
 
-LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void BM_DrawScene(benchmark::State& state)
-{
+void BM_DrawScene(benchmark::State& state) {
     const int pieces = static_cast<int>(state.range(0));
     WNDCLASSEXW wc{};
     wc.lpfnWndProc = &CanvasProc;
     wc.lpszClassName = L"DrawSceneBenchCanvas";
     RegisterClassExW(&wc);
-    HWND canvas = CreateWindowExW(0, L"DrawSceneBenchCanvas", L"", 0, 0, 0, 1920, 1080, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND canvas =
+        CreateWindowExW(0, L"DrawSceneBenchCanvas", L"", 0, 0, 0, 1920, 1080, nullptr, nullptr, nullptr, nullptr);
     CGLDrawView view;
     view.InitOpenGL(canvas, false, true, true, false);
     view.ResizeOpenGL(1920, 1080);
     CGLDrawView::SetDrawTri(true);
     const int perRow = 50;
-    for (int i = 0; i < pieces; ++i)
-    {
+    for (int i = 0; i < pieces; ++i) {
         const float x = -7400.0f + static_cast<float>(i / perRow) * 29.0f;
         const float y = -740.0f + static_cast<float>(i % perRow) * 29.0f;
         CGLCurveGroup piece;

@@ -17,4 +17,6 @@ std::size_t WriteWithin(int fd, const void* data, std::size_t size, std::chrono:
 std::optional<std::string> ReadWithin(int fd, std::size_t maxBytes, std::chrono::milliseconds bound);
 
 // A Windows handle of a vendor library or a channel is a file descriptor on this platform.
-inline int DescriptorOf(void* handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
+inline int DescriptorOf(void* handle) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+}

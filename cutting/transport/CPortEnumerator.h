@@ -10,32 +10,32 @@
 #include "platform/win32/Registry.h"
 
 struct SerialPortEntry {
-  std::wstring devicePath;    // the path to open
-  std::wstring portName;      // COM3, ttyUSB0
-  std::wstring friendlyName;  // "USB Serial Port (ttyUSB0)"
-  bool usb = false;
-  std::wstring description;
+    std::wstring devicePath;    // the path to open
+    std::wstring portName;      // COM3, ttyUSB0
+    std::wstring friendlyName;  // "USB Serial Port (ttyUSB0)"
+    bool usb = false;
+    std::wstring description;
 
-  bool operator==(const SerialPortEntry&) const = default;
+    bool operator==(const SerialPortEntry&) const = default;
 };
 
 using SerialPortList = std::vector<SerialPortEntry>;
 
 // Where the device-interface method looks; tests point it at a tree of their own.
 struct PortSearchPlaces {
-  std::filesystem::path ttyClass = "/sys/class/tty";
-  std::filesystem::path devices = "/dev";
+    std::filesystem::path ttyClass = "/sys/class/tty";
+    std::filesystem::path devices = "/dev";
 };
 
 class CPortEnumerator {
- public:
-  // Replaces the list with the ports found; with ignoreBusyPorts, only those that open.
-  static void EnumPorts(SerialPortList& ports, bool ignoreBusyPorts);
-  static void EnumPortsWdm(SerialPortList& ports);
-  static void EnumPortsNt4(SerialPortList& ports);
-  static void EnumPortsFromRegistry(SerialPortList& ports);
-  static void ReadPortKey(HKEY key, bool usb, SerialPortList& ports);
+public:
+    // Replaces the list with the ports found; with ignoreBusyPorts, only those that open.
+    static void EnumPorts(SerialPortList& ports, bool ignoreBusyPorts);
+    static void EnumPortsWdm(SerialPortList& ports);
+    static void EnumPortsNt4(SerialPortList& ports);
+    static void EnumPortsFromRegistry(SerialPortList& ports);
+    static void ReadPortKey(HKEY key, bool usb, SerialPortList& ports);
 
-  // Tests only; set before the enumerator runs.
-  static void SetSearchPlaces(const PortSearchPlaces& places);
+    // Tests only; set before the enumerator runs.
+    static void SetSearchPlaces(const PortSearchPlaces& places);
 };

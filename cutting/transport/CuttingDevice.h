@@ -11,19 +11,18 @@
 inline constexpr std::int32_t kSerialPortIndex = -2;
 inline constexpr std::int32_t kUsbSerialAdapterPortIndex = -1;
 
-struct CuttingDevice
-{
-    std::wstring pid;          // USB product id text of a registered machine
-    std::wstring vid;          // USB vendor id text of a registered machine
-    std::wstring name;         // shown and matched
-    std::wstring usbDetail;    // interface-class text of a machine found on USB
-    std::wstring vendorDevice; // the device name the Mimaki library reported
+struct CuttingDevice {
+    std::wstring pid;           // USB product id text of a registered machine
+    std::wstring vid;           // USB vendor id text of a registered machine
+    std::wstring name;          // shown and matched
+    std::wstring usbDetail;     // interface-class text of a machine found on USB
+    std::wstring vendorDevice;  // the device name the Mimaki library reported
     std::int32_t machineType = 0;
     // -2 a serial port, -1 a USB-to-serial adapter port, 0 or more the machine's index in
     // the USB link's device table (0 for vendor-library entries).
     std::int32_t portIndex = 0;
-    bool portFlag = false;     // a serial-port entry
-    std::wstring portText;     // the port name of a port-index -1 entry
+    bool portFlag = false;  // a serial-port entry
+    std::wstring portText;  // the port name of a port-index -1 entry
 
     bool operator==(const CuttingDevice&) const = default;
 };

@@ -9,12 +9,12 @@
 struct libusb_context;
 
 class LibusbBackend : public UsbBackend {
- public:
-  LibusbBackend();
-  ~LibusbBackend() override;
-  std::optional<std::vector<std::wstring>> InterfacePaths(const GUID& interfaceClass) override;
-  std::unique_ptr<UsbConnection> Open(const std::wstring& path) override;
+public:
+    LibusbBackend();
+    ~LibusbBackend() override;
+    std::optional<std::vector<std::wstring>> InterfacePaths(const GUID& interfaceClass) override;
+    std::unique_ptr<UsbConnection> Open(const std::wstring& path) override;
 
- private:
-  libusb_context* context_ = nullptr;  // null when libusb could not start
+private:
+    libusb_context* context_ = nullptr;  // null when libusb could not start
 };

@@ -7,16 +7,17 @@ std::optional<SystemVersion> overrideAnswer;
 }  // namespace
 
 std::optional<SystemVersion> QuerySystemVersion() {
-  if (overridden) return overrideAnswer;
-  return SystemVersion{10, 0, VER_PLATFORM_WIN32_NT};
+    if (overridden)
+        return overrideAnswer;
+    return SystemVersion{10, 0, VER_PLATFORM_WIN32_NT};
 }
 
 void SetSystemVersionForTests(std::optional<SystemVersion> answer) {
-  overridden = true;
-  overrideAnswer = answer;
+    overridden = true;
+    overrideAnswer = answer;
 }
 
 void ResetSystemVersion() {
-  overridden = false;
-  overrideAnswer.reset();
+    overridden = false;
+    overrideAnswer.reset();
 }

@@ -10,9 +10,9 @@ inline constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
 inline constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 
 struct SystemVersion {
-  DWORD majorVersion = 0;
-  DWORD minorVersion = 0;
-  DWORD platformId = 0;
+    DWORD majorVersion = 0;
+    DWORD minorVersion = 0;
+    DWORD platformId = 0;
 };
 
 // Nothing when the query fails.

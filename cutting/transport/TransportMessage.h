@@ -5,6 +5,6 @@
 #include <string>
 
 struct TransportMessage {
-  std::wstring title;
-  std::wstring text;
+    std::wstring title;
+    std::wstring text;
 };

@@ -14,19 +14,19 @@
 #include "platform/win32/WinDef.h"
 
 class UsbConnection {
- public:
-  virtual ~UsbConnection() = default;
-  // Writes within the bound; returns the bytes that went out. Fewer than size sets the last error.
-  virtual std::size_t BulkWrite(const BYTE* data, std::size_t size, std::chrono::milliseconds bound) = 0;
+public:
+    virtual ~UsbConnection() = default;
+    // Writes within the bound; returns the bytes that went out. Fewer than size sets the last error.
+    virtual std::size_t BulkWrite(const BYTE* data, std::size_t size, std::chrono::milliseconds bound) = 0;
 };
 
 class UsbBackend {
- public:
-  virtual ~UsbBackend() = default;
-  // The paths of the present devices that offer the interface class, nothing when no set can be had.
-  virtual std::optional<std::vector<std::wstring>> InterfacePaths(const GUID& interfaceClass) = 0;
-  // The path as CUsbIF opens it: the device path followed by one backslash.
-  virtual std::unique_ptr<UsbConnection> Open(const std::wstring& path) = 0;
+public:
+    virtual ~UsbBackend() = default;
+    // The paths of the present devices that offer the interface class, nothing when no set can be had.
+    virtual std::optional<std::vector<std::wstring>> InterfacePaths(const GUID& interfaceClass) = 0;
+    // The path as CUsbIF opens it: the device path followed by one backslash.
+    virtual std::unique_ptr<UsbConnection> Open(const std::wstring& path) = 0;
 };
 
 // The backend in use; SetUsbBackend(nullptr) goes back to libusb. Set before a cutting dialog

@@ -14,8 +14,8 @@ inline constexpr int kUsbDeviceTableSize = 8;
 inline constexpr std::size_t kUsbDevicePathCharacters = 256;
 
 struct UsbDeviceEntry {
-  std::wstring devicePath;
-  std::unique_ptr<UsbConnection> handle;  // the open device, or none
+    std::wstring devicePath;
+    std::unique_ptr<UsbConnection> handle;  // the open device, or none
 };
 
 extern std::array<UsbDeviceEntry, kUsbDeviceTableSize> UsbDeviceTable;

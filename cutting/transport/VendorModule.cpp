@@ -6,6 +6,10 @@ namespace {
 std::atomic<long long> writeStallMilliseconds{5000};  // atomic: set by tests, read by senders
 }
 
-std::chrono::milliseconds VendorWriteStallBound() { return std::chrono::milliseconds(writeStallMilliseconds.load()); }
+std::chrono::milliseconds VendorWriteStallBound() {
+    return std::chrono::milliseconds(writeStallMilliseconds.load());
+}
 
-void SetVendorWriteStallBound(std::chrono::milliseconds bound) { writeStallMilliseconds = bound.count(); }
+void SetVendorWriteStallBound(std::chrono::milliseconds bound) {
+    writeStallMilliseconds = bound.count();
+}

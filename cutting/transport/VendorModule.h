@@ -7,23 +7,23 @@
 #include "platform/win32/Module.h"
 
 class VendorModule {
- public:
-  explicit VendorModule(const char* fileName) : module_(LoadLibraryA(fileName)) {}
-  ~VendorModule() {
-    if (module_ != nullptr) FreeLibrary(module_);
-  }
-  VendorModule(const VendorModule&) = delete;
-  VendorModule& operator=(const VendorModule&) = delete;
+public:
+    explicit VendorModule(const char* fileName) : module_(LoadLibraryA(fileName)) {}
+    ~VendorModule() {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
+    }
+    VendorModule(const VendorModule&) = delete;
+    VendorModule& operator=(const VendorModule&) = delete;
 
-  bool loaded() const { return module_ != nullptr; }
-  // The entry of that name as the given function type, or null.
-  template <typename Function>
-  Function Entry(const char* name) const {
-    return module_ ? reinterpret_cast<Function>(GetProcAddress(module_, name)) : nullptr;
-  }
+    bool loaded() const { return module_ != nullptr; }
+    // The entry of that name as the given function type, or null.
+    template <typename Function> Function Entry(const char* name) const {
+        return module_ ? reinterpret_cast<Function>(GetProcAddress(module_, name)) : nullptr;
+    }
 
- private:
-  HMODULE module_;
+private:
+    HMODULE module_;
 };
 
 // How long a write to a vendor library's handle may go without progress (5 s; tests shorten it).

@@ -13,10 +13,10 @@
 namespace gdi {
 
 class GdiObject {
- public:
-  virtual ~GdiObject() = default;
-  // The OBJ_ value GetObjectType answers.
-  virtual DWORD ObjectType() const = 0;
+public:
+    virtual ~GdiObject() = default;
+    // The OBJ_ value GetObjectType answers.
+    virtual DWORD ObjectType() const = 0;
 };
 
 // Guards the table, every object in it, the surface windows and the FreeType library.
@@ -35,17 +35,16 @@ int CountCreatedObjects();
 void ReportInvalidHandle();
 
 // The object behind a handle when it is a T; else null.
-template <class T>
-T* Find(HGDIOBJ handle) {
-  return dynamic_cast<T*>(FindObject(handle));
+template <class T> T* Find(HGDIOBJ handle) {
+    return dynamic_cast<T*>(FindObject(handle));
 }
 
 // As Find, and a null answer sets the last error to ERROR_INVALID_HANDLE, as Win32 does.
-template <class T>
-T* Checked(HGDIOBJ handle) {
-  T* object = Find<T>(handle);
-  if (object == nullptr) ReportInvalidHandle();
-  return object;
+template <class T> T* Checked(HGDIOBJ handle) {
+    T* object = Find<T>(handle);
+    if (object == nullptr)
+        ReportInvalidHandle();
+    return object;
 }
 
 }  // namespace gdi

@@ -18,31 +18,30 @@ constexpr long long kMaxPicturePixels = 32LL * 1024 * 1024;
 enum class PictureFormat { Unknown, Png, Jpeg, Bmp };
 
 enum class PictureError {
-  None,
-  UnknownFormat,  // not PNG, JPEG or BMP by signature
-  Malformed,      // a header or a JPEG marker segment that does not hold together
-  TooLarge,       // beyond kMaxPictureSide or kMaxPicturePixels
-  DecodeFailed,   // stb_image refused the data
+    None,
+    UnknownFormat,  // not PNG, JPEG or BMP by signature
+    Malformed,      // a header or a JPEG marker segment that does not hold together
+    TooLarge,       // beyond kMaxPictureSide or kMaxPicturePixels
+    DecodeFailed,   // stb_image refused the data
 };
 
 enum class PictureAlpha { Straight, Premultiplied };
 
 struct DecodedPicture {
-  PictureError error = PictureError::None;
-  PictureFormat format = PictureFormat::Unknown;
-  int width = 0;
-  int height = 0;
-  bool hasAlpha = false;            // some pixel is not fully opaque
-  std::vector<std::uint8_t> pixels; // B, G, R, A per pixel, top row first (a 32-bit DIB's order)
+    PictureError error = PictureError::None;
+    PictureFormat format = PictureFormat::Unknown;
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;             // some pixel is not fully opaque
+    std::vector<std::uint8_t> pixels;  // B, G, R, A per pixel, top row first (a 32-bit DIB's order)
 
-  explicit operator bool() const { return error == PictureError::None; }
+    explicit operator bool() const { return error == PictureError::None; }
 };
 
 // The format by signature alone.
 PictureFormat PictureFormatOf(const std::uint8_t* data, std::size_t size);
 
 // Decodes a PNG, JPEG or BMP; on failure the result holds only the error.
-DecodedPicture DecodePicture(const std::uint8_t* data, std::size_t size,
-                             PictureAlpha alpha = PictureAlpha::Straight);
+DecodedPicture DecodePicture(const std::uint8_t* data, std::size_t size, PictureAlpha alpha = PictureAlpha::Straight);
 
 }  // namespace ardenix

@@ -3,8 +3,8 @@
 // buffer (WindowSurface.h); SwapBuffers makes it the window's shown image.
 #pragma once
 
-#include "platform/win32/WinDef.h"
 #include "platform/gdi/WinGdi.h"
+#include "platform/win32/WinDef.h"
 
 constexpr DWORD PFD_DOUBLEBUFFER = 0x00000001;
 constexpr DWORD PFD_STEREO = 0x00000002;
@@ -17,32 +17,32 @@ constexpr BYTE PFD_TYPE_COLORINDEX = 1;
 constexpr BYTE PFD_MAIN_PLANE = 0;
 
 struct PIXELFORMATDESCRIPTOR {
-  WORD nSize = 40;
-  WORD nVersion = 1;
-  DWORD dwFlags = 0;
-  BYTE iPixelType = PFD_TYPE_RGBA;
-  BYTE cColorBits = 0;
-  BYTE cRedBits = 0;
-  BYTE cRedShift = 0;
-  BYTE cGreenBits = 0;
-  BYTE cGreenShift = 0;
-  BYTE cBlueBits = 0;
-  BYTE cBlueShift = 0;
-  BYTE cAlphaBits = 0;
-  BYTE cAlphaShift = 0;
-  BYTE cAccumBits = 0;
-  BYTE cAccumRedBits = 0;
-  BYTE cAccumGreenBits = 0;
-  BYTE cAccumBlueBits = 0;
-  BYTE cAccumAlphaBits = 0;
-  BYTE cDepthBits = 0;
-  BYTE cStencilBits = 0;
-  BYTE cAuxBuffers = 0;
-  BYTE iLayerType = PFD_MAIN_PLANE;
-  BYTE bReserved = 0;
-  DWORD dwLayerMask = 0;
-  DWORD dwVisibleMask = 0;
-  DWORD dwDamageMask = 0;
+    WORD nSize = 40;
+    WORD nVersion = 1;
+    DWORD dwFlags = 0;
+    BYTE iPixelType = PFD_TYPE_RGBA;
+    BYTE cColorBits = 0;
+    BYTE cRedBits = 0;
+    BYTE cRedShift = 0;
+    BYTE cGreenBits = 0;
+    BYTE cGreenShift = 0;
+    BYTE cBlueBits = 0;
+    BYTE cBlueShift = 0;
+    BYTE cAlphaBits = 0;
+    BYTE cAlphaShift = 0;
+    BYTE cAccumBits = 0;
+    BYTE cAccumRedBits = 0;
+    BYTE cAccumGreenBits = 0;
+    BYTE cAccumBlueBits = 0;
+    BYTE cAccumAlphaBits = 0;
+    BYTE cDepthBits = 0;
+    BYTE cStencilBits = 0;
+    BYTE cAuxBuffers = 0;
+    BYTE iLayerType = PFD_MAIN_PLANE;
+    BYTE bReserved = 0;
+    DWORD dwLayerMask = 0;
+    DWORD dwVisibleMask = 0;
+    DWORD dwDamageMask = 0;
 };
 
 // One format is offered: double-buffered RGBA with 8 bits per channel (alpha included)

@@ -59,52 +59,52 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr int LF_FACESIZE = 32;
 
 struct TEXTMETRICW {
-  LONG tmHeight = 0;
-  LONG tmAscent = 0;
-  LONG tmDescent = 0;
-  LONG tmInternalLeading = 0;
-  LONG tmExternalLeading = 0;
-  LONG tmAveCharWidth = 0;
-  LONG tmMaxCharWidth = 0;
-  LONG tmWeight = 0;
-  LONG tmOverhang = 0;
-  LONG tmDigitizedAspectX = 96;
-  LONG tmDigitizedAspectY = 96;
-  WCHAR tmFirstChar = 0;
-  WCHAR tmLastChar = 0;
-  WCHAR tmDefaultChar = 0;
-  WCHAR tmBreakChar = 0;
-  BYTE tmItalic = 0;
-  BYTE tmUnderlined = 0;
-  BYTE tmStruckOut = 0;
-  BYTE tmPitchAndFamily = 0;
-  BYTE tmCharSet = 0;
+    LONG tmHeight = 0;
+    LONG tmAscent = 0;
+    LONG tmDescent = 0;
+    LONG tmInternalLeading = 0;
+    LONG tmExternalLeading = 0;
+    LONG tmAveCharWidth = 0;
+    LONG tmMaxCharWidth = 0;
+    LONG tmWeight = 0;
+    LONG tmOverhang = 0;
+    LONG tmDigitizedAspectX = 96;
+    LONG tmDigitizedAspectY = 96;
+    WCHAR tmFirstChar = 0;
+    WCHAR tmLastChar = 0;
+    WCHAR tmDefaultChar = 0;
+    WCHAR tmBreakChar = 0;
+    BYTE tmItalic = 0;
+    BYTE tmUnderlined = 0;
+    BYTE tmStruckOut = 0;
+    BYTE tmPitchAndFamily = 0;
+    BYTE tmCharSet = 0;
 };
 
 struct BITMAPINFOHEADER {
-  DWORD biSize = sizeof(BITMAPINFOHEADER);
-  LONG biWidth = 0;
-  LONG biHeight = 0;  // positive: rows bottom-up; negative: top-down
-  WORD biPlanes = 1;
-  WORD biBitCount = 0;
-  DWORD biCompression = BI_RGB;
-  DWORD biSizeImage = 0;
-  LONG biXPelsPerMeter = 0;
-  LONG biYPelsPerMeter = 0;
-  DWORD biClrUsed = 0;
-  DWORD biClrImportant = 0;
+    DWORD biSize = sizeof(BITMAPINFOHEADER);
+    LONG biWidth = 0;
+    LONG biHeight = 0;  // positive: rows bottom-up; negative: top-down
+    WORD biPlanes = 1;
+    WORD biBitCount = 0;
+    DWORD biCompression = BI_RGB;
+    DWORD biSizeImage = 0;
+    LONG biXPelsPerMeter = 0;
+    LONG biYPelsPerMeter = 0;
+    DWORD biClrUsed = 0;
+    DWORD biClrImportant = 0;
 };
 
 struct RGBQUAD {
-  BYTE rgbBlue = 0;
-  BYTE rgbGreen = 0;
-  BYTE rgbRed = 0;
-  BYTE rgbReserved = 0;
+    BYTE rgbBlue = 0;
+    BYTE rgbGreen = 0;
+    BYTE rgbRed = 0;
+    BYTE rgbReserved = 0;
 };
 
 struct BITMAPINFO {
-  BITMAPINFOHEADER bmiHeader;
-  RGBQUAD bmiColors[2];  // a 1-bit DIB gets its two colours here
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[2];  // a 1-bit DIB gets its two colours here
 };
 
 // Glyph outlines (GetGlyphOutlineW).
@@ -119,40 +119,40 @@ constexpr WORD TT_PRIM_CSPLINE = 3;
 
 // 16.16 fixed point.
 struct FIXED {
-  WORD fract = 0;
-  short value = 0;
+    WORD fract = 0;
+    short value = 0;
 };
 
 struct POINTFX {
-  FIXED x;
-  FIXED y;
+    FIXED x;
+    FIXED y;
 };
 
 struct MAT2 {
-  FIXED eM11;
-  FIXED eM12;
-  FIXED eM21;
-  FIXED eM22;
+    FIXED eM11;
+    FIXED eM12;
+    FIXED eM21;
+    FIXED eM22;
 };
 
 struct GLYPHMETRICS {
-  UINT gmBlackBoxX = 0;
-  UINT gmBlackBoxY = 0;
-  POINT gmptGlyphOrigin;
-  short gmCellIncX = 0;
-  short gmCellIncY = 0;
+    UINT gmBlackBoxX = 0;
+    UINT gmBlackBoxY = 0;
+    POINT gmptGlyphOrigin;
+    short gmCellIncX = 0;
+    short gmCellIncY = 0;
 };
 
 struct TTPOLYGONHEADER {
-  DWORD cb = 0;  // bytes of this polygon, header and curves together
-  DWORD dwType = TT_POLYGON_TYPE;
-  POINTFX pfxStart;
+    DWORD cb = 0;  // bytes of this polygon, header and curves together
+    DWORD dwType = TT_POLYGON_TYPE;
+    POINTFX pfxStart;
 };
 
 struct TTPOLYCURVE {
-  WORD wType = 0;
-  WORD cpfx = 0;
-  POINTFX apfx[1];
+    WORD wType = 0;
+    WORD cpfx = 0;
+    POINTFX apfx[1];
 };
 
 // Device contexts. A window has one device context of its own (as a canvas window
@@ -164,9 +164,9 @@ BOOL DeleteDC(HDC dc);
 HWND WindowFromDC(HDC dc);
 
 // Objects.
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
-                  DWORD quality, DWORD pitchAndFamily, LPCWSTR faceName);
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR faceName);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
@@ -180,12 +180,11 @@ int SetBkMode(HDC dc, int mode);
 BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int length);
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int length, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
-DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD bufferSize,
-                       LPVOID buffer, const MAT2* transform);
+DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD bufferSize, LPVOID buffer,
+                       const MAT2* transform);
 
 // Bitmap bits.
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bits, BITMAPINFO* info,
-              UINT usage);
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPVOID bits, BITMAPINFO* info, UINT usage);
 
 // Number of GDI objects (fonts, bitmaps, brushes, memory DCs) alive in the process; tests
 // use it to see that every handle is released exactly once.

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 class CMessageClock {
- public:
-  static std::uint64_t Now();
-  // Manual mode starts at the current reading, so times never run backwards.
-  static void SetManual(bool manual);
-  static bool IsManual();
-  // Moves a manual clock forward and wakes every message loop so due timers are seen.
-  static void Advance(std::uint64_t milliseconds);
+public:
+    static std::uint64_t Now();
+    // Manual mode starts at the current reading, so times never run backwards.
+    static void SetManual(bool manual);
+    static bool IsManual();
+    // Moves a manual clock forward and wakes every message loop so due timers are seen.
+    static void Advance(std::uint64_t milliseconds);
 };

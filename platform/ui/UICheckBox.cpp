@@ -2,13 +2,20 @@
 
 #include <cwchar>
 
-LPCTSTR CCheckBoxUI::GetClass() const { return L"CheckBoxUI"; }
-
-LPVOID CCheckBoxUI::GetInterface(LPCTSTR pstrName) {
-  if (std::wcscmp(pstrName, L"CheckBox") == 0) return static_cast<CCheckBoxUI*>(this);
-  return COptionUI::GetInterface(pstrName);
+LPCTSTR CCheckBoxUI::GetClass() const {
+    return L"CheckBoxUI";
 }
 
-void CCheckBoxUI::SetCheck(bool bCheck, bool bTriggerEvent) { Selected(bCheck, bTriggerEvent); }
+LPVOID CCheckBoxUI::GetInterface(LPCTSTR pstrName) {
+    if (std::wcscmp(pstrName, L"CheckBox") == 0)
+        return static_cast<CCheckBoxUI*>(this);
+    return COptionUI::GetInterface(pstrName);
+}
 
-bool CCheckBoxUI::GetCheck() const { return IsSelected(); }
+void CCheckBoxUI::SetCheck(bool bCheck, bool bTriggerEvent) {
+    Selected(bCheck, bTriggerEvent);
+}
+
+bool CCheckBoxUI::GetCheck() const {
+    return IsSelected();
+}

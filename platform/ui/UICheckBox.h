@@ -4,9 +4,9 @@
 #include "platform/ui/UIOption.h"
 
 class CCheckBoxUI : public COptionUI {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  void SetCheck(bool bCheck, bool bTriggerEvent = true);
-  bool GetCheck() const;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void SetCheck(bool bCheck, bool bTriggerEvent = true);
+    bool GetCheck() const;
 };

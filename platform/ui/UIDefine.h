@@ -13,53 +13,53 @@ class CPaintManagerUI;
 
 // Control events, in the order the toolkit delivers them. Mouse events lie between the markers.
 enum EVENTTYPE_UI {
-  UIEVENT__FIRST = 1,
-  UIEVENT__KEYBEGIN,
-  UIEVENT_KEYDOWN,
-  UIEVENT_KEYUP,
-  UIEVENT_CHAR,
-  UIEVENT_SYSKEY,
-  UIEVENT__KEYEND,
-  UIEVENT__MOUSEBEGIN,
-  UIEVENT_MOUSEMOVE,
-  UIEVENT_MOUSELEAVE,
-  UIEVENT_MOUSEENTER,
-  UIEVENT_MOUSEHOVER,
-  UIEVENT_BUTTONDOWN,
-  UIEVENT_BUTTONUP,
-  UIEVENT_RBUTTONDOWN,
-  UIEVENT_RBUTTONUP,
-  UIEVENT_DBLCLICK,
-  UIEVENT_CONTEXTMENU,
-  UIEVENT_SCROLLWHEEL,
-  UIEVENT__MOUSEEND,
-  UIEVENT_KILLFOCUS,
-  UIEVENT_SETFOCUS,
-  UIEVENT_WINDOWSIZE,
-  UIEVENT_SETCURSOR,
-  UIEVENT_TIMER,
-  UIEVENT__LAST,
+    UIEVENT__FIRST = 1,
+    UIEVENT__KEYBEGIN,
+    UIEVENT_KEYDOWN,
+    UIEVENT_KEYUP,
+    UIEVENT_CHAR,
+    UIEVENT_SYSKEY,
+    UIEVENT__KEYEND,
+    UIEVENT__MOUSEBEGIN,
+    UIEVENT_MOUSEMOVE,
+    UIEVENT_MOUSELEAVE,
+    UIEVENT_MOUSEENTER,
+    UIEVENT_MOUSEHOVER,
+    UIEVENT_BUTTONDOWN,
+    UIEVENT_BUTTONUP,
+    UIEVENT_RBUTTONDOWN,
+    UIEVENT_RBUTTONUP,
+    UIEVENT_DBLCLICK,
+    UIEVENT_CONTEXTMENU,
+    UIEVENT_SCROLLWHEEL,
+    UIEVENT__MOUSEEND,
+    UIEVENT_KILLFOCUS,
+    UIEVENT_SETFOCUS,
+    UIEVENT_WINDOWSIZE,
+    UIEVENT_SETCURSOR,
+    UIEVENT_TIMER,
+    UIEVENT__LAST,
 };
 
 struct TEventUI {
-  int Type = 0;
-  CControlUI* pSender = nullptr;
-  DWORD dwTimestamp = 0;
-  POINT ptMouse;
-  TCHAR chKey = 0;
-  WORD wKeyState = 0;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
+    int Type = 0;
+    CControlUI* pSender = nullptr;
+    DWORD dwTimestamp = 0;
+    POINT ptMouse;
+    TCHAR chKey = 0;
+    WORD wKeyState = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
 };
 
 struct TNotifyUI {
-  CDuiString sType;
-  CDuiString sVirtualWnd;
-  CControlUI* pSender = nullptr;
-  DWORD dwTimestamp = 0;
-  POINT ptMouse;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
+    CDuiString sType;
+    CDuiString sVirtualWnd;
+    CControlUI* pSender = nullptr;
+    DWORD dwTimestamp = 0;
+    POINT ptMouse;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
 };
 
 // Notification type texts.
@@ -83,54 +83,57 @@ struct TNotifyUI {
 #define DUI_MSGTYPE_MENU L"menu"
 
 class INotifyUI {
- public:
-  virtual ~INotifyUI() = default;
-  virtual void Notify(TNotifyUI& msg) = 0;
+public:
+    virtual ~INotifyUI() = default;
+    virtual void Notify(TNotifyUI& msg) = 0;
 };
 
 class IMessageFilterUI {
- public:
-  virtual ~IMessageFilterUI() = default;
-  virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) = 0;
+public:
+    virtual ~IMessageFilterUI() = default;
+    virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) = 0;
 };
 
 class IDialogBuilderCallback {
- public:
-  virtual ~IDialogBuilderCallback() = default;
-  virtual CControlUI* CreateControl(LPCTSTR pstrClass) = 0;
+public:
+    virtual ~IDialogBuilderCallback() = default;
+    virtual CControlUI* CreateControl(LPCTSTR pstrClass) = 0;
 };
 
 class IQueryControlText {
- public:
-  virtual ~IQueryControlText() = default;
-  virtual LPCTSTR QueryControlText(LPCTSTR lpstrId, LPCTSTR lpstrType) = 0;
+public:
+    virtual ~IQueryControlText() = default;
+    virtual LPCTSTR QueryControlText(LPCTSTR lpstrId, LPCTSTR lpstrType) = 0;
 };
 
 // A list of handlers of one kind of event of a control; the parameter is the TEventUI or
 // TNotifyUI concerned. Calling it runs every handler and answers false when one of them did.
 class CEventSource {
- public:
-  using Handler = std::function<bool(void*)>;
-  void operator+=(const Handler& handler) { handlers_.push_back(handler); }
-  bool operator()(void* param) {
-    bool result = true;
-    auto handlers = handlers_;
-    for (auto& handler : handlers)
-      if (handler && !handler(param)) result = false;
-    return result;
-  }
-  bool IsEmpty() const { return handlers_.empty(); }
-  void Clear() { handlers_.clear(); }
+public:
+    using Handler = std::function<bool(void*)>;
+    void operator+=(const Handler& handler) { handlers_.push_back(handler); }
+    bool operator()(void* param) {
+        bool result = true;
+        auto handlers = handlers_;
+        for (auto& handler : handlers)
+            if (handler && !handler(param))
+                result = false;
+        return result;
+    }
+    bool IsEmpty() const { return handlers_.empty(); }
+    void Clear() { handlers_.clear(); }
 
- private:
-  std::vector<Handler> handlers_;
+private:
+    std::vector<Handler> handlers_;
 };
 
 template <typename Object, typename Result>
 CEventSource::Handler MakeDelegate(Object* object, Result (Object::*method)(void*)) {
-  return [object, method](void* param) { return static_cast<bool>((object->*method)(param)); };
+    return [object, method](void* param) { return static_cast<bool>((object->*method)(param)); };
 }
-inline CEventSource::Handler MakeDelegate(bool (*function)(void*)) { return function; }
+inline CEventSource::Handler MakeDelegate(bool (*function)(void*)) {
+    return function;
+}
 
 // Control search.
 using FINDCONTROLPROC = CControlUI* (*)(CControlUI*, LPVOID);

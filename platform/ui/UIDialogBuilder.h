@@ -11,30 +11,30 @@ class CPaintManagerUI;
 // A layout given by name (an XML text, a skin file name or a name of the skin index) or by a
 // numbered resource.
 class STRINGorID {
- public:
-  STRINGorID(LPCTSTR lpString) : m_lpstr(lpString) {}
-  STRINGorID(UINT nID) : m_nID(nID) {}
-  LPCTSTR m_lpstr = nullptr;
-  UINT m_nID = 0;
+public:
+    STRINGorID(LPCTSTR lpString) : m_lpstr(lpString) {}
+    STRINGorID(UINT nID) : m_nID(nID) {}
+    LPCTSTR m_lpstr = nullptr;
+    UINT m_nID = 0;
 };
 
 class CDialogBuilder {
- public:
-  CDialogBuilder();
-  ~CDialogBuilder();
+public:
+    CDialogBuilder();
+    ~CDialogBuilder();
 
-  // Null when the layout is missing or not XML, or it holds no control.
-  CControlUI* Create(STRINGorID xml, LPCTSTR type = nullptr, IDialogBuilderCallback* pCallback = nullptr,
-                     CPaintManagerUI* pManager = nullptr, CControlUI* pParent = nullptr);
-  // Builds the layout already loaded by a former Create again (for repeated rows).
-  CControlUI* Create(IDialogBuilderCallback* pCallback = nullptr, CPaintManagerUI* pManager = nullptr,
-                     CControlUI* pParent = nullptr);
-  // The text of the last failure, empty when none.
-  CDuiString GetLastErrorMessage() const;
+    // Null when the layout is missing or not XML, or it holds no control.
+    CControlUI* Create(STRINGorID xml, LPCTSTR type = nullptr, IDialogBuilderCallback* pCallback = nullptr,
+                       CPaintManagerUI* pManager = nullptr, CControlUI* pParent = nullptr);
+    // Builds the layout already loaded by a former Create again (for repeated rows).
+    CControlUI* Create(IDialogBuilderCallback* pCallback = nullptr, CPaintManagerUI* pManager = nullptr,
+                       CControlUI* pParent = nullptr);
+    // The text of the last failure, empty when none.
+    CDuiString GetLastErrorMessage() const;
 
- private:
-  struct Impl;
-  Impl* m_impl;  // owned
+private:
+    struct Impl;
+    Impl* m_impl;  // owned
 };
 
 // Makes a toolkit control from its layout tag ("Button", "VerticalLayout" ...), or null.

@@ -4,21 +4,25 @@
 
 #include "platform/ui/UILinearLayout.h"
 
-LPCTSTR CHorizontalLayoutUI::GetClass() const { return L"HorizontalLayoutUI"; }
+LPCTSTR CHorizontalLayoutUI::GetClass() const {
+    return L"HorizontalLayoutUI";
+}
 
 LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
-  if (std::wcscmp(pstrName, L"HorizontalLayout") == 0) return static_cast<CHorizontalLayoutUI*>(this);
-  return CContainerUI::GetInterface(pstrName);
+    if (std::wcscmp(pstrName, L"HorizontalLayout") == 0)
+        return static_cast<CHorizontalLayoutUI*>(this);
+    return CContainerUI::GetInterface(pstrName);
 }
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
-  CControlUI::SetPos(rc, bNeedInvalidate);
-  RECT area = InsetRect(m_rcItem);
-  SIZE needed = UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, false);
-  for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
-    if (m_items[static_cast<size_t>(i)]->IsVisible() && m_items[static_cast<size_t>(i)]->IsFloat()) SetFloatPos(i);
-  SIZE before = m_szScrollPos;
-  ProcessScrollBar(area, needed.cx, needed.cy);
-  if (before.cx != m_szScrollPos.cx || before.cy != m_szScrollPos.cy)
-    UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, false);
+    CControlUI::SetPos(rc, bNeedInvalidate);
+    RECT area = InsetRect(m_rcItem);
+    SIZE needed = UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, false);
+    for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
+        if (m_items[static_cast<size_t>(i)]->IsVisible() && m_items[static_cast<size_t>(i)]->IsFloat())
+            SetFloatPos(i);
+    SIZE before = m_szScrollPos;
+    ProcessScrollBar(area, needed.cx, needed.cy);
+    if (before.cx != m_szScrollPos.cx || before.cy != m_szScrollPos.cy)
+        UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, false);
 }

@@ -5,8 +5,8 @@
 #include "platform/ui/UIContainer.h"
 
 class CHorizontalLayoutUI : public CContainerUI {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
 };

@@ -9,49 +9,49 @@
 #include "platform/ui/UIVerticalLayout.h"
 
 class CListUI : public CVerticalLayoutUI, public IListUI {
- public:
-  CListUI();
+public:
+    CListUI();
 
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  UINT GetControlFlags() const override;
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    UINT GetControlFlags() const override;
 
-  // Rows: a header added here becomes the list's header; anything else goes to the body.
-  CControlUI* GetItemAt(int iIndex) const override;
-  int GetItemIndex(CControlUI* pControl) const override;
-  bool SetItemIndex(CControlUI* pControl, int iIndex) override;
-  int GetCount() const override;
-  bool Add(CControlUI* pControl) override;
-  bool AddAt(CControlUI* pControl, int iIndex) override;
-  bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
-  bool RemoveAt(int iIndex, bool bDoNotDestroy = false) override;
-  void RemoveAll() override;
+    // Rows: a header added here becomes the list's header; anything else goes to the body.
+    CControlUI* GetItemAt(int iIndex) const override;
+    int GetItemIndex(CControlUI* pControl) const override;
+    bool SetItemIndex(CControlUI* pControl, int iIndex) override;
+    int GetCount() const override;
+    bool Add(CControlUI* pControl) override;
+    bool AddAt(CControlUI* pControl, int iIndex) override;
+    bool Remove(CControlUI* pControl, bool bDoNotDestroy = false) override;
+    bool RemoveAt(int iIndex, bool bDoNotDestroy = false) override;
+    void RemoveAll() override;
 
-  CListHeaderUI* GetHeader() const override;
-  CContainerUI* GetList() const override;
-  TListInfoUI* GetListInfo() override;
-  int GetCurSel() const override;
-  bool SelectItem(int iIndex, bool bTakeFocus = false) override;
-  bool EnsureVisible(int iIndex) override;
-  void DoEvent(TEventUI& event) override;
+    CListHeaderUI* GetHeader() const override;
+    CContainerUI* GetList() const override;
+    TListInfoUI* GetListInfo() override;
+    int GetCurSel() const override;
+    bool SelectItem(int iIndex, bool bTakeFocus = false) override;
+    bool EnsureVisible(int iIndex) override;
+    void DoEvent(TEventUI& event) override;
 
-  SIZE GetScrollPos() const override;
-  SIZE GetScrollRange() const override;
-  void SetScrollPos(SIZE szPos, bool bMsg = true) override;
-  void LineUp() override;
-  void LineDown() override;
-  void EnableScrollBar(bool bEnableVertical = true, bool bEnableHorizontal = false) override;
-  CScrollBarUI* GetVerticalScrollBar() const override;
-  void SetScrollStepSize(int nSize) override;
+    SIZE GetScrollPos() const override;
+    SIZE GetScrollRange() const override;
+    void SetScrollPos(SIZE szPos, bool bMsg = true) override;
+    void LineUp() override;
+    void LineDown() override;
+    void EnableScrollBar(bool bEnableVertical = true, bool bEnableHorizontal = false) override;
+    CScrollBarUI* GetVerticalScrollBar() const override;
+    void SetScrollStepSize(int nSize) override;
 
-  void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-  void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
- protected:
-  void ReindexFrom(int iIndex);
+protected:
+    void ReindexFrom(int iIndex);
 
-  int m_iCurSel = -1;
-  CListBodyUI* m_pList = nullptr;      // owned as the first child
-  CListHeaderUI* m_pHeader = nullptr;  // owned as the second child
-  TListInfoUI m_ListInfo;
+    int m_iCurSel = -1;
+    CListBodyUI* m_pList = nullptr;      // owned as the first child
+    CListHeaderUI* m_pHeader = nullptr;  // owned as the second child
+    TListInfoUI m_ListInfo;
 };

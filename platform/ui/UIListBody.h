@@ -6,12 +6,12 @@
 class CListUI;
 
 class CListBodyUI : public CVerticalLayoutUI {
- public:
-  explicit CListBodyUI(CListUI* pOwner);
-  LPCTSTR GetClass() const override;
-  void DoEvent(TEventUI& event) override;
-  void SetScrollPos(SIZE szPos, bool bMsg = true) override;
+public:
+    explicit CListBodyUI(CListUI* pOwner);
+    LPCTSTR GetClass() const override;
+    void DoEvent(TEventUI& event) override;
+    void SetScrollPos(SIZE szPos, bool bMsg = true) override;
 
- private:
-  CListUI* m_pOwner;  // the list that owns this body
+private:
+    CListUI* m_pOwner;  // the list that owns this body
 };

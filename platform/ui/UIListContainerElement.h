@@ -6,8 +6,8 @@
 #include "platform/ui/UIListItemImpl.h"
 
 class CListContainerElementUI : public CListItemImpl<CHorizontalLayoutUI> {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  void PaintBkColor(HDC hDC) override;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void PaintBkColor(HDC hDC) override;
 };

@@ -5,7 +5,7 @@
 #include "platform/ui/UIListItemImpl.h"
 
 class CListElementUI : public CListItemImpl<CControlUI> {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
 };

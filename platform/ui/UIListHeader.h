@@ -4,8 +4,8 @@
 #include "platform/ui/UIHorizontalLayout.h"
 
 class CListHeaderUI : public CHorizontalLayoutUI {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  SIZE EstimateSize(SIZE szAvailable) override;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    SIZE EstimateSize(SIZE szAvailable) override;
 };

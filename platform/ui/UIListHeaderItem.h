@@ -4,22 +4,22 @@
 #include "platform/ui/UIButton.h"
 
 class CListHeaderItemUI : public CButtonUI {
- public:
-  CListHeaderItemUI();
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  void SetSepWidth(int iWidth);
-  int GetSepWidth() const;
-  void SetSepImage(LPCTSTR pStrImage);
-  LPCTSTR GetSepImage() const;
-  bool IsDragable() const;
-  void SetDragable(bool bDragable);
-  bool Activate() override;
-  void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
-  void PaintStatusImage(HDC hDC) override;
+public:
+    CListHeaderItemUI();
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void SetSepWidth(int iWidth);
+    int GetSepWidth() const;
+    void SetSepImage(LPCTSTR pStrImage);
+    LPCTSTR GetSepImage() const;
+    bool IsDragable() const;
+    void SetDragable(bool bDragable);
+    bool Activate() override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    void PaintStatusImage(HDC hDC) override;
 
- private:
-  int m_iSepWidth = 4;
-  CDuiString m_sSepImage;
-  bool m_bDragable = true;
+private:
+    int m_iSepWidth = 4;
+    CDuiString m_sSepImage;
+    bool m_bDragable = true;
 };

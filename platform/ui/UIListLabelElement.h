@@ -4,10 +4,10 @@
 #include "platform/ui/UIListElement.h"
 
 class CListLabelElementUI : public CListElementUI {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  SIZE EstimateSize(SIZE szAvailable) override;
-  void PaintBkColor(HDC hDC) override;
-  void PaintText(HDC hDC) override;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    SIZE EstimateSize(SIZE szAvailable) override;
+    void PaintBkColor(HDC hDC) override;
+    void PaintText(HDC hDC) override;
 };

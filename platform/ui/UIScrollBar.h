@@ -7,28 +7,28 @@
 class CContainerUI;
 
 class CScrollBarUI : public CControlUI {
- public:
-  CScrollBarUI();
+public:
+    CScrollBarUI();
 
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
 
-  CContainerUI* GetOwner() const;
-  void SetOwner(CContainerUI* pOwner);
-  bool IsHorizontal() const;
-  void SetHorizontal(bool bHorizontal = true);
-  int GetScrollRange() const;
-  void SetScrollRange(int nRange);
-  int GetScrollPos() const;
-  void SetScrollPos(int nPos);
-  int GetLineSize() const;
-  void SetLineSize(int nSize);
-  void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+    CContainerUI* GetOwner() const;
+    void SetOwner(CContainerUI* pOwner);
+    bool IsHorizontal() const;
+    void SetHorizontal(bool bHorizontal = true);
+    int GetScrollRange() const;
+    void SetScrollRange(int nRange);
+    int GetScrollPos() const;
+    void SetScrollPos(int nPos);
+    int GetLineSize() const;
+    void SetLineSize(int nSize);
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
- private:
-  CContainerUI* m_pOwner = nullptr;  // not owned
-  bool m_bHorizontal = false;
-  int m_nRange = 100;
-  int m_nScrollPos = 0;
-  int m_nLineSize = 8;
+private:
+    CContainerUI* m_pOwner = nullptr;  // not owned
+    bool m_bHorizontal = false;
+    int m_nRange = 100;
+    int m_nScrollPos = 0;
+    int m_nLineSize = 8;
 };

@@ -13,117 +13,114 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/DialogScript.h"
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/win32/DialogScript.h"
 
 class CUITestDriver {
- public:
-  struct Notification {
-    CDuiString sender;  // the sender's name
-    CControlUI* pSender = nullptr;
-    CDuiString type;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
-  };
-  using ModalHandler = std::function<void(CUITestDriver&, CWindowWnd*)>;
+public:
+    struct Notification {
+        CDuiString sender;  // the sender's name
+        CControlUI* pSender = nullptr;
+        CDuiString type;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    };
+    using ModalHandler = std::function<void(CUITestDriver&, CWindowWnd*)>;
 
-  // Switches the message clock to manual and starts recording notifications.
-  CUITestDriver();
-  ~CUITestDriver();
+    // Switches the message clock to manual and starts recording notifications.
+    CUITestDriver();
+    ~CUITestDriver();
 
-  // Creates the window (a default frame style when none is given), shows it, makes it the
-  // driven window and pumps until idle. Returns the window handle, null when creation failed.
-  HWND Open(CWindowWnd* window, HWND parent = nullptr, DWORD style = 0x10CF0000, DWORD exStyle = 0,
-            int width = 800, int height = 600);
-  // Makes another window the driven one (the one the name lookups and clicks use).
-  void Use(HWND hwnd);
-  HWND Current() const;
-  CPaintManagerUI* Manager() const;
+    // Creates the window (a default frame style when none is given), shows it, makes it the
+    // driven window and pumps until idle. Returns the window handle, null when creation failed.
+    HWND Open(CWindowWnd* window, HWND parent = nullptr, DWORD style = 0x10CF0000, DWORD exStyle = 0, int width = 800,
+              int height = 600);
+    // Makes another window the driven one (the one the name lookups and clicks use).
+    void Use(HWND hwnd);
+    HWND Current() const;
+    CPaintManagerUI* Manager() const;
 
-  CControlUI* Find(LPCTSTR name) const;
-  template <typename T>
-  T* FindAs(LPCTSTR name) const {
-    return dynamic_cast<T*>(Find(name));
-  }
-  // The control's centre in client coordinates (after a layout pass).
-  POINT CenterOf(LPCTSTR name);
+    CControlUI* Find(LPCTSTR name) const;
+    template <typename T> T* FindAs(LPCTSTR name) const { return dynamic_cast<T*>(Find(name)); }
+    // The control's centre in client coordinates (after a layout pass).
+    POINT CenterOf(LPCTSTR name);
 
-  // Mouse, by control name (at its centre) or at a point in client coordinates.
-  void Click(LPCTSTR name);
-  void ClickAt(POINT pt);
-  void DoubleClick(LPCTSTR name);
-  void DoubleClickAt(POINT pt);
-  void RightClick(LPCTSTR name);
-  void RightClickAt(POINT pt);
-  void MouseMove(POINT pt);
-  void MouseDown(POINT pt);
-  void MouseUp(POINT pt);
-  // Wheel notches at a point: positive turns up, negative down; one message per notch.
-  void Wheel(POINT pt, int notches);
-  void Wheel(LPCTSTR name, int notches);
-  // Selecting: an option or check box by clicking it; a combo item through its drop list.
-  void SelectOption(LPCTSTR name);
-  void SelectComboItem(LPCTSTR name, int index);
+    // Mouse, by control name (at its centre) or at a point in client coordinates.
+    void Click(LPCTSTR name);
+    void ClickAt(POINT pt);
+    void DoubleClick(LPCTSTR name);
+    void DoubleClickAt(POINT pt);
+    void RightClick(LPCTSTR name);
+    void RightClickAt(POINT pt);
+    void MouseMove(POINT pt);
+    void MouseDown(POINT pt);
+    void MouseUp(POINT pt);
+    // Wheel notches at a point: positive turns up, negative down; one message per notch.
+    void Wheel(POINT pt, int notches);
+    void Wheel(LPCTSTR name, int notches);
+    // Selecting: an option or check box by clicking it; a combo item through its drop list.
+    void SelectOption(LPCTSTR name);
+    void SelectComboItem(LPCTSTR name, int index);
 
-  // Keyboard, to the window that has the keyboard focus (the driven window when none has).
-  void TypeText(LPCTSTR name, const std::wstring& text);  // clicks the control first
-  void Type(const std::wstring& text);
-  void SendKey(UINT vk);
-  // Holds a key (Ctrl, Shift, Alt) for GetKeyState and GetAsyncKeyState until released.
-  void HoldKey(UINT vk, bool down);
+    // Keyboard, to the window that has the keyboard focus (the driven window when none has).
+    void TypeText(LPCTSTR name, const std::wstring& text);  // clicks the control first
+    void Type(const std::wstring& text);
+    void SendKey(UINT vk);
+    // Holds a key (Ctrl, Shift, Alt) for GetKeyState and GetAsyncKeyState until released.
+    void HoldKey(UINT vk, bool down);
 
-  // Runs the thread's messages until none is left (timers run only when due). False when it
-  // stopped after maxMessages, which means something keeps posting.
-  bool PumpUntilIdle(int maxMessages = 100000);
-  // Pumps (waiting for messages from other threads) until the condition holds or the real
-  // time-out passes; true when it held.
-  bool PumpUntil(const std::function<bool()>& condition,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
-  // Moves the clock forward, stopping at every due timer so each period fires once.
-  void AdvanceClock(std::uint64_t milliseconds);
+    // Runs the thread's messages until none is left (timers run only when due). False when it
+    // stopped after maxMessages, which means something keeps posting.
+    bool PumpUntilIdle(int maxMessages = 100000);
+    // Pumps (waiting for messages from other threads) until the condition holds or the real
+    // time-out passes; true when it held.
+    bool PumpUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+    // Moves the clock forward, stopping at every due timer so each period fires once.
+    void AdvanceClock(std::uint64_t milliseconds);
 
-  // Reading.
-  CDuiString Text(LPCTSTR name) const;
-  bool IsVisible(LPCTSTR name) const;
-  bool IsEnabled(LPCTSTR name) const;
-  bool IsSelected(LPCTSTR name) const;  // an option, check box or list row
-  bool IsFocused(LPCTSTR name) const;
-  RECT Rect(LPCTSTR name);
-  DWORD BkColor(LPCTSTR name) const;
-  std::vector<CDuiString> Items(LPCTSTR name) const;  // texts of a list's or combo's rows
-  int CurSel(LPCTSTR name) const;
-  // What the last paint pass drew for a control.
-  std::vector<TPaintItem> Painted(const CControlUI* control) const;
-  std::vector<TPaintItem> Painted(LPCTSTR name) const;
-  // The texts drawn for a control in the last paint, joined, and the colour of the last one.
-  CDuiString PaintedText(const CControlUI* control) const;
-  DWORD PaintedTextColor(const CControlUI* control) const;
-  std::vector<CDuiString> PaintedImages(const CControlUI* control) const;
+    // Reading.
+    CDuiString Text(LPCTSTR name) const;
+    bool IsVisible(LPCTSTR name) const;
+    bool IsEnabled(LPCTSTR name) const;
+    bool IsSelected(LPCTSTR name) const;  // an option, check box or list row
+    bool IsFocused(LPCTSTR name) const;
+    RECT Rect(LPCTSTR name);
+    DWORD BkColor(LPCTSTR name) const;
+    std::vector<CDuiString> Items(LPCTSTR name) const;  // texts of a list's or combo's rows
+    int CurSel(LPCTSTR name) const;
+    // What the last paint pass drew for a control.
+    std::vector<TPaintItem> Painted(const CControlUI* control) const;
+    std::vector<TPaintItem> Painted(LPCTSTR name) const;
+    // The texts drawn for a control in the last paint, joined, and the colour of the last one.
+    CDuiString PaintedText(const CControlUI* control) const;
+    DWORD PaintedTextColor(const CControlUI* control) const;
+    std::vector<CDuiString> PaintedImages(const CControlUI* control) const;
 
-  // Notifications of every window, in order.
-  const std::vector<Notification>& Notifications() const;
-  std::vector<Notification> NotificationsOf(LPCTSTR type) const;
-  void ClearNotifications();
+    // Notifications of every window, in order.
+    const std::vector<Notification>& Notifications() const;
+    std::vector<Notification> NotificationsOf(LPCTSTR type) const;
+    void ClearNotifications();
 
-  // Modal windows: the handler runs inside the window's modal loop as soon as it opens, with
-  // the modal window driven; a window whose class has no handler is closed with 0 and noted.
-  void OnModal(LPCTSTR windowClassName, ModalHandler handler);
-  const std::vector<CDuiString>& UnansweredModals() const;
+    // Modal windows: the handler runs inside the window's modal loop as soon as it opens, with
+    // the modal window driven; a window whose class has no handler is closed with 0 and noted.
+    void OnModal(LPCTSTR windowClassName, ModalHandler handler);
+    const std::vector<CDuiString>& UnansweredModals() const;
 
-  // Message boxes and file dialogs, through the scripted answers of platform/win32/DialogScript.h.
-  void AnswerNextMessageBox(int answer);
-  std::vector<ardenix::MessageBoxRecord> MessageBoxes() const;
-  void AnswerNextFileDialog(const std::wstring& path);
-  void CancelNextFileDialog();
-  std::vector<ardenix::FileDialogRecord> FileDialogs() const;
+    // Message boxes and file dialogs, through the scripted answers of platform/win32/DialogScript.h.
+    void AnswerNextMessageBox(int answer);
+    std::vector<ardenix::MessageBoxRecord> MessageBoxes() const;
+    void AnswerNextFileDialog(const std::wstring& path);
+    void CancelNextFileDialog();
+    std::vector<ardenix::FileDialogRecord> FileDialogs() const;
 
- private:
-  void SendMouse(UINT message, POINT pt, WPARAM keys);
-  HWND KeyTarget() const;
+private:
+    void SendMouse(UINT message, POINT pt, WPARAM keys);
+    HWND KeyTarget() const;
 
-  HWND m_hwnd = nullptr;
-  std::vector<Notification> m_notifications;
-  std::map<std::wstring, ModalHandler> m_modalHandlers;
-  std::vector<CDuiString> m_unanswered;
+    HWND m_hwnd = nullptr;
+    std::vector<Notification> m_notifications;
+    std::map<std::wstring, ModalHandler> m_modalHandlers;
+    std::vector<CDuiString> m_unanswered;
 };

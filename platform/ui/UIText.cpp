@@ -2,11 +2,16 @@
 
 #include <cwchar>
 
-CTextUI::CTextUI() { m_uTextStyle = DT_WORDBREAK; }
+CTextUI::CTextUI() {
+    m_uTextStyle = DT_WORDBREAK;
+}
 
-LPCTSTR CTextUI::GetClass() const { return L"TextUI"; }
+LPCTSTR CTextUI::GetClass() const {
+    return L"TextUI";
+}
 
 LPVOID CTextUI::GetInterface(LPCTSTR pstrName) {
-  if (std::wcscmp(pstrName, L"Text") == 0) return static_cast<CTextUI*>(this);
-  return CLabelUI::GetInterface(pstrName);
+    if (std::wcscmp(pstrName, L"Text") == 0)
+        return static_cast<CTextUI*>(this);
+    return CLabelUI::GetInterface(pstrName);
 }

@@ -4,8 +4,8 @@
 #include "platform/ui/UILabel.h"
 
 class CTextUI : public CLabelUI {
- public:
-  CTextUI();
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
+public:
+    CTextUI();
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
 };

@@ -6,19 +6,19 @@
 #include "platform/ui/UIContainer.h"
 
 class CTileLayoutUI : public CContainerUI {
- public:
-  LPCTSTR GetClass() const override;
-  LPVOID GetInterface(LPCTSTR pstrName) override;
-  void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-  void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
+public:
+    LPCTSTR GetClass() const override;
+    LPVOID GetInterface(LPCTSTR pstrName) override;
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+    void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
-  SIZE GetItemSize() const;
-  void SetItemSize(SIZE szItem);
-  int GetColumns() const;
-  void SetColumns(int nCols);
+    SIZE GetItemSize() const;
+    void SetItemSize(SIZE szItem);
+    int GetColumns() const;
+    void SetColumns(int nCols);
 
- private:
-  SIZE m_szItem;
-  int m_nColumnsFixed = 0;
-  int m_nColumns = 1;
+private:
+    SIZE m_szItem;
+    int m_nColumnsFixed = 0;
+    int m_nColumns = 1;
 };

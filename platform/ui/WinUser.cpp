@@ -6,578 +6,697 @@
 #include <cwchar>
 #include <mutex>
 
+#include "platform/gdi/WindowSurface.h"
 #include "platform/ui/MessageClock.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemEdit.h"
-#include "platform/gdi/WindowSurface.h"
 #include "platform/ui/WindowTable.h"
 
 namespace {
 thread_local int sendNesting = 0;  // how deep the calling thread is inside sent messages
 
 void EnsureSystemClasses() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    WNDCLASSEXW edit;
-    edit.lpfnWndProc = &SystemEditProc;
-    edit.lpszClassName = L"Edit";
-    CWindowTable::RegisterClass(edit);
-  });
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASSEXW edit;
+        edit.lpfnWndProc = &SystemEditProc;
+        edit.lpszClassName = L"Edit";
+        CWindowTable::RegisterClass(edit);
+    });
 }
 
 LRESULT Call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record || record->proc == nullptr) return 0;
-  return record->proc(hwnd, message, wParam, lParam);
+    auto record = CWindowTable::Get(hwnd);
+    if (!record || record->proc == nullptr)
+        return 0;
+    return record->proc(hwnd, message, wParam, lParam);
 }
 
 void SendSizeMessages(HWND hwnd, const RECT& before, const RECT& after) {
-  if (before.left != after.left || before.top != after.top)
-    Call(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(after.left), static_cast<WORD>(after.top)));
-  int width = after.right - after.left;
-  int height = after.bottom - after.top;
-  if (width != before.right - before.left || height != before.bottom - before.top)
-    Call(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
+    if (before.left != after.left || before.top != after.top)
+        Call(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(after.left), static_cast<WORD>(after.top)));
+    int width = after.right - after.left;
+    int height = after.bottom - after.top;
+    if (width != before.right - before.left || height != before.bottom - before.top)
+        Call(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(width), static_cast<WORD>(height)));
 }
 
 void DestroyTree(HWND hwnd) {
-  CWindowTable::Update(hwnd, [](WindowRecord& r) { r.destroying = true; });
-  auto queue = CMessageQueue::Current();
-  Call(hwnd, WM_DESTROY, 0, 0);
-  for (HWND child : CWindowTable::Children(hwnd))
-    if (auto record = CWindowTable::Get(child); record && !record->destroying) DestroyTree(child);
-  if (queue->focus == hwnd) queue->focus = nullptr;
-  if (queue->capture == hwnd) queue->capture = nullptr;
-  if (queue->active == hwnd) queue->active = nullptr;
-  Call(hwnd, WM_NCDESTROY, 0, 0);
-  queue->KillTimers(hwnd);
-  queue->DropMessagesOf(hwnd);
-  CWindowTable::Update(hwnd, [](WindowRecord& r) { r.alive = false; });
-  DestroySurfaceWindow(hwnd);
+    CWindowTable::Update(hwnd, [](WindowRecord& r) { r.destroying = true; });
+    auto queue = CMessageQueue::Current();
+    Call(hwnd, WM_DESTROY, 0, 0);
+    for (HWND child : CWindowTable::Children(hwnd))
+        if (auto record = CWindowTable::Get(child); record && !record->destroying)
+            DestroyTree(child);
+    if (queue->focus == hwnd)
+        queue->focus = nullptr;
+    if (queue->capture == hwnd)
+        queue->capture = nullptr;
+    if (queue->active == hwnd)
+        queue->active = nullptr;
+    Call(hwnd, WM_NCDESTROY, 0, 0);
+    queue->KillTimers(hwnd);
+    queue->DropMessagesOf(hwnd);
+    CWindowTable::Update(hwnd, [](WindowRecord& r) { r.alive = false; });
+    DestroySurfaceWindow(hwnd);
 }
 }  // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
-  EnsureSystemClasses();
-  return wc ? CWindowTable::RegisterClass(*wc) : 0;
+    EnsureSystemClasses();
+    return wc ? CWindowTable::RegisterClass(*wc) : 0;
 }
 
 BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* wc) {
-  EnsureSystemClasses();
-  if (className == nullptr || wc == nullptr) return FALSE;
-  auto found = CWindowTable::FindClass(className);
-  if (!found) return FALSE;
-  *wc = *found;
-  return TRUE;
+    EnsureSystemClasses();
+    if (className == nullptr || wc == nullptr)
+        return FALSE;
+    auto found = CWindowTable::FindClass(className);
+    if (!found)
+        return FALSE;
+    *wc = *found;
+    return TRUE;
 }
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-  EnsureSystemClasses();
-  if (className == nullptr) return nullptr;
-  auto wc = CWindowTable::FindClass(className);
-  if (!wc) return nullptr;
-  if (parent != nullptr && !IsWindow(parent)) return nullptr;
-  if (x == CW_USEDEFAULT) x = 0, y = 0;
-  if (width == CW_USEDEFAULT) width = 0, height = 0;
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    EnsureSystemClasses();
+    if (className == nullptr)
+        return nullptr;
+    auto wc = CWindowTable::FindClass(className);
+    if (!wc)
+        return nullptr;
+    if (parent != nullptr && !IsWindow(parent))
+        return nullptr;
+    if (x == CW_USEDEFAULT)
+        x = 0, y = 0;
+    if (width == CW_USEDEFAULT)
+        width = 0, height = 0;
 
-  WindowRecord record;
-  record.className = className;
-  record.proc = wc->lpfnWndProc;
-  record.parent = parent;
-  record.thread = std::this_thread::get_id();
-  record.rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
-  record.style = style & ~static_cast<DWORD>(WS_VISIBLE);
-  record.exStyle = exStyle;
-  record.classStyle = wc->style;
-  record.text = windowName ? windowName : L"";
-  record.id = (style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(menu) : 0;
-  HWND hwnd = CWindowTable::Add(std::move(record));
-  AttachWindowSurface(hwnd, std::max(width, 0), std::max(height, 0));
-  CMessageQueue::Current();
+    WindowRecord record;
+    record.className = className;
+    record.proc = wc->lpfnWndProc;
+    record.parent = parent;
+    record.thread = std::this_thread::get_id();
+    record.rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    record.style = style & ~static_cast<DWORD>(WS_VISIBLE);
+    record.exStyle = exStyle;
+    record.classStyle = wc->style;
+    record.text = windowName ? windowName : L"";
+    record.id = (style & WS_CHILD) ? reinterpret_cast<UINT_PTR>(menu) : 0;
+    HWND hwnd = CWindowTable::Add(std::move(record));
+    AttachWindowSurface(hwnd, std::max(width, 0), std::max(height, 0));
+    CMessageQueue::Current();
 
-  CREATESTRUCTW create;
-  create.lpCreateParams = param;
-  create.hInstance = instance;
-  create.hMenu = menu;
-  create.hwndParent = parent;
-  create.x = x;
-  create.y = y;
-  create.cx = width;
-  create.cy = height;
-  create.style = static_cast<LONG>(style);
-  create.lpszName = windowName;
-  create.lpszClass = className;
-  create.dwExStyle = exStyle;
-  if (!Call(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-    DestroyTree(hwnd);
-    return nullptr;
-  }
-  if (Call(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-    DestroyTree(hwnd);
-    return nullptr;
-  }
-  if (!IsWindow(hwnd)) return nullptr;
-  RECT rect;
-  GetWindowRect(hwnd, &rect);
-  Call(hwnd, WM_SIZE, 0, MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
-  if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
-  return hwnd;
+    CREATESTRUCTW create;
+    create.lpCreateParams = param;
+    create.hInstance = instance;
+    create.hMenu = menu;
+    create.hwndParent = parent;
+    create.x = x;
+    create.y = y;
+    create.cx = width;
+    create.cy = height;
+    create.style = static_cast<LONG>(style);
+    create.lpszName = windowName;
+    create.lpszClass = className;
+    create.dwExStyle = exStyle;
+    if (!Call(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+        DestroyTree(hwnd);
+        return nullptr;
+    }
+    if (Call(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyTree(hwnd);
+        return nullptr;
+    }
+    if (!IsWindow(hwnd))
+        return nullptr;
+    RECT rect;
+    GetWindowRect(hwnd, &rect);
+    Call(hwnd, WM_SIZE, 0,
+         MAKELPARAM(static_cast<WORD>(rect.right - rect.left), static_cast<WORD>(rect.bottom - rect.top)));
+    if (style & WS_VISIBLE)
+        ShowWindow(hwnd, SW_SHOW);
+    return hwnd;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record || record->destroying) return FALSE;
-  if (record->thread != std::this_thread::get_id()) return FALSE;  // as on Windows: owner thread only
-  DestroyTree(hwnd);
-  return TRUE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record || record->destroying)
+        return FALSE;
+    if (record->thread != std::this_thread::get_id())
+        return FALSE;  // as on Windows: owner thread only
+    DestroyTree(hwnd);
+    return TRUE;
 }
 
 BOOL IsWindow(HWND hwnd) {
-  if (hwnd == nullptr) return FALSE;
-  return CWindowTable::Get(hwnd).has_value() || IsSurfaceWindow(hwnd);
+    if (hwnd == nullptr)
+        return FALSE;
+    return CWindowTable::Get(hwnd).has_value() || IsSurfaceWindow(hwnd);
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
-  for (HWND w = hwnd; w != nullptr;) {
-    auto record = CWindowTable::Get(w);
-    if (!record || !(record->style & WS_VISIBLE)) return FALSE;
-    if (!(record->style & WS_CHILD)) break;
-    w = record->parent;
-  }
-  return hwnd != nullptr;
+    for (HWND w = hwnd; w != nullptr;) {
+        auto record = CWindowTable::Get(w);
+        if (!record || !(record->style & WS_VISIBLE))
+            return FALSE;
+        if (!(record->style & WS_CHILD))
+            break;
+        w = record->parent;
+    }
+    return hwnd != nullptr;
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-  auto record = CWindowTable::Get(hwnd);
-  return record && !(record->style & WS_DISABLED);
+    auto record = CWindowTable::Get(hwnd);
+    return record && !(record->style & WS_DISABLED);
 }
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return FALSE;
-  bool wasDisabled = record->style & WS_DISABLED;
-  CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-    if (enable) r.style &= ~static_cast<DWORD>(WS_DISABLED);
-    else r.style |= WS_DISABLED;
-  });
-  if (wasDisabled == static_cast<bool>(enable)) Call(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-  return wasDisabled ? TRUE : FALSE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return FALSE;
+    bool wasDisabled = record->style & WS_DISABLED;
+    CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        if (enable)
+            r.style &= ~static_cast<DWORD>(WS_DISABLED);
+        else
+            r.style |= WS_DISABLED;
+    });
+    if (wasDisabled == static_cast<bool>(enable))
+        Call(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return FALSE;
-  bool wasVisible = record->style & WS_VISIBLE;
-  bool show = command != SW_HIDE;
-  CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-    if (show) r.style |= WS_VISIBLE;
-    else r.style &= ~static_cast<DWORD>(WS_VISIBLE);
-    if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) r.iconic = true;
-    if (command == SW_MAXIMIZE) r.zoomed = true, r.iconic = false;
-    if (command == SW_RESTORE || command == SW_SHOWNORMAL) r.zoomed = false, r.iconic = false;
-    if (show) r.needsPaint = true;
-  });
-  if (wasVisible != show) Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-  bool activate = show && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && !(record->style & WS_CHILD);
-  if (activate) SetActiveWindow(hwnd);
-  if (!show) {
-    auto queue = CMessageQueue::Current();
-    // A hidden window keeps no keyboard focus, nor do its descendants.
-    for (HWND w = queue->focus; w != nullptr; w = GetParent(w))
-      if (w == hwnd) {
-        SetFocus(nullptr);
-        break;
-      }
-  }
-  return wasVisible ? TRUE : FALSE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return FALSE;
+    bool wasVisible = record->style & WS_VISIBLE;
+    bool show = command != SW_HIDE;
+    CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        if (show)
+            r.style |= WS_VISIBLE;
+        else
+            r.style &= ~static_cast<DWORD>(WS_VISIBLE);
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+            r.iconic = true;
+        if (command == SW_MAXIMIZE)
+            r.zoomed = true, r.iconic = false;
+        if (command == SW_RESTORE || command == SW_SHOWNORMAL)
+            r.zoomed = false, r.iconic = false;
+        if (show)
+            r.needsPaint = true;
+    });
+    if (wasVisible != show)
+        Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    bool activate = show && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && !(record->style & WS_CHILD);
+    if (activate)
+        SetActiveWindow(hwnd);
+    if (!show) {
+        auto queue = CMessageQueue::Current();
+        // A hidden window keeps no keyboard focus, nor do its descendants.
+        for (HWND w = queue->focus; w != nullptr; w = GetParent(w))
+            if (w == hwnd) {
+                SetFocus(nullptr);
+                break;
+            }
+    }
+    return wasVisible ? TRUE : FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
-  auto record = CWindowTable::Get(hwnd);
-  return record && record->iconic;
+    auto record = CWindowTable::Get(hwnd);
+    return record && record->iconic;
 }
 
 BOOL IsZoomed(HWND hwnd) {
-  auto record = CWindowTable::Get(hwnd);
-  return record && record->zoomed;
+    auto record = CWindowTable::Get(hwnd);
+    return record && record->zoomed;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return FALSE;
-  if (record->needsPaint) {
-    CWindowTable::Update(hwnd, [](WindowRecord& r) { r.needsPaint = false; });
-    Call(hwnd, WM_PAINT, 0, 0);
-  }
-  return TRUE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return FALSE;
+    if (record->needsPaint) {
+        CWindowTable::Update(hwnd, [](WindowRecord& r) { r.needsPaint = false; });
+        Call(hwnd, WM_PAINT, 0, 0);
+    }
+    return TRUE;
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-  return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : 0));
+    return SetWindowPos(hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : 0));
 }
 
 struct WINDOWPOS;
 
 BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return FALSE;
-  RECT before = record->rect;
-  RECT after = before;
-  if (!(flags & SWP_NOMOVE)) {
-    after.right = x + (before.right - before.left);
-    after.bottom = y + (before.bottom - before.top);
-    after.left = x;
-    after.top = y;
-  }
-  if (!(flags & SWP_NOSIZE)) {
-    after.right = after.left + std::max(cx, 0);
-    after.bottom = after.top + std::max(cy, 0);
-  }
-  CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-    r.rect = after;
-    r.needsPaint = true;
-  });
-  SetSurfaceWindowSize(hwnd, after.right - after.left, after.bottom - after.top);
-  Call(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
-  SendSizeMessages(hwnd, before, after);
-  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-  if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
-  if (!(flags & SWP_NOACTIVATE) && !(record->style & WS_CHILD) && IsWindowVisible(hwnd)) SetActiveWindow(hwnd);
-  return TRUE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return FALSE;
+    RECT before = record->rect;
+    RECT after = before;
+    if (!(flags & SWP_NOMOVE)) {
+        after.right = x + (before.right - before.left);
+        after.bottom = y + (before.bottom - before.top);
+        after.left = x;
+        after.top = y;
+    }
+    if (!(flags & SWP_NOSIZE)) {
+        after.right = after.left + std::max(cx, 0);
+        after.bottom = after.top + std::max(cy, 0);
+    }
+    CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        r.rect = after;
+        r.needsPaint = true;
+    });
+    SetSurfaceWindowSize(hwnd, after.right - after.left, after.bottom - after.top);
+    Call(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
+    SendSizeMessages(hwnd, before, after);
+    if (flags & SWP_SHOWWINDOW)
+        ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (flags & SWP_HIDEWINDOW)
+        ShowWindow(hwnd, SW_HIDE);
+    if (!(flags & SWP_NOACTIVATE) && !(record->style & WS_CHILD) && IsWindowVisible(hwnd))
+        SetActiveWindow(hwnd);
+    return TRUE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record && rect != nullptr) return GetSurfaceWindowRect(hwnd, rect);  // a GL surface window
-  if (!record || rect == nullptr) return FALSE;
-  *rect = record->rect;
-  if (record->style & WS_CHILD) {
-    POINT origin{0, 0};
-    ClientToScreen(record->parent, &origin);
-    rect->left += origin.x;
-    rect->right += origin.x;
-    rect->top += origin.y;
-    rect->bottom += origin.y;
-  }
-  return TRUE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record && rect != nullptr)
+        return GetSurfaceWindowRect(hwnd, rect);  // a GL surface window
+    if (!record || rect == nullptr)
+        return FALSE;
+    *rect = record->rect;
+    if (record->style & WS_CHILD) {
+        POINT origin{0, 0};
+        ClientToScreen(record->parent, &origin);
+        rect->left += origin.x;
+        rect->right += origin.x;
+        rect->top += origin.y;
+        rect->bottom += origin.y;
+    }
+    return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record && rect != nullptr && GetSurfaceWindowRect(hwnd, rect)) {
-    *rect = RECT{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+    auto record = CWindowTable::Get(hwnd);
+    if (!record && rect != nullptr && GetSurfaceWindowRect(hwnd, rect)) {
+        *rect = RECT{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+        return TRUE;
+    }
+    if (!record || rect == nullptr)
+        return FALSE;
+    *rect = RECT{0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
     return TRUE;
-  }
-  if (!record || rect == nullptr) return FALSE;
-  *rect = RECT{0, 0, record->rect.right - record->rect.left, record->rect.bottom - record->rect.top};
-  return TRUE;
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
-  if (point == nullptr) return FALSE;
-  RECT rect;
-  if (!GetWindowRect(hwnd, &rect)) return FALSE;
-  point->x += rect.left;
-  point->y += rect.top;
-  return TRUE;
+    if (point == nullptr)
+        return FALSE;
+    RECT rect;
+    if (!GetWindowRect(hwnd, &rect))
+        return FALSE;
+    point->x += rect.left;
+    point->y += rect.top;
+    return TRUE;
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-  if (point == nullptr) return FALSE;
-  RECT rect;
-  if (!GetWindowRect(hwnd, &rect)) return FALSE;
-  point->x -= rect.left;
-  point->y -= rect.top;
-  return TRUE;
+    if (point == nullptr)
+        return FALSE;
+    RECT rect;
+    if (!GetWindowRect(hwnd, &rect))
+        return FALSE;
+    point->x -= rect.left;
+    point->y -= rect.top;
+    return TRUE;
 }
 
 HWND GetParent(HWND hwnd) {
-  auto record = CWindowTable::Get(hwnd);
-  return record ? record->parent : nullptr;
+    auto record = CWindowTable::Get(hwnd);
+    return record ? record->parent : nullptr;
 }
 
 HWND SetParent(HWND hwnd, HWND parent) {
-  HWND old = nullptr;
-  CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-    old = r.parent;
-    r.parent = parent;
-  });
-  return old;
+    HWND old = nullptr;
+    CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        old = r.parent;
+        r.parent = parent;
+    });
+    return old;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow() {
+    return nullptr;
+}
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return 0;
-  switch (index) {
-    case GWL_STYLE: return static_cast<LONG_PTR>(record->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(record->exStyle);
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(record->proc);
-    case GWLP_USERDATA: return record->userData;
-    default: return 0;
-  }
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return 0;
+    switch (index) {
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(record->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(record->exStyle);
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(record->proc);
+    case GWLP_USERDATA:
+        return record->userData;
+    default:
+        return 0;
+    }
 }
 
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
-  LONG_PTR old = 0;
-  CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-    switch (index) {
-      case GWL_STYLE:
-        old = static_cast<LONG_PTR>(r.style);
-        r.style = static_cast<DWORD>(value);
-        break;
-      case GWL_EXSTYLE:
-        old = static_cast<LONG_PTR>(r.exStyle);
-        r.exStyle = static_cast<DWORD>(value);
-        break;
-      case GWLP_WNDPROC:
-        old = reinterpret_cast<LONG_PTR>(r.proc);
-        r.proc = reinterpret_cast<WNDPROC>(value);
-        break;
-      case GWLP_USERDATA:
-        old = r.userData;
-        r.userData = value;
-        break;
-      default: break;
-    }
-  });
-  return old;
+    LONG_PTR old = 0;
+    CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        switch (index) {
+        case GWL_STYLE:
+            old = static_cast<LONG_PTR>(r.style);
+            r.style = static_cast<DWORD>(value);
+            break;
+        case GWL_EXSTYLE:
+            old = static_cast<LONG_PTR>(r.exStyle);
+            r.exStyle = static_cast<DWORD>(value);
+            break;
+        case GWLP_WNDPROC:
+            old = reinterpret_cast<LONG_PTR>(r.proc);
+            r.proc = reinterpret_cast<WNDPROC>(value);
+            break;
+        case GWLP_USERDATA:
+            old = r.userData;
+            r.userData = value;
+            break;
+        default:
+            break;
+        }
+    });
+    return old;
 }
 
 int GetClassNameW(HWND hwnd, LPWSTR buffer, int size) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record || buffer == nullptr || size <= 0) return 0;
-  int count = std::min<int>(size - 1, static_cast<int>(record->className.size()));
-  std::wmemcpy(buffer, record->className.c_str(), count);
-  buffer[count] = L'\0';
-  return count;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record || buffer == nullptr || size <= 0)
+        return 0;
+    int count = std::min<int>(size - 1, static_cast<int>(record->className.size()));
+    std::wmemcpy(buffer, record->className.c_str(), count);
+    buffer[count] = L'\0';
+    return count;
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
-  if (!IsWindow(hwnd)) return FALSE;
-  return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : L"")) ? TRUE : FALSE;
+    if (!IsWindow(hwnd))
+        return FALSE;
+    return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : L"")) ? TRUE : FALSE;
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size) {
-  return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
+int GetWindowTextLengthW(HWND hwnd) {
+    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
 
 BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
-  std::thread::id owner;
-  if (!CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-        r.needsPaint = true;
-        owner = r.thread;
-      }))
-    return FALSE;
-  // From another thread: wake the owner so that its loop finds the paint.
-  if (owner != std::this_thread::get_id())
-    if (auto queue = CMessageQueue::Of(owner)) queue->Wake();
-  return TRUE;
+    std::thread::id owner;
+    if (!CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+            r.needsPaint = true;
+            owner = r.thread;
+        }))
+        return FALSE;
+    // From another thread: wake the owner so that its loop finds the paint.
+    if (owner != std::this_thread::get_id())
+        if (auto queue = CMessageQueue::Of(owner))
+            queue->Wake();
+    return TRUE;
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT*) {
-  return CWindowTable::Update(hwnd, [](WindowRecord& r) { r.needsPaint = false; }) ? TRUE : FALSE;
+    return CWindowTable::Update(hwnd, [](WindowRecord& r) { r.needsPaint = false; }) ? TRUE : FALSE;
 }
 
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_NCCREATE: return TRUE;
+    switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
     case WM_SETTEXT: {
-      auto text = reinterpret_cast<LPCWSTR>(lParam);
-      CWindowTable::Update(hwnd, [&](WindowRecord& r) { r.text = text ? text : L""; });
-      return TRUE;
+        auto text = reinterpret_cast<LPCWSTR>(lParam);
+        CWindowTable::Update(hwnd, [&](WindowRecord& r) { r.text = text ? text : L""; });
+        return TRUE;
     }
     case WM_GETTEXT: {
-      auto record = CWindowTable::Get(hwnd);
-      auto buffer = reinterpret_cast<LPWSTR>(lParam);
-      if (!record || buffer == nullptr || wParam == 0) return 0;
-      int count = std::min<int>(static_cast<int>(wParam) - 1, static_cast<int>(record->text.size()));
-      std::wmemcpy(buffer, record->text.c_str(), count);
-      buffer[count] = L'\0';
-      return count;
+        auto record = CWindowTable::Get(hwnd);
+        auto buffer = reinterpret_cast<LPWSTR>(lParam);
+        if (!record || buffer == nullptr || wParam == 0)
+            return 0;
+        int count = std::min<int>(static_cast<int>(wParam) - 1, static_cast<int>(record->text.size()));
+        std::wmemcpy(buffer, record->text.c_str(), count);
+        buffer[count] = L'\0';
+        return count;
     }
     case WM_GETTEXTLENGTH: {
-      auto record = CWindowTable::Get(hwnd);
-      return record ? static_cast<LRESULT>(record->text.size()) : 0;
+        auto record = CWindowTable::Get(hwnd);
+        return record ? static_cast<LRESULT>(record->text.size()) : 0;
     }
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_PAINT: ValidateRect(hwnd, nullptr); return 0;
+    case WM_CLOSE:
+        DestroyWindow(hwnd);
+        return 0;
+    case WM_PAINT:
+        ValidateRect(hwnd, nullptr);
+        return 0;
     case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-        case SC_CLOSE: PostMessageW(hwnd, WM_CLOSE, 0, 0); break;
-        default: break;
-      }
-      return 0;
-    default: return 0;
-  }
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        case SC_CLOSE:
+            PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
+    return proc ? proc(hwnd, message, wParam, lParam) : DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 HWND SetFocus(HWND hwnd) {
-  auto queue = CMessageQueue::Current();
-  HWND old = queue->focus;
-  if (hwnd != nullptr) {
-    auto record = CWindowTable::Get(hwnd);
-    if (!record || record->thread != std::this_thread::get_id()) return nullptr;
-  }
-  if (old == hwnd) return old;
-  queue->focus = hwnd;
-  if (old != nullptr && IsWindow(old)) Call(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-  if (hwnd != nullptr && queue->focus == hwnd && IsWindow(hwnd)) Call(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-  return old;
+    auto queue = CMessageQueue::Current();
+    HWND old = queue->focus;
+    if (hwnd != nullptr) {
+        auto record = CWindowTable::Get(hwnd);
+        if (!record || record->thread != std::this_thread::get_id())
+            return nullptr;
+    }
+    if (old == hwnd)
+        return old;
+    queue->focus = hwnd;
+    if (old != nullptr && IsWindow(old))
+        Call(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+    if (hwnd != nullptr && queue->focus == hwnd && IsWindow(hwnd))
+        Call(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return old;
 }
 
-HWND GetFocus() { return CMessageQueue::Current()->focus; }
+HWND GetFocus() {
+    return CMessageQueue::Current()->focus;
+}
 
 HWND SetCapture(HWND hwnd) {
-  auto queue = CMessageQueue::Current();
-  HWND old = queue->capture;
-  queue->capture = hwnd;
-  return old;
+    auto queue = CMessageQueue::Current();
+    HWND old = queue->capture;
+    queue->capture = hwnd;
+    return old;
 }
 
 BOOL ReleaseCapture() {
-  auto queue = CMessageQueue::Current();
-  HWND old = queue->capture;
-  queue->capture = nullptr;
-  if (old != nullptr) Call(old, WM_CAPTURECHANGED, 0, 0);
-  return TRUE;
+    auto queue = CMessageQueue::Current();
+    HWND old = queue->capture;
+    queue->capture = nullptr;
+    if (old != nullptr)
+        Call(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
 }
 
-HWND GetCapture() { return CMessageQueue::Current()->capture; }
+HWND GetCapture() {
+    return CMessageQueue::Current()->capture;
+}
 
 HWND SetActiveWindow(HWND hwnd) {
-  auto queue = CMessageQueue::Current();
-  HWND old = queue->active;
-  queue->active = hwnd;
-  return old;
+    auto queue = CMessageQueue::Current();
+    HWND old = queue->active;
+    queue->active = hwnd;
+    return old;
 }
 
-HWND GetActiveWindow() { return CMessageQueue::Current()->active; }
+HWND GetActiveWindow() {
+    return CMessageQueue::Current()->active;
+}
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record || record->destroying) return FALSE;
-  auto queue = CMessageQueue::Of(record->thread);
-  if (!queue) return FALSE;
-  MSG msg;
-  msg.hwnd = hwnd;
-  msg.message = message;
-  msg.wParam = wParam;
-  msg.lParam = lParam;
-  msg.time = static_cast<DWORD>(CMessageClock::Now());
-  queue->Post(msg);
-  return TRUE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record || record->destroying)
+        return FALSE;
+    auto queue = CMessageQueue::Of(record->thread);
+    if (!queue)
+        return FALSE;
+    MSG msg;
+    msg.hwnd = hwnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = static_cast<DWORD>(CMessageClock::Now());
+    queue->Post(msg);
+    return TRUE;
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record || record->proc == nullptr) return 0;
-  if (record->thread == std::this_thread::get_id()) {
-    ++sendNesting;
-    LRESULT result = record->proc(hwnd, message, wParam, lParam);
-    --sendNesting;
-    return result;
-  }
-  auto target = CMessageQueue::Of(record->thread);
-  if (!target) return 0;
-  auto sent = std::make_shared<CMessageQueue::SentMessage>();
-  sent->hwnd = hwnd;
-  sent->message = message;
-  sent->wParam = wParam;
-  sent->lParam = lParam;
-  sent->sender = CMessageQueue::Current();
-  target->Deliver(sent);
-  sent->sender->WaitForAnswer(sent);
-  return sent->result;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record || record->proc == nullptr)
+        return 0;
+    if (record->thread == std::this_thread::get_id()) {
+        ++sendNesting;
+        LRESULT result = record->proc(hwnd, message, wParam, lParam);
+        --sendNesting;
+        return result;
+    }
+    auto target = CMessageQueue::Of(record->thread);
+    if (!target)
+        return 0;
+    auto sent = std::make_shared<CMessageQueue::SentMessage>();
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->sender = CMessageQueue::Current();
+    target->Deliver(sent);
+    sent->sender->WaitForAnswer(sent);
+    return sent->result;
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  if (msg == nullptr) return FALSE;
-  CMessageQueue::Current()->Next(msg, hwnd, filterMin, filterMax, true, true);
-  return msg->message == WM_QUIT ? FALSE : TRUE;
+    if (msg == nullptr)
+        return FALSE;
+    CMessageQueue::Current()->Next(msg, hwnd, filterMin, filterMax, true, true);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  if (msg == nullptr) return FALSE;
-  return CMessageQueue::Current()->Next(msg, hwnd, filterMin, filterMax, removeFlags & PM_REMOVE, false) ? TRUE : FALSE;
+    if (msg == nullptr)
+        return FALSE;
+    return CMessageQueue::Current()->Next(msg, hwnd, filterMin, filterMax, removeFlags & PM_REMOVE, false) ? TRUE
+                                                                                                           : FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 namespace {
 
 // Guarded by being atomic; any thread may read or set a key.
 std::array<std::atomic<bool>, 256>& KeysDown() {
-  static std::array<std::atomic<bool>, 256> keys{};
-  return keys;
+    static std::array<std::atomic<bool>, 256> keys{};
+    return keys;
 }
 
 bool IsKeyDown(int virtualKey) {
-  if (virtualKey < 0 || virtualKey > 255) return false;
-  auto& keys = KeysDown();
-  if (keys[static_cast<std::size_t>(virtualKey)].load()) return true;
-  switch (virtualKey) {
-    case VK_SHIFT: return keys[VK_LSHIFT].load() || keys[VK_RSHIFT].load();
-    case VK_CONTROL: return keys[VK_LCONTROL].load() || keys[VK_RCONTROL].load();
-    case VK_MENU: return keys[VK_LMENU].load() || keys[VK_RMENU].load();
-    default: return false;
-  }
+    if (virtualKey < 0 || virtualKey > 255)
+        return false;
+    auto& keys = KeysDown();
+    if (keys[static_cast<std::size_t>(virtualKey)].load())
+        return true;
+    switch (virtualKey) {
+    case VK_SHIFT:
+        return keys[VK_LSHIFT].load() || keys[VK_RSHIFT].load();
+    case VK_CONTROL:
+        return keys[VK_LCONTROL].load() || keys[VK_RCONTROL].load();
+    case VK_MENU:
+        return keys[VK_LMENU].load() || keys[VK_RMENU].load();
+    default:
+        return false;
+    }
 }
 
 }  // namespace
 
-SHORT GetKeyState(int virtualKey) { return IsKeyDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0; }
+SHORT GetKeyState(int virtualKey) {
+    return IsKeyDown(virtualKey) ? static_cast<SHORT>(0x8000) : 0;
+}
 
-SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+SHORT GetAsyncKeyState(int virtualKey) {
+    return GetKeyState(virtualKey);
+}
 
 void SetKeyDown(int virtualKey, bool down) {
-  if (virtualKey >= 0 && virtualKey <= 255) KeysDown()[static_cast<std::size_t>(virtualKey)].store(down);
+    if (virtualKey >= 0 && virtualKey <= 255)
+        KeysDown()[static_cast<std::size_t>(virtualKey)].store(down);
 }
 
 void ReleaseAllKeys() {
-  for (auto& key : KeysDown()) key.store(false);
+    for (auto& key : KeysDown())
+        key.store(false);
 }
 
 LRESULT DispatchMessageW(const MSG* msg) {
-  if (msg == nullptr) return 0;
-  if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) SetKeyDown(static_cast<int>(msg->wParam), true);
-  if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) SetKeyDown(static_cast<int>(msg->wParam), false);
-  if (msg->message == WM_TIMER && msg->lParam != 0) {
-    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
-    return 0;
-  }
-  if (msg->hwnd == nullptr) return 0;
-  return Call(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg == nullptr)
+        return 0;
+    if (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)
+        SetKeyDown(static_cast<int>(msg->wParam), true);
+    if (msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP)
+        SetKeyDown(static_cast<int>(msg->wParam), false);
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
+    if (msg->hwnd == nullptr)
+        return 0;
+    return Call(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-void PostQuitMessage(int exitCode) { CMessageQueue::Current()->PostQuit(exitCode); }
+void PostQuitMessage(int exitCode) {
+    CMessageQueue::Current()->PostQuit(exitCode);
+}
 
-BOOL InSendMessage() { return CMessageQueue::Current()->sendDepth > 0 ? TRUE : FALSE; }
+BOOL InSendMessage() {
+    return CMessageQueue::Current()->sendDepth > 0 ? TRUE : FALSE;
+}
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return 0;
-  auto queue = CMessageQueue::Of(record->thread);
-  if (!queue) return 0;
-  queue->SetTimer(hwnd, id, elapse, proc);
-  queue->Wake();
-  return id == 0 ? 1 : id;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return 0;
+    auto queue = CMessageQueue::Of(record->thread);
+    if (!queue)
+        return 0;
+    queue->SetTimer(hwnd, id, elapse, proc);
+    queue->Wake();
+    return id == 0 ? 1 : id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-  auto record = CWindowTable::Get(hwnd);
-  if (!record) return FALSE;
-  auto queue = CMessageQueue::Of(record->thread);
-  return queue && queue->KillTimer(hwnd, id) ? TRUE : FALSE;
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return FALSE;
+    auto queue = CMessageQueue::Of(record->thread);
+    return queue && queue->KillTimer(hwnd, id) ? TRUE : FALSE;
 }

@@ -20,14 +20,13 @@
 // iconv at the end of the source, so a letter held for a combining mark (1255, 1258) or the
 // closing shift of a stateful page comes out; a stateful page (930) may take a NUL into a shift
 // sequence, so output of a -1 source need not end in a NUL: use the returned count.
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR wide,
-                        int wideCount);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR wide, int wideCount);
 
 // Converts wide text to narrow. sourceUnits -1 takes the text up to and including its NUL.
 // A character that the code page lacks becomes defaultChar (or '?'), and *usedDefaultChar is set;
 // for UTF-8 both must be null, as on Windows, and a lone surrogate becomes U+FFFD.
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUnits, LPSTR narrow,
-                        int narrowCount, LPCSTR defaultChar, LPBOOL usedDefaultChar);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUnits, LPSTR narrow, int narrowCount,
+                        LPCSTR defaultChar, LPBOOL usedDefaultChar);
 
 // The active ANSI code page.
 UINT GetACP();

@@ -6,10 +6,10 @@
 #include "platform/win32/WinDef.h"
 
 struct GUID {
-  DWORD Data1 = 0;
-  WORD Data2 = 0;
-  WORD Data3 = 0;
-  BYTE Data4[8] = {};
+    DWORD Data1 = 0;
+    WORD Data2 = 0;
+    WORD Data3 = 0;
+    BYTE Data4[8] = {};
 };
 
 // A new random (version 4) GUID from the system's random source.

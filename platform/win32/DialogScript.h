@@ -12,12 +12,12 @@
 namespace ardenix {
 
 struct MessageBoxRecord {
-  HWND owner = nullptr;
-  std::wstring caption;
-  std::wstring text;
-  UINT type = 0;     // MB_ flags as passed
-  int answer = 0;    // the ID the box returned
-  bool scripted = false;  // the answer came from the queue
+    HWND owner = nullptr;
+    std::wstring caption;
+    std::wstring text;
+    UINT type = 0;          // MB_ flags as passed
+    int answer = 0;         // the ID the box returned
+    bool scripted = false;  // the answer came from the queue
 };
 
 // The next message box returns answer (IDOK, IDYES, ...).
@@ -30,23 +30,23 @@ std::vector<MessageBoxRecord> MessageBoxRecords();
 enum class FileDialogKind { Open, Save, Folder };
 
 struct FileDialogAnswer {
-  bool confirm = false;
-  std::wstring path;       // full path of the chosen file or folder
-  DWORD filterIndex = 0;   // 1-based filter the user picked; 0 keeps the dialog's
+    bool confirm = false;
+    std::wstring path;      // full path of the chosen file or folder
+    DWORD filterIndex = 0;  // 1-based filter the user picked; 0 keeps the dialog's
 };
 
 struct FileDialogRecord {
-  FileDialogKind kind = FileDialogKind::Open;
-  HWND owner = nullptr;
-  std::wstring title;
-  std::vector<std::pair<std::wstring, std::wstring>> filters;  // (description, pattern)
-  DWORD filterIndex = 0;
-  std::wstring initialName;  // the file name the dialog opened with
-  std::wstring initialDir;
-  std::wstring defaultExt;
-  DWORD flags = 0;           // OFN_ or BIF_ flags
-  bool confirmed = false;
-  std::wstring result;       // the path handed back when confirmed
+    FileDialogKind kind = FileDialogKind::Open;
+    HWND owner = nullptr;
+    std::wstring title;
+    std::vector<std::pair<std::wstring, std::wstring>> filters;  // (description, pattern)
+    DWORD filterIndex = 0;
+    std::wstring initialName;  // the file name the dialog opened with
+    std::wstring initialDir;
+    std::wstring defaultExt;
+    DWORD flags = 0;  // OFN_ or BIF_ flags
+    bool confirmed = false;
+    std::wstring result;  // the path handed back when confirmed
 };
 
 void ScriptFileDialogAnswer(FileDialogAnswer answer);

@@ -7,29 +7,29 @@
 using LPOFNHOOKPROC = UINT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAMEW {
-  DWORD lStructSize = 0;
-  HWND hwndOwner = nullptr;
-  HINSTANCE hInstance = nullptr;
-  LPCWSTR lpstrFilter = nullptr;  // pairs of NUL-ended texts (description, pattern), then a NUL
-  LPWSTR lpstrCustomFilter = nullptr;
-  DWORD nMaxCustFilter = 0;
-  DWORD nFilterIndex = 0;  // 1-based; in and out
-  LPWSTR lpstrFile = nullptr;  // in: initial name; out: the chosen full path
-  DWORD nMaxFile = 0;          // characters of lpstrFile, NUL included
-  LPWSTR lpstrFileTitle = nullptr;
-  DWORD nMaxFileTitle = 0;
-  LPCWSTR lpstrInitialDir = nullptr;
-  LPCWSTR lpstrTitle = nullptr;
-  DWORD Flags = 0;
-  WORD nFileOffset = 0;
-  WORD nFileExtension = 0;
-  LPCWSTR lpstrDefExt = nullptr;
-  LPARAM lCustData = 0;
-  LPOFNHOOKPROC lpfnHook = nullptr;
-  LPCWSTR lpTemplateName = nullptr;
-  void* pvReserved = nullptr;
-  DWORD dwReserved = 0;
-  DWORD FlagsEx = 0;
+    DWORD lStructSize = 0;
+    HWND hwndOwner = nullptr;
+    HINSTANCE hInstance = nullptr;
+    LPCWSTR lpstrFilter = nullptr;  // pairs of NUL-ended texts (description, pattern), then a NUL
+    LPWSTR lpstrCustomFilter = nullptr;
+    DWORD nMaxCustFilter = 0;
+    DWORD nFilterIndex = 0;      // 1-based; in and out
+    LPWSTR lpstrFile = nullptr;  // in: initial name; out: the chosen full path
+    DWORD nMaxFile = 0;          // characters of lpstrFile, NUL included
+    LPWSTR lpstrFileTitle = nullptr;
+    DWORD nMaxFileTitle = 0;
+    LPCWSTR lpstrInitialDir = nullptr;
+    LPCWSTR lpstrTitle = nullptr;
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;
+    WORD nFileExtension = 0;
+    LPCWSTR lpstrDefExt = nullptr;
+    LPARAM lCustData = 0;
+    LPOFNHOOKPROC lpfnHook = nullptr;
+    LPCWSTR lpTemplateName = nullptr;
+    void* pvReserved = nullptr;
+    DWORD dwReserved = 0;
+    DWORD FlagsEx = 0;
 };
 using LPOPENFILENAMEW = OPENFILENAMEW*;
 
@@ -63,14 +63,14 @@ using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
 using BFFCALLBACK = int (*)(HWND, UINT, LPARAM, LPARAM);
 
 struct BROWSEINFOW {
-  HWND hwndOwner = nullptr;
-  PCIDLIST_ABSOLUTE pidlRoot = nullptr;  // null: the desktop
-  LPWSTR pszDisplayName = nullptr;       // MAX_PATH characters: the chosen folder's name
-  LPCWSTR lpszTitle = nullptr;
-  UINT ulFlags = 0;
-  BFFCALLBACK lpfn = nullptr;
-  LPARAM lParam = 0;
-  int iImage = 0;
+    HWND hwndOwner = nullptr;
+    PCIDLIST_ABSOLUTE pidlRoot = nullptr;  // null: the desktop
+    LPWSTR pszDisplayName = nullptr;       // MAX_PATH characters: the chosen folder's name
+    LPCWSTR lpszTitle = nullptr;
+    UINT ulFlags = 0;
+    BFFCALLBACK lpfn = nullptr;
+    LPARAM lParam = 0;
+    int iImage = 0;
 };
 using LPBROWSEINFOW = BROWSEINFOW*;
 

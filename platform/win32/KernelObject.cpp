@@ -2,13 +2,15 @@
 
 #include "platform/win32/LastError.h"
 
-HANDLE MakeKernelHandle(KernelObject* object) { return static_cast<HANDLE>(object); }
+HANDLE MakeKernelHandle(KernelObject* object) {
+    return static_cast<HANDLE>(object);
+}
 
 BOOL CloseHandle(HANDLE handle) {
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  delete static_cast<KernelObject*>(handle);
-  return TRUE;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    delete static_cast<KernelObject*>(handle);
+    return TRUE;
 }

@@ -10,72 +10,73 @@
 namespace {
 
 std::vector<int> ButtonsOf(UINT type) {
-  switch (type & MB_TYPEMASK) {
+    switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
-      return {IDOK, IDCANCEL};
+        return {IDOK, IDCANCEL};
     case MB_ABORTRETRYIGNORE:
-      return {IDABORT, IDRETRY, IDIGNORE};
+        return {IDABORT, IDRETRY, IDIGNORE};
     case MB_YESNOCANCEL:
-      return {IDYES, IDNO, IDCANCEL};
+        return {IDYES, IDNO, IDCANCEL};
     case MB_YESNO:
-      return {IDYES, IDNO};
+        return {IDYES, IDNO};
     case MB_RETRYCANCEL:
-      return {IDRETRY, IDCANCEL};
+        return {IDRETRY, IDCANCEL};
     case MB_CANCELTRYCONTINUE:
-      return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
+        return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
     default:
-      return {IDOK};
-  }
+        return {IDOK};
+    }
 }
 
 int DefaultButton(UINT type) {
-  const std::vector<int> buttons = ButtonsOf(type);
-  const size_t index = (type & MB_DEFMASK) >> 8;
-  return index < buttons.size() ? buttons[index] : buttons.front();
+    const std::vector<int> buttons = ButtonsOf(type);
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
 std::wstring Widen(LPCSTR text) {
-  if (text == nullptr || *text == '\0') return L"";
-  const int needed = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(needed), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), needed);
-  wide.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
-  return wide;
+    if (text == nullptr || *text == '\0')
+        return L"";
+    const int needed = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), needed);
+    wide.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+    return wide;
 }
 
 std::string ToUtf8(const std::wstring& text) {
-  if (text.empty()) return "";
-  const int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(needed), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), needed, nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
-  return narrow;
+    if (text.empty())
+        return "";
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), needed, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+    return narrow;
 }
 
 }  // namespace
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-  ardenix::MessageBoxRecord record;
-  record.owner = owner;
-  record.text = text ? text : L"";
-  record.caption = caption ? caption : L"Error";
-  record.type = type;
-  if (std::optional<int> answer = ardenix::dialogscript::TakeMessageBoxAnswer()) {
-    record.answer = *answer;
-    record.scripted = true;
-  } else {
-    const int fallback = ardenix::dialogscript::DefaultMessageBoxAnswer();
-    record.answer = fallback != 0 ? fallback : DefaultButton(type);
-    std::fprintf(stderr, "[message box] %s: %s\n", ToUtf8(record.caption).c_str(),
-                 ToUtf8(record.text).c_str());
-  }
-  const int answer = record.answer;
-  ardenix::dialogscript::RecordMessageBox(std::move(record));
-  return answer;
+    ardenix::MessageBoxRecord record;
+    record.owner = owner;
+    record.text = text ? text : L"";
+    record.caption = caption ? caption : L"Error";
+    record.type = type;
+    if (std::optional<int> answer = ardenix::dialogscript::TakeMessageBoxAnswer()) {
+        record.answer = *answer;
+        record.scripted = true;
+    } else {
+        const int fallback = ardenix::dialogscript::DefaultMessageBoxAnswer();
+        record.answer = fallback != 0 ? fallback : DefaultButton(type);
+        std::fprintf(stderr, "[message box] %s: %s\n", ToUtf8(record.caption).c_str(), ToUtf8(record.text).c_str());
+    }
+    const int answer = record.answer;
+    ardenix::dialogscript::RecordMessageBox(std::move(record));
+    return answer;
 }
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-  const std::wstring wideText = Widen(text);
-  const std::wstring wideCaption = Widen(caption);
-  return MessageBoxW(owner, wideText.c_str(), caption ? wideCaption.c_str() : nullptr, type);
+    const std::wstring wideText = Widen(text);
+    const std::wstring wideCaption = Widen(caption);
+    return MessageBoxW(owner, wideText.c_str(), caption ? wideCaption.c_str() : nullptr, type);
 }

@@ -34,23 +34,23 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR paramete
 #define PROCESS_ALL_ACCESS 0x001FFFFFu
 
 struct PROCESSENTRY32W {
-  DWORD dwSize = 0;
-  DWORD cntUsage = 0;
-  DWORD th32ProcessID = 0;
-  ULONG_PTR th32DefaultHeapID = 0;
-  DWORD th32ModuleID = 0;
-  DWORD cntThreads = 0;
-  DWORD th32ParentProcessID = 0;
-  LONG pcPriClassBase = 0;
-  DWORD dwFlags = 0;
-  WCHAR szExeFile[MAX_PATH] = {};  // the executable's file name, without folder
+    DWORD dwSize = 0;
+    DWORD cntUsage = 0;
+    DWORD th32ProcessID = 0;
+    ULONG_PTR th32DefaultHeapID = 0;
+    DWORD th32ModuleID = 0;
+    DWORD cntThreads = 0;
+    DWORD th32ParentProcessID = 0;
+    LONG pcPriClassBase = 0;
+    DWORD dwFlags = 0;
+    WCHAR szExeFile[MAX_PATH] = {};  // the executable's file name, without folder
 };
 using LPPROCESSENTRY32W = PROCESSENTRY32W*;
 
 // A snapshot of the processes of the machine; INVALID_HANDLE_VALUE for other flags.
 HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId);
 BOOL Process32FirstW(HANDLE snapshot, LPPROCESSENTRY32W entry);
-BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry);  // FALSE (ERROR_NO_MORE_FILES) at the end
+BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry);          // FALSE (ERROR_NO_MORE_FILES) at the end
 HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);  // null when there is none
 // Ends the process at once; the exit code is not passed on here.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
@@ -58,19 +58,19 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 namespace ardenix {
 
 struct ProcessInfo {
-  DWORD id = 0;
-  DWORD parentId = 0;
-  std::wstring exeFile;  // file name only
+    DWORD id = 0;
+    DWORD parentId = 0;
+    std::wstring exeFile;  // file name only
 };
 
 class ProcessControl {
- public:
-  virtual ~ProcessControl() = default;
-  // program: full path (UTF-8); folder empty for the current one. False when it could not start.
-  virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& folder) = 0;
-  virtual std::vector<ProcessInfo> List() = 0;
-  virtual bool Terminate(DWORD processId) = 0;
+public:
+    virtual ~ProcessControl() = default;
+    // program: full path (UTF-8); folder empty for the current one. False when it could not start.
+    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& folder) = 0;
+    virtual std::vector<ProcessInfo> List() = 0;
+    virtual bool Terminate(DWORD processId) = 0;
 };
 
 // Puts control in place of the system's (null restores the system's) and returns the one it
@@ -80,22 +80,23 @@ std::unique_ptr<ProcessControl> SetProcessControl(std::unique_ptr<ProcessControl
 // A recorder for tests: records starts and terminations, lists the processes it is given, and
 // starts nothing.
 class RecordingProcessControl : public ProcessControl {
- public:
-  struct StartRecord {
-    std::string program;
-    std::vector<std::string> arguments;
-    std::string folder;
-  };
+public:
+    struct StartRecord {
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string folder;
+    };
 
-  bool Start(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder) override;
-  std::vector<ProcessInfo> List() override;
-  bool Terminate(DWORD processId) override;
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& folder) override;
+    std::vector<ProcessInfo> List() override;
+    bool Terminate(DWORD processId) override;
 
-  // Test thread only: what the recorder lists, and the records.
-  std::vector<ProcessInfo> processes;
-  std::vector<StartRecord> starts;
-  std::vector<DWORD> terminated;
-  bool startSucceeds = true;
+    // Test thread only: what the recorder lists, and the records.
+    std::vector<ProcessInfo> processes;
+    std::vector<StartRecord> starts;
+    std::vector<DWORD> terminated;
+    bool startSucceeds = true;
 };
 
 // Splits a Windows command line into arguments.

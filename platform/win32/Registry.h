@@ -39,8 +39,8 @@ using PHKEY = HKEY*;
 #define ERROR_NO_MORE_ITEMS 259L
 
 struct FILETIME {
-  DWORD dwLowDateTime = 0;
-  DWORD dwHighDateTime = 0;
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
 };
 using PFILETIME = FILETIME*;
 

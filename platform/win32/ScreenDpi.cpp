@@ -6,11 +6,12 @@
 namespace {
 
 UINT StartDpi() {
-  if (const char* text = std::getenv("ARDENIX_SCREEN_DPI")) {
-    const unsigned long value = std::strtoul(text, nullptr, 10);
-    if (value > 0 && value < 10000) return static_cast<UINT>(value);
-  }
-  return 96;
+    if (const char* text = std::getenv("ARDENIX_SCREEN_DPI")) {
+        const unsigned long value = std::strtoul(text, nullptr, 10);
+        if (value > 0 && value < 10000)
+            return static_cast<UINT>(value);
+    }
+    return 96;
 }
 
 // Atomics: set by tests on one thread, read by windows on another.
@@ -22,32 +23,36 @@ std::atomic<int> screenHeight{1080};
 }  // namespace
 
 int GetDeviceCaps(HDC, int index) {
-  switch (index) {
+    switch (index) {
     case LOGPIXELSX:
-      return static_cast<int>(horizontalDpi.load());
+        return static_cast<int>(horizontalDpi.load());
     case LOGPIXELSY:
-      return static_cast<int>(verticalDpi.load());
+        return static_cast<int>(verticalDpi.load());
     case HORZRES:
-      return screenWidth.load();
+        return screenWidth.load();
     case VERTRES:
-      return screenHeight.load();
+        return screenHeight.load();
     default:
-      return 0;
-  }
+        return 0;
+    }
 }
 
-BOOL SetProcessDPIAware() { return TRUE; }
+BOOL SetProcessDPIAware() {
+    return TRUE;
+}
 
 namespace ardenix {
-ScreenDpi GetScreenDpi() { return {horizontalDpi.load(), verticalDpi.load()}; }
+ScreenDpi GetScreenDpi() {
+    return {horizontalDpi.load(), verticalDpi.load()};
+}
 
 void SetScreenDpi(UINT horizontal, UINT vertical) {
-  horizontalDpi.store(horizontal);
-  verticalDpi.store(vertical);
+    horizontalDpi.store(horizontal);
+    verticalDpi.store(vertical);
 }
 
 void SetScreenSize(int width, int height) {
-  screenWidth.store(width);
-  screenHeight.store(height);
+    screenWidth.store(width);
+    screenHeight.store(height);
 }
 }  // namespace ardenix

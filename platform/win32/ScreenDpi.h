@@ -18,8 +18,8 @@ BOOL SetProcessDPIAware();
 
 namespace ardenix {
 struct ScreenDpi {
-  UINT horizontal = 96;
-  UINT vertical = 96;
+    UINT horizontal = 96;
+    UINT vertical = 96;
 };
 ScreenDpi GetScreenDpi();
 void SetScreenDpi(UINT horizontal, UINT vertical);

@@ -60,9 +60,9 @@ using LPBYTE = BYTE*;
 #endif
 
 // Opaque handles: each kind is a distinct pointer type, as on Windows.
-#define ARDENIX_DECLARE_HANDLE(name) \
-  struct name##__;                   \
-  using name = name##__*
+#define ARDENIX_DECLARE_HANDLE(name)                                                                                   \
+    struct name##__;                                                                                                   \
+    using name = name##__*
 ARDENIX_DECLARE_HANDLE(HWND);
 ARDENIX_DECLARE_HANDLE(HDC);
 ARDENIX_DECLARE_HANDLE(HGLRC);
@@ -81,37 +81,41 @@ using HANDLE = void*;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
 struct POINT {
-  LONG x = 0;
-  LONG y = 0;
+    LONG x = 0;
+    LONG y = 0;
 };
 
 struct SIZE {
-  LONG cx = 0;
-  LONG cy = 0;
+    LONG cx = 0;
+    LONG cy = 0;
 };
 
 struct RECT {
-  LONG left = 0;
-  LONG top = 0;
-  LONG right = 0;
-  LONG bottom = 0;
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
 };
 
 // A window pixel position, y growing downwards.
 struct CPoint : POINT {
-  CPoint() = default;
-  CPoint(LONG px, LONG py) {
-    x = px;
-    y = py;
-  }
-  bool operator==(const CPoint& other) const { return x == other.x && y == other.y; }
+    CPoint() = default;
+    CPoint(LONG px, LONG py) {
+        x = px;
+        y = py;
+    }
+    bool operator==(const CPoint& other) const { return x == other.x && y == other.y; }
 };
 
-constexpr WORD LOWORD(DWORD_PTR value) { return static_cast<WORD>(value & 0xffff); }
-constexpr WORD HIWORD(DWORD_PTR value) { return static_cast<WORD>((value >> 16) & 0xffff); }
+constexpr WORD LOWORD(DWORD_PTR value) {
+    return static_cast<WORD>(value & 0xffff);
+}
+constexpr WORD HIWORD(DWORD_PTR value) {
+    return static_cast<WORD>((value >> 16) & 0xffff);
+}
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
-  return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+    return static_cast<LPARAM>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
 }
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }

@@ -12,13 +12,11 @@ namespace {
 
 using Path = std::vector<Position3D>;
 
-Position3D P(float x, float y)
-{
+Position3D P(float x, float y) {
     return Position3D(x, y, 0.0f, 1.0f);
 }
 
-Path Loop(std::initializer_list<std::pair<float, float>> xy)
-{
+Path Loop(std::initializer_list<std::pair<float, float>> xy) {
     Path path;
     for (const auto& [x, y] : xy)
         path.push_back(P(x, y));
@@ -26,25 +24,21 @@ Path Loop(std::initializer_list<std::pair<float, float>> xy)
 }
 
 // The rectangle 100 by 50, corners from (0, 0) counter-clockwise, first corner repeated.
-Path Rectangle()
-{
+Path Rectangle() {
     return Loop({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}});
 }
 
-Vector3D Dir(float x, float y)
-{
+Vector3D Dir(float x, float y) {
     const float l = std::sqrt(x * x + y * y);
     return Vector3D(x / l, y / l, 0.0f, 0.0f);
 }
 
-void ExpectNear(const Vector3D& v, const Vector3D& expected, const char* name)
-{
+void ExpectNear(const Vector3D& v, const Vector3D& expected, const char* name) {
     EXPECT_NEAR(v.X(), expected.X(), 1e-5) << name;
     EXPECT_NEAR(v.Y(), expected.Y(), 1e-5) << name;
 }
 
-CutPathRecord Record(const Path& points)
-{
+CutPathRecord Record(const Path& points) {
     CutPathRecord r;
     r.points = points;
     r.first = points.front();
@@ -54,10 +48,8 @@ CutPathRecord Record(const Path& points)
     return r;
 }
 
-TEST(CutPathPreparation, LoopStartRules)
-{
-    const struct
-    {
+TEST(CutPathPreparation, LoopStartRules) {
+    const struct {
         const char* name;
         Path loop;
         int start;
@@ -71,40 +63,35 @@ TEST(CutPathPreparation, LoopStartRules)
         {"rectangle at 45 degrees: middle of the first longest side", Rectangle(), 0, Dir(1, 1), 2, 0, P(50, 0),
          Dir(1, 0)},
         {"rectangle along +y: the right side is aligned", Rectangle(), 0, Dir(0, 1), 1, 1, P(0, 0), Dir(0, 1)},
-        {"vertex inside a straight run", Loop({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}}), 0, Dir(0, 1),
-         1, 1, P(0, 0), Dir(1, 0)},
-        {"short side then a long one: 30 % along the long one",
-         Loop({{0, 0}, {5, 0}, {5, 30}, {0, 30}, {0, 0}}), 0, Dir(1, 0), 2, 1, P(5, 9), Dir(0, 1)},
+        {"vertex inside a straight run", Loop({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}}), 0, Dir(0, 1), 1,
+         1, P(0, 0), Dir(1, 0)},
+        {"short side then a long one: 30 % along the long one", Loop({{0, 0}, {5, 0}, {5, 30}, {0, 30}, {0, 0}}), 0,
+         Dir(1, 0), 2, 1, P(5, 9), Dir(0, 1)},
         {"long side then one of exactly 6", Loop({{0, 0}, {20, 0}, {20, 6}, {0, 6}, {0, 0}}), 1, Dir(1, 0), 2, 1,
          P(20, 1.8f), Dir(0, 1)},
-        {"small square at 45 degrees: midpoint of its first side",
-         Loop({{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}}), 0, Dir(1, 1), 2, 0, P(2.5f, 0), Dir(1, 0)},
+        {"small square at 45 degrees: midpoint of its first side", Loop({{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}}), 0,
+         Dir(1, 1), 2, 0, P(2.5f, 0), Dir(1, 0)},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int start = c.start;
         Vector3D direction = c.direction;
         Position3D point = P(-1, -1);
         EXPECT_EQ(FindLoopStartPt(c.loop, start, direction, point), c.result) << c.name;
         EXPECT_EQ(start, c.chosen) << c.name;
         ExpectNear(direction, c.after, c.name);
-        if (c.result == 2)
-        {
+        if (c.result == 2) {
             EXPECT_NEAR(point.X(), c.point.X(), 1e-4) << c.name;
             EXPECT_NEAR(point.Y(), c.point.Y(), 1e-4) << c.name;
         }
     }
 }
 
-TEST(CutPathPreparation, LoopStartChangesNothingOutOfRange)
-{
-    const struct
-    {
+TEST(CutPathPreparation, LoopStartChangesNothingOutOfRange) {
+    const struct {
         Path loop;
         int start;
     } cases[] = {{Rectangle(), 5}, {Rectangle(), 9}, {Rectangle(), -1}, {Loop({{3, 4}}), 0}, {Path{}, 0}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int start = c.start;
         Vector3D direction = Dir(1, 1);
         Position3D point = P(-1, -1);
@@ -115,8 +102,7 @@ TEST(CutPathPreparation, LoopStartChangesNothingOutOfRange)
     }
 }
 
-TEST(CutPathPreparation, TinyLoopTurnsTowardTheOriginWhenItsSideDoes)
-{
+TEST(CutPathPreparation, TinyLoopTurnsTowardTheOriginWhenItsSideDoes) {
     // Sides of 1 mm: no vertex qualifies and no side is longer than 2.
     Path loop = Loop({{10, 10}, {11, 10}, {11, 11}, {10, 11}, {10, 10}});
     int start = 0;
@@ -128,8 +114,7 @@ TEST(CutPathPreparation, TinyLoopTurnsTowardTheOriginWhenItsSideDoes)
     ExpectNear(direction, Dir(1, 1), "kept");
 }
 
-TEST(CutPathPreparation, PicksNearestOpenEndWithTies)
-{
+TEST(CutPathPreparation, PicksNearestOpenEndWithTies) {
     const CGLCurveModel model;
     const Position3D pen = P(0, 0);
     {
@@ -172,8 +157,7 @@ TEST(CutPathPreparation, PicksNearestOpenEndWithTies)
     }
 }
 
-TEST(CutPathPreparation, ClosedLoopIsRotatedToItsStart)
-{
+TEST(CutPathPreparation, ClosedLoopIsRotatedToItsStart) {
     const CGLCurveModel model;
     std::vector<CutPathRecord> records{Record(Rectangle())};
     Vector3D direction = Dir(1, 1);
@@ -189,8 +173,7 @@ TEST(CutPathPreparation, ClosedLoopIsRotatedToItsStart)
     ExpectNear(direction, Dir(1, 0), "first side");
 }
 
-TEST(CutPathPreparation, DirectionCarriedOverIsThatOfThePickedPath)
-{
+TEST(CutPathPreparation, DirectionCarriedOverIsThatOfThePickedPath) {
     const CGLCurveModel model;
     // The near open path runs at 45 degrees; the far loop's start search turns the
     // direction to +x, but the loop is not picked.
@@ -204,8 +187,7 @@ TEST(CutPathPreparation, DirectionCarriedOverIsThatOfThePickedPath)
     ExpectNear(direction, Dir(1, 1), "picked path");
 }
 
-TEST(CutPathPreparation, SegmentsAreCollectedAndOrderedFromThePen)
-{
+TEST(CutPathPreparation, SegmentsAreCollectedAndOrderedFromThePen) {
     CGLCurveModel model;
     model.segmentPositions = {0.0, 100.0, 200.0};
     CGLCurve empty;
@@ -233,8 +215,7 @@ TEST(CutPathPreparation, SegmentsAreCollectedAndOrderedFromThePen)
     EXPECT_TRUE(pen.isEqual(P(180, 50)));
 }
 
-TEST(CutPathPreparation, SegmentKeepsItsOrderWhenAPathIsOutOfReach)
-{
+TEST(CutPathPreparation, SegmentKeepsItsOrderWhenAPathIsOutOfReach) {
     const CGLCurveModel model;
     SegmentPathMap paths;
     paths[0] = {Loop({{50, 0}, {60, 0}}), Loop({{1e9f, 0}, {2e9f, 0}}), Loop({{1, 0}, {2, 0}})};

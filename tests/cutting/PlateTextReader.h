@@ -8,11 +8,9 @@
 // "PU0,0 I" a "," b " PU0,0 PD0,0,0,40 " per segment, chained paths measured from the
 // segment's start, and the feed "PU" F ",0 @ GR" F ";" that moves the film on by F.
 // Paths come back in film units, offset by the feeds before them.
-class PlateTextReader
-{
+class PlateTextReader {
 public:
-    struct Point
-    {
+    struct Point {
         long x, y;
     };
 
@@ -25,8 +23,7 @@ public:
     bool stopMove = false;
 
 private:
-    bool Take(const char* word)
-    {
+    bool Take(const char* word) {
         const std::string w(word);
         if (t.compare(pos, w.size(), w) != 0)
             return false;
@@ -34,8 +31,7 @@ private:
         return true;
     }
 
-    bool Number(long& n)
-    {
+    bool Number(long& n) {
         const char* start = t.c_str() + pos;
         char* end = nullptr;
         n = std::strtol(start, &end, 10);
@@ -47,17 +43,14 @@ private:
 
     bool Pair(Point& p) { return Number(p.x) && Take(",") && Number(p.y); }
 
-    bool Read()
-    {
+    bool Read() {
         if (!Take("VM1;"))
             return false;
         long base = 0;
-        while (!Take("VM0;"))
-        {
+        while (!Take("VM0;")) {
             Point p{};
             long a = 0, b = 0;
-            if (Take("PU0,0 I"))
-            {
+            if (Take("PU0,0 I")) {
                 if (!Number(a) || !Take(",") || !Number(b) || !Take(" PU0,0 PD0,0,0,40 "))
                     return false;
                 segmentLengths.push_back(a);
@@ -65,8 +58,7 @@ private:
             }
             if (!Take("PU") || !Pair(p) || !Take(" "))
                 return false;
-            if (Take("@ GR"))
-            {
+            if (Take("@ GR")) {
                 long f = 0;
                 if (p.y != 0 || !Number(f) || f != p.x || !Take(";"))
                     return false;
@@ -74,16 +66,14 @@ private:
                 base += f;
                 continue;
             }
-            if (Take("@ "))
-            {
+            if (Take("@ ")) {
                 stopMove = true;
                 continue;
             }
             if (!Take("PD"))
                 return false;
             std::vector<Point> path{{p.x + base, p.y}};
-            for (;;)
-            {
+            for (;;) {
                 Point q{};
                 if (!Pair(q))
                     return false;

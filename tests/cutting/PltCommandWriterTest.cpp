@@ -8,15 +8,17 @@
 
 namespace {
 
-TEST(PltCommandWriter, AppendsEachFragmentExactly)
-{
-    const struct
-    {
+TEST(PltCommandWriter, AppendsEachFragmentExactly) {
+    const struct {
         const char* name;
         std::function<void(PltCommandWriter&)> calls;
         std::string text;
     } cases[] = {
-        {"truncated to zero, no minus", [](PltCommandWriter& w) { w.SetPenUp(true); w.MoveTo(0.9, -0.9); },
+        {"truncated to zero, no minus",
+         [](PltCommandWriter& w) {
+             w.SetPenUp(true);
+             w.MoveTo(0.9, -0.9);
+         },
          "PU0,0;"},
         {"pen down, truncated toward zero", [](PltCommandWriter& w) { w.MoveTo(2.5, -7.99); }, "PD2,-7;"},
         {"pen-up flag used once",
@@ -26,7 +28,12 @@ TEST(PltCommandWriter, AppendsEachFragmentExactly)
              w.MoveTo(3, 4);
          },
          "PU1,2;PD3,4;"},
-        {"spaced form", [](PltCommandWriter& w) { w.SetPenUp(true); w.MoveToSpaced(0, 1200); }, "PU0 1200 ;"},
+        {"spaced form",
+         [](PltCommandWriter& w) {
+             w.SetPenUp(true);
+             w.MoveToSpaced(0, 1200);
+         },
+         "PU0 1200 ;"},
         {"chain of one point",
          [](PltCommandWriter& w) {
              w.StartPath();
@@ -70,11 +77,10 @@ TEST(PltCommandWriter, AppendsEachFragmentExactly)
         {"TB26 header", [](PltCommandWriter& w) { w.WriteTB26Header(20000); }, "TB26,0,20000,1520;"},
         {"plate header", [](PltCommandWriter& w) { w.WritePlateHeader(20000, 60840); },
          "PU0,0 I20000,60840 PU0,0 PD0,0,0,40 "},
-        {"largest and smallest numbers",
-         [](PltCommandWriter& w) { w.MoveTo(2147483647.9, -2147483648.5); }, "PD2147483647,-2147483648;"},
+        {"largest and smallest numbers", [](PltCommandWriter& w) { w.MoveTo(2147483647.9, -2147483648.5); },
+         "PD2147483647,-2147483648;"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         PltCommandWriter writer;
         c.calls(writer);
         EXPECT_EQ(writer.GetText(), c.text) << c.name;
@@ -82,8 +88,7 @@ TEST(PltCommandWriter, AppendsEachFragmentExactly)
     }
 }
 
-TEST(PltCommandWriter, NewWriterIsEmptyAndTextIsACopy)
-{
+TEST(PltCommandWriter, NewWriterIsEmptyAndTextIsACopy) {
     PltCommandWriter writer;
     EXPECT_EQ(writer.GetText(), "");
     writer.WriteText("IN;");
@@ -91,12 +96,14 @@ TEST(PltCommandWriter, NewWriterIsEmptyAndTextIsACopy)
     EXPECT_EQ(writer.GetText(), "IN;");
 }
 
-TEST(PltCommandWriter, ValuesOutsideTheNumberRangeAreNeverWrittenWrapped)
-{
-    const double outside[] = {2147483648.0, -2147483649.0, 1e300, std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
-    for (double v : outside)
-    {
+TEST(PltCommandWriter, ValuesOutsideTheNumberRangeAreNeverWrittenWrapped) {
+    const double outside[] = {2147483648.0,
+                              -2147483649.0,
+                              1e300,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (double v : outside) {
         PltCommandWriter writer;
         writer.StartPath();
         writer.MoveTo(v, 1);

@@ -9,19 +9,16 @@
 
 namespace {
 
-class PltDialectGeneratorsTest : public ModelFixture
-{
+class PltDialectGeneratorsTest : public ModelFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModelFixture::SetUp();
         RegisterPltGenerators();
     }
 
     // Text of the dialect for the curves; "untouched" when the generator left out alone.
     std::string Text(int code, const std::vector<CGLCurve*>& curves, double segment, double endOffset, int stop,
-                     double startOffset = 0.0, double sx = 1.0, double sy = 1.0)
-    {
+                     double startOffset = 0.0, double sx = 1.0, double sy = 1.0) {
         std::string out = "untouched";
         model->Curve2PLTString(stop, curves, out, code, segment, endOffset, startOffset, sx, sy);
         return out;
@@ -33,10 +30,8 @@ protected:
 
 const std::string kSummaBody = "PU0,8040;PU0,0;PU4000,4000;PD8000,4000;PD8000,8000;PD4000,8000;PD4000,3960;PU8400,0;";
 
-TEST_F(PltDialectGeneratorsTest, WorkedExampleInEveryDialect)
-{
-    const struct
-    {
+TEST_F(PltDialectGeneratorsTest, WorkedExampleInEveryDialect) {
+    const struct {
         int code;
         double segment;
         double endOffset;
@@ -77,8 +72,7 @@ TEST_F(PltDialectGeneratorsTest, WorkedExampleInEveryDialect)
         EXPECT_EQ(Text(c.code, {&square}, c.segment, c.endOffset, c.stop), c.text) << "code " << c.code;
 }
 
-TEST_F(PltDialectGeneratorsTest, StartOffsetActsOnlyWithAnEndOffset)
-{
+TEST_F(PltDialectGeneratorsTest, StartOffsetActsOnlyWithAnEndOffset) {
     EXPECT_EQ(Text(2, {&square}, -1.0, 0.0, 1, 2.0),
               "IN;PU4000,4000;PD8000,4000;PD8000,8000;PD4000,8000;PD4000,4000;!PG;");
     // A single point 10 mm from the origin moves 1 mm further out: prev starts at (0, 0).
@@ -87,20 +81,17 @@ TEST_F(PltDialectGeneratorsTest, StartOffsetActsOnlyWithAnEndOffset)
     EXPECT_EQ(Text(2, {&point}, -1.0, 1.0, 1), "IN;PU0,30440;PU0,0;PU440,0;!PG;");
 }
 
-TEST_F(PltDialectGeneratorsTest, SegmentedPathsGetTheirExtensions)
-{
+TEST_F(PltDialectGeneratorsTest, SegmentedPathsGetTheirExtensions) {
     // An open path in segment 0: extended 2 mm before its start and 1 mm past its end; the
     // closed square only gets the overcut.
     CGLCurve open = Polyline({{-7450, -700}, {-7420, -700}});
-    EXPECT_EQ(Text(5, {&open}, 500.0, 1.0, 1, 2.0),
-              "STRIP:20000; IN;PU0,2440;PU0,0;SP1;PU1920,2400;PD3240,2400;!PG;");
+    EXPECT_EQ(Text(5, {&open}, 500.0, 1.0, 1, 2.0), "STRIP:20000; IN;PU0,2440;PU0,0;SP1;PU1920,2400;PD3240,2400;!PG;");
     EXPECT_EQ(Text(6, {&square}, 500.0, 1.0, 1),
               "TB26,0,20000,1520;IN;PU0,8040;PU0,0;SP1;PU4000,4000;PD8000,4000;PD8000,8000;PD4000,8000;"
               "PD4000,3960;SP0;!PG;");
 }
 
-TEST_F(PltDialectGeneratorsTest, SegmentRangeSelectsThePathsWritten)
-{
+TEST_F(PltDialectGeneratorsTest, SegmentRangeSelectsThePathsWritten) {
     // Squares in segments 0 to 3 of 500 mm.
     std::vector<CGLCurve> squares;
     for (int k = 0; k < 4; ++k)
@@ -124,25 +115,22 @@ TEST_F(PltDialectGeneratorsTest, SegmentRangeSelectsThePathsWritten)
               "PU8000,0 @ GR8000;VM0;");
 }
 
-TEST_F(PltDialectGeneratorsTest, PlateFeedsFullSegmentsAndTheRest)
-{
+TEST_F(PltDialectGeneratorsTest, PlateFeedsFullSegmentsAndTheRest) {
     // Cut area to 1200 mm from the origin, paths in segments 0, 1 and 2.
     CGLCurve a = Rect(-7400, -660, -7300, -560);
     CGLCurve b = Rect(-6900, -660, -6800, -560);
     CGLCurve c = Rect(-6400, -660, -6300, -560);
     model->segmentEnd = 5;
     const std::string text = Text(3, {&a, &b, &c}, 500.0, 0.0, 1);
-    EXPECT_EQ(text,
-              "VM1;PU0,0 I20000,8000 PU0,0 PD0,0,0,40 PU4000,4000 PD8000,4000,8000,8000,4000,8000,4000,4000 "
-              "PU20000,0 @ GR20000;"
-              "PU0,0 I20000,8000 PU0,0 PD0,0,0,40 PU4000,4000 PD8000,4000,8000,8000,4000,8000,4000,4000 "
-              "PU20000,0 @ GR20000;"
-              "PU0,0 I20000,8000 PU0,0 PD0,0,0,40 PU4000,4000 PD8000,4000,8000,8000,4000,8000,4000,4000 "
-              "PU8000,0 @ GR8000;VM0;");
+    EXPECT_EQ(text, "VM1;PU0,0 I20000,8000 PU0,0 PD0,0,0,40 PU4000,4000 PD8000,4000,8000,8000,4000,8000,4000,4000 "
+                    "PU20000,0 @ GR20000;"
+                    "PU0,0 I20000,8000 PU0,0 PD0,0,0,40 PU4000,4000 PD8000,4000,8000,8000,4000,8000,4000,4000 "
+                    "PU20000,0 @ GR20000;"
+                    "PU0,0 I20000,8000 PU0,0 PD0,0,0,40 PU4000,4000 PD8000,4000,8000,8000,4000,8000,4000,4000 "
+                    "PU8000,0 @ GR8000;VM0;");
 }
 
-TEST_F(PltDialectGeneratorsTest, EmptyCutAreaAndNegativeCoordinates)
-{
+TEST_F(PltDialectGeneratorsTest, EmptyCutAreaAndNegativeCoordinates) {
     CGLCurve empty;
     for (int code : {0, 4})
         EXPECT_EQ(Text(code, {&empty, nullptr}, -1.0, 1.0, 2), "untouched") << code;
@@ -154,10 +142,8 @@ TEST_F(PltDialectGeneratorsTest, EmptyCutAreaAndNegativeCoordinates)
     EXPECT_EQ(Text(2, {&outside}, -1.0, 0.0, 1), "IN;PU-400,0;PD-400,2400;!PG;");
 }
 
-TEST_F(PltDialectGeneratorsTest, ScaleBeyondTheNumberRangeGivesNoText)
-{
-    for (int code = 0; code < 8; ++code)
-    {
+TEST_F(PltDialectGeneratorsTest, ScaleBeyondTheNumberRangeGivesNoText) {
+    for (int code = 0; code < 8; ++code) {
         EXPECT_EQ(Text(code, {&square}, -1.0, 0.0, 1, 0.0, 1e6, 1.0), "untouched") << code;
         EXPECT_EQ(Text(code, {&square}, 500.0, 1.0, 2, 0.0, 1.0, 1e6), "untouched") << code;
     }

@@ -20,13 +20,11 @@
 namespace {
 
 // What an independent reader saw of a plotter text: the pen-down paths and their box.
-struct ReadBack
-{
+struct ReadBack {
     int paths = 0;
     long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
 
-    void Add(long x, long y)
-    {
+    void Add(long x, long y) {
         minX = std::min(minX, x);
         minY = std::min(minY, y);
         maxX = std::max(maxX, x);
@@ -38,13 +36,12 @@ struct ReadBack
 constexpr int kRangeMm = 1600;
 
 std::string RunHp2xx(const std::filesystem::path& folder, const std::string& name, const std::string& text,
-                     const std::string& mode, const std::filesystem::path& output)
-{
+                     const std::string& mode, const std::filesystem::path& output) {
     const std::filesystem::path input = folder / (name + ".plt");
     std::ofstream(input, std::ios::binary) << text;
     const std::string range = " -t -x 0 -X " + std::to_string(kRangeMm) + " -y 0 -Y " + std::to_string(kRangeMm);
-    const std::string command = "hp2xx -q -m " + mode + range + " -f '" + output.string() + "' '" +
-                                input.string() + "' > /dev/null 2>&1";
+    const std::string command =
+        "hp2xx -q -m " + mode + range + " -f '" + output.string() + "' '" + input.string() + "' > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return {};
     std::ifstream in(output, std::ios::binary);
@@ -55,28 +52,22 @@ std::string RunHp2xx(const std::filesystem::path& folder, const std::string& nam
 
 // Reads hp2xx's HP-GL: a path is a pen-up point followed by pen-down points. hp2xx breaks
 // long polylines with a pen-up move to the point it stopped at; that continues the path.
-ReadBack ReadHpgl(const std::string& hpgl)
-{
+ReadBack ReadHpgl(const std::string& hpgl) {
     ReadBack seen;
     std::stringstream commands(hpgl);
     std::string command;
     bool havePenUp = false, inPath = false;
     double upX = 0, upY = 0, downX = 0, downY = 0;
-    while (std::getline(commands, command, ';'))
-    {
+    while (std::getline(commands, command, ';')) {
         double x = 0, y = 0;
-        if (command.rfind("PU", 0) == 0 && std::sscanf(command.c_str() + 2, "%lf,%lf", &x, &y) == 2)
-        {
+        if (command.rfind("PU", 0) == 0 && std::sscanf(command.c_str() + 2, "%lf,%lf", &x, &y) == 2) {
             const bool inPlace = inPath && x == downX && y == downY;
             havePenUp = true;
             inPath = inPlace;
             upX = x;
             upY = y;
-        }
-        else if (command.rfind("PD", 0) == 0 && std::sscanf(command.c_str() + 2, "%lf,%lf", &x, &y) == 2)
-        {
-            if (!inPath)
-            {
+        } else if (command.rfind("PD", 0) == 0 && std::sscanf(command.c_str() + 2, "%lf,%lf", &x, &y) == 2) {
+            if (!inPath) {
                 ++seen.paths;
                 inPath = true;
                 if (havePenUp)
@@ -90,11 +81,9 @@ ReadBack ReadHpgl(const std::string& hpgl)
     return seen;
 }
 
-class PltTextReadBackTest : public ModelFixture
-{
+class PltTextReadBackTest : public ModelFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModelFixture::SetUp();
         RegisterPltGenerators();
         AddPlotterDrawing(*model);
@@ -102,15 +91,13 @@ protected:
         model->segmentEnd = 100;
     }
 
-    std::string Text(int code, double segment, double sx = 1.0, double sy = 1.0)
-    {
+    std::string Text(int code, double segment, double sx = 1.0, double sy = 1.0) {
         std::string out;
         WritePltTextOfFilm(model.get(), nullptr, 1, out, segment, 0.0, 0.0, code, sx, sy);
         return out;
     }
 
-    std::vector<CGLCurve*> Curves()
-    {
+    std::vector<CGLCurve*> Curves() {
         std::vector<CGLCurve*> curves;
         model->GetAllCurve(curves);
         return curves;
@@ -119,8 +106,7 @@ protected:
     // Paths of two points or more in the segments of the length, in cutting order; with
     // inPlaceJoins a path starting where the one before ended continues it, as a reader of
     // the drawn lines sees it.
-    int SegmentPathCount(double segment, bool inPlaceJoins = false)
-    {
+    int SegmentPathCount(double segment, bool inPlaceJoins = false) {
         model->CalcSegmentPos(segment);
         const std::vector<CGLCurve*> curves = Curves();
         std::vector<BoxRecord> entries;
@@ -132,10 +118,8 @@ protected:
         OrderCutPaths(*model, pen, paths);
         int count = 0;
         const Position3D* last = nullptr;
-        for (const auto& [k, list] : paths)
-        {
-            for (const std::vector<Position3D>& path : list)
-            {
+        for (const auto& [k, list] : paths) {
+            for (const std::vector<Position3D>& path : list) {
                 if (path.size() < 2)
                     continue;
                 if (!inPlaceJoins || !last || !SamePlotterPoint(*last, path.front()))
@@ -146,15 +130,13 @@ protected:
         return count;
     }
 
-    static bool SamePlotterPoint(const Position3D& a, const Position3D& b)
-    {
+    static bool SamePlotterPoint(const Position3D& a, const Position3D& b) {
         return std::trunc(40.0 * (a.X() + 7500.0f)) == std::trunc(40.0 * (b.X() + 7500.0f)) &&
                std::trunc(40.0 * (a.Y() + 760.0f)) == std::trunc(40.0 * (b.Y() + 760.0f));
     }
 
     // The cut area in plotter units.
-    void ExpectCutArea(const ReadBack& seen, double sx, double sy, const std::string& what)
-    {
+    void ExpectCutArea(const ReadBack& seen, double sx, double sy, const std::string& what) {
         const BoundBox box = model->GetModelMinBox();
         const double ox = -7500.0, oy = -760.0;
         EXPECT_NEAR(seen.minX, 40.0 * sx * (box.getMinX() - ox), 1.0) << what;
@@ -164,17 +146,14 @@ protected:
     }
 };
 
-TEST_F(PltTextReadBackTest, Hp2xxReadsEveryHpglDialectAtTrueSize)
-{
+TEST_F(PltTextReadBackTest, Hp2xxReadsEveryHpglDialectAtTrueSize) {
     const int curveCount = static_cast<int>(Curves().size());
     ASSERT_EQ(curveCount, 9);
     const int segmentPaths = SegmentPathCount(500.0, true);
     ASSERT_GT(SegmentPathCount(500.0), curveCount);
     const std::filesystem::path folder = OutputFolder();
-    for (int code : {0, 1, 2, 4, 5, 6, 7})
-    {
-        for (double segment : {0.0, 500.0})
-        {
+    for (int code : {0, 1, 2, 4, 5, 6, 7}) {
+        for (double segment : {0.0, 500.0}) {
             const std::string name = "plt-" + std::to_string(code) + "-" + std::to_string(int(segment));
             const std::string text = Text(code, segment);
             ASSERT_FALSE(text.empty()) << name;
@@ -185,11 +164,9 @@ TEST_F(PltTextReadBackTest, Hp2xxReadsEveryHpglDialectAtTrueSize)
     }
 }
 
-TEST_F(PltTextReadBackTest, PlateTextReadsBackSegmentBySegment)
-{
+TEST_F(PltTextReadBackTest, PlateTextReadsBackSegmentBySegment) {
     const int segmentPaths = SegmentPathCount(500.0);
-    for (double sx : {1.0, 1.25})
-    {
+    for (double sx : {1.0, 1.25}) {
         const PlateTextReader plate(Text(3, 500.0, sx, 1.0));
         ASSERT_TRUE(plate.ok) << sx;
         EXPECT_EQ(static_cast<int>(plate.paths.size()), segmentPaths) << sx;
@@ -199,8 +176,7 @@ TEST_F(PltTextReadBackTest, PlateTextReadsBackSegmentBySegment)
         EXPECT_EQ(plate.feeds[0], static_cast<long>(40 * sx * 500));
         EXPECT_FALSE(plate.stopMove);
         ReadBack seen;
-        for (const auto& path : plate.paths)
-        {
+        for (const auto& path : plate.paths) {
             ++seen.paths;
             for (const auto& p : path)
                 seen.Add(p.x, p.y);
@@ -209,17 +185,14 @@ TEST_F(PltTextReadBackTest, PlateTextReadsBackSegmentBySegment)
     }
 }
 
-TEST_F(PltTextReadBackTest, ScaleBeyondTheNumberRangeGivesNoText)
-{
-    for (int code = 0; code < 8; ++code)
-    {
+TEST_F(PltTextReadBackTest, ScaleBeyondTheNumberRangeGivesNoText) {
+    for (int code = 0; code < 8; ++code) {
         EXPECT_EQ(Text(code, 0.0, 1e6), "") << code;
         EXPECT_EQ(Text(code, 500.0, 1.0, 1e7), "") << code;
     }
 }
 
-TEST_F(PltTextReadBackTest, RendersAPictureForAPerson)
-{
+TEST_F(PltTextReadBackTest, RendersAPictureForAPerson) {
     const char* png = std::getenv("ARDENIX_PLOTTER_PNG");
     const std::filesystem::path target = png ? png : OutputFolder() / "plotter-text.png";
     std::filesystem::remove(target);

@@ -11,8 +11,7 @@
 
 namespace {
 
-BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops)
-{
+BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops) {
     BoundBox box;
     for (const ImportLoop& loop : loops)
         box += BoundBox(loop.outer);
@@ -21,8 +20,7 @@ BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops)
 
 }  // namespace
 
-TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing)
-{
+TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing) {
     CDrawingImport import;
     std::vector<ImportContour> contours = {Square(100, 100, 40), Square(110, 110, 10)};
     const auto centred = import.BuildImportLoops(contours, BoundBox());
@@ -46,8 +44,7 @@ TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing)
     EXPECT_TRUE(import.BuildImportLoops(none, BoundBox()).empty());
 }
 
-TEST(CDrawingImport, AddImportToModelWithOneUndoStep)
-{
+TEST(CDrawingImport, AddImportToModelWithOneUndoStep) {
     CGLDrawFrame frame{nullptr};
     CGLCurveModel model{&frame};
     ModelHistory history;
@@ -81,14 +78,13 @@ TEST(CDrawingImport, AddImportToModelWithOneUndoStep)
     EXPECT_NEAR(box.getMinX(), -5, 1e-3);
 }
 
-TEST(CDrawingImport, AddImportToViewCentresThenPlacesBelowWithOneUndoStep)
-{
+TEST(CDrawingImport, AddImportToViewCentresThenPlacesBelowWithOneUndoStep) {
     WNDCLASSEXW wc{};
     wc.lpfnWndProc = &DefWindowProcW;
     wc.lpszClassName = L"ImportTestCanvas";
     RegisterClassExW(&wc);
-    HWND canvas = CreateWindowExW(0, L"ImportTestCanvas", L"", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                                  nullptr);
+    HWND canvas =
+        CreateWindowExW(0, L"ImportTestCanvas", L"", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(canvas, nullptr);
     CGLDrawView view;
     CDrawingImport import;

@@ -10,14 +10,12 @@
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path)
-{
+std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-CProjectData Record(const std::wstring& name, const std::string& urlid)
-{
+CProjectData Record(const std::wstring& name, const std::string& urlid) {
     CProjectData r;
     r.id = 7;
     r.fileName = name;
@@ -42,8 +40,7 @@ CProjectData Record(const std::wstring& name, const std::string& urlid)
     return r;
 }
 
-TEST(CProjectDataTest, EmptyOnlyWithoutTypeNameAndBrand)
-{
+TEST(CProjectDataTest, EmptyOnlyWithoutTypeNameAndBrand) {
     CProjectData r;
     r.fileName = L"only a file name";
     EXPECT_TRUE(r.isEmpty());
@@ -54,21 +51,19 @@ TEST(CProjectDataTest, EmptyOnlyWithoutTypeNameAndBrand)
     EXPECT_FALSE(r.isEmpty());
 }
 
-TEST(CProjectDataMessTest, OneDefaultRecordIs132Bytes)
-{
+TEST(CProjectDataMessTest, OneDefaultRecordIs132Bytes) {
     CProjectDataMess mess;
     std::string bytes;
     ASSERT_TRUE(mess.SaveProjectData2String({CProjectData()}, bytes));
     ASSERT_EQ(bytes.size(), 132u);
-    std::string expected(8, '\0');                       // empty list name
-    expected += std::string("\x01\0\0\0\0\0\0\0", 8);    // one record
-    expected += std::string("\xff\xff\xff\xff", 4);      // id -1
-    expected += std::string(7 * 8 + 8 + 6 * 8, '\0');    // seven texts, 0.0, six texts
+    std::string expected(8, '\0');                     // empty list name
+    expected += std::string("\x01\0\0\0\0\0\0\0", 8);  // one record
+    expected += std::string("\xff\xff\xff\xff", 4);    // id -1
+    expected += std::string(7 * 8 + 8 + 6 * 8, '\0');  // seven texts, 0.0, six texts
     EXPECT_EQ(bytes, expected);
 }
 
-TEST(CProjectDataMessTest, ListRoundTripKeepsTheStoredFieldsOnly)
-{
+TEST(CProjectDataMessTest, ListRoundTripKeepsTheStoredFieldsOnly) {
     TestFolder folder;
     const std::string path = (folder.path() / "list.dat").string();
     {
@@ -97,8 +92,7 @@ TEST(CProjectDataMessTest, ListRoundTripKeepsTheStoredFieldsOnly)
     EXPECT_EQ(r.favouriteCnt, 0);
 }
 
-TEST(CProjectDataMessTest, MapFormKeysByUrlidAndKeepsTheFirst)
-{
+TEST(CProjectDataMessTest, MapFormKeysByUrlidAndKeepsTheFirst) {
     CProjectDataMess writer;
     std::string bytes;
     ASSERT_TRUE(writer.SaveProjectData2String({Record(L"a", "same"), Record(L"b", "same"), Record(L"c", "")}, bytes));
@@ -123,8 +117,7 @@ TEST(CProjectDataMessTest, MapFormKeysByUrlidAndKeepsTheFirst)
     EXPECT_EQ(name, "list name");
 }
 
-TEST(CProjectDataMessTest, RefusesEmptyInputsAndDamagedData)
-{
+TEST(CProjectDataMessTest, RefusesEmptyInputsAndDamagedData) {
     CProjectDataMess mess;
     std::string bytes;
     std::vector<CProjectData> records;
@@ -145,8 +138,7 @@ TEST(CProjectDataMessTest, RefusesEmptyInputsAndDamagedData)
     EXPECT_FALSE(mess.SaveProjectDataFile({Record(L"a", "u")}, "/nonexistent/folder/list.dat"));
 }
 
-TEST(CProjectDataMessTest, TextThumbnailAndWordFiles)
-{
+TEST(CProjectDataMessTest, TextThumbnailAndWordFiles) {
     TestFolder folder;
     const std::string texts = (folder.path() / "texts.dat").string();
     ASSERT_TRUE(CProjectDataMess::SaveTextDataFile({"one", "two"}, texts));
@@ -188,4 +180,4 @@ TEST(CProjectDataMessTest, TextThumbnailAndWordFiles)
     EXPECT_EQ(CProjectDataMess::read_string_to_file("/nonexistent/w.txt", word), -1);
 }
 
-} // namespace
+}  // namespace

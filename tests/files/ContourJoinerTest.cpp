@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<ImportContour> Live(const std::vector<ImportContour>& list)
-{
+std::vector<ImportContour> Live(const std::vector<ImportContour>& list) {
     std::vector<ImportContour> out;
     for (const ImportContour& c : list)
         if (c.GetStatus() >= 0)
@@ -22,8 +21,7 @@ std::vector<ImportContour> Live(const std::vector<ImportContour>& list)
 
 }  // namespace
 
-TEST(ImportPoint, AngleAndRotation)
-{
+TEST(ImportPoint, AngleAndRotation) {
     EXPECT_DOUBLE_EQ(ImportPoint(1, 0, 0).Angle(), 0.0);
     EXPECT_NEAR(ImportPoint(0, 1, 0).Angle(), kImportPi / 2, 1e-12);
     EXPECT_NEAR(ImportPoint(0, -1, 0).Angle(), kImportTwoPi - kImportPi / 2, 1e-12);
@@ -38,8 +36,7 @@ TEST(ImportPoint, AngleAndRotation)
     EXPECT_EQ(target.bulge, 0.5);
 }
 
-TEST(ImportContour, TryCloseAndJoinCases)
-{
+TEST(ImportContour, TryCloseAndJoinCases) {
     // Exact gap: closed without a new point.
     ImportContour exact = MakeContour({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
     EXPECT_TRUE(exact.TryClose());
@@ -54,8 +51,7 @@ TEST(ImportContour, TryCloseAndJoinCases)
     EXPECT_EQ(gap.GetPoints().size(), 5u);
     EXPECT_NEAR(gap.GetLength(), before + 0.004, 1e-12);
 
-    struct Case
-    {
+    struct Case {
         std::vector<std::pair<double, double>> a, b;
         int expected;
         std::pair<double, double> first, last;
@@ -71,8 +67,7 @@ TEST(ImportContour, TryCloseAndJoinCases)
         // The same half twice is no loop.
         {{{0, 0}, {0.5, 1}, {1, 0}}, {{1, 0}, {0.5, 1}, {0, 0}}, -1, {0, 0}, {1, 0}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ImportContour a = MakeContour(c.a);
         ImportContour b = MakeContour(c.b);
         a.SetTolerance(1e-6);
@@ -81,16 +76,14 @@ TEST(ImportContour, TryCloseAndJoinCases)
         EXPECT_DOUBLE_EQ(a.GetFirstPoint().y, c.first.second);
         EXPECT_DOUBLE_EQ(a.GetLastPoint().x, c.last.first);
         EXPECT_DOUBLE_EQ(a.GetLastPoint().y, c.last.second);
-        if (c.expected != -1)
-        {
+        if (c.expected != -1) {
             EXPECT_EQ(a.GetPoints().size(), c.a.size() + c.b.size());
             EXPECT_EQ(a.GetKind(), ImportContour::kKindJoined);
         }
     }
 }
 
-TEST(ImportContour, SameContourForwardsAndBackwards)
-{
+TEST(ImportContour, SameContourForwardsAndBackwards) {
     const ImportContour a = MakeContour({{0, 0}, {1, 0}, {1, 1}});
     EXPECT_TRUE(a.IsSameContour(MakeContour({{0, 0}, {1, 0}, {1, 1}})));
     EXPECT_TRUE(a.IsSameContour(MakeContour({{1, 1}, {1, 0}, {0, 0.00005}})));
@@ -98,8 +91,7 @@ TEST(ImportContour, SameContourForwardsAndBackwards)
     EXPECT_FALSE(a.IsSameContour(MakeContour({{0, 0}, {1, 1}})));
 }
 
-TEST(JoinImportContours, FourLinesMakeOneClosedContour)
-{
+TEST(JoinImportContours, FourLinesMakeOneClosedContour) {
     std::vector<ImportContour> list = {MakeContour({{0, 0}, {10, 0}}), MakeContour({{10, 10}, {0, 10}}),
                                        MakeContour({{10, 0}, {10, 10}}), MakeContour({{0, 10}, {0, 0}})};
     JoinImportContours(list, 0.01);
@@ -112,29 +104,24 @@ TEST(JoinImportContours, FourLinesMakeOneClosedContour)
     EXPECT_EQ(live[0].GetPoints().size(), 5u);
 }
 
-TEST(JoinImportContours, GapsAgainstTheSweeps)
-{
-    struct Case
-    {
+TEST(JoinImportContours, GapsAgainstTheSweeps) {
+    struct Case {
         double gap;
         size_t contours;
     };
-    for (const Case& c : {Case{0.0, 1}, Case{0.004, 1}, Case{0.006, 2}})
-    {
+    for (const Case& c : {Case{0.0, 1}, Case{0.004, 1}, Case{0.006, 2}}) {
         std::vector<ImportContour> list = {MakeContour({{0, 0}, {10, 0}, {10, 10}}),
                                            MakeContour({{10 + c.gap, 10}, {0, 10}, {0, c.gap}})};
         JoinImportContours(list, 0.01);
         const auto live = Live(list);
         EXPECT_EQ(live.size(), c.contours) << c.gap;
-        for (const auto& l : live)
-        {
+        for (const auto& l : live) {
             EXPECT_EQ(l.GetStatus(), c.contours == 1 ? ImportContour::kClosed : ImportContour::kOpen);
         }
     }
 }
 
-TEST(JoinImportContours, ShortContoursAreDropped)
-{
+TEST(JoinImportContours, ShortContoursAreDropped) {
     std::vector<ImportContour> list = {MakeContour({{0, 0}, {0.003, 0}}), MakeContour({{5, 5}, {9, 9}}),
                                        MakeContour({{1, 1}})};
     JoinImportContours(list, 0.01);
@@ -145,22 +132,19 @@ TEST(JoinImportContours, ShortContoursAreDropped)
 
 // The end-point grid must give the joins a scan of every pair gives: random pieces of
 // broken polygons, checked against the total length and the closed areas.
-TEST(JoinImportContours, ScatteredPiecesCloseIntoTheirPolygons)
-{
+TEST(JoinImportContours, ScatteredPiecesCloseIntoTheirPolygons) {
     std::mt19937 random(7);
     std::vector<ImportContour> list;
     double expectedArea = 0.0;
     const int polygons = 60;
-    for (int p = 0; p < polygons; ++p)
-    {
+    for (int p = 0; p < polygons; ++p) {
         const double x = (p % 10) * 30.0;
         const double y = (p / 10) * 30.0;
         const double w = 5.0 + random() % 15;
         const double h = 5.0 + random() % 15;
         expectedArea += w * h;
         const std::vector<std::pair<double, double>> corners = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-        for (int side = 0; side < 4; ++side)
-        {
+        for (int side = 0; side < 4; ++side) {
             auto a = corners[static_cast<size_t>(side)];
             auto b = corners[static_cast<size_t>((side + 1) % 4)];
             if (random() % 2)
@@ -173,18 +157,15 @@ TEST(JoinImportContours, ScatteredPiecesCloseIntoTheirPolygons)
     const auto live = Live(list);
     ASSERT_EQ(live.size(), static_cast<size_t>(polygons));
     double area = 0.0;
-    for (const auto& c : live)
-    {
+    for (const auto& c : live) {
         EXPECT_EQ(c.GetStatus(), ImportContour::kClosed);
         area += ContourArea(c);
     }
     EXPECT_NEAR(area, expectedArea, 1e-6);
 }
 
-TEST(NestImportContours, Groups)
-{
-    struct Case
-    {
+TEST(NestImportContours, Groups) {
+    struct Case {
         const char* name;
         std::vector<ImportContour> contours;
         std::vector<ImportGroup> groups;
@@ -192,14 +173,13 @@ TEST(NestImportContours, Groups)
     std::vector<Case> cases;
     cases.push_back({"square in a square", {Square(2, 2, 4), Square(0, 0, 10)}, {{1, 0}}});
     cases.push_back({"same square twice", {Square(0, 0, 10), Square(0, 0, 10)}, {{0}}});
-    cases.push_back({"square in the hole of a square", {Square(4, 4, 2), Square(0, 0, 10), Square(2, 2, 6)}, {{1, 2, 0}}});
+    cases.push_back(
+        {"square in the hole of a square", {Square(4, 4, 2), Square(0, 0, 10), Square(2, 2, 6)}, {{1, 2, 0}}});
     cases.push_back({"the same hole twice", {Square(0, 0, 10), Square(2, 2, 3), Square(2, 2, 3)}, {{0, 1}}});
     cases.push_back({"side by side", {Square(0, 0, 1), Square(5, 0, 2)}, {{1}, {0}}});
     cases.push_back({"open last", {MakeContour({{0, 0}, {100, 100}}), Square(0, 0, 1)}, {{1}, {0}}});
-    for (Case& c : cases)
-    {
-        for (ImportContour& contour : c.contours)
-        {
+    for (Case& c : cases) {
+        for (ImportContour& contour : c.contours) {
             // Closed as the joining pass leaves them; the open one stays open.
             if (contour.GetPoints().size() > 2)
                 contour.SetStatus(ImportContour::kClosed);
@@ -215,8 +195,7 @@ TEST(NestImportContours, Groups)
     EXPECT_EQ(kept.size(), 1u);
 }
 
-TEST(NestImportContours, RingNeedsFourCoordinates)
-{
+TEST(NestImportContours, RingNeedsFourCoordinates) {
     EXPECT_EQ(ContourToLinearRing(MakeContour({{0, 0}, {1, 0}}).GetPoints(), true), nullptr);
     EXPECT_NE(ContourToLinearRing(MakeContour({{0, 0}, {1, 0}, {1, 1}}).GetPoints(), true), nullptr);
     EXPECT_NE(ContourToPolygon(MakeContour({{0, 0}, {1, 0}, {1, 1}, {0, 1}}).GetPoints(), false), nullptr);

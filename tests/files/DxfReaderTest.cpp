@@ -1,7 +1,7 @@
+#include "files/DxfReader.h"
 #include "files/CDrawingImport.h"
 #include "files/ContourJoiner.h"
 #include "files/DxfGroupLimits.h"
-#include "files/DxfReader.h"
 
 #include "tests/files/ImportTestFiles.h"
 #include "tests/files/ImportTestShapes.h"
@@ -19,30 +19,25 @@
 
 namespace {
 
-std::string Line(double x1, double y1, double x2, double y2)
-{
+std::string Line(double x1, double y1, double x2, double y2) {
     std::ostringstream s;
     s << "0\nLINE\n8\n0\n10\n" << x1 << "\n20\n" << y1 << "\n30\n0\n11\n" << x2 << "\n21\n" << y2 << "\n31\n0\n";
     return s.str();
 }
 
-std::string Circle(double x, double y, double r)
-{
+std::string Circle(double x, double y, double r) {
     std::ostringstream s;
     s << "0\nCIRCLE\n8\n0\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << r << "\n";
     return s.str();
 }
 
-struct Box
-{
+struct Box {
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
 };
 
-Box BoxOf(const ImportContour& c)
-{
+Box BoxOf(const ImportContour& c) {
     Box b;
-    for (const ImportPoint& p : c.GetPoints())
-    {
+    for (const ImportPoint& p : c.GetPoints()) {
         b.minX = std::min(b.minX, p.x);
         b.minY = std::min(b.minY, p.y);
         b.maxX = std::max(b.maxX, p.x);
@@ -51,16 +46,14 @@ Box BoxOf(const ImportContour& c)
     return b;
 }
 
-bool Near(double a, double b, double scale)
-{
+bool Near(double a, double b, double scale) {
     return std::fabs(a - b) <= 0.05 + 0.001 * std::fabs(scale);
 }
 
 int progressCalls = 0;
 int lastProgress = -1;
 bool progressRose = true;
-void RecordProgress(int percent)
-{
+void RecordProgress(int percent) {
     ++progressCalls;
     if (percent < lastProgress)
         progressRose = false;
@@ -69,8 +62,7 @@ void RecordProgress(int percent)
 
 }  // namespace
 
-TEST(CountDxfLines, CountsNonEmptyLines)
-{
+TEST(CountDxfLines, CountsNonEmptyLines) {
     EXPECT_EQ(CountDxfTextLines("A\n\nB"), 2u);
     EXPECT_EQ(CountDxfTextLines("A\r\n"), 1u);
     EXPECT_EQ(CountDxfTextLines(""), 0u);
@@ -83,10 +75,8 @@ TEST(CountDxfLines, CountsNonEmptyLines)
 }
 
 // Every fixture imports to the shapes ezdxf finds in it.
-TEST(DxfReader, EzdxfFixturesImportToTheirShapes)
-{
-    for (const char* name : {"fixture_r12", "fixture_r2000", "fixture_r2018"})
-    {
+TEST(DxfReader, EzdxfFixturesImportToTheirShapes) {
+    for (const char* name : {"fixture_r12", "fixture_r2000", "fixture_r2018"}) {
         const auto dir = TestDataDir() / "dxf";
         std::vector<ImportContour> contours;
         CDrawingImport import;
@@ -97,20 +87,19 @@ TEST(DxfReader, EzdxfFixturesImportToTheirShapes)
         double area = 0.0;
         size_t shapes = 0;
         std::vector<bool> used(contours.size(), false);
-        while (expect >> closed >> e.minX >> e.minY >> e.maxX >> e.maxY >> area)
-        {
+        while (expect >> closed >> e.minX >> e.minY >> e.maxX >> e.maxY >> area) {
             ++shapes;
             const double scale = std::max({std::fabs(e.maxX - e.minX), std::fabs(e.maxY - e.minY)});
             bool found = false;
-            for (size_t i = 0; i < contours.size() && !found; ++i)
-            {
+            for (size_t i = 0; i < contours.size() && !found; ++i) {
                 if (used[i])
                     continue;
                 const Box b = BoxOf(contours[i]);
                 if (!Near(b.minX, e.minX, scale) || !Near(b.minY, e.minY, scale) || !Near(b.maxX, e.maxX, scale) ||
                     !Near(b.maxY, e.maxY, scale))
                     continue;
-                if (closed && std::fabs(ContourArea(contours[i]) - area) > 0.001 * area + 0.05 * contours[i].GetLength())
+                if (closed &&
+                    std::fabs(ContourArea(contours[i]) - area) > 0.001 * area + 0.05 * contours[i].GetLength())
                     continue;
                 used[i] = true;
                 found = true;
@@ -123,15 +112,14 @@ TEST(DxfReader, EzdxfFixturesImportToTheirShapes)
 }
 
 // The real files read without a crash, and where ezdxf gave extents, the contours lie in them.
-TEST(DxfReader, RealFilesMatchTheirExtents)
-{
+TEST(DxfReader, RealFilesMatchTheirExtents) {
     const auto dir = TestDataDir() / "drawings";
     std::ifstream readme(dir / "README.md");
-    const std::regex row(R"(\| `([^`]+\.(dxf|DXF))` \| [^|]+ \| \d+ \| (-?[\d.]+) \.\. (-?[\d.]+) \| (-?[\d.]+) \.\. (-?[\d.]+) \|)");
+    const std::regex row(
+        R"(\| `([^`]+\.(dxf|DXF))` \| [^|]+ \| \d+ \| (-?[\d.]+) \.\. (-?[\d.]+) \| (-?[\d.]+) \.\. (-?[\d.]+) \|)");
     std::string text;
     std::vector<std::string> checked;
-    while (std::getline(readme, text))
-    {
+    while (std::getline(readme, text)) {
         std::smatch m;
         if (!std::regex_search(text, m, row))
             continue;
@@ -141,8 +129,7 @@ TEST(DxfReader, RealFilesMatchTheirExtents)
         ASSERT_TRUE(import.ImportDxfFile((dir / "dxf" / file).wstring(), contours)) << file;
         ASSERT_FALSE(contours.empty()) << file;
         Box all;
-        for (const ImportContour& c : contours)
-        {
+        for (const ImportContour& c : contours) {
             const Box b = BoxOf(c);
             all.minX = std::min(all.minX, b.minX);
             all.minY = std::min(all.minY, b.minY);
@@ -157,21 +144,19 @@ TEST(DxfReader, RealFilesMatchTheirExtents)
         const auto matches = [&](double ours, double theirs, bool low) {
             return wide ? (low ? ours >= theirs - 0.05 : ours <= theirs + 0.05) : Near(ours, theirs, scale);
         };
-        EXPECT_TRUE(matches(all.minX, ex[0], true) && matches(all.maxX, ex[1], false) && matches(all.minY, ex[2], true) &&
-                    matches(all.maxY, ex[3], false))
+        EXPECT_TRUE(matches(all.minX, ex[0], true) && matches(all.maxX, ex[1], false) &&
+                    matches(all.minY, ex[2], true) && matches(all.maxY, ex[3], false))
             << file << ": " << all.minX << " .. " << all.maxX << ", " << all.minY << " .. " << all.maxY;
         checked.push_back(file);
     }
     EXPECT_EQ(checked.size(), 12u);
-    for (const char* file : {"tables.dxf", "r12_blocks_with_no_names.dxf"})
-    {
+    for (const char* file : {"tables.dxf", "r12_blocks_with_no_names.dxf"}) {
         std::vector<ImportContour> contours;
         CDrawingImport().ImportDxfFile((dir / "dxf" / file).wstring(), contours);
     }
 }
 
-TEST(DxfReader, EntitiesOutsideBlocks)
-{
+TEST(DxfReader, EntitiesOutsideBlocks) {
     EXPECT_TRUE(ContoursOfText("").empty());
     const auto contours = ContoursOfText(EntitiesDxf(Line(0, 0, 5, 0) + Circle(1, 1, 1) + Circle(1, 1, 1)));
     ASSERT_EQ(contours.size(), 2u);
@@ -180,16 +165,15 @@ TEST(DxfReader, EntitiesOutsideBlocks)
     EXPECT_EQ(contours[1].GetKind(), 8);
 
     // A polyline and the same one reversed: one contour.
-    const auto reversed = ContoursOfText(EntitiesDxf(
-        "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"
-        "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n1\n20\n1\n10\n1\n20\n0\n10\n0\n20\n0\n"));
+    const auto reversed =
+        ContoursOfText(EntitiesDxf("0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n"
+                                   "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n1\n20\n1\n10\n1\n20\n0\n10\n0\n20\n0\n"));
     EXPECT_EQ(reversed.size(), 1u);
 }
 
-TEST(DxfReader, PolylineFlags)
-{
-    for (const auto& [flags, closed] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}, {128, false}, {129, true}})
-    {
+TEST(DxfReader, PolylineFlags) {
+    for (const auto& [flags, closed] :
+         std::vector<std::pair<int, bool>>{{1, true}, {0, false}, {128, false}, {129, true}}) {
         const std::string text = EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n" + std::to_string(flags) +
                                              "\n0\nVERTEX\n8\n0\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n4\n20\n0\n"
                                              "0\nVERTEX\n8\n0\n10\n4\n20\n3\n0\nSEQEND\n8\n0\n");
@@ -201,29 +185,30 @@ TEST(DxfReader, PolylineFlags)
 }
 
 // A block is placed as insertion + rotation * scale * (p - base), once per INSERT.
-TEST(DxfReader, BlockPlacement)
-{
-    const std::string blocks =
-        "0\nSECTION\n2\nBLOCKS\n"
-        "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n10\n20\n0\n30\n0\n" + Line(11, 0, 12, 0) + "0\nENDBLK\n8\n0\n"
-        "0\nBLOCK\n8\n0\n2\nNEVER\n70\n0\n10\n0\n20\n0\n30\n0\n" + Circle(0, 0, 1) + "0\nENDBLK\n8\n0\n"
-        "0\nBLOCK\n8\n0\n2\nNEST\n70\n0\n10\n0\n20\n0\n30\n0\n"
-        "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
-        "0\nBLOCK\n8\n0\n2\nSELF\n70\n0\n10\n0\n20\n0\n30\n0\n" + Line(0, 0, 0, 1) +
-        "0\nINSERT\n8\n0\n2\nSELF\n10\n5\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
-        "0\nENDSEC\n";
-    const std::string entities =
-        "0\nSECTION\n2\nENTITIES\n"
-        "0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n30\n0\n41\n2\n42\n1\n50\n90\n"
-        "0\nINSERT\n8\n0\n2\nB\n10\n200\n20\n0\n30\n0\n"
-        "0\nINSERT\n8\n0\n2\nNEST\n10\n300\n20\n0\n30\n0\n41\n3\n42\n3\n"
-        "0\nINSERT\n8\n0\n2\nSELF\n10\n400\n20\n0\n30\n0\n"
-        "0\nENDSEC\n0\nEOF\n";
+TEST(DxfReader, BlockPlacement) {
+    const std::string blocks = "0\nSECTION\n2\nBLOCKS\n"
+                               "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n10\n20\n0\n30\n0\n" +
+                               Line(11, 0, 12, 0) +
+                               "0\nENDBLK\n8\n0\n"
+                               "0\nBLOCK\n8\n0\n2\nNEVER\n70\n0\n10\n0\n20\n0\n30\n0\n" +
+                               Circle(0, 0, 1) +
+                               "0\nENDBLK\n8\n0\n"
+                               "0\nBLOCK\n8\n0\n2\nNEST\n70\n0\n10\n0\n20\n0\n30\n0\n"
+                               "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
+                               "0\nBLOCK\n8\n0\n2\nSELF\n70\n0\n10\n0\n20\n0\n30\n0\n" +
+                               Line(0, 0, 0, 1) +
+                               "0\nINSERT\n8\n0\n2\nSELF\n10\n5\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
+                               "0\nENDSEC\n";
+    const std::string entities = "0\nSECTION\n2\nENTITIES\n"
+                                 "0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n30\n0\n41\n2\n42\n1\n50\n90\n"
+                                 "0\nINSERT\n8\n0\n2\nB\n10\n200\n20\n0\n30\n0\n"
+                                 "0\nINSERT\n8\n0\n2\nNEST\n10\n300\n20\n0\n30\n0\n41\n3\n42\n3\n"
+                                 "0\nINSERT\n8\n0\n2\nSELF\n10\n400\n20\n0\n30\n0\n"
+                                 "0\nENDSEC\n0\nEOF\n";
     const auto contours = ContoursOfText(blocks + entities);
     ASSERT_EQ(contours.size(), 4u);
     const auto point = [](const ImportContour& c, bool first) { return first ? c.GetFirstPoint() : c.GetLastPoint(); };
-    struct Expected
-    {
+    struct Expected {
         double x1, y1, x2, y2;
     };
     const Expected expected[] = {
@@ -231,8 +216,7 @@ TEST(DxfReader, BlockPlacement)
         {201, 0, 202, 0},
         {303, 0, 306, 0},  // nested, scaled 3
     };
-    for (size_t i = 0; i < 3; ++i)
-    {
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(point(contours[i], true).x, expected[i].x1, 1e-9) << i;
         EXPECT_NEAR(point(contours[i], true).y, expected[i].y1, 1e-9) << i;
         EXPECT_NEAR(point(contours[i], false).x, expected[i].x2, 1e-9) << i;
@@ -245,8 +229,7 @@ TEST(DxfReader, BlockPlacement)
         EXPECT_GT(c.GetFirstPoint().x, 50.0) << "the uninserted block is not drawn";
 }
 
-TEST(DxfReader, ProgressRisesAndEmptyFilesReportNothing)
-{
+TEST(DxfReader, ProgressRisesAndEmptyFilesReportNothing) {
     progressCalls = 0;
     lastProgress = -1;
     progressRose = true;
@@ -262,8 +245,7 @@ TEST(DxfReader, ProgressRisesAndEmptyFilesReportNothing)
 }
 
 // Counts and values a file states do not size anything: hostile files end at once.
-TEST(DxfReader, HostileCountsAndValues)
-{
+TEST(DxfReader, HostileCountsAndValues) {
     const std::string spline = "0\nSPLINE\n72\n300000000\n73\n300000000\n74\n300000000\n10\n1\n20\n1\n0\nEOF\n";
     EXPECT_LT(spline.size(), 90u);
     rlimit old{};
@@ -294,8 +276,7 @@ TEST(DxfReader, HostileCountsAndValues)
         "0\nLINE\n8\n0\n10\nnan\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
         "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1e400\n"));
     ASSERT_EQ(hostile.size(), 2u);
-    for (const ImportContour& c : hostile)
-    {
+    for (const ImportContour& c : hostile) {
         for (const ImportPoint& p : c.GetPoints())
             EXPECT_TRUE(p.IsFinite());
     }
@@ -304,12 +285,12 @@ TEST(DxfReader, HostileCountsAndValues)
     EXPECT_NEAR(hostile[1].GetBoxMin().y, -5.0, 0.01);
 
     // A line longer than dxflib's buffer does not stall the read.
-    const std::string longLine = EntitiesDxf("0\nLINE\n8\n" + std::string(5000, 'x') + "\n10\n0\n20\n0\n11\n3\n21\n0\n");
+    const std::string longLine =
+        EntitiesDxf("0\nLINE\n8\n" + std::string(5000, 'x') + "\n10\n0\n20\n0\n11\n3\n21\n0\n");
     EXPECT_EQ(ContoursOfText(longLine).size(), 1u);
 }
 
-TEST(CDrawingImport, DxfEntryPointFailures)
-{
+TEST(CDrawingImport, DxfEntryPointFailures) {
     std::vector<ImportContour> contours;
     CDrawingImport import;
     EXPECT_FALSE(import.ImportDxfFile(L"", contours));

@@ -7,19 +7,16 @@
 #include <string>
 #include <vector>
 
-inline std::filesystem::path TestDataDir()
-{
+inline std::filesystem::path TestDataDir() {
     return std::filesystem::path(ARDENIX_SOURCE_DIR) / "tests" / "data";
 }
 
 // A DXF of an ENTITIES section holding the given groups ("code\nvalue\n" text).
-inline std::string EntitiesDxf(const std::string& groups)
-{
+inline std::string EntitiesDxf(const std::string& groups) {
     return "0\nSECTION\n2\nENTITIES\n" + groups + "0\nENDSEC\n0\nEOF\n";
 }
 
-inline std::vector<ImportContour> ContoursOfText(const std::string& text)
-{
+inline std::vector<ImportContour> ContoursOfText(const std::string& text) {
     std::vector<ImportContour> out;
     auto blocks = ReadDxfText(text);
     if (!blocks)

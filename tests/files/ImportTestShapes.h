@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-inline ImportContour MakeContour(const std::vector<std::pair<double, double>>& xy, bool closed = false)
-{
+inline ImportContour MakeContour(const std::vector<std::pair<double, double>>& xy, bool closed = false) {
     ImportPointList pts;
     for (const auto& [x, y] : xy)
         pts.emplace_back(x, y, 0.0);
@@ -19,18 +18,15 @@ inline ImportContour MakeContour(const std::vector<std::pair<double, double>>& x
 }
 
 // Counter-clockwise square with its corner at (x, y), closed by repeating the first point.
-inline ImportContour Square(double x, double y, double side)
-{
+inline ImportContour Square(double x, double y, double side) {
     return MakeContour({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}});
 }
 
 // Shoelace area of a contour's points, closing side included.
-inline double ContourArea(const ImportContour& c)
-{
+inline double ContourArea(const ImportContour& c) {
     double sum = 0.0;
     const auto& pts = c.GetPoints();
-    for (auto it = pts.begin(); it != pts.end(); ++it)
-    {
+    for (auto it = pts.begin(); it != pts.end(); ++it) {
         auto next = std::next(it) == pts.end() ? pts.begin() : std::next(it);
         sum += it->x * next->y - next->x * it->y;
     }

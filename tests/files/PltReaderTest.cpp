@@ -1,5 +1,5 @@
-#include "files/CDrawingImport.h"
 #include "files/PltReader.h"
+#include "files/CDrawingImport.h"
 
 #include "tests/files/ImportTestFiles.h"
 #include "tests/support/TestFolder.h"
@@ -16,8 +16,7 @@ namespace {
 
 using Segment = std::array<double, 4>;
 
-std::vector<std::vector<ImportPoint>> Strokes(const std::string& text)
-{
+std::vector<std::vector<ImportPoint>> Strokes(const std::string& text) {
     std::vector<ImportContour> out;
     PltReader::FromText(text).ReadContours(out, 0.05);
     std::vector<std::vector<ImportPoint>> strokes;
@@ -27,10 +26,8 @@ std::vector<std::vector<ImportPoint>> Strokes(const std::string& text)
 }
 
 // Segments with their ends in a fixed order, sorted, rounded to 0.001 mm.
-std::vector<Segment> Normalised(std::vector<Segment> segments)
-{
-    for (Segment& s : segments)
-    {
+std::vector<Segment> Normalised(std::vector<Segment> segments) {
+    for (Segment& s : segments) {
         for (double& v : s)
             v = std::round(v * 1000.0) / 1000.0;
         if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1]))
@@ -42,10 +39,8 @@ std::vector<Segment> Normalised(std::vector<Segment> segments)
 
 }  // namespace
 
-TEST(PltReader, Examples)
-{
-    struct Case
-    {
+TEST(PltReader, Examples) {
+    struct Case {
         const char* text;
         std::vector<std::vector<std::pair<double, double>>> strokes;
     };
@@ -63,15 +58,12 @@ TEST(PltReader, Examples)
         {"pu0,0pd40,0LBPD400,400\x03PD40,40;", {{{0, 0}, {1, 0}, {1, 1}}}},
         {"PU-40,-40;PD-80,-40.5;", {{{-1, -1}, {-2, -1.0125}}}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const auto strokes = Strokes(c.text);
         ASSERT_EQ(strokes.size(), c.strokes.size()) << c.text;
-        for (size_t i = 0; i < strokes.size(); ++i)
-        {
+        for (size_t i = 0; i < strokes.size(); ++i) {
             ASSERT_EQ(strokes[i].size(), c.strokes[i].size()) << c.text;
-            for (size_t j = 0; j < strokes[i].size(); ++j)
-            {
+            for (size_t j = 0; j < strokes[i].size(); ++j) {
                 EXPECT_NEAR(strokes[i][j].x, c.strokes[i][j].first, 1e-9) << c.text;
                 EXPECT_NEAR(strokes[i][j].y, c.strokes[i][j].second, 1e-9) << c.text;
             }
@@ -79,8 +71,7 @@ TEST(PltReader, Examples)
     }
 }
 
-TEST(PltReader, NothingToDraw)
-{
+TEST(PltReader, NothingToDraw) {
     for (const char* text : {"", "IN;", "PU0,0;PU10,10;", "SP1;PG;", "PR100,100;"})
         EXPECT_TRUE(Strokes(text).empty()) << text;
     // Integers saturate instead of overflowing.
@@ -93,32 +84,30 @@ TEST(PltReader, NothingToDraw)
 }
 
 // The encoded HP-GL/2 file draws nothing this reader knows, and ends.
-TEST(PltReader, EncodedPlotFileEnds)
-{
+TEST(PltReader, EncodedPlotFileEnds) {
     std::vector<ImportContour> out;
     CDrawingImport().ImportPltFile((TestDataDir() / "drawings" / "plt" / "PLOTFILE.plt").wstring(), out);
-    for (const ImportContour& c : out)
-    {
+    for (const ImportContour& c : out) {
         for (const ImportPoint& p : c.GetPoints())
             EXPECT_TRUE(p.IsFinite());
     }
 }
 
 // hp2xx turns each file into DXF at true size; ezdxf's reading of it gives our segments.
-TEST(PltReader, AgreesWithHp2xx)
-{
+TEST(PltReader, AgreesWithHp2xx) {
     if (std::system("command -v hp2xx >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "hp2xx is not installed";
     TestFolder folder;
-    for (const char* name : {"square", "pairs", "spaces", "absolute", "pens"})
-    {
+    for (const char* name : {"square", "pairs", "spaces", "absolute", "pens"}) {
         const auto plt = TestDataDir() / "plt" / (std::string(name) + ".plt");
         const auto dxf = folder.path() / (std::string(name) + ".dxf");
         const auto segmentsFile = folder.path() / (std::string(name) + ".txt");
-        const std::string convert = "hp2xx -q -m dxf -t -f '" + dxf.string() + "' '" + plt.string() + "' >/dev/null 2>&1";
+        const std::string convert =
+            "hp2xx -q -m dxf -t -f '" + dxf.string() + "' '" + plt.string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(convert.c_str()), 0) << name;
         const std::string read = "/usr/bin/python3 '" + std::string(ARDENIX_SOURCE_DIR) +
-                                 "/tests/files/dxf_segments.py' '" + dxf.string() + "' > '" + segmentsFile.string() + "'";
+                                 "/tests/files/dxf_segments.py' '" + dxf.string() + "' > '" + segmentsFile.string() +
+                                 "'";
         ASSERT_EQ(std::system(read.c_str()), 0) << name;
         std::vector<Segment> theirs;
         std::ifstream in(segmentsFile);
@@ -129,8 +118,7 @@ TEST(PltReader, AgreesWithHp2xx)
         std::vector<ImportContour> contours;
         ASSERT_TRUE(CDrawingImport().ImportPltFile(plt.wstring(), contours)) << name;
         std::vector<Segment> ours;
-        for (const ImportContour& c : contours)
-        {
+        for (const ImportContour& c : contours) {
             const std::vector<ImportPoint> pts(c.GetPoints().begin(), c.GetPoints().end());
             for (size_t i = 1; i < pts.size(); ++i)
                 ours.push_back({pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y});

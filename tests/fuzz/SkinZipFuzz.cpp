@@ -11,19 +11,20 @@
 #include "tests/platform/ui/TestWindow.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<BYTE> zip(data, data + size);
-  CPaintManagerUI::SetResourceZip(zip.data(), static_cast<unsigned>(zip.size()));
-  CResourceManager* index = CResourceManager::GetInstance();
-  if (index->LoadResource(L"res.xml")) {
-    CUITestDriver driver;
-    TestWindow window(L"XML_MAIN");
-    if (HWND hwnd = driver.Open(&window, nullptr, 0x10CF0000, 0, 400, 300)) {
-      for (LPCTSTR name : {L"logo", L"background", L"icon"}) driver.Manager()->GetImageEx(name);
-      ::DestroyWindow(hwnd);
-      driver.PumpUntilIdle(10000);
+    std::vector<BYTE> zip(data, data + size);
+    CPaintManagerUI::SetResourceZip(zip.data(), static_cast<unsigned>(zip.size()));
+    CResourceManager* index = CResourceManager::GetInstance();
+    if (index->LoadResource(L"res.xml")) {
+        CUITestDriver driver;
+        TestWindow window(L"XML_MAIN");
+        if (HWND hwnd = driver.Open(&window, nullptr, 0x10CF0000, 0, 400, 300)) {
+            for (LPCTSTR name : {L"logo", L"background", L"icon"})
+                driver.Manager()->GetImageEx(name);
+            ::DestroyWindow(hwnd);
+            driver.PumpUntilIdle(10000);
+        }
     }
-  }
-  index->Release();
-  CPaintManagerUI::Term();
-  return 0;
+    index->Release();
+    CPaintManagerUI::Term();
+    return 0;
 }

@@ -7,10 +7,10 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  ReadServiceAnswer(text);
-  ReadLoginAnswer(text);
-  ReadRefreshTokenAnswer(text);
-  ReadLoginOutAnswer(text);
-  return 0;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ReadServiceAnswer(text);
+    ReadLoginAnswer(text);
+    ReadRefreshTokenAnswer(text);
+    ReadLoginOutAnswer(text);
+    return 0;
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-::testing::AssertionResult BoxIs(const BoundBox& b, float x1, float y1, float x2, float y2)
-{
+::testing::AssertionResult BoxIs(const BoundBox& b, float x1, float y1, float x2, float y2) {
     const Position3D& f = b.getFirstPt();
     const Position3D& s = b.getSecondPt();
     if (f.X() == x1 && f.Y() == y1 && s.X() == x2 && s.Y() == y2)
@@ -16,10 +15,9 @@ namespace {
                                          << "))";
 }
 
-} // namespace
+}  // namespace
 
-TEST(BoundBox, FromPointLists)
-{
+TEST(BoundBox, FromPointLists) {
     const BoundBox none{std::vector<Position3D>{}};
     EXPECT_TRUE(BoxIs(none, 0, 0, 0, 0));
     EXPECT_TRUE(none.isEmpty());
@@ -41,8 +39,7 @@ TEST(BoundBox, FromPointLists)
     EXPECT_TRUE(BoxIs(four, -1, -3, 4, 2));
 }
 
-TEST(BoundBox, QueriesAcceptCornersInEitherOrder)
-{
+TEST(BoundBox, QueriesAcceptCornersInEitherOrder) {
     const BoundBox b(2, 3, 0, 1);
     EXPECT_EQ(b.getMinX(), 0.0);
     EXPECT_EQ(b.getMaxY(), 3.0);
@@ -56,17 +53,14 @@ TEST(BoundBox, QueriesAcceptCornersInEitherOrder)
     EXPECT_FALSE(BoundBox(0.5, 1.5, 2.5, 2.5).isInRect(b));
 }
 
-TEST(BoundBox, NullAboveTenToTheTen)
-{
+TEST(BoundBox, NullAboveTenToTheTen) {
     EXPECT_FALSE(BoundBox(0, 0, 1e10, 1).isNull());
     EXPECT_TRUE(BoundBox(0, 0, 2e10, 1).isNull());
     EXPECT_TRUE(BoundBox(Position3D(0, 0, -2e10f, 1), Position3D(0, 0, 0, 1)).isNull());
 }
 
-TEST(BoundBox, Intersection)
-{
-    struct Case
-    {
+TEST(BoundBox, Intersection) {
+    struct Case {
         BoundBox a, b;
         float x1, y1, x2, y2;
     };
@@ -95,8 +89,7 @@ TEST(BoundBox, Intersection)
     EXPECT_FALSE((unit & BoundBox(1, 0, 2, 1)).isEmpty());
 }
 
-TEST(BoundBox, Union)
-{
+TEST(BoundBox, Union) {
     const BoundBox unit(0, 0, 1, 1);
     EXPECT_TRUE(BoxIs(BoundBox() + unit, 0, 0, 1, 1));
     EXPECT_TRUE(BoxIs(unit + BoundBox(), 0, 0, 1, 1));
@@ -118,29 +111,22 @@ TEST(BoundBox, Union)
     EXPECT_TRUE(BoxIs(acc, 0, -2, 4, 1));
 }
 
-TEST(BoundBox, ContactIncludesTouching)
-{
+TEST(BoundBox, ContactIncludesTouching) {
     const BoundBox unit(0, 0, 1, 1);
     EXPECT_TRUE(unit.isContactsRect(BoundBox(1, 1, 2, 2)));
     EXPECT_TRUE(unit.isContactsRect(BoundBox(0.2, 0.2, 0.4, 0.4)));
     EXPECT_FALSE(unit.isContactsRect(BoundBox(1.01, 0, 2, 1)));
 }
 
-TEST(BoundBox, LineClip)
-{
-    struct Case
-    {
+TEST(BoundBox, LineClip) {
+    struct Case {
         double x1, y1, x2, y2;
         bool visible;
         double ex1, ey1, ex2, ey2;
     };
     const Case cases[] = {
-        {-5, 5, 15, 5, true, 0, 5, 10, 5},
-        {-5, -5, -1, 20, false, 0, 0, 0, 0},
-        {1, 2, 3, 4, true, 1, 2, 3, 4},
-        {5, -5, 5, 15, true, 5, 0, 5, 10},
-        {-5, 0, 5, 10, true, 0, 5, 5, 10},
-        {-2, 8, 8, -2, true, 0, 6, 6, 0},
+        {-5, 5, 15, 5, true, 0, 5, 10, 5},   {-5, -5, -1, 20, false, 0, 0, 0, 0}, {1, 2, 3, 4, true, 1, 2, 3, 4},
+        {5, -5, 5, 15, true, 5, 0, 5, 10},   {-5, 0, 5, 10, true, 0, 5, 5, 10},   {-2, 8, 8, -2, true, 0, 6, 6, 0},
         {20, 20, 30, 30, false, 0, 0, 0, 0},
     };
     const BoundBox box(0, 0, 10, 10);
@@ -156,8 +142,7 @@ TEST(BoundBox, LineClip)
     }
 }
 
-TEST(BoundBox, TransformsMoveCornersWithoutReordering)
-{
+TEST(BoundBox, TransformsMoveCornersWithoutReordering) {
     BoundBox b(0, 0, 2, 1);
     b.Translate(Vector3D(1, 1, 0, 0));
     EXPECT_TRUE(BoxIs(b, 1, 1, 3, 2));

@@ -14,27 +14,23 @@ namespace {
 
 const Position3D kUntouched(0, 0, 0, 1);
 
-bool untouched(const Position3D& p)
-{
+bool untouched(const Position3D& p) {
     return p.X() == 0 && p.Y() == 0 && p.Z() == 0 && p.W() == 1;
 }
 
-double cross(const std::pair<float, float>& o, const std::pair<float, float>& a, const std::pair<float, float>& b)
-{
+double cross(const std::pair<float, float>& o, const std::pair<float, float>& a, const std::pair<float, float>& b) {
     return (double(a.first) - o.first) * (double(b.second) - o.second) -
            (double(a.second) - o.second) * (double(b.first) - o.first);
 }
 
 bool segmentsCross(const std::pair<float, float>& a, const std::pair<float, float>& b, const std::pair<float, float>& c,
-                   const std::pair<float, float>& d)
-{
+                   const std::pair<float, float>& d) {
     const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
     return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
 }
 
 // Brute force: some two edges that share no vertex cross.
-bool selfCrossing(const std::vector<std::pair<float, float>>& ring)
-{
+bool selfCrossing(const std::vector<std::pair<float, float>>& ring) {
     const size_t n = ring.size() - 1;
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 2; j < n; ++j) {
@@ -46,18 +42,16 @@ bool selfCrossing(const std::vector<std::pair<float, float>>& ring)
     return false;
 }
 
-double distanceToSegment(float px, float py, const std::pair<float, float>& a, const std::pair<float, float>& b)
-{
+double distanceToSegment(float px, float py, const std::pair<float, float>& a, const std::pair<float, float>& b) {
     const double dx = b.first - a.first, dy = b.second - a.second;
     double t = ((px - a.first) * dx + (py - a.second) * dy) / (dx * dx + dy * dy);
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(a.first + t * dx - px, a.second + t * dy - py);
 }
 
-} // namespace
+}  // namespace
 
-TEST(CanBuildGeosPolygon, SquareIsBuildable)
-{
+TEST(CanBuildGeosPolygon, SquareIsBuildable) {
     Position3D error = kUntouched;
     EXPECT_TRUE(CanBuildGeosPolygon(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}), error));
     EXPECT_TRUE(untouched(error));
@@ -65,8 +59,7 @@ TEST(CanBuildGeosPolygon, SquareIsBuildable)
     EXPECT_TRUE(untouched(error));
 }
 
-TEST(CanBuildGeosPolygon, FigureEightReportsCrossing)
-{
+TEST(CanBuildGeosPolygon, FigureEightReportsCrossing) {
     const std::vector<std::pair<float, float>> eight = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}};
     Position3D error = kUntouched;
     EXPECT_FALSE(CanBuildGeosPolygon(flat(eight), error));
@@ -78,8 +71,7 @@ TEST(CanBuildGeosPolygon, FigureEightReportsCrossing)
     EXPECT_TRUE(PointNear(fromPoints, 5, 5, 80, 1e-4f));
 }
 
-TEST(CanBuildGeosPolygon, TooFewPointsLeaveErrorPointAlone)
-{
+TEST(CanBuildGeosPolygon, TooFewPointsLeaveErrorPointAlone) {
     Position3D error = kUntouched;
     EXPECT_FALSE(CanBuildGeosPolygon(flat({{0, 0}, {10, 0}, {0, 0}}), error));
     EXPECT_FALSE(CanBuildGeosPolygon(flat({{0, 0}, {10, 0}, {10, 10}}), error));
@@ -87,8 +79,7 @@ TEST(CanBuildGeosPolygon, TooFewPointsLeaveErrorPointAlone)
     EXPECT_TRUE(untouched(error));
 }
 
-TEST(CanBuildGeosPolygon, PointsNearEachOtherAreMerged)
-{
+TEST(CanBuildGeosPolygon, PointsNearEachOtherAreMerged) {
     Position3D error = kUntouched;
     // The fourth point lies 0.04 from the first and is merged away.
     EXPECT_TRUE(CanBuildGeosPolygon(points({{0, 0}, {10, 0}, {5, 8}, {0.04f, 0}}), error));
@@ -98,18 +89,15 @@ TEST(CanBuildGeosPolygon, PointsNearEachOtherAreMerged)
     EXPECT_TRUE(untouched(error));
 }
 
-TEST(CanBuildGeosPolygon, ErrorLocationFromMessage)
-{
-    struct Case
-    {
+TEST(CanBuildGeosPolygon, ErrorLocationFromMessage) {
+    struct Case {
         const char* message;
         bool read;
         float x, y;
     };
     const Case cases[] = {
         {"TopologyException: side location conflict at 12.5 -7", true, 12.5f, -7},
-        {"TopologyException: found non-noded intersection between LINESTRING (0 0, 1 1) at 0.5 0.5", true, 0.5f,
-         0.5f},
+        {"TopologyException: found non-noded intersection between LINESTRING (0 0, 1 1) at 0.5 0.5", true, 0.5f, 0.5f},
         {"1 2", true, 1, 2},
         {"IllegalArgumentException: Points of LinearRing do not form a closed linestring", false, 0, 0},
         {"at 3 x4", false, 0, 0},
@@ -131,8 +119,7 @@ TEST(CanBuildGeosPolygon, ErrorLocationFromMessage)
     }
 }
 
-TEST(CanBuildGeosPolygon, AgreesWithBruteForceOnRandomPolygons)
-{
+TEST(CanBuildGeosPolygon, AgreesWithBruteForceOnRandomPolygons) {
     std::mt19937 rng(6112);
     std::uniform_real_distribution<float> coord(0.0f, 100.0f);
     std::uniform_int_distribution<int> count(4, 9);

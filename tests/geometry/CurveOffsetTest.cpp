@@ -14,57 +14,49 @@ namespace {
 
 const std::vector<float> kSquare = flat({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
 
-GLCurveEditData editing(const std::vector<float>& pts)
-{
+GLCurveEditData editing(const std::vector<float>& pts) {
     GLCurveEditData edit;
     edit.Init(pts, BoundBox(pts));
     return edit;
 }
 
-std::vector<float> dragRect(float x0, float y0, float x1, float y1)
-{
+std::vector<float> dragRect(float x0, float y0, float x1, float y1) {
     return flat({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
-GLCurveSegData record(const std::vector<std::pair<float, float>>& xy, bool selected)
-{
+GLCurveSegData record(const std::vector<std::pair<float, float>>& xy, bool selected) {
     GLCurveSegData r;
     r.SetSegPoints(flat(xy));
     r.selected = selected;
     return r;
 }
 
-bool closes(const std::vector<float>& out)
-{
+bool closes(const std::vector<float>& out) {
     const size_t n = out.size();
     return n >= 6 && out[0] == out[n - 3] && out[1] == out[n - 2];
 }
 
 // The outline as a polygon, to measure it and check that it is valid.
-std::unique_ptr<geos::geom::Polygon> polygonOf(const std::vector<float>& out)
-{
+std::unique_ptr<geos::geom::Polygon> polygonOf(const std::vector<float>& out) {
     std::unique_ptr<geos::geom::Polygon> poly;
     CreateGeosPolygonPtr(poly, out, {});
     return poly;
 }
 
-bool valid(const geos::geom::Polygon& poly)
-{
+bool valid(const geos::geom::Polygon& poly) {
     return geos::operation::valid::IsValidOp(&poly).isValid();
 }
 
 // Distance from (x, y) to the boundary of the square [0, 100]^2, for points outside it.
-double outsideDistance(float x, float y)
-{
+double outsideDistance(float x, float y) {
     const double dx = std::max({0.0 - x, 0.0, x - 100.0});
     const double dy = std::max({0.0 - y, 0.0, y - 100.0});
     return std::hypot(dx, dy);
 }
 
-} // namespace
+}  // namespace
 
-TEST(CurveOffset, WholeSquareGrowsWithRoundedCorners)
-{
+TEST(CurveOffset, WholeSquareGrowsWithRoundedCorners) {
     const GLCurveEditData edit = editing(kSquare);
     std::vector<float> out;
     ASSERT_EQ(edit.OffsetCurve(5, out, true), 1);
@@ -80,8 +72,7 @@ TEST(CurveOffset, WholeSquareGrowsWithRoundedCorners)
     EXPECT_EQ(out.size() / 3, 4u * 9 + 1);
 }
 
-TEST(CurveOffset, WholeSquareShrunkAwayAnswersMinusOne)
-{
+TEST(CurveOffset, WholeSquareShrunkAwayAnswersMinusOne) {
     const GLCurveEditData edit = editing(kSquare);
     std::vector<float> out;
     EXPECT_EQ(edit.OffsetCurve(-60, out, true), -1);
@@ -91,10 +82,8 @@ TEST(CurveOffset, WholeSquareShrunkAwayAnswersMinusOne)
     EXPECT_EQ(open.OffsetCurve(5, out, true), -1);
 }
 
-TEST(CurveOffset, SelectedSideMovesAndJoins)
-{
-    struct Case
-    {
+TEST(CurveOffset, SelectedSideMovesAndJoins) {
+    struct Case {
         double distance;
         double area, minY;
     };
@@ -118,8 +107,7 @@ TEST(CurveOffset, SelectedSideMovesAndJoins)
     }
 }
 
-TEST(CurveOffset, SelectedRunsAroundStartAreMergedFirst)
-{
+TEST(CurveOffset, SelectedRunsAroundStartAreMergedFirst) {
     GLCurveEditData edit = editing(kSquare);
     edit.SetSelectedSegments({});
     // The bottom side and the left side, both ending at the start point, as two runs.
@@ -136,8 +124,7 @@ TEST(CurveOffset, SelectedRunsAroundStartAreMergedFirst)
     EXPECT_NEAR(poly->getArea(), 12000 + roundCorner, 1e-2);
 }
 
-TEST(CurveOffset, ResultCodesWithoutOutline)
-{
+TEST(CurveOffset, ResultCodesWithoutOutline) {
     std::vector<float> out = {42};
     // An open curve with a selection.
     GLCurveEditData open = editing(flat({{0, 0}, {10, 0}, {20, 5}, {30, 0}}));
@@ -151,8 +138,7 @@ TEST(CurveOffset, ResultCodesWithoutOutline)
     EXPECT_EQ(out, std::vector<float>{42});
 }
 
-TEST(CurveOffset, RandomOutlinesGiveValidPolygons)
-{
+TEST(CurveOffset, RandomOutlinesGiveValidPolygons) {
     std::mt19937 rng(2108);
     std::uniform_real_distribution<float> radius(30.0f, 60.0f);
     std::uniform_real_distribution<double> distance(-8.0, 8.0);
@@ -164,7 +150,8 @@ TEST(CurveOffset, RandomOutlinesGiveValidPolygons)
         for (int i = 0; i < n; ++i) {
             const double angle = 2 * std::numbers::pi * (i + 0.3 * (rng() % 3)) / n;
             const float r = radius(rng);
-            ring.emplace_back(static_cast<float>(100 + r * std::cos(angle)), static_cast<float>(100 + r * std::sin(angle)));
+            ring.emplace_back(static_cast<float>(100 + r * std::cos(angle)),
+                              static_cast<float>(100 + r * std::sin(angle)));
         }
         ring.push_back(ring.front());
         const std::vector<float> pts = flat(ring);

@@ -5,8 +5,7 @@
 #include "tests/geometry/PointMatchers.h"
 #include "tests/geometry/TestPoints.h"
 
-TEST(CurveSmoothing, SampleCubicBezierCounts)
-{
+TEST(CurveSmoothing, SampleCubicBezierCounts) {
     std::vector<Position3D> straight;
     SampleCubicBezier(straight, 0, 0, 1, 0, 2, 0, 3, 0, 2);
     ASSERT_EQ(straight.size(), 4u);
@@ -34,29 +33,27 @@ TEST(CurveSmoothing, SampleCubicBezierCounts)
     EXPECT_EQ(appended.size(), 5u);
 }
 
-TEST(CurveSmoothing, ControlPointsAtEndsAndInside)
-{
+TEST(CurveSmoothing, ControlPointsAtEndsAndInside) {
     float before[2], after[2];
-    ComputeSmoothControlPoints(Position3D(0, 0, 0, 1), Position3D(10, 10, 0, 1), Position3D(20, 0, 0, 1), before,
-                               after, 0, 0.6f);
+    ComputeSmoothControlPoints(Position3D(0, 0, 0, 1), Position3D(10, 10, 0, 1), Position3D(20, 0, 0, 1), before, after,
+                               0, 0.6f);
     EXPECT_FLOAT_EQ(before[0], -3);
     EXPECT_FLOAT_EQ(before[1], 0);
     EXPECT_FLOAT_EQ(after[0], 3);
     EXPECT_FLOAT_EQ(after[1], 0);
-    ComputeSmoothControlPoints(Position3D(0, 0, 0, 1), Position3D(10, 10, 0, 1), Position3D(20, 0, 0, 1), before,
-                               after, 1, 0.6f);
+    ComputeSmoothControlPoints(Position3D(0, 0, 0, 1), Position3D(10, 10, 0, 1), Position3D(20, 0, 0, 1), before, after,
+                               1, 0.6f);
     EXPECT_FLOAT_EQ(before[0], -3);
     EXPECT_FLOAT_EQ(before[1], -3);
     EXPECT_FLOAT_EQ(after[0], 3);
-    ComputeSmoothControlPoints(Position3D(0, 0, 0, 1), Position3D(10, 10, 0, 1), Position3D(20, 0, 0, 1), before,
-                               after, -1, 0.6f);
+    ComputeSmoothControlPoints(Position3D(0, 0, 0, 1), Position3D(10, 10, 0, 1), Position3D(20, 0, 0, 1), before, after,
+                               -1, 0.6f);
     EXPECT_FLOAT_EQ(after[0], 3);
     EXPECT_FLOAT_EQ(after[1], -3);
     EXPECT_FLOAT_EQ(before[0], -3);
 }
 
-TEST(CurveSmoothing, SmoothCurveThroughThreePoints)
-{
+TEST(CurveSmoothing, SmoothCurveThroughThreePoints) {
     std::vector<Position3D> out;
     SmoothCurveThroughPoints(points({{0, 0}, {10, 10}, {20, 0}}), out);
     ASSERT_EQ(out.size(), 34u);
@@ -78,10 +75,8 @@ TEST(CurveSmoothing, SmoothCurveThroughThreePoints)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(CurveSmoothing, MakeCurveSegmentSampleCounts)
-{
-    struct Case
-    {
+TEST(CurveSmoothing, MakeCurveSegmentSampleCounts) {
+    struct Case {
         float bx;
         size_t count;
     };
@@ -99,8 +94,7 @@ TEST(CurveSmoothing, MakeCurveSegmentSampleCounts)
     EXPECT_GT(bent[8].Y(), 4.0f);
 }
 
-TEST(CurveSmoothing, PenStrokeCornersOnceAndCurvesSampled)
-{
+TEST(CurveSmoothing, PenStrokeCornersOnceAndCurvesSampled) {
     std::vector<Position3D> out;
     SmoothPenStroke(points({{0, 0}, {0, 0}, {10, 0}, {10, 0}}), out);
     ASSERT_EQ(out.size(), 2u);

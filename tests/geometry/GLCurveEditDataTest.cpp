@@ -8,20 +8,17 @@
 namespace {
 
 // Drag outline of an axis-aligned rectangle, closed.
-std::vector<float> dragRect(float x0, float y0, float x1, float y1)
-{
+std::vector<float> dragRect(float x0, float y0, float x1, float y1) {
     return flat({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
-GLCurveEditData editing(const std::vector<float>& pts)
-{
+GLCurveEditData editing(const std::vector<float>& pts) {
     GLCurveEditData edit;
     edit.Init(pts, BoundBox(pts));
     return edit;
 }
 
-GLCurveSegData record(const std::vector<std::pair<float, float>>& xy, bool selected)
-{
+GLCurveSegData record(const std::vector<std::pair<float, float>>& xy, bool selected) {
     GLCurveSegData r;
     r.SetSegPoints(flat(xy));
     r.selected = selected;
@@ -32,13 +29,11 @@ GLCurveSegData record(const std::vector<std::pair<float, float>>& xy, bool selec
 const std::vector<float> kOpenSix = flat({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
 
 // A closed octagon-like ring of 8 points whose last equals its first.
-const std::vector<float> kClosedRing =
-    flat({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 0}});
+const std::vector<float> kClosedRing = flat({{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 0}});
 
-} // namespace
+}  // namespace
 
-TEST(GLCurveEditData, DragOverWholeBoxSelectsEverythingWithZ)
-{
+TEST(GLCurveEditData, DragOverWholeBoxSelectsEverythingWithZ) {
     const std::vector<float> pts = flat({{0, 0}, {4, 1}, {2, 3}}, 2.5f);
     GLCurveEditData edit = editing(pts);
     ASSERT_TRUE(edit.DragSelectPt(dragRect(-1, -1, 5, 5), false));
@@ -49,8 +44,7 @@ TEST(GLCurveEditData, DragOverWholeBoxSelectsEverythingWithZ)
     EXPECT_TRUE(PointNear(edit.GetEndPt(), 2, 3, 0, 0));
 }
 
-TEST(GLCurveEditData, OpenCurveRecordsShareBoundaryVertices)
-{
+TEST(GLCurveEditData, OpenCurveRecordsShareBoundaryVertices) {
     GLCurveEditData edit = editing(kOpenSix);
     ASSERT_TRUE(edit.DragSelectPt(dragRect(1.5f, -1, 3.5f, 1), false));
     const auto& records = edit.GetSegDatas();
@@ -65,22 +59,19 @@ TEST(GLCurveEditData, OpenCurveRecordsShareBoundaryVertices)
     EXPECT_TRUE(records[2].indexList.empty());
 }
 
-TEST(GLCurveEditData, ClosedCurveJoinsWrapAroundRun)
-{
+TEST(GLCurveEditData, ClosedCurveJoinsWrapAroundRun) {
     GLCurveEditData edit = editing(kClosedRing);
     // Only point 3, (20, 10).
     ASSERT_TRUE(edit.DragSelectPt(dragRect(19, 9, 21, 11), false));
     const auto& records = edit.GetSegDatas();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_FALSE(records[0].selected);
-    EXPECT_EQ(records[0].points,
-              flat({{20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 0}, {10, 0}, {20, 0}, {20, 10}}));
+    EXPECT_EQ(records[0].points, flat({{20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 0}, {10, 0}, {20, 0}, {20, 10}}));
     EXPECT_TRUE(records[1].selected);
     EXPECT_EQ(records[1].points, flat({{20, 10}}));
 }
 
-TEST(GLCurveEditData, DragThatSelectsNothingKeepsRecords)
-{
+TEST(GLCurveEditData, DragThatSelectsNothingKeepsRecords) {
     GLCurveEditData edit = editing(kOpenSix);
     ASSERT_TRUE(edit.DragSelectPt(dragRect(1.5f, -1, 3.5f, 1), false));
     EXPECT_FALSE(edit.DragSelectPt(dragRect(10, 10, 11, 11), false));
@@ -91,8 +82,7 @@ TEST(GLCurveEditData, DragThatSelectsNothingKeepsRecords)
     EXPECT_EQ(edit.GetSelectRegion(), nullptr);
 }
 
-TEST(GLCurveEditData, AdditiveDragUnitesRegions)
-{
+TEST(GLCurveEditData, AdditiveDragUnitesRegions) {
     // A zigzag, so that the two end drags do not cover the curve's box corners.
     GLCurveEditData edit = editing(flat({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}, {5, 1}}));
     ASSERT_TRUE(edit.DragSelectPt(dragRect(-0.5f, -0.5f, 0.5f, 0.5f), false));
@@ -112,8 +102,7 @@ TEST(GLCurveEditData, AdditiveDragUnitesRegions)
     EXPECT_FALSE(edit.GetSegDatas()[0].selected);
 }
 
-TEST(GLCurveEditData, SetSelectedSegmentsMergesAtEndPoint)
-{
+TEST(GLCurveEditData, SetSelectedSegmentsMergesAtEndPoint) {
     GLCurveEditData edit = editing(kClosedRing);
     // A selected run ending on the first point and one starting there, around the ring.
     edit.SetSelectedSegments({record({{0, 20}, {0, 0}}, true), record({{0, 0}, {10, 0}, {20, 0}}, false),
@@ -132,8 +121,7 @@ TEST(GLCurveEditData, SetSelectedSegmentsMergesAtEndPoint)
     EXPECT_TRUE(PointNear(records[0].endPt, 10, 0, 0, 0));
 }
 
-TEST(GLCurveEditData, MergeSkipsUnselectedUnlessAny)
-{
+TEST(GLCurveEditData, MergeSkipsUnselectedUnlessAny) {
     GLCurveEditData edit = editing(kClosedRing);
     edit.SetSelectedSegments({});
     std::vector<GLCurveSegData> records = {record({{0, 20}, {0, 0}}, false), record({{0, 0}, {10, 0}}, true),
@@ -143,15 +131,13 @@ TEST(GLCurveEditData, MergeSkipsUnselectedUnlessAny)
     EXPECT_EQ(records[1].points, flat({{10, 20}, {0, 20}, {0, 0}, {10, 0}}));
 }
 
-TEST(GLCurveEditData, SetSelectedSegmentsNeedsPointCopy)
-{
+TEST(GLCurveEditData, SetSelectedSegmentsNeedsPointCopy) {
     GLCurveEditData edit;
     edit.SetSelectedSegments({record({{0, 0}, {1, 0}}, true)});
     EXPECT_TRUE(edit.GetSegDatas().empty());
 }
 
-TEST(GLCurveEditData, TranslateMovesCopyBoxAndRecords)
-{
+TEST(GLCurveEditData, TranslateMovesCopyBoxAndRecords) {
     GLCurveEditData edit = editing(kOpenSix);
     ASSERT_TRUE(edit.DragSelectPt(dragRect(1.5f, -1, 3.5f, 1), false));
     edit.Translate(Vector3D(1, 2, 3, 0));
@@ -162,8 +148,7 @@ TEST(GLCurveEditData, TranslateMovesCopyBoxAndRecords)
     EXPECT_TRUE(PointNear(edit.GetSegDatas()[1].startPt, 3, 2, 3, 0));
 }
 
-TEST(GLCurveEditData, CancelAndAssignment)
-{
+TEST(GLCurveEditData, CancelAndAssignment) {
     GLCurveEditData edit = editing(kOpenSix);
     ASSERT_TRUE(edit.DragSelectPt(dragRect(1.5f, -1, 3.5f, 1), false));
     edit.GetPointLists().push_back({Position3D()});
@@ -184,8 +169,7 @@ TEST(GLCurveEditData, CancelAndAssignment)
     EXPECT_TRUE(edit.GetCurvePoints().empty());
 }
 
-TEST(GLCurveEditData, BuildSegmentsOnEmptyCopyMakesNothing)
-{
+TEST(GLCurveEditData, BuildSegmentsOnEmptyCopyMakesNothing) {
     GLCurveEditData edit;
     std::vector<CurvePtEntry> entries = {{true, 0}};
     std::vector<CurveSegRun> runs;

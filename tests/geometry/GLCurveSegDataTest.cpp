@@ -7,17 +7,15 @@
 
 namespace {
 
-GLCurveSegData record(const std::vector<std::pair<float, float>>& xy)
-{
+GLCurveSegData record(const std::vector<std::pair<float, float>>& xy) {
     GLCurveSegData r;
     r.SetSegPoints(flat(xy));
     return r;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GLCurveSegData, SetSegPointsAndReset)
-{
+TEST(GLCurveSegData, SetSegPointsAndReset) {
     GLCurveSegData r = record({{1, 2}, {3, 4}});
     r.selected = true;
     r.SetIndex(3);
@@ -36,10 +34,8 @@ TEST(GLCurveSegData, SetSegPointsAndReset)
     EXPECT_TRUE(r.indexList.empty());
 }
 
-TEST(GLCurveSegData, AppendAndPrependDropSharedPoint)
-{
-    struct Case
-    {
+TEST(GLCurveSegData, AppendAndPrependDropSharedPoint) {
+    struct Case {
         std::vector<std::pair<float, float>> own, given;
         bool prepend, reversed;
         std::vector<std::pair<float, float>> out;
@@ -65,8 +61,7 @@ TEST(GLCurveSegData, AppendAndPrependDropSharedPoint)
     }
 }
 
-TEST(GLCurveSegData, JoinPointsLeaveEndsToCaller)
-{
+TEST(GLCurveSegData, JoinPointsLeaveEndsToCaller) {
     GLCurveSegData r = record({{0, 0}, {1, 0}});
     // Forward: a first point within 0.01 of the record's last is a repeat.
     r.AppendJoinPoints(flat({{1.005f, 0}, {2, 0}}), false, false);
@@ -90,8 +85,7 @@ TEST(GLCurveSegData, JoinPointsLeaveEndsToCaller)
     EXPECT_EQ(pre.points, flat({{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
 }
 
-TEST(GLCurveSegData, TranslateMovesPointsAndEnds)
-{
+TEST(GLCurveSegData, TranslateMovesPointsAndEnds) {
     GLCurveSegData r = record({{0, 0}, {1, 2}});
     r.Translate(Vector3D(1, 1, 5, 0));
     EXPECT_EQ(r.points, (std::vector<float>{1, 1, 5, 2, 3, 5}));

@@ -10,8 +10,7 @@
 #include "tests/geometry/PointMatchers.h"
 #include "tests/geometry/TestPoints.h"
 
-TEST(GeomCurve, ClosedFlagAndRectFromFloatList)
-{
+TEST(GeomCurve, ClosedFlagAndRectFromFloatList) {
     const GeomCurve closed(flat({{0, 0}, {1, 0}, {1, 1}, {0, 0}}));
     EXPECT_TRUE(closed.isClosed());
     EXPECT_TRUE(PointNear(closed.getRect().getFirstPt(), 0, 0, 0, 0));
@@ -22,8 +21,7 @@ TEST(GeomCurve, ClosedFlagAndRectFromFloatList)
     EXPECT_FALSE(open.isClosed());
 }
 
-TEST(GeomCurve, RectCoversCoordinatesBeyondTenMillion)
-{
+TEST(GeomCurve, RectCoversCoordinatesBeyondTenMillion) {
     const GeomCurve far(flat({{2e7f, 3e7f}, {2.5e7f, 3.5e7f}}));
     EXPECT_EQ(far.getRect().getMinX(), 2e7);
     EXPECT_EQ(far.getRect().getMinY(), 3e7);
@@ -32,8 +30,7 @@ TEST(GeomCurve, RectCoversCoordinatesBeyondTenMillion)
     EXPECT_EQ(negative.getRect().getMaxX(), -2e7);
 }
 
-TEST(GeomCurve, SetGeomCurveWithEmptyOrPartialLists)
-{
+TEST(GeomCurve, SetGeomCurveWithEmptyOrPartialLists) {
     GeomCurve c(flat({{0, 0}, {1, 0}, {0, 0}}));
     c.SetGeomCurve(std::vector<float>{});
     EXPECT_TRUE(c.isEmpty());
@@ -53,8 +50,7 @@ TEST(GeomCurve, SetGeomCurveWithEmptyOrPartialLists)
     EXPECT_TRUE(PointNear(partial.getRect().getSecondPt(), -1e7f, -1e7f, -1e7f, 0));
 }
 
-TEST(GeomCurve, StartEndAndPoints)
-{
+TEST(GeomCurve, StartEndAndPoints) {
     const GeomCurve c(std::vector<float>{1, 2, 3, 4, 5, 6, 7});
     EXPECT_TRUE(PointNear(c.GetStartPt(), 1, 2, 3, 0));
     EXPECT_TRUE(PointNear(c.GetEndPt(), 5, 6, 7, 0));
@@ -62,8 +58,7 @@ TEST(GeomCurve, StartEndAndPoints)
     EXPECT_TRUE(PointNear(GeomCurve().GetEndPt(), 0, 0, 0, 0));
 }
 
-TEST(GeomCurve, ClearDataResetsPointsAndRectOnly)
-{
+TEST(GeomCurve, ClearDataResetsPointsAndRectOnly) {
     GeomCurve c(flat({{0, 0}, {4, 4}, {0, 0}}));
     c.PointList().emplace_back(1, 1, 1, 1);
     c.ClearData();
@@ -73,8 +68,7 @@ TEST(GeomCurve, ClearDataResetsPointsAndRectOnly)
     EXPECT_EQ(c.PointList().size(), 1u);
 }
 
-TEST(GeomCurve, CopyRebuildsFromPointsOnly)
-{
+TEST(GeomCurve, CopyRebuildsFromPointsOnly) {
     GeomCurve c(flat({{0, 0}, {2, 1}}));
     c.TextList().push_back("kept");
     GeomCurve assigned;
@@ -86,10 +80,8 @@ TEST(GeomCurve, CopyRebuildsFromPointsOnly)
     EXPECT_EQ(copy->getRect().getMaxX(), 2.0);
 }
 
-TEST(GeomCurve, ReducePoint)
-{
-    struct Case
-    {
+TEST(GeomCurve, ReducePoint) {
+    struct Case {
         std::vector<std::pair<float, float>> in, out;
     };
     const Case cases[] = {
@@ -107,8 +99,7 @@ TEST(GeomCurve, ReducePoint)
     }
 }
 
-TEST(GeomCurve, MirrorReversesOrder)
-{
+TEST(GeomCurve, MirrorReversesOrder) {
     GeomCurve c(flat({{0, 1}, {1, 1}, {2, 2}}));
     c.Mirror(Position3D(0, 0, 0, 1), Position3D(1, 0, 0, 1));
     const std::vector<Position3D> pts = c.GetPolyLine1();
@@ -119,8 +110,7 @@ TEST(GeomCurve, MirrorReversesOrder)
     EXPECT_NEAR(c.getRect().getMinY(), -2.0, 1e-5);
 }
 
-TEST(GeomCurve, TransformsUpdateRect)
-{
+TEST(GeomCurve, TransformsUpdateRect) {
     GeomCurve c(flat({{1, 0}, {2, 0}}));
     c.Rotate(std::numbers::pi / 2);
     EXPECT_NEAR(c.getRect().getMaxY(), 2.0, 1e-5);
@@ -134,10 +124,8 @@ TEST(GeomCurve, TransformsUpdateRect)
     EXPECT_NEAR(c.getRect().getMinY(), -10.0, 1e-4);
 }
 
-TEST(GeomCurve, AddPointArray)
-{
-    struct Case
-    {
+TEST(GeomCurve, AddPointArray) {
+    struct Case {
         std::vector<std::pair<float, float>> old, pts;
         int mode;
         std::vector<std::pair<float, float>> out;
@@ -165,8 +153,7 @@ TEST(GeomCurve, AddPointArray)
     EXPECT_EQ(grown.getRect().getMaxY(), 3.0);
 }
 
-TEST(GeomCurve, TransformsAgreeForOneAndManyThreads)
-{
+TEST(GeomCurve, TransformsAgreeForOneAndManyThreads) {
     std::mt19937 rng(20261216);
     std::uniform_real_distribution<float> coord(-1000.0f, 1000.0f);
     std::vector<float> xyz(3 * 5003);

@@ -9,8 +9,7 @@
 
 constexpr double kPi = std::numbers::pi;
 
-TEST(GeomEllipse, CircleHasSixtyFourPoints)
-{
+TEST(GeomEllipse, CircleHasSixtyFourPoints) {
     const Position3D c(3, 4, 0, 1);
     const GeomEllipse circle(c, 10);
     EXPECT_EQ(circle.GeomType(), GeomTypeEllipse);
@@ -25,8 +24,7 @@ TEST(GeomEllipse, CircleHasSixtyFourPoints)
     EXPECT_NEAR(circle.getRect().getCenterPt().X(), 3, 0.01);
 }
 
-TEST(GeomEllipse, QuarterArcBothWays)
-{
+TEST(GeomEllipse, QuarterArcBothWays) {
     const Position3D c(0, 0, 0, 1);
     const GeomEllipse ccw(c, 10, 0, 90, false);
     const std::vector<Position3D> forward = ccw.GetPolyLine1();
@@ -50,8 +48,7 @@ TEST(GeomEllipse, QuarterArcBothWays)
     EXPECT_NEAR(backward[1].Y(), -1.0, 0.01);
 }
 
-TEST(GeomEllipse, EqualAnglesAndZeroAxis)
-{
+TEST(GeomEllipse, EqualAnglesAndZeroAxis) {
     const Position3D c(1, 1, 0, 1);
     const GeomEllipse full(c, 10, 30, 30, false);
     EXPECT_EQ(full.GetPolyLine1().size(), 64u);
@@ -63,8 +60,7 @@ TEST(GeomEllipse, EqualAnglesAndZeroAxis)
     EXPECT_EQ(dot.GetPolyLine(), (std::vector<float>{2, 3, 4}));
 }
 
-TEST(GeomEllipse, MajorAxisTurnsTheEllipse)
-{
+TEST(GeomEllipse, MajorAxisTurnsTheEllipse) {
     const GeomEllipse e(Position3D(10, 20, 0, 1), Vector3D(0, 5, 0, 0), 0.5);
     // Chords of about 0.5 leave the sampled box a little inside the true one.
     const BoundBox& box = e.getRect();
@@ -74,8 +70,7 @@ TEST(GeomEllipse, MajorAxisTurnsTheEllipse)
     EXPECT_NEAR(box.getMaxX(), 12.5, 1e-2);
 }
 
-TEST(GeomEllipse, TransformsKeepParametersInStep)
-{
+TEST(GeomEllipse, TransformsKeepParametersInStep) {
     GeomEllipse arc(Position3D(0, 0, 0, 1), Vector3D(4, 0, 0, 0), 1.0, 0.5, 1.0);
     arc.Rotate(-kPi);
     EXPECT_NEAR(arc.GetStartAngle(), 0.5 - kPi + 2 * kPi, 1e-12);
@@ -107,8 +102,7 @@ TEST(GeomEllipse, TransformsKeepParametersInStep)
     EXPECT_DOUBLE_EQ(scaled.GetRatio(), 1.0);
 }
 
-TEST(GeomEllipse, CopyAndAssignment)
-{
+TEST(GeomEllipse, CopyAndAssignment) {
     GeomEllipse e(Position3D(0, 0, 0, 1), 3, 10, 80, true);
     e.TextList().push_back("note");
     const std::unique_ptr<GeomCurve> copy = e.Copy();
@@ -126,8 +120,7 @@ TEST(GeomEllipse, CopyAndAssignment)
     EXPECT_EQ(target.getRect().getMinY(), e.getRect().getMinY());
 }
 
-TEST(GeomEllipse, HugeOrInfiniteAnglesDoNotHang)
-{
+TEST(GeomEllipse, HugeOrInfiniteAnglesDoNotHang) {
     const GeomEllipse huge(Position3D(0, 0, 0, 1), Vector3D(1, 0, 0, 0), 1.0, 1e30, 2e30);
     EXPECT_FALSE(huge.isEmpty());
     const GeomEllipse endless(Position3D(0, 0, 0, 1), Vector3D(1, 0, 0, 0), 1.0, 0.0, INFINITY);

@@ -4,8 +4,7 @@
 
 #include "tests/geometry/PointMatchers.h"
 
-TEST(GeomLine, BuildsTwoPointList)
-{
+TEST(GeomLine, BuildsTwoPointList) {
     const GeomLine line(Position3D(0, 0, 0, 1), Position3D(3, 4, 0, 1));
     EXPECT_EQ(line.GeomType(), GeomTypeLine);
     EXPECT_EQ(line.GetPolyLine(), (std::vector<float>{0, 0, 0, 3, 4, 0}));
@@ -13,8 +12,7 @@ TEST(GeomLine, BuildsTwoPointList)
     EXPECT_FALSE(line.isClosed());
 }
 
-TEST(GeomLine, MatrixMovesPointsButNotEnds)
-{
+TEST(GeomLine, MatrixMovesPointsButNotEnds) {
     GeomLine line(Position3D(1, 0, 0, 1), Position3D(2, 0, 0, 1));
     double values[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
     line.Translate(Matrix4D(values));
@@ -23,8 +21,7 @@ TEST(GeomLine, MatrixMovesPointsButNotEnds)
     EXPECT_TRUE(PointNear(line.GetLineEnd(), 2, 0, 0, 0));
 }
 
-TEST(GeomLine, OtherTransformsMoveEndsWithPoints)
-{
+TEST(GeomLine, OtherTransformsMoveEndsWithPoints) {
     GeomLine line(Position3D(1, 1, 0, 1), Position3D(2, 3, 0, 1));
     line.Translate(Vector3D(1, 0, 0, 0));
     EXPECT_TRUE(PointNear(line.GetLineEnd(), 3, 3, 0, 0));
@@ -40,8 +37,7 @@ TEST(GeomLine, OtherTransformsMoveEndsWithPoints)
     EXPECT_TRUE(PointNear(line.GetEndPt(), 4, -2, 0));
 }
 
-TEST(GeomLine, CopyIsALineOfTheStoredEnds)
-{
+TEST(GeomLine, CopyIsALineOfTheStoredEnds) {
     GeomLine line(Position3D(0, 0, 0, 1), Position3D(1, 0, 0, 1));
     line.Translate(Matrix4D::getRotateMatrix(90, 0, 0, 1));
     const std::unique_ptr<GeomCurve> copy = line.Copy();

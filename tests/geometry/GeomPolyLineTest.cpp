@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(GeomPolyLine, RectAndClosedWaitForSetGeomCurve)
-{
+TEST(GeomPolyLine, RectAndClosedWaitForSetGeomCurve) {
     const std::vector<Position3D> pts = {{0, 0, 0, 1}, {5, 2, 0, 1}, {0, 0, 0, 1}};
     GeomPolyLine poly(pts);
     EXPECT_EQ(poly.GeomType(), GeomTypePolyLine);
@@ -20,8 +19,7 @@ TEST(GeomPolyLine, RectAndClosedWaitForSetGeomCurve)
     EXPECT_TRUE(poly.isClosed());
 }
 
-TEST(GeomPolyLine, CopyKeepsPointsWithDefaultRect)
-{
+TEST(GeomPolyLine, CopyKeepsPointsWithDefaultRect) {
     GeomPolyLine poly({{0, 0, 0, 1}, {5, 2, 0, 1}});
     poly.Translate(Vector3D(1, 1, 0, 0));
     const std::unique_ptr<GeomCurve> copy = poly.Copy();

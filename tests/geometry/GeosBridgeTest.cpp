@@ -15,16 +15,14 @@ namespace {
 // A z that the bridge must drop when it reads coordinates back.
 constexpr float kZ = 7.0f;
 
-std::unique_ptr<geos::geom::Polygon> square(float x0, float y0, float side)
-{
+std::unique_ptr<geos::geom::Polygon> square(float x0, float y0, float side) {
     std::unique_ptr<geos::geom::Polygon> poly;
     CreateGeosPolygonPtr(poly, flat({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}}, kZ),
                          {});
     return poly;
 }
 
-std::vector<std::pair<double, double>> coords(const geos::geom::Geometry& g)
-{
+std::vector<std::pair<double, double>> coords(const geos::geom::Geometry& g) {
     std::vector<std::pair<double, double>> out;
     const auto seq = g.getCoordinates();
     for (size_t i = 0; i < seq->size(); ++i)
@@ -32,15 +30,13 @@ std::vector<std::pair<double, double>> coords(const geos::geom::Geometry& g)
     return out;
 }
 
-} // namespace
+}  // namespace
 
-TEST(GeosBridge, SharedFactoryIsGeosDefault)
-{
+TEST(GeosBridge, SharedFactoryIsGeosDefault) {
     EXPECT_EQ(GetGeosFactory(), geos::geom::GeometryFactory::getDefaultInstance());
 }
 
-TEST(GeosBridge, PointInGeometryCountsBoundary)
-{
+TEST(GeosBridge, PointInGeometryCountsBoundary) {
     const auto sq = square(0, 0, 10);
     ASSERT_TRUE(sq);
     EXPECT_TRUE(IsPointInGeos(5, 5, sq.get()));
@@ -50,8 +46,7 @@ TEST(GeosBridge, PointInGeometryCountsBoundary)
     EXPECT_FALSE(IsPointInGeos(5, 5, nullptr));
 }
 
-TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth)
-{
+TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth) {
     const auto closed = CreateGeosLinearRing(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.0005f, 0}}, kZ));
     ASSERT_TRUE(closed);
     const auto c = coords(*closed);
@@ -69,8 +64,7 @@ TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth)
     EXPECT_TRUE(CreateGeosLinearRing(std::vector<Position3D>{})->isEmpty());
 }
 
-TEST(GeosBridge, RingPtrTakesPointsAsTheyAre)
-{
+TEST(GeosBridge, RingPtrTakesPointsAsTheyAre) {
     std::unique_ptr<geos::geom::LinearRing> ring;
     CreateGeosLinearRingPtr(ring, flat({{0, 0}, {10, 0}, {10, 10}, {0.0005f, 0}}, kZ));
     EXPECT_FALSE(ring);
@@ -79,8 +73,7 @@ TEST(GeosBridge, RingPtrTakesPointsAsTheyAre)
     EXPECT_EQ(ring->getNumPoints(), 4u);
 }
 
-TEST(GeosBridge, ThinningRingDropsCrowdedPoints)
-{
+TEST(GeosBridge, ThinningRingDropsCrowdedPoints) {
     std::unique_ptr<geos::geom::LinearRing> ring;
     CreateGeosLinearRingPtr(ring, points({{0, 0}, {0.01f, 0}, {10, 0}, {10, 10}, {0, 10}, {0.02f, 0.02f}}), 0.05);
     ASSERT_TRUE(ring);
@@ -93,8 +86,7 @@ TEST(GeosBridge, ThinningRingDropsCrowdedPoints)
     EXPECT_FALSE(ring);
 }
 
-TEST(GeosBridge, PolygonsLeaveOutHolesThatFail)
-{
+TEST(GeosBridge, PolygonsLeaveOutHolesThatFail) {
     const std::vector<float> shell = flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, kZ);
     const std::vector<float> hole = flat({{2, 2}, {4, 2}, {4, 4}, {2, 2}}, kZ);
     const std::vector<float> openHole = flat({{6, 6}, {8, 6}, {8, 8}, {7, 7}}, kZ);
@@ -125,8 +117,7 @@ TEST(GeosBridge, PolygonsLeaveOutHolesThatFail)
     EXPECT_EQ(thinned->getNumInteriorRing(), 1u);
 }
 
-TEST(GeosBridge, SegmentBandCorners)
-{
+TEST(GeosBridge, SegmentBandCorners) {
     EXPECT_FALSE(CreateGeosSegmentBand(Position3D(1, 1, 0, 1), Position3D(1, 1, 0, 1)));
     const auto band = CreateGeosSegmentBand(Position3D(0, 0, 0, 1), Position3D(10, 0, 0, 1));
     ASSERT_TRUE(band);
@@ -140,8 +131,7 @@ TEST(GeosBridge, SegmentBandCorners)
     }
 }
 
-TEST(GeosBridge, IntersectionPredicates)
-{
+TEST(GeosBridge, IntersectionPredicates) {
     const auto a = square(0, 0, 1);
     const auto corner = square(1, 1, 1);
     const auto edge = square(1, 0, 1);
@@ -155,8 +145,7 @@ TEST(GeosBridge, IntersectionPredicates)
     EXPECT_FALSE(GeosIntersectionNotEmpty(nullptr, a.get()));
 }
 
-TEST(GeosBridge, LineStringsAndReadingBack)
-{
+TEST(GeosBridge, LineStringsAndReadingBack) {
     const auto line = CreateGeosLineString(flat({{0, 0}, {1.5f, 2}, {3, 0}}, kZ));
     ASSERT_TRUE(line);
     EXPECT_EQ(line->getNumPoints(), 3u);

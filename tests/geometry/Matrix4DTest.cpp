@@ -8,18 +8,16 @@
 
 namespace {
 
-Matrix4D sample()
-{
+Matrix4D sample() {
     double v[16];
     for (int i = 0; i < 16; ++i)
         v[i] = i + 1;
     return Matrix4D(v);
 }
 
-} // namespace
+}  // namespace
 
-TEST(Matrix4D, KindFromConstruction)
-{
+TEST(Matrix4D, KindFromConstruction) {
     EXPECT_EQ(Matrix4D().getKind(), Matrix4D::KindIdentity);
 
     double nearIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -42,8 +40,7 @@ TEST(Matrix4D, KindFromConstruction)
     EXPECT_EQ(Matrix4D::getRotateMatrix(30, 0, 0, 1).getKind(), Matrix4D::KindRotation);
 }
 
-TEST(Matrix4D, ProductWithIdentityIsMarkedGeneral)
-{
+TEST(Matrix4D, ProductWithIdentityIsMarkedGeneral) {
     const Matrix4D identity;
     const Matrix4D m = sample();
     const Matrix4D left = identity * m;
@@ -57,8 +54,7 @@ TEST(Matrix4D, ProductWithIdentityIsMarkedGeneral)
     EXPECT_EQ(both.getKind(), Matrix4D::KindGeneral);
 }
 
-TEST(Matrix4D, FullProductIsRowTimesColumn)
-{
+TEST(Matrix4D, FullProductIsRowTimesColumn) {
     const Matrix4D m = sample();
     const Matrix4D sq = m * m;
     // Row 0 of m is 1..4, column 1 is 2, 6, 10, 14.
@@ -68,8 +64,7 @@ TEST(Matrix4D, FullProductIsRowTimesColumn)
     EXPECT_EQ(t[7], 2.0);
 }
 
-TEST(Matrix4D, InPlaceProductKeepsKindOfTheOtherOperand)
-{
+TEST(Matrix4D, InPlaceProductKeepsKindOfTheOtherOperand) {
     Matrix4D a;
     a *= Matrix4D::getRotateMatrix(90, 0, 0, 1);
     EXPECT_EQ(a.getKind(), Matrix4D::KindRotation);
@@ -84,16 +79,14 @@ TEST(Matrix4D, InPlaceProductKeepsKindOfTheOtherOperand)
     EXPECT_EQ(r.getKind(), Matrix4D::KindGeneral);
 }
 
-TEST(Matrix4D, RotationTurnsOppositeWaysUnderTheTwoProducts)
-{
+TEST(Matrix4D, RotationTurnsOppositeWaysUnderTheTwoProducts) {
     const Matrix4D r = Matrix4D::getRotateMatrix(90, 0, 0, 1);
     EXPECT_TRUE(PointNear(r * Position3D(1, 0, 0, 1), 0, 1, 0, 1e-6f));
     EXPECT_TRUE(PointNear(Position3D(1, 0, 0, 1) * r, 0, -1, 0, 1e-6f));
     EXPECT_TRUE(VectorNear(r * Vector3D(1, 0, 0, 0), 0, 1, 0, 1e-6f));
 }
 
-TEST(Matrix4D, RotationAxisIsNormalised)
-{
+TEST(Matrix4D, RotationAxisIsNormalised) {
     EXPECT_TRUE(Matrix4D::getRotateMatrix(90, 0, 0, 2) == Matrix4D::getRotateMatrix(90, 0, 0, 1));
     EXPECT_TRUE(Matrix4D::getRotateMatrix(90, Vector3D(0, 0, 5, 0)) == Matrix4D::getRotateMatrix(90, 0, 0, 1));
 
@@ -103,8 +96,7 @@ TEST(Matrix4D, RotationAxisIsNormalised)
     EXPECT_TRUE(Matrix4D::getRotateMatrix(45, Vector3D()) == Matrix4D());
 }
 
-TEST(Matrix4D, TranslationMatchesColumnProduct)
-{
+TEST(Matrix4D, TranslationMatchesColumnProduct) {
     const Matrix4D t = Matrix4D::getTranslateMatrix(5, 6, 7);
     EXPECT_TRUE(PointNear(t * Position3D(1, 1, 1, 1), 6, 7, 8, 0));
     // The point's w scales the translation in the column product.
@@ -112,8 +104,7 @@ TEST(Matrix4D, TranslationMatchesColumnProduct)
     EXPECT_TRUE(Matrix4D::getTranslateMatrix(Vector3D(5, 6, 7, 0)) == t);
 }
 
-TEST(Matrix4D, BadIndexPrintsAndChangesNothing)
-{
+TEST(Matrix4D, BadIndexPrintsAndChangesNothing) {
     Matrix4D m = sample();
     const Matrix4D before = m;
     testing::internal::CaptureStdout();
@@ -127,8 +118,7 @@ TEST(Matrix4D, BadIndexPrintsAndChangesNothing)
     EXPECT_TRUE(m == before);
 }
 
-TEST(Matrix4D, RowsColumnsAndExports)
-{
+TEST(Matrix4D, RowsColumnsAndExports) {
     Matrix4D m = sample();
     EXPECT_TRUE(VectorNear(m.column(1), 2, 6, 10, 0));
     EXPECT_TRUE(VectorNear(m.row(2), 9, 10, 11, 0));
@@ -147,8 +137,7 @@ TEST(Matrix4D, RowsColumnsAndExports)
     EXPECT_EQ(Matrix4D().MatrixTransposed().getKind(), Matrix4D::KindIdentity);
 }
 
-TEST(Matrix4D, ColumnsConstructor)
-{
+TEST(Matrix4D, ColumnsConstructor) {
     const Matrix4D m(Vector3D(1, 2, 3, 4), Vector3D(5, 6, 7, 8), Vector3D(9, 10, 11, 12), Position3D(13, 14, 15, 16));
     EXPECT_EQ(m[0], 1.0);
     EXPECT_EQ(m[4], 2.0);
@@ -159,8 +148,7 @@ TEST(Matrix4D, ColumnsConstructor)
     EXPECT_EQ(m.getKind(), Matrix4D::KindGeneral);
 }
 
-TEST(Matrix4D, EulerOfZeroIsIdentityValues)
-{
+TEST(Matrix4D, EulerOfZeroIsIdentityValues) {
     Matrix4D m = sample();
     m.Eular2Matrix(0, 0, 0);
     EXPECT_TRUE(m == Matrix4D());
@@ -170,8 +158,7 @@ TEST(Matrix4D, EulerOfZeroIsIdentityValues)
     EXPECT_NEAR(m[4], -1.0, 1e-12);
 }
 
-TEST(Matrix4D, ElementwiseArithmetic)
-{
+TEST(Matrix4D, ElementwiseArithmetic) {
     Matrix4D m;
     m += Matrix4D();
     EXPECT_EQ(m[0], 2.0);
@@ -184,8 +171,7 @@ TEST(Matrix4D, ElementwiseArithmetic)
     EXPECT_EQ(m[10], 1.5);
 }
 
-TEST(Matrix4D, GlobalToLocalReplacesLastRow)
-{
+TEST(Matrix4D, GlobalToLocalReplacesLastRow) {
     const Matrix4D r = Matrix4D::getRotateMatrix(90, 0, 0, 1);
     const Position3D p(1, 0, 0, 1);
     const Matrix4D local = Matrix4D::_Global2LocalCoord_RotateMat(r, p);

@@ -23,14 +23,12 @@ namespace {
 using Ring = std::vector<std::array<double, 3>>;
 using Triangle = std::array<int, 3>;
 
-struct Result
-{
+struct Result {
     int count = 0;
     std::vector<Triangle> triangles;
 };
 
-std::vector<Position3D> AsPositions(const Ring& ring)
-{
+std::vector<Position3D> AsPositions(const Ring& ring) {
     std::vector<Position3D> out;
     for (const auto& p : ring)
         out.emplace_back(static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), 1.0f);
@@ -38,14 +36,12 @@ std::vector<Position3D> AsPositions(const Ring& ring)
 }
 
 // Runs the triangulator as the mesh builder does: the normal from the outer ring.
-Result Triangulate(const Ring& outer, const std::vector<Ring>& holes = {}, const double* normal = nullptr)
-{
+Result Triangulate(const Ring& outer, const std::vector<Ring>& holes = {}, const double* normal = nullptr) {
     std::vector<double> points;
     for (const auto& p : outer)
         points.insert(points.end(), p.begin(), p.end());
     std::vector<int> sizes;
-    for (const Ring& hole : holes)
-    {
+    for (const Ring& hole : holes) {
         sizes.push_back(static_cast<int>(hole.size()));
         for (const auto& p : hole)
             points.insert(points.end(), p.begin(), p.end());
@@ -66,8 +62,7 @@ Result Triangulate(const Ring& outer, const std::vector<Ring>& holes = {}, const
     return result;
 }
 
-std::vector<std::array<double, 3>> AllPoints(const Ring& outer, const std::vector<Ring>& holes)
-{
+std::vector<std::array<double, 3>> AllPoints(const Ring& outer, const std::vector<Ring>& holes) {
     std::vector<std::array<double, 3>> all(outer.begin(), outer.end());
     for (const Ring& hole : holes)
         all.insert(all.end(), hole.begin(), hole.end());
@@ -75,21 +70,18 @@ std::vector<std::array<double, 3>> AllPoints(const Ring& outer, const std::vecto
 }
 
 // Area in the plane of the two given axes.
-double TriangleArea(const std::vector<std::array<double, 3>>& pts, const Triangle& t, int ax = 0, int ay = 1)
-{
+double TriangleArea(const std::vector<std::array<double, 3>>& pts, const Triangle& t, int ax = 0, int ay = 1) {
     const auto& a = pts[t[0]];
     const auto& b = pts[t[1]];
     const auto& c = pts[t[2]];
     return 0.5 * std::fabs((b[ax] - a[ax]) * (c[ay] - a[ay]) - (c[ax] - a[ax]) * (b[ay] - a[ay]));
 }
 
-bool IsZero(const Triangle& t)
-{
+bool IsZero(const Triangle& t) {
     return t[0] == 0 && t[1] == 0 && t[2] == 0;
 }
 
-TEST(PolygonTriangulatorTest, SmallCasesGiveThePartsTriangles)
-{
+TEST(PolygonTriangulatorTest, SmallCasesGiveThePartsTriangles) {
     // A single triangle: one triangle over its three points.
     Result r = Triangulate({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
     ASSERT_EQ(r.count, 1);
@@ -129,20 +121,16 @@ TEST(PolygonTriangulatorTest, SmallCasesGiveThePartsTriangles)
     EXPECT_EQ(Triangulate({{0, 0, 0}, {1, 0, 0}}).count, 0);
 }
 
-TEST(PolygonTriangulatorTest, TinyHolesOnlyAddAllZeroSlots)
-{
+TEST(PolygonTriangulatorTest, TinyHolesOnlyAddAllZeroSlots) {
     const Ring square{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
-    for (const std::vector<Ring>& holes :
-         {std::vector<Ring>{{{5, 5, 0}}}, std::vector<Ring>{{{4, 4, 0}, {6, 6, 0}}}})
-    {
+    for (const std::vector<Ring>& holes : {std::vector<Ring>{{{5, 5, 0}}}, std::vector<Ring>{{{4, 4, 0}, {6, 6, 0}}}}) {
         const Result r = Triangulate(square, holes);
         const int points = 4 + static_cast<int>(holes[0].size());
         ASSERT_EQ(r.count, points + 2 * 2 - 4);
         int zero = 0;
         double area = 0;
         const auto pts = AllPoints(square, holes);
-        for (const auto& t : r.triangles)
-        {
+        for (const auto& t : r.triangles) {
             zero += IsZero(t);
             area += TriangleArea(pts, t);
         }
@@ -151,8 +139,7 @@ TEST(PolygonTriangulatorTest, TinyHolesOnlyAddAllZeroSlots)
     }
 }
 
-TEST(PolygonTriangulatorTest, HoleOrientationIsIgnored)
-{
+TEST(PolygonTriangulatorTest, HoleOrientationIsIgnored) {
     const Ring outer{{0, 0, 0}, {30, 0, 0}, {30, 20, 0}, {0, 20, 0}};
     const Ring hole{{10, 5, 0}, {20, 5, 0}, {20, 15, 0}, {10, 15, 0}};
     Ring reversed(hole.rbegin(), hole.rend());
@@ -163,8 +150,7 @@ TEST(PolygonTriangulatorTest, HoleOrientationIsIgnored)
     // Same triangles: hole point i of one run is hole point 3 - i of the other.
     auto canonical = [](const Result& r, bool flip) {
         std::multiset<std::set<int>> out;
-        for (const Triangle& t : r.triangles)
-        {
+        for (const Triangle& t : r.triangles) {
             std::set<int> corners;
             for (int c : t)
                 corners.insert(flip && c >= 4 ? 4 + (3 - (c - 4)) : c);
@@ -180,14 +166,12 @@ TEST(PolygonTriangulatorTest, HoleOrientationIsIgnored)
     EXPECT_NEAR(area, 600.0 - 100.0, 1e-9);
 }
 
-TEST(PolygonTriangulatorTest, RingsInOtherPlanes)
-{
+TEST(PolygonTriangulatorTest, RingsInOtherPlanes) {
     // An L in the XZ plane, worked in (z, x) or (z, -x) depending on the normal's sign,
     // which follows the ring's orientation.
     const Ring l{{0, 3, 0}, {20, 3, 0}, {20, 3, 10}, {10, 3, 10}, {10, 3, 30}, {0, 3, 30}};
     const Ring reversedL(l.rbegin(), l.rend());
-    for (const Ring* ring : {&l, &reversedL})
-    {
+    for (const Ring* ring : {&l, &reversedL}) {
         double plane[4];
         ComputePolygonPlane(plane, AsPositions(*ring));
         EXPECT_NEAR(std::fabs(plane[1]), 1.0, 1e-6);
@@ -212,27 +196,23 @@ TEST(PolygonTriangulatorTest, RingsInOtherPlanes)
     EXPECT_NEAR(TriangleArea(pts, r.triangles[0], 1, 2) + TriangleArea(pts, r.triangles[1], 1, 2), 16.0, 1e-9);
 }
 
-TEST(ComputePolygonPlaneTest, NormalFollowsTheOrientation)
-{
-    struct Case
-    {
+TEST(ComputePolygonPlaneTest, NormalFollowsTheOrientation) {
+    struct Case {
         Ring ring;
         double z;
     };
     const Case cases[] = {
-        {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, -1.0},                        // anticlockwise, 3 points
-        {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, 1.0},                         // clockwise, 3 points
-        {{{0, 0, 2}, {4, 0, 2}, {4, 1, 2}, {0, 1, 2}}, -1.0},             // anticlockwise, 4 points
-        {{{0, 0, 2}, {0, 1, 2}, {4, 1, 2}, {4, 0, 2}}, 1.0},              // clockwise, 4 points
-        {{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}, 1.0},              // collinear: (0, 0, 1)
+        {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, -1.0},             // anticlockwise, 3 points
+        {{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, 1.0},              // clockwise, 3 points
+        {{{0, 0, 2}, {4, 0, 2}, {4, 1, 2}, {0, 1, 2}}, -1.0},  // anticlockwise, 4 points
+        {{{0, 0, 2}, {0, 1, 2}, {4, 1, 2}, {4, 0, 2}}, 1.0},   // clockwise, 4 points
+        {{{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}}, 1.0},   // collinear: (0, 0, 1)
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         double plane[4] = {9, 9, 9, 9};
         ComputePolygonPlane(plane, AsPositions(c.ring));
         EXPECT_NEAR(plane[2], c.z, 1e-6);
-        EXPECT_NEAR(plane[0] * c.ring[0][0] + plane[1] * c.ring[0][1] + plane[2] * c.ring[0][2] + plane[3], 0.0,
-                    1e-5);
+        EXPECT_NEAR(plane[0] * c.ring[0][0] + plane[1] * c.ring[0][1] + plane[2] * c.ring[0][2] + plane[3], 0.0, 1e-5);
     }
     double untouched[4] = {7, 7, 7, 7};
     ComputePolygonPlane(untouched, AsPositions({{0, 0, 0}, {1, 0, 0}}));
@@ -242,8 +222,7 @@ TEST(ComputePolygonPlaneTest, NormalFollowsTheOrientation)
 // ---- property test ----
 
 std::unique_ptr<geos::geom::Polygon> ToGeos(const geos::geom::GeometryFactory& factory, const Ring& outer,
-                                            const std::vector<Ring>& holes)
-{
+                                            const std::vector<Ring>& holes) {
     auto ring = [&](const Ring& r) {
         auto seq = std::make_unique<geos::geom::CoordinateArraySequence>();
         for (const auto& p : r)
@@ -257,13 +236,11 @@ std::unique_ptr<geos::geom::Polygon> ToGeos(const geos::geom::GeometryFactory& f
     return factory.createPolygon(ring(outer), std::move(holeRings));
 }
 
-Ring Star(std::mt19937& rng, double cx, double cy, double rMin, double rMax, int n, bool clockwise)
-{
+Ring Star(std::mt19937& rng, double cx, double cy, double rMin, double rMax, int n, bool clockwise) {
     std::uniform_real_distribution<double> radius(rMin, rMax);
     std::uniform_real_distribution<double> jitter(-0.3, 0.3);
     Ring ring;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const double a = 2.0 * M_PI * (i + 0.5 + jitter(rng)) / n;
         const double r = radius(rng);
         ring.push_back({std::round((cx + r * std::cos(a)) * 100.0) / 100.0,
@@ -274,28 +251,24 @@ Ring Star(std::mt19937& rng, double cx, double cy, double rMin, double rMax, int
     return ring;
 }
 
-TEST(PolygonTriangulatorProperty, RandomStarsWithHolesAreCoveredExactly)
-{
+TEST(PolygonTriangulatorProperty, RandomStarsWithHolesAreCoveredExactly) {
     auto factory = geos::geom::GeometryFactory::create();
     std::mt19937 rng(20261216);
     std::uniform_int_distribution<int> outerCount(3, 60), holeCount(0, 3), holePoints(3, 12);
     std::uniform_int_distribution<int> coin(0, 1);
     std::uniform_real_distribution<double> place(-25.0, 25.0);
     int failures = 0;
-    for (int run = 0; run < 300 && failures < 5; ++run)
-    {
+    for (int run = 0; run < 300 && failures < 5; ++run) {
         Ring outer;
         std::vector<Ring> holes;
         std::unique_ptr<geos::geom::Polygon> polygon;
         // Holes must lie inside the outline: draw again until GEOS calls the polygon valid.
-        do
-        {
+        do {
             outer = Star(rng, 0, 0, 50, 100, outerCount(rng), coin(rng) == 1);
             holes.clear();
             std::vector<std::array<double, 2>> centres;
             const int wanted = holeCount(rng);
-            for (int tries = 0; static_cast<int>(holes.size()) < wanted && tries < 20; ++tries)
-            {
+            for (int tries = 0; static_cast<int>(holes.size()) < wanted && tries < 20; ++tries) {
                 const double cx = place(rng), cy = place(rng);
                 bool apart = true;
                 for (const auto& c : centres)
@@ -318,8 +291,7 @@ TEST(PolygonTriangulatorProperty, RandomStarsWithHolesAreCoveredExactly)
         const auto pts = AllPoints(outer, holes);
         double sum = 0.0;
         std::vector<std::unique_ptr<geos::geom::Geometry>> pieces;
-        for (const Triangle& t : r.triangles)
-        {
+        for (const Triangle& t : r.triangles) {
             for (int c : t)
                 ASSERT_TRUE(c >= 0 && c < total) << "run " << run;
             const double a = TriangleArea(pts, t);
@@ -330,8 +302,7 @@ TEST(PolygonTriangulatorProperty, RandomStarsWithHolesAreCoveredExactly)
         }
         const double area = polygon->getArea();
         bool ok = std::fabs(sum - area) <= 1e-6 * area;
-        if (ok)
-        {
+        if (ok) {
             // No overlap and no gap: the union of the triangles is the polygon.
             auto collection = factory->createGeometryCollection(std::move(pieces));
             auto joined = collection->Union();
@@ -340,13 +311,11 @@ TEST(PolygonTriangulatorProperty, RandomStarsWithHolesAreCoveredExactly)
             EXPECT_LE(off, 1e-6 * area) << "run " << run;
         }
         EXPECT_NEAR(sum, area, 1e-6 * area) << "run " << run << " points " << total << " holes " << holes.size();
-        if (!ok)
-        {
+        if (!ok) {
             std::string text = "outer:";
             for (const auto& p : outer)
                 text += " " + std::to_string(p[0]) + "," + std::to_string(p[1]);
-            for (const Ring& h : holes)
-            {
+            for (const Ring& h : holes) {
                 text += "\nhole:";
                 for (const auto& p : h)
                     text += " " + std::to_string(p[0]) + "," + std::to_string(p[1]);
@@ -364,13 +333,11 @@ namespace {
 // Outlines from a coarse grid: repeated points, collinear runs, spikes and self-crossings.
 // Whatever the sweep makes of them, a run stays inside its buffers and returns the
 // formula's count of triangles over input points.
-TEST(PolygonTriangulatorProperty, MessyOutlinesKeepTheCountAndTheBounds)
-{
+TEST(PolygonTriangulatorProperty, MessyOutlinesKeepTheCountAndTheBounds) {
     std::mt19937 rng(4711);
     std::uniform_int_distribution<int> grid(0, 6), ringSize(0, 40), holeCount(0, 4);
     PolygonTriangulator reused;  // one context for every run, as the Part allows
-    for (int run = 0; run < 400; ++run)
-    {
+    for (int run = 0; run < 400; ++run) {
         Ring outer;
         const int n = 3 + ringSize(rng);
         for (int i = 0; i < n; ++i)
@@ -380,8 +347,7 @@ TEST(PolygonTriangulatorProperty, MessyOutlinesKeepTheCountAndTheBounds)
         for (const auto& p : outer)
             points.insert(points.end(), p.begin(), p.end());
         std::vector<int> sizes;
-        for (Ring& h : holes)
-        {
+        for (Ring& h : holes) {
             const int m = ringSize(rng) / 4;
             for (int i = 0; i < m; ++i)
                 h.push_back({static_cast<double>(grid(rng)), static_cast<double>(grid(rng)), 0.0});

@@ -10,8 +10,7 @@
 
 constexpr double kPi = std::numbers::pi;
 
-TEST(Position3D, DefaultIsOriginWithUnitW)
-{
+TEST(Position3D, DefaultIsOriginWithUnitW) {
     const Position3D p;
     EXPECT_EQ(p.X(), 0.0f);
     EXPECT_EQ(p.Y(), 0.0f);
@@ -19,8 +18,7 @@ TEST(Position3D, DefaultIsOriginWithUnitW)
     EXPECT_EQ(p.W(), 1.0f);
 }
 
-TEST(Position3D, IsEqualUsesAbsoluteToleranceAndIgnoresW)
-{
+TEST(Position3D, IsEqualUsesAbsoluteToleranceAndIgnoresW) {
     const Position3D origin(0, 0, 0, 1);
     EXPECT_TRUE(origin.isEqual(Position3D(1e-6f, 0, 0, 1)));
     EXPECT_FALSE(origin.isEqual(Position3D(2e-6f, 0, 0, 1)));
@@ -28,16 +26,14 @@ TEST(Position3D, IsEqualUsesAbsoluteToleranceAndIgnoresW)
     EXPECT_TRUE(origin.isEqual(Position3D(0, 0, 0, 7)));
 }
 
-TEST(Position3D, IsInRectIsInclusiveWithCornersInAnyOrder)
-{
+TEST(Position3D, IsInRectIsInclusiveWithCornersInAnyOrder) {
     EXPECT_TRUE(Position3D(1, 1, 0, 1).isInRect(Position3D(2, 2, 0, 1), Position3D(0, 0, 0, 1)));
     EXPECT_TRUE(Position3D(2, 0, 0, 1).isInRect(Position3D(2, 2, 0, 1), Position3D(0, 0, 0, 1)));
     EXPECT_TRUE(Position3D(1, 1, 50, 1).isInRect(Position3D(0, 0, 0, 1), Position3D(2, 2, 0, 1)));
     EXPECT_FALSE(Position3D(2.01f, 1, 0, 1).isInRect(Position3D(0, 0, 0, 1), Position3D(2, 2, 0, 1)));
 }
 
-TEST(Position3D, MinAndMaxKeepW)
-{
+TEST(Position3D, MinAndMaxKeepW) {
     Position3D p(1, 5, 3, 2);
     p.minP(Position3D(2, 4, 3, 1));
     EXPECT_TRUE(PointNear(p, 1, 4, 3, 0));
@@ -47,8 +43,7 @@ TEST(Position3D, MinAndMaxKeepW)
     EXPECT_EQ(p.W(), 2.0f);
 }
 
-TEST(Position3D, RotateAboutOriginAndAboutCentre)
-{
+TEST(Position3D, RotateAboutOriginAndAboutCentre) {
     Position3D p(1, 0, 0, 1);
     p.Rotate(kPi / 2);
     EXPECT_TRUE(PointNear(p, 0, 1, 0));
@@ -65,18 +60,15 @@ TEST(Position3D, RotateAboutOriginAndAboutCentre)
     EXPECT_TRUE(PointNear(r, -3, -4, 4));
 }
 
-TEST(Position3D, ScaleAboutCentre)
-{
+TEST(Position3D, ScaleAboutCentre) {
     Position3D p(3, 4, 1, 0);
     p.Scale(Position3D(1, 1, 0, 1), Position3D(2, -1, 3, 1));
     EXPECT_TRUE(PointNear(p, 5, -2, 3));
     EXPECT_EQ(p.W(), 1.0f);
 }
 
-TEST(Position3D, MirrorAboutLine)
-{
-    struct Case
-    {
+TEST(Position3D, MirrorAboutLine) {
+    struct Case {
         Position3D point, p1, p2;
         float ex, ey, ez;
     };
@@ -97,16 +89,14 @@ TEST(Position3D, MirrorAboutLine)
     }
 }
 
-TEST(Position3D, PointLineDistance)
-{
+TEST(Position3D, PointLineDistance) {
     const Position3D p(0, 1, 0, 1);
     EXPECT_NEAR(p.PointLineDistance(Position3D(0, 0, 0, 1), Position3D(2, 0, 0, 1)), 1.0, 1e-6);
     EXPECT_NEAR(p.PointLineDistance(Position3D(0, 0, 0, 1), Position3D(0, 0, 0, 1)), 1.0, 1e-6);
     EXPECT_NEAR(Position3D(5, 3, 4, 1).PointLineDistance(Position3D(0, 0, 0, 1), Position3D(1, 0, 0, 1)), 5.0, 1e-6);
 }
 
-TEST(Position3D, ArithmeticSetsWByResultKind)
-{
+TEST(Position3D, ArithmeticSetsWByResultKind) {
     const Position3D a(1, 2, 3, 5);
     const Position3D b(4, 6, 8, 5);
     EXPECT_EQ((a + b).W(), 1.0f);
@@ -123,8 +113,7 @@ TEST(Position3D, ArithmeticSetsWByResultKind)
     EXPECT_TRUE(PointNear(c, 1, 2, 3, 0));
 }
 
-TEST(Position3D, RowVectorProductDividesByW)
-{
+TEST(Position3D, RowVectorProductDividesByW) {
     double values[16] = {1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 3};
     const Matrix4D m(values);
     // W = x * m3 + m15 = 1 + 3 = 4
@@ -138,8 +127,7 @@ TEST(Position3D, RowVectorProductDividesByW)
     EXPECT_EQ(q.W(), 9.0f);
 }
 
-TEST(Position3D, TranslateByMatrixLeavesPointAlone)
-{
+TEST(Position3D, TranslateByMatrixLeavesPointAlone) {
     double values[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 10, 20, 30, 1};
     const Matrix4D m(values);
     const Position3D p(1, 2, 3, 1);
@@ -147,8 +135,7 @@ TEST(Position3D, TranslateByMatrixLeavesPointAlone)
     EXPECT_TRUE(PointNear(p, 1, 2, 3, 0));
 }
 
-TEST(Position3D, SetPolarKeepsW)
-{
+TEST(Position3D, SetPolarKeepsW) {
     Position3D p(9, 9, 9, 4);
     p.setPolar(2.0, kPi / 2);
     EXPECT_TRUE(PointNear(p, 0, 2, 0));

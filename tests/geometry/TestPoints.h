@@ -8,8 +8,7 @@
 // Point-list literals shared by the geometry tests.
 
 // Flat x, y, z triples, as the curve and bridge functions take them.
-inline std::vector<float> flat(const std::vector<std::pair<float, float>>& xy, float z = 0.0f)
-{
+inline std::vector<float> flat(const std::vector<std::pair<float, float>>& xy, float z = 0.0f) {
     std::vector<float> out;
     out.reserve(xy.size() * 3);
     for (const auto& [x, y] : xy) {
@@ -20,8 +19,7 @@ inline std::vector<float> flat(const std::vector<std::pair<float, float>>& xy, f
     return out;
 }
 
-inline std::vector<Position3D> points(const std::vector<std::pair<float, float>>& xy)
-{
+inline std::vector<Position3D> points(const std::vector<std::pair<float, float>>& xy) {
     std::vector<Position3D> out;
     out.reserve(xy.size());
     for (const auto& [x, y] : xy)

@@ -10,29 +10,20 @@
 
 constexpr double kPi = std::numbers::pi;
 
-TEST(Vector3D, AngleCoversAllQuadrantsAndShortVectors)
-{
-    struct Case
-    {
+TEST(Vector3D, AngleCoversAllQuadrantsAndShortVectors) {
+    struct Case {
         Vector3D v;
         double angle;
     };
     const Case cases[] = {
-        {{1, 0, 0, 0}, 0.0},
-        {{0, 1, 0, 0}, kPi / 2},
-        {{-1, 0, 0, 0}, kPi},
-        {{0, -1, 0, 0}, 3 * kPi / 2},
-        {{1, -1, 0, 0}, 7 * kPi / 4},
-        {{0, 0, 0, 0}, 0.0},
-        {{1e-7f, 0, 0, 0}, 0.0},
-        {{-1e-7f, 0, 0, 0}, 0.0},
+        {{1, 0, 0, 0}, 0.0},          {{0, 1, 0, 0}, kPi / 2}, {{-1, 0, 0, 0}, kPi},    {{0, -1, 0, 0}, 3 * kPi / 2},
+        {{1, -1, 0, 0}, 7 * kPi / 4}, {{0, 0, 0, 0}, 0.0},     {{1e-7f, 0, 0, 0}, 0.0}, {{-1e-7f, 0, 0, 0}, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.v.Angle(), c.angle, 1e-6) << c.v.X() << "," << c.v.Y();
 }
 
-TEST(Vector3D, NormalizeFollowsItsTolerances)
-{
+TEST(Vector3D, NormalizeFollowsItsTolerances) {
     Vector3D v(3, 4, 0, 7);
     v.normalize();
     EXPECT_TRUE(VectorNear(v, 0.6f, 0.8f, 0.0f, 1e-7f));
@@ -55,8 +46,7 @@ TEST(Vector3D, NormalizeFollowsItsTolerances)
     EXPECT_EQ(scaled.W(), 0.0f);
 }
 
-TEST(Vector3D, AngleToTakesArgumentAsUnit)
-{
+TEST(Vector3D, AngleToTakesArgumentAsUnit) {
     EXPECT_EQ(Vector3D(2, 0, 0, 0).AngleTo(Vector3D(1, 0, 0, 0)), 0.0);
     EXPECT_NEAR(Vector3D(1, 0, 0, 0).AngleTo(Vector3D(0, 1, 0, 0)), kPi / 2, 1e-7);
     EXPECT_EQ(Vector3D(0, 0, 0, 0).AngleTo(Vector3D(0, 1, 0, 0)), 0.0);
@@ -64,8 +54,7 @@ TEST(Vector3D, AngleToTakesArgumentAsUnit)
     EXPECT_NEAR(Vector3D(1, 1, 0, 0).angleTo(Vector3D(1, 0, 0, 0)), 3 * kPi / 2, 1e-6);
 }
 
-TEST(Vector3D, ProductsAndTests)
-{
+TEST(Vector3D, ProductsAndTests) {
     const Vector3D x(1, 0, 0, 0), y(0, 1, 0, 0);
     EXPECT_TRUE(VectorNear(Vector3D::crossProduct(x, y), 0, 0, 1, 0));
     EXPECT_EQ(Vector3D::dotProduct(Vector3D(1, 2, 3, 9), Vector3D(4, 5, 6, 9)), 32.0f);
@@ -76,8 +65,7 @@ TEST(Vector3D, ProductsAndTests)
     EXPECT_EQ(Vector3D(3, 4, 12, 0).length(), 13.0f);
 }
 
-TEST(Vector3D, FreeOperatorsGiveVectors)
-{
+TEST(Vector3D, FreeOperatorsGiveVectors) {
     const Vector3D v(1, 2, 3, 1);
     EXPECT_TRUE(VectorNear(v * 2.0f, 2, 4, 6, 0));
     EXPECT_TRUE(VectorNear(2.0f * v, 2, 4, 6, 0));
@@ -87,8 +75,7 @@ TEST(Vector3D, FreeOperatorsGiveVectors)
     EXPECT_TRUE(std::isinf((v / 0.0f).X()));
 }
 
-TEST(Vector3D, CentredTransformsTreatVectorAsPosition)
-{
+TEST(Vector3D, CentredTransformsTreatVectorAsPosition) {
     Vector3D v(2, 0, 0, 0);
     v.Rotate(Position3D(1, 0, 0, 1), kPi / 2);
     EXPECT_TRUE(VectorNear(v, 1, 1, 0));
@@ -105,8 +92,7 @@ TEST(Vector3D, CentredTransformsTreatVectorAsPosition)
     EXPECT_EQ(copy.W(), 0.0f);
 }
 
-TEST(Vector3D, TranslateByMatrixUsesRowProduct)
-{
+TEST(Vector3D, TranslateByMatrixUsesRowProduct) {
     const Matrix4D r = Matrix4D::getRotateMatrix(90, 0, 0, 1);
     const Vector3D v(1, 0, 0, 0);
     EXPECT_TRUE(VectorNear(v.Translate(r), 0, -1, 0));

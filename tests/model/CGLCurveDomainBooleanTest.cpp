@@ -6,16 +6,14 @@
 
 namespace {
 
-double TotalArea(std::vector<CGLCurveDomain>& domains)
-{
+double TotalArea(std::vector<CGLCurveDomain>& domains) {
     double sum = 0.0;
     for (CGLCurveDomain& d : domains)
         sum += d.GetDemainArea();
     return sum;
 }
 
-TEST(CGLCurveDomainBooleanTest, UnionOfOverlappingSquaresIsOneOutline)
-{
+TEST(CGLCurveDomainBooleanTest, UnionOfOverlappingSquaresIsOneOutline) {
     const CGLCurveDomain a = DomainOf(Rect(0, 0, 10, 10));
     const CGLCurveDomain b = DomainOf(Rect(5, 5, 15, 15));
     std::vector<CGLCurveDomain> out;
@@ -31,16 +29,13 @@ TEST(CGLCurveDomainBooleanTest, UnionOfOverlappingSquaresIsOneOutline)
     EXPECT_NEAR(TotalArea(apart), 200.0, 1e-3);
 }
 
-TEST(CGLCurveDomainBooleanTest, MergedColourRules)
-{
-    struct Case
-    {
+TEST(CGLCurveDomainBooleanTest, MergedColourRules) {
+    struct Case {
         const char* a;
         const char* b;
         const char* merged;
     } cases[] = {{"2", "6", "2"}, {"6", "4", "4"}, {"2", "3", "6"}, {"2", "2", "2"}, {"6", "6", "6"}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CGLCurveDomain a = DomainOf(Rect(0, 0, 10, 10));
         CGLCurveDomain b = DomainOf(Rect(5, 5, 15, 15));
         a.SetDomainClr(std::string(c.a));
@@ -55,8 +50,7 @@ TEST(CGLCurveDomainBooleanTest, MergedColourRules)
     }
 }
 
-TEST(CGLCurveDomainBooleanTest, UnionPutsAnOpenCurveBackOnce)
-{
+TEST(CGLCurveDomainBooleanTest, UnionPutsAnOpenCurveBackOnce) {
     const CGLCurveDomain a = DomainOf(Rect(0, 0, 10, 10), {Polyline({{1, 1}, {2, 2}, {3, 1}})});
     const CGLCurveDomain b = DomainOf(Rect(5, 5, 15, 15));
     std::vector<CGLCurveDomain> out;
@@ -68,8 +62,7 @@ TEST(CGLCurveDomainBooleanTest, UnionPutsAnOpenCurveBackOnce)
     EXPECT_FALSE(inner[0].IsClosed());
 }
 
-TEST(CGLCurveDomainBooleanTest, XorOfOverlapsAndOfASquareInsideALargerOne)
-{
+TEST(CGLCurveDomainBooleanTest, XorOfOverlapsAndOfASquareInsideALargerOne) {
     std::vector<CGLCurveDomain> overlap;
     ASSERT_TRUE(CGLCurveDomain::XorCurveDomain(DomainOf(Rect(0, 0, 10, 10)), DomainOf(Rect(5, 5, 15, 15)), overlap));
     EXPECT_EQ(overlap.size(), 2u);
@@ -82,15 +75,13 @@ TEST(CGLCurveDomainBooleanTest, XorOfOverlapsAndOfASquareInsideALargerOne)
     EXPECT_NEAR(nested[0].GetDemainArea(), 96.0, 1e-3);
 }
 
-TEST(CGLCurveDomainBooleanTest, XorTreatsAnOpenInnerCurveAsAHole)
-{
+TEST(CGLCurveDomainBooleanTest, XorTreatsAnOpenInnerCurveAsAHole) {
     const CGLCurveDomain a = DomainOf(Rect(0, 0, 10, 10), {Polyline({{2, 2}, {4, 2}, {4, 4}, {2, 4}})});
     std::vector<CGLCurveDomain> out;
     ASSERT_TRUE(CGLCurveDomain::XorCurveDomain(a, DomainOf(Rect(20, 0, 30, 10)), out));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_NEAR(TotalArea(out), 196.0, 1e-3);
-    for (CGLCurveDomain& d : out)
-    {
+    for (CGLCurveDomain& d : out) {
         std::vector<CGLCurve> all;
         d.GetAllCurve(all);
         for (const CGLCurve& c : all)
@@ -98,11 +89,10 @@ TEST(CGLCurveDomainBooleanTest, XorTreatsAnOpenInnerCurveAsAHole)
     }
 }
 
-TEST(CGLCurveDomainBooleanTest, IntersectionComputesTheCommonPart)
-{
+TEST(CGLCurveDomainBooleanTest, IntersectionComputesTheCommonPart) {
     std::vector<CGLCurveDomain> out;
-    ASSERT_TRUE(CGLCurveDomain::IntersectionCurveDomain(DomainOf(Rect(0, 0, 10, 10)), DomainOf(Rect(5, 5, 15, 15)),
-                                                        out));
+    ASSERT_TRUE(
+        CGLCurveDomain::IntersectionCurveDomain(DomainOf(Rect(0, 0, 10, 10)), DomainOf(Rect(5, 5, 15, 15)), out));
     ASSERT_EQ(out.size(), 1u);
     EXPECT_NEAR(out[0].GetDemainArea(), 25.0, 1e-3);
     std::vector<CGLCurveDomain> none;
@@ -111,10 +101,8 @@ TEST(CGLCurveDomainBooleanTest, IntersectionComputesTheCommonPart)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(CGLCurveDomainBooleanTest, CutAlongALine)
-{
-    struct Case
-    {
+TEST(CGLCurveDomainBooleanTest, CutAlongALine) {
+    struct Case {
         const char* what;
         Position3D p1, p2;
         bool ok;
@@ -127,8 +115,7 @@ TEST(CGLCurveDomainBooleanTest, CutAlongALine)
         {"one point", Position3D(5, 5, 0, 1), Position3D(5, 5, 0, 1), false, 0, 0.0},
         {"far away", Position3D(50, 5, 0, 1), Position3D(60, 5, 0, 1), false, 0, 0.0},
     };
-    for (Case& c : cases)
-    {
+    for (Case& c : cases) {
         CGLCurveDomain square = DomainOf(Rect(0, 0, 10, 10));
         square.SetDomainClr(std::string("4"));
         std::vector<CGLCurveDomain> out;
@@ -143,10 +130,8 @@ TEST(CGLCurveDomainBooleanTest, CutAlongALine)
     }
 }
 
-TEST(CGLCurveDomainBooleanTest, CutPutsEveryOpenCurveIntoTheFirstPiece)
-{
-    CGLCurveDomain square =
-        DomainOf(Rect(0, 0, 10, 10), {Polyline({{1, 1}, {2, 2}}), Polyline({{8, 8}, {9, 9}})});
+TEST(CGLCurveDomainBooleanTest, CutPutsEveryOpenCurveIntoTheFirstPiece) {
+    CGLCurveDomain square = DomainOf(Rect(0, 0, 10, 10), {Polyline({{1, 1}, {2, 2}}), Polyline({{8, 8}, {9, 9}})});
     std::vector<CGLCurveDomain> out;
     ASSERT_TRUE(square.CutCurveDomain(Position3D(-1, 5, 0, 1), Position3D(11, 5, 0, 1), out));
     ASSERT_EQ(out.size(), 2u);
@@ -157,8 +142,7 @@ TEST(CGLCurveDomainBooleanTest, CutPutsEveryOpenCurveIntoTheFirstPiece)
     EXPECT_TRUE(second.empty());
 }
 
-TEST(CGLCurveDomainBooleanTest, Save2NewDomainNestsThreeSquaresIntoTwoDomains)
-{
+TEST(CGLCurveDomainBooleanTest, Save2NewDomainNestsThreeSquaresIntoTwoDomains) {
     std::vector<CGLCurve> curves{Rect(20, 20, 80, 80), Rect(40, 40, 60, 60), Rect(0, 0, 100, 100)};
     std::vector<CGLCurveDomain> out;
     ASSERT_TRUE(CGLCurveDomain::Save2NewDomain(curves, out));
@@ -170,8 +154,7 @@ TEST(CGLCurveDomainBooleanTest, Save2NewDomainNestsThreeSquaresIntoTwoDomains)
     EXPECT_NEAR(out[1].GetDemainArea(), 400.0, 1e-3);
 }
 
-TEST(CGLCurveDomainBooleanTest, Save2NewDomainOfOneOpenCurveKeepsTheList)
-{
+TEST(CGLCurveDomainBooleanTest, Save2NewDomainOfOneOpenCurveKeepsTheList) {
     std::vector<CGLCurve> curves{Polyline({{0, 0}, {10, 0}, {10, 10}})};
     std::vector<CGLCurveDomain> out;
     ASSERT_TRUE(CGLCurveDomain::Save2NewDomain(curves, out));
@@ -182,8 +165,7 @@ TEST(CGLCurveDomainBooleanTest, Save2NewDomainOfOneOpenCurveKeepsTheList)
     EXPECT_FALSE(CGLCurveDomain::Save2NewDomain(none, out));
 }
 
-TEST(CGLCurveDomainBooleanTest, Save2NewDomainOrdersEqualAreasAsGiven)
-{
+TEST(CGLCurveDomainBooleanTest, Save2NewDomainOrdersEqualAreasAsGiven) {
     const CGLCurve left = Rect(0, 0, 10, 10);
     const CGLCurve right = Rect(20, 0, 30, 10);
     std::vector<CGLCurve> curves{left, right};

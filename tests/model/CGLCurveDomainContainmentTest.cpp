@@ -7,10 +7,8 @@
 
 namespace {
 
-TEST(CGLCurveDomainContainmentTest, ClassificationQueriesOverTheRing)
-{
-    struct Case
-    {
+TEST(CGLCurveDomainContainmentTest, ClassificationQueriesOverTheRing) {
+    struct Case {
         const char* what;
         CGLCurve curve;
         int strictIn, looseIn, in1, joint;
@@ -23,8 +21,7 @@ TEST(CGLCurveDomainContainmentTest, ClassificationQueriesOverTheRing)
         {"open line across the outline", Polyline({{10, -10}, {10, 10}}), 1, 1, -1, -1},
         {"outside", Rect(200, 200, 210, 210), 0, 0, 0, 0},
     };
-    for (Case& c : cases)
-    {
+    for (Case& c : cases) {
         CGLCurveDomain domain = RingDomain();
         EXPECT_EQ(domain.IsInDomain(c.curve, true), c.strictIn) << c.what;
         EXPECT_EQ(domain.IsInDomain(c.curve, false), c.looseIn) << c.what;
@@ -33,8 +30,7 @@ TEST(CGLCurveDomainContainmentTest, ClassificationQueriesOverTheRing)
     }
 }
 
-TEST(CGLCurveDomainContainmentTest, WithoutOuterCurveEveryQueryAnswersZero)
-{
+TEST(CGLCurveDomainContainmentTest, WithoutOuterCurveEveryQueryAnswersZero) {
     CGLCurveDomain domain;
     std::map<std::string, CGLCurve> curves;
     CGLCurve square = Rect(0, 0, 100, 100);
@@ -46,8 +42,7 @@ TEST(CGLCurveDomainContainmentTest, WithoutOuterCurveEveryQueryAnswersZero)
     EXPECT_EQ(domain.IsJointWithDomainInner(inner), 0);
 }
 
-TEST(CGLCurveDomainContainmentTest, CheckedInsertionRefusesAHoleAndKeepsAPresentKey)
-{
+TEST(CGLCurveDomainContainmentTest, CheckedInsertionRefusesAHoleAndKeepsAPresentKey) {
     CGLCurveDomain domain = RingDomain();
     CGLCurve inHole = Rect(45, 45, 55, 55);
     EXPECT_FALSE(domain.AddDomainInnerCurve(inHole, true));
@@ -62,8 +57,7 @@ TEST(CGLCurveDomainContainmentTest, CheckedInsertionRefusesAHoleAndKeepsAPresent
     EXPECT_EQ(all.size(), 3u);
 }
 
-TEST(CGLCurveDomainContainmentTest, DomainsOverlapByTheLargerBoxsContainment)
-{
+TEST(CGLCurveDomainContainmentTest, DomainsOverlapByTheLargerBoxsContainment) {
     CGLCurveDomain ring = RingDomain();
     CGLCurveDomain inHole;
     inHole.SetDomainOuterCurve(Rect(45, 45, 55, 55), true);
@@ -81,8 +75,7 @@ TEST(CGLCurveDomainContainmentTest, DomainsOverlapByTheLargerBoxsContainment)
     EXPECT_FALSE(ring.IsIntersectWithDomain(far));
 }
 
-TEST(CGLCurveDomainContainmentTest, SnapPointsOfOpenCurvesOnly)
-{
+TEST(CGLCurveDomainContainmentTest, SnapPointsOfOpenCurvesOnly) {
     CGLCurveDomain domain = RingDomain();
     std::vector<Position3D> points;
     domain.GetOpenCurveSnapPt(points);
@@ -96,14 +89,12 @@ TEST(CGLCurveDomainContainmentTest, SnapPointsOfOpenCurvesOnly)
 }
 
 // One pixel is 2.5 units, origin at pixel (200, 200), y down.
-class DomainHitTest : public FrameFixture
-{
+class DomainHitTest : public FrameFixture {
 protected:
     static CPoint Pixel(float x, float y) { return CPoint(LONG(200 + x / 2.5f), LONG(200 - y / 2.5f)); }
 };
 
-TEST_F(DomainHitTest, ClickPicksTheFillButNotTheHole)
-{
+TEST_F(DomainHitTest, ClickPicksTheFillButNotTheHole) {
     CGLCurveDomain domain = RingDomain();
     EXPECT_TRUE(domain.IsClickSelectDomain(Pixel(20, 20), frame.get()));
     EXPECT_FALSE(domain.IsClickSelectDomain(Pixel(50, 50), frame.get()));
@@ -111,16 +102,14 @@ TEST_F(DomainHitTest, ClickPicksTheFillButNotTheHole)
     EXPECT_FALSE(domain.IsClickSelectDomain(Pixel(20, 20), nullptr));
 }
 
-TEST_F(DomainHitTest, ClickNearAnOpenOutlineWithinTenPixels)
-{
+TEST_F(DomainHitTest, ClickNearAnOpenOutlineWithinTenPixels) {
     CGLCurveDomain domain;
     domain.SetDomainOuterCurve(Polyline({{-100, 0}, {100, 0}}), true);
     EXPECT_TRUE(domain.IsClickSelectDomain(CPoint(200, 208), frame.get()));
     EXPECT_FALSE(domain.IsClickSelectDomain(CPoint(200, 215), frame.get()));
 }
 
-TEST_F(DomainHitTest, DragInsideAHoleDoesNotPick)
-{
+TEST_F(DomainHitTest, DragInsideAHoleDoesNotPick) {
     CGLCurveDomain domain = RingDomain();
     EXPECT_TRUE(domain.IsDragSelectDomain(Pixel(-10, -10), Pixel(10, 10), frame.get()));
     EXPECT_FALSE(domain.IsDragSelectDomain(Pixel(45, 45), Pixel(55, 55), frame.get()));

@@ -7,15 +7,13 @@
 
 namespace {
 
-size_t CurveCount(const CGLCurveDomain& domain)
-{
+size_t CurveCount(const CGLCurveDomain& domain) {
     std::vector<std::string> ids;
     domain.GetAllCurveGuid(ids);
     return ids.size();
 }
 
-TEST(CGLCurveDomainEditTest, ClosedCurveAcrossAHoleFillsThatPart)
-{
+TEST(CGLCurveDomainEditTest, ClosedCurveAcrossAHoleFillsThatPart) {
     CGLCurveDomain domain = RingDomain();
     domain.SetDamainDisplayName(L"door", L"left");
     domain.SetDomainClr(std::string("3"));
@@ -32,10 +30,8 @@ TEST(CGLCurveDomainEditTest, ClosedCurveAcrossAHoleFillsThatPart)
     EXPECT_TRUE(name.empty());
 }
 
-TEST(CGLCurveDomainEditTest, FillRefusesCurvesThatDoNotMeetAHoleOrLieApart)
-{
-    struct Case
-    {
+TEST(CGLCurveDomainEditTest, FillRefusesCurvesThatDoNotMeetAHoleOrLieApart) {
+    struct Case {
         const char* what;
         CGLCurve curve;
     } cases[] = {
@@ -44,8 +40,7 @@ TEST(CGLCurveDomainEditTest, FillRefusesCurvesThatDoNotMeetAHoleOrLieApart)
         {"across the outline", Rect(90, 90, 110, 110)},
         {"far away", Rect(300, 300, 310, 310)},
     };
-    for (Case& c : cases)
-    {
+    for (Case& c : cases) {
         CGLCurveDomain domain = RingDomain();
         std::vector<std::string> before;
         domain.GetAllCurveGuid(before);
@@ -56,8 +51,7 @@ TEST(CGLCurveDomainEditTest, FillRefusesCurvesThatDoNotMeetAHoleOrLieApart)
     }
 }
 
-TEST(CGLCurveDomainEditTest, FillKeepsTheOutlineForACurveApartAndAddsAnOpenCurve)
-{
+TEST(CGLCurveDomainEditTest, FillKeepsTheOutlineForACurveApartAndAddsAnOpenCurve) {
     CGLCurveDomain domain = RingDomain();
     const std::string outerId = domain.GetOuterCurveGuid();
     CGLCurve apart = Rect(10, 10, 20, 20);
@@ -71,8 +65,7 @@ TEST(CGLCurveDomainEditTest, FillKeepsTheOutlineForACurveApartAndAddsAnOpenCurve
     EXPECT_EQ(CurveCount(domain), 3u);
 }
 
-TEST(CGLCurveDomainEditTest, OffsetOfInnerCurvesNeedsAnInnerCurve)
-{
+TEST(CGLCurveDomainEditTest, OffsetOfInnerCurvesNeedsAnInnerCurve) {
     CGLCurveDomain single;
     single.SetDomainOuterCurve(Rect(0, 0, 10, 10), true);
     single.OffsetCurveOperation(2.5, true, true, true);
@@ -84,8 +77,7 @@ TEST(CGLCurveDomainEditTest, OffsetOfInnerCurvesNeedsAnInnerCurve)
     EXPECT_GT(std::abs(area - 100.0), 1.0);
 }
 
-TEST(CGLCurveDomainEditTest, HasJointCurveReportsCrossingCurvesAndChangesNothing)
-{
+TEST(CGLCurveDomainEditTest, HasJointCurveReportsCrossingCurvesAndChangesNothing) {
     CGLCurveDomain domain;
     domain.SetDomainOuterCurve(Rect(0, 0, 100, 100), true);
     CGLCurve touching = Rect(-10, 40, 20, 60);  // crosses the outline
@@ -98,8 +90,7 @@ TEST(CGLCurveDomainEditTest, HasJointCurveReportsCrossingCurvesAndChangesNothing
     EXPECT_EQ(CurveCount(domain), 2u);
 }
 
-TEST(CGLCurveDomainEditTest, HasJointCurveMovesNestedAndStrayCurvesOut)
-{
+TEST(CGLCurveDomainEditTest, HasJointCurveMovesNestedAndStrayCurvesOut) {
     CGLCurveDomain domain = RingDomain();
     CGLCurve island = Rect(45, 45, 55, 55);  // inside the hole
     CGLCurve stray = Rect(200, 200, 210, 210);
@@ -119,14 +110,12 @@ TEST(CGLCurveDomainEditTest, HasJointCurveMovesNestedAndStrayCurvesOut)
 }
 
 // One pixel is 2.5 units, origin at pixel (200, 200), y down.
-class DomainPointEditTest : public FrameFixture
-{
+class DomainPointEditTest : public FrameFixture {
 protected:
     static CPoint Pixel(float x, float y) { return CPoint(LONG(200 + x / 2.5f), LONG(200 - y / 2.5f)); }
 
     // Selects every point of the curve with a drag around it.
-    void SelectAll(CGLCurve& curve)
-    {
+    void SelectAll(CGLCurve& curve) {
         const BoundBox& box = curve.GetGLCurveMinBox();
         curve.InitEditCurve();
         ASSERT_TRUE(curve.DragSelectCurvePt(Pixel(float(box.getMinX()) - 5, float(box.getMinY()) - 5),
@@ -135,8 +124,7 @@ protected:
     }
 };
 
-TEST_F(DomainPointEditTest, DeletingEveryPointOfAHoleRemovesIt)
-{
+TEST_F(DomainPointEditTest, DeletingEveryPointOfAHoleRemovesIt) {
     CGLCurveDomain domain = RingDomain();
     std::vector<CGLCurve*> holes;
     domain.GetHoleCurve(holes);
@@ -146,8 +134,7 @@ TEST_F(DomainPointEditTest, DeletingEveryPointOfAHoleRemovesIt)
     EXPECT_FALSE(domain.GetOuterCurve().IsEmpty());
 }
 
-TEST_F(DomainPointEditTest, EmptyingTheOuterCurveIsRefusedBeforeAnyCurveChanges)
-{
+TEST_F(DomainPointEditTest, EmptyingTheOuterCurveIsRefusedBeforeAnyCurveChanges) {
     // Keys sort by identifier; make the hole come first so that a walk that edits as it
     // goes would delete the hole before it reaches the outer curve.
     CGLCurve outer = Rect(0, 0, 100, 100);
@@ -168,8 +155,7 @@ TEST_F(DomainPointEditTest, EmptyingTheOuterCurveIsRefusedBeforeAnyCurveChanges)
     EXPECT_FALSE(domain.GetOuterCurve().IsEmpty());
 }
 
-TEST_F(DomainPointEditTest, DeletingTheWholeOuterCurveBySegmentsDissolvesTheDomain)
-{
+TEST_F(DomainPointEditTest, DeletingTheWholeOuterCurveBySegmentsDissolvesTheDomain) {
     CGLCurveDomain domain = RingDomain();
     CGLCurve* outer = nullptr;
     domain.GetOuterCurve(outer);

@@ -11,19 +11,16 @@
 namespace {
 
 // The nearest triangle centroid to c, scanned in order.
-Position3D NearestCentroid(const CGLCurveDomain& domain, const Position3D& c)
-{
+Position3D NearestCentroid(const CGLCurveDomain& domain, const Position3D& c) {
     const std::vector<float>& v = domain.GetMeshVertices();
     const std::vector<int>& t = domain.GetTriIndices();
     float best = 1e9f;
     Position3D out(0, 0, 0, 1);
-    for (size_t i = 0; i + 2 < t.size(); i += 3)
-    {
+    for (size_t i = 0; i + 2 < t.size(); i += 3) {
         const float x = (v[3 * t[i]] + v[3 * t[i + 1]] + v[3 * t[i + 2]]) / 3.0f;
         const float y = (v[3 * t[i] + 1] + v[3 * t[i + 1] + 1] + v[3 * t[i + 2] + 1]) / 3.0f;
         const float d = std::sqrt((x - c.X()) * (x - c.X()) + (y - c.Y()) * (y - c.Y()));
-        if (d < best)
-        {
+        if (d < best) {
             best = d;
             out = Position3D(x, y, 0, 1);
         }
@@ -31,8 +28,7 @@ Position3D NearestCentroid(const CGLCurveDomain& domain, const Position3D& c)
     return out;
 }
 
-TEST(CGLCurveDomainMeshTest, SquareGetsItsPointsTrianglesNormalAndShiftedCentre)
-{
+TEST(CGLCurveDomainMeshTest, SquareGetsItsPointsTrianglesNormalAndShiftedCentre) {
     CGLCurveDomain domain = DomainOf(Rect(0, 0, 100, 100));
     domain.UpdateDemainTriMesh(true);
     EXPECT_EQ(domain.GetMeshVertices(), domain.GetOuterCurve().GetGeomCurve().GetPolyLine());
@@ -45,14 +41,12 @@ TEST(CGLCurveDomainMeshTest, SquareGetsItsPointsTrianglesNormalAndShiftedCentre)
     EXPECT_EQ(domain.GetTriIndices(), first);
 }
 
-TEST(CGLCurveDomainMeshTest, RingCentreIsTheNearestTriangleCentroidWhateverTheThreadCount)
-{
+TEST(CGLCurveDomainMeshTest, RingCentreIsTheNearestTriangleCentroidWhateverTheThreadCount) {
     CGLCurveDomain domain = DomainOf(Rect(0, 0, 100, 100), {Rect(30, 30, 70, 70)});
     const int threads = omp_get_max_threads();
     Position3D centres[2];
     const int counts[2] = {1, 8};
-    for (int k = 0; k < 2; ++k)
-    {
+    for (int k = 0; k < 2; ++k) {
         omp_set_num_threads(counts[k]);
         domain.UpdateDemainTriMesh(true);
         centres[k] = domain.GetGravityPt();
@@ -65,8 +59,7 @@ TEST(CGLCurveDomainMeshTest, RingCentreIsTheNearestTriangleCentroidWhateverTheTh
     EXPECT_FLOAT_EQ(centres[0].Z(), 0.0f);
 }
 
-TEST(CGLCurveDomainMeshTest, OpenOuterCurveEmptiesTheTrianglesOnly)
-{
+TEST(CGLCurveDomainMeshTest, OpenOuterCurveEmptiesTheTrianglesOnly) {
     CGLCurveDomain domain = DomainOf(Rect(0, 0, 100, 100));
     domain.UpdateDemainTriMesh(true);
     const std::vector<float> vertices = domain.GetMeshVertices();
@@ -90,10 +83,9 @@ TEST(CGLCurveDomainMeshTest, OpenOuterCurveEmptiesTheTrianglesOnly)
     EXPECT_TRUE(record.vertices.empty());
 }
 
-TEST(CGLCurveDomainMeshTest, OpenInnerCurvesAddNoVerticesSoIndicesStayAligned)
-{
-    CGLCurveDomain domain = DomainOf(Rect(0, 0, 100, 100), {Rect(10, 10, 20, 20), Rect(60, 60, 80, 80),
-                                                            Polyline({{30, 30}, {40, 40}, {50, 30}})});
+TEST(CGLCurveDomainMeshTest, OpenInnerCurvesAddNoVerticesSoIndicesStayAligned) {
+    CGLCurveDomain domain = DomainOf(
+        Rect(0, 0, 100, 100), {Rect(10, 10, 20, 20), Rect(60, 60, 80, 80), Polyline({{30, 30}, {40, 40}, {50, 30}})});
     domain.UpdateDemainTriMesh(true);
     EXPECT_EQ(domain.GetMeshVertices().size(), 3u * 15);
     EXPECT_EQ(domain.GetTriIndices().size(), 3u * (15 + 4 - 2));
@@ -111,8 +103,7 @@ TEST(CGLCurveDomainMeshTest, OpenInnerCurvesAddNoVerticesSoIndicesStayAligned)
     EXPECT_FLOAT_EQ(record.normal.Z(), 1.0f);
 }
 
-TEST(CGLCurveDomainMeshTest, VerticesWithoutCentreKeepTheCentre)
-{
+TEST(CGLCurveDomainMeshTest, VerticesWithoutCentreKeepTheCentre) {
     CGLCurveDomain domain = DomainOf(Rect(0, 0, 100, 100));
     domain.UpdateDemainTriMesh(true);
     domain.Translate(Vector3D(1000, 0, 0, 0));
@@ -121,8 +112,7 @@ TEST(CGLCurveDomainMeshTest, VerticesWithoutCentreKeepTheCentre)
     EXPECT_TRUE(domain.GetGravityPt().isEqual(Position3D(40, 50, 0, 1)));
 }
 
-TEST(CGLCurveDomainMeshTest, SetDomainCurveBuildsTheMesh)
-{
+TEST(CGLCurveDomainMeshTest, SetDomainCurveBuildsTheMesh) {
     CGLCurveDomain domain;
     domain.SetDamainDisplayName(L"a", L"b");
     std::vector<CGLCurve> holes{Rect(30, 30, 70, 70)};
@@ -138,23 +128,20 @@ TEST(CGLCurveDomainMeshTest, SetDomainCurveBuildsTheMesh)
 namespace {
 
 // One pixel is 2.5 units, origin at pixel (200, 200), y down.
-class DomainDisplayTest : public FrameFixture
-{
+class DomainDisplayTest : public FrameFixture {
 protected:
-    Rgb Draw(CGLCurveDomain& domain, int colourMode, const std::vector<unsigned long>& palette, int x, int y)
-    {
+    Rgb Draw(CGLCurveDomain& domain, int colourMode, const std::vector<unsigned long>& palette, int x, int y) {
         BeginScene();
         frame->ApplyWorldTransform();
-        domain.DisplayDemain(frame.get(), colourMode, RGB(0, 0, 250), RGB(250, 250, 250), palette, true, 255, false,
-                             0, 12);
+        domain.DisplayDemain(frame.get(), colourMode, RGB(0, 0, 250), RGB(250, 250, 250), palette, true, 255, false, 0,
+                             12);
         glPopMatrix();
         EndScene();
         return At(x, y);
     }
 };
 
-TEST_F(DomainDisplayTest, PaletteOfFiveColoursPicksTheFillByColourText)
-{
+TEST_F(DomainDisplayTest, PaletteOfFiveColoursPicksTheFillByColourText) {
     CGLCurveDomain domain = DomainOf(Rect(-100, -100, 100, 100));
     domain.UpdateDemainTriMesh(true);
     domain.SetDomainClr(std::string("3"));
@@ -171,8 +158,7 @@ TEST_F(DomainDisplayTest, PaletteOfFiveColoursPicksTheFillByColourText)
     EXPECT_GT(modeZero.b, 150);
 }
 
-TEST_F(DomainDisplayTest, ModifiedCurvesAreOutlinedInTheirOwnColour)
-{
+TEST_F(DomainDisplayTest, ModifiedCurvesAreOutlinedInTheirOwnColour) {
     CGLCurve outline = Rect(-100, -100, 100, 100);
     outline.SetCurveModify(true);
     CGLCurveDomain domain = DomainOf(outline);

@@ -11,10 +11,8 @@ namespace {
 using XY = std::vector<std::pair<float, float>>;
 
 // Outer square of area 100, closed holes of areas 10 and 5, one open cut line.
-struct HoledDomain
-{
-    HoledDomain()
-    {
+struct HoledDomain {
+    HoledDomain() {
         outer = Rect(0, 0, 10, 10);
         holeA = Rect(1, 1, 3, 6);
         holeB = Rect(5, 1, 6, 6);
@@ -29,8 +27,7 @@ struct HoledDomain
     CGLCurveDomain domain;
 };
 
-TEST(CGLCurveDomainTest, NewDomainDefaults)
-{
+TEST(CGLCurveDomainTest, NewDomainDefaults) {
     CGLCurveDomain d;
     EXPECT_TRUE(d.IsEmpty());
     EXPECT_FALSE(d.HasHole());
@@ -49,10 +46,8 @@ TEST(CGLCurveDomainTest, NewDomainDefaults)
     EXPECT_NE(CGLCurveDomain().GetDomainGuid(), d.GetDomainGuid());
 }
 
-TEST(CGLCurveDomainTest, ColourCodes)
-{
-    struct Case
-    {
+TEST(CGLCurveDomainTest, ColourCodes) {
+    struct Case {
         int value;
         std::string text;
         bool set;
@@ -69,8 +64,7 @@ TEST(CGLCurveDomainTest, ColourCodes)
     EXPECT_EQ(d.GetDomainClr(), "4");
 }
 
-TEST(CGLCurveDomainTest, AreasSubtractOnlyClosedInnerCurves)
-{
+TEST(CGLCurveDomainTest, AreasSubtractOnlyClosedInnerCurves) {
     HoledDomain f;
     EXPECT_TRUE(f.domain.HasHole());
     EXPECT_TRUE(f.domain.HasOutWireLoop());
@@ -83,8 +77,7 @@ TEST(CGLCurveDomainTest, AreasSubtractOnlyClosedInnerCurves)
     EXPECT_EQ(box.getMaxX(), 10.0);
 }
 
-TEST(CGLCurveDomainTest, SetOuterCurveWithClearKeepsOnlyThatCurve)
-{
+TEST(CGLCurveDomainTest, SetOuterCurveWithClearKeepsOnlyThatCurve) {
     HoledDomain f;
     f.domain.SetDamainDisplayName(L"door", L"left");
     f.domain.SetDomainClr(DomainClrLeft);
@@ -102,8 +95,7 @@ TEST(CGLCurveDomainTest, SetOuterCurveWithClearKeepsOnlyThatCurve)
     EXPECT_EQ(f.domain.GetDomainGuid(), id);
 }
 
-TEST(CGLCurveDomainTest, DeletingTheOuterCurveRepairsFromTheLargestArea)
-{
+TEST(CGLCurveDomainTest, DeletingTheOuterCurveRepairsFromTheLargestArea) {
     HoledDomain f;
     const std::string outerId = f.outer.GetCurveGuid();
     EXPECT_FALSE(f.domain.RemoveInnerCurve(outerId));
@@ -119,8 +111,7 @@ TEST(CGLCurveDomainTest, DeletingTheOuterCurveRepairsFromTheLargestArea)
     EXPECT_TRUE(f.domain.RemoveInnerCurve(f.line.GetCurveGuid()));
 }
 
-TEST(CGLCurveDomainTest, EmptiedOuterCurveAmongOpenCurvesGivesTheEmptyCurve)
-{
+TEST(CGLCurveDomainTest, EmptiedOuterCurveAmongOpenCurvesGivesTheEmptyCurve) {
     CGLCurveDomain d;
     CGLCurve outer = Rect(0, 0, 10, 10);
     CGLCurve line = Polyline({{0, 0}, {5, 5}});
@@ -150,8 +141,7 @@ TEST(CGLCurveDomainTest, EmptiedOuterCurveAmongOpenCurvesGivesTheEmptyCurve)
     EXPECT_TRUE(otherThreadSawEmpty);
 }
 
-TEST(CGLCurveDomainTest, OuterCurveQueriesWithoutRepair)
-{
+TEST(CGLCurveDomainTest, OuterCurveQueriesWithoutRepair) {
     HoledDomain f;
     CGLCurve copy;
     f.domain.GetOuterCurve(copy);
@@ -175,8 +165,7 @@ TEST(CGLCurveDomainTest, OuterCurveQueriesWithoutRepair)
     EXPECT_TRUE(empty.GetGLCurve("[missing]").IsEmpty());
 }
 
-TEST(CGLCurveDomainTest, DeletingTheLastCurveClearsTheDomain)
-{
+TEST(CGLCurveDomainTest, DeletingTheLastCurveClearsTheDomain) {
     CGLCurveDomain d;
     CGLCurve c = Rect(0, 0, 2, 2);
     d.SetDomainOuterCurve(c, true);
@@ -189,8 +178,7 @@ TEST(CGLCurveDomainTest, DeletingTheLastCurveClearsTheDomain)
     EXPECT_FALSE(d.DelGLCurve(c.GetCurveGuid()));
 }
 
-TEST(CGLCurveDomainTest, TransformsMoveCurvesButNotTheMeshCentre)
-{
+TEST(CGLCurveDomainTest, TransformsMoveCurvesButNotTheMeshCentre) {
     HoledDomain f;
     f.domain.Translate(Vector3D(5, 0, 0, 0));
     EXPECT_EQ(f.domain.GetDomainMinBox().getMinX(), 5.0);
@@ -203,8 +191,7 @@ TEST(CGLCurveDomainTest, TransformsMoveCurvesButNotTheMeshCentre)
     EXPECT_EQ(f.domain.GetDomainMinBox().getMaxX(), -10.0);
 }
 
-TEST(CGLCurveDomainTest, RenameGivesFreshIdentifiersAndKeepsRoles)
-{
+TEST(CGLCurveDomainTest, RenameGivesFreshIdentifiersAndKeepsRoles) {
     HoledDomain f;
     f.domain.SetDamainDisplayName(L"hood", L"front");
     f.domain.SetDomainClr(DomainClrTop);
@@ -232,8 +219,7 @@ TEST(CGLCurveDomainTest, RenameGivesFreshIdentifiersAndKeepsRoles)
     EXPECT_TRUE(f.domain.GetMeshVertices().empty());
 }
 
-TEST(CGLCurveDomainTest, WaitOperationCurvesAreThoseWithSegmentRecords)
-{
+TEST(CGLCurveDomainTest, WaitOperationCurvesAreThoseWithSegmentRecords) {
     HoledDomain f;
     std::vector<CGLCurve*> all;
     f.domain.GetHoleCurve(all);
@@ -252,8 +238,7 @@ TEST(CGLCurveDomainTest, WaitOperationCurvesAreThoseWithSegmentRecords)
     EXPECT_EQ(boxes.size(), 4u);
 }
 
-TEST(CGLCurveDomainTest, CopiesNeverTakeTheNameFont)
-{
+TEST(CGLCurveDomainTest, CopiesNeverTakeTheNameFont) {
     HoledDomain f;
     f.domain.GetNameFont().SetFont(20.0f, 400.0f);
     ASSERT_NE(f.domain.GetNameFont().font, nullptr);
@@ -275,4 +260,4 @@ TEST(CGLCurveDomainTest, CopiesNeverTakeTheNameFont)
     EXPECT_DOUBLE_EQ(target.GetDemainArea(), 85.0);
 }
 
-} // namespace
+}  // namespace

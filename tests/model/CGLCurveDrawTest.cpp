@@ -8,11 +8,9 @@
 namespace {
 
 // One pixel is 2.5 units and the origin is at pixel (200, 200), y down.
-class CGLCurveDrawTest : public FrameFixture
-{
+class CGLCurveDrawTest : public FrameFixture {
 protected:
-    void Draw(const CGLCurve& curve, bool showPoints)
-    {
+    void Draw(const CGLCurve& curve, bool showPoints) {
         BeginScene();
         frame->ApplyWorldTransform();
         curve.DrawCurve(frame.get(), showPoints);
@@ -20,8 +18,7 @@ protected:
         EndScene();
     }
 
-    int CountIn(int x0, int y0, int x1, int y1, bool (*match)(const Rgb&)) const
-    {
+    int CountIn(int x0, int y0, int x1, int y1, bool (*match)(const Rgb&)) const {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
@@ -36,8 +33,7 @@ protected:
     static bool BrightRed(const Rgb& c) { return c.r > 200 && c.g < 40; }
 };
 
-TEST_F(CGLCurveDrawTest, PlainCurveIsDarkBlueWithItsPoints)
-{
+TEST_F(CGLCurveDrawTest, PlainCurveIsDarkBlueWithItsPoints) {
     const CGLCurve square = Rect(-100, -100, 100, 100);  // pixels 160..240
     Draw(square, true);
     EXPECT_GT(CountIn(158, 190, 162, 210, DarkBlue), 0);  // left edge
@@ -46,8 +42,7 @@ TEST_F(CGLCurveDrawTest, PlainCurveIsDarkBlueWithItsPoints)
     EXPECT_EQ(CountIn(0, 0, 399, 399, Red), 0);
 }
 
-TEST_F(CGLCurveDrawTest, OperationPointsDrawInRedOnlyWithoutRecords)
-{
+TEST_F(CGLCurveDrawTest, OperationPointsDrawInRedOnlyWithoutRecords) {
     CGLCurve square = Rect(-100, -100, 100, 100);
     square.GetOperationSegPts() = {Position3D(-200, 300, 0, 1), Position3D(200, 300, 0, 1)};  // pixel row 80
     Draw(square, false);
@@ -59,8 +54,7 @@ TEST_F(CGLCurveDrawTest, OperationPointsDrawInRedOnlyWithoutRecords)
     EXPECT_EQ(CountIn(150, 78, 250, 82, Red), 0);
 }
 
-TEST_F(CGLCurveDrawTest, ClickedVerticesGetRedDotsAndLabels)
-{
+TEST_F(CGLCurveDrawTest, ClickedVerticesGetRedDotsAndLabels) {
     CGLCurve square = Rect(-100, -100, 100, 100);
     square.InitEditCurve();
     ASSERT_TRUE(square.ClickSelectCurvePt(CPoint(0, 0), frame.get(), 0, 0));  // vertex (-100, -100): pixel (160, 240)
@@ -72,8 +66,7 @@ TEST_F(CGLCurveDrawTest, ClickedVerticesGetRedDotsAndLabels)
     EXPECT_EQ(CountIn(237, 157, 243, 163, BrightRed), 0);
 }
 
-TEST_F(CGLCurveDrawTest, EditPointListsDrawEvenForAnEmptyCurve)
-{
+TEST_F(CGLCurveDrawTest, EditPointListsDrawEvenForAnEmptyCurve) {
     CGLCurve empty;
     empty.GetEditData().GetPointLists().push_back({Position3D(-200, 0, 0, 1), Position3D(200, 0, 0, 1)});
     BeginScene();
@@ -86,4 +79,4 @@ TEST_F(CGLCurveDrawTest, EditPointListsDrawEvenForAnEmptyCurve)
     EXPECT_GT(CountIn(130, 198, 270, 202, Green), 100);
 }
 
-} // namespace
+}  // namespace

@@ -8,16 +8,14 @@
 
 namespace {
 
-CGLCurveGroup PieceOf(const std::vector<CGLCurveDomain>& domains)
-{
+CGLCurveGroup PieceOf(const std::vector<CGLCurveDomain>& domains) {
     CGLCurveGroup piece;
     for (const CGLCurveDomain& d : domains)
         piece.AddDomain2Group(d);
     return piece;
 }
 
-TEST(CGLCurveGroupBooleanTest, CutSplitsTheDomainsTheLineCrosses)
-{
+TEST(CGLCurveGroupBooleanTest, CutSplitsTheDomainsTheLineCrosses) {
     CGLCurveGroup piece = PieceOf({DomainOf(Rect(0, 0, 10, 10)), DomainOf(Rect(20, 0, 30, 10))});
     std::vector<CGLCurveDomain> pieces;
     ASSERT_TRUE(piece.CutCurveDomain(Position3D(-1, 5, 0, 1), Position3D(11, 5, 0, 1), pieces));
@@ -29,8 +27,7 @@ TEST(CGLCurveGroupBooleanTest, CutSplitsTheDomainsTheLineCrosses)
     EXPECT_EQ(pieces.size(), 4u);
 }
 
-TEST(CGLCurveGroupBooleanTest, UnionOfAListMergesOnlyOverlappingDomains)
-{
+TEST(CGLCurveGroupBooleanTest, UnionOfAListMergesOnlyOverlappingDomains) {
     CGLCurveDomain a = DomainOf(Rect(0, 0, 10, 10));
     CGLCurveDomain b = DomainOf(Rect(5, 5, 15, 15));
     CGLCurveDomain far = DomainOf(Rect(50, 50, 60, 60));
@@ -45,8 +42,7 @@ TEST(CGLCurveGroupBooleanTest, UnionOfAListMergesOnlyOverlappingDomains)
     EXPECT_FALSE(far.IsEmpty());
 }
 
-TEST(CGLCurveGroupBooleanTest, UnionOfASingleClosedDomainNeedsForce)
-{
+TEST(CGLCurveGroupBooleanTest, UnionOfASingleClosedDomainNeedsForce) {
     CGLCurveDomain a = DomainOf(Rect(0, 0, 10, 10));
     std::vector<CGLCurveDomain*> list{&a};
     std::vector<CGLCurveDomain> results;
@@ -59,8 +55,7 @@ TEST(CGLCurveGroupBooleanTest, UnionOfASingleClosedDomainNeedsForce)
     EXPECT_FALSE(CGLCurveGroup::UnionCurveGroup(onlyOpen, results, true));
 }
 
-TEST(CGLCurveGroupBooleanTest, UnionOfTwoPiecesRemovesTheMergedDomains)
-{
+TEST(CGLCurveGroupBooleanTest, UnionOfTwoPiecesRemovesTheMergedDomains) {
     CGLCurveGroup a = PieceOf({DomainOf(Rect(0, 0, 10, 10)), DomainOf(Rect(50, 0, 60, 10))});
     CGLCurveGroup b = PieceOf({DomainOf(Rect(5, 5, 15, 15))});
     std::vector<CGLCurveDomain> results;
@@ -71,8 +66,7 @@ TEST(CGLCurveGroupBooleanTest, UnionOfTwoPiecesRemovesTheMergedDomains)
     EXPECT_TRUE(b.isEmpty());
 }
 
-TEST(CGLCurveGroupBooleanTest, XorOfASquareIntoALargerOneMakesAHole)
-{
+TEST(CGLCurveGroupBooleanTest, XorOfASquareIntoALargerOneMakesAHole) {
     CGLCurveDomain big = DomainOf(Rect(0, 0, 100, 100));
     CGLCurveDomain small = DomainOf(Rect(40, 40, 60, 60));
     std::vector<CGLCurveDomain*> list{&small, &big};
@@ -86,8 +80,7 @@ TEST(CGLCurveGroupBooleanTest, XorOfASquareIntoALargerOneMakesAHole)
     EXPECT_FALSE(big.GetTriIndices().empty());
 }
 
-TEST(CGLCurveGroupBooleanTest, XorOfARingReturnsItsHoleAsAPiece)
-{
+TEST(CGLCurveGroupBooleanTest, XorOfARingReturnsItsHoleAsAPiece) {
     CGLCurveDomain big = DomainOf(Rect(0, 0, 100, 100));
     CGLCurveDomain ring = DomainOf(Rect(20, 20, 80, 80), {Rect(40, 40, 60, 60)});
     CGLCurveDomain beside = DomainOf(Rect(200, 0, 260, 60), {Rect(220, 20, 240, 40)});
@@ -102,8 +95,7 @@ TEST(CGLCurveGroupBooleanTest, XorOfARingReturnsItsHoleAsAPiece)
     EXPECT_NEAR(beside.GetDemainArea(), 3600.0 - 400.0, 1e-3);
 }
 
-TEST(CGLCurveGroupBooleanTest, XorIntoAHoleUnitesWithIt)
-{
+TEST(CGLCurveGroupBooleanTest, XorIntoAHoleUnitesWithIt) {
     CGLCurveDomain big = DomainOf(Rect(0, 0, 100, 100), {Rect(40, 40, 60, 60)});
     CGLCurveDomain crossing = DomainOf(Rect(50, 45, 70, 55));
     std::vector<CGLCurveDomain*> list{&big, &crossing};
@@ -113,8 +105,7 @@ TEST(CGLCurveGroupBooleanTest, XorIntoAHoleUnitesWithIt)
     EXPECT_NEAR(big.GetDemainArea(), 10000.0 - 400.0 - 100.0, 1e-2);
 }
 
-TEST(CGLCurveGroupBooleanTest, XorAndIntersectionOfTwoPieces)
-{
+TEST(CGLCurveGroupBooleanTest, XorAndIntersectionOfTwoPieces) {
     CGLCurveGroup a = PieceOf({DomainOf(Rect(0, 0, 10, 10))});
     CGLCurveGroup b = PieceOf({DomainOf(Rect(5, 5, 15, 15))});
     std::vector<CGLCurveDomain> xored;

@@ -2,8 +2,8 @@
 
 #include "CurveShapes.h"
 #include "model/GroupStatusRefresh.h"
-#include "view/frame/NearestSnapPoint.h"
 #include "view/frame/CGLDrawFrame.h"
+#include "view/frame/NearestSnapPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-CGLCurveGroup PieceOf(const std::vector<CGLCurve>& outers)
-{
+CGLCurveGroup PieceOf(const std::vector<CGLCurve>& outers) {
     CGLCurveGroup piece;
     for (const CGLCurve& outer : outers)
         piece.AddDomain2Group(DomainOf(outer));
@@ -20,11 +19,9 @@ CGLCurveGroup PieceOf(const std::vector<CGLCurve>& outers)
 }
 
 // A frame without a window whose film box is x -100..100, y -50..50.
-class GroupFilmTest : public ::testing::Test
-{
+class GroupFilmTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame.carFilmRect = std::make_unique<CarFilmRect>();
         frame.carFilmRect->Set(100.0, 200.0);
     }
@@ -32,10 +29,8 @@ protected:
     CGLDrawFrame frame{nullptr};
 };
 
-TEST_F(GroupFilmTest, FilmTestAnswers)
-{
-    struct Case
-    {
+TEST_F(GroupFilmTest, FilmTestAnswers) {
+    struct Case {
         const char* what;
         std::vector<CGLCurve> outers;
         int answer;
@@ -44,20 +39,16 @@ TEST_F(GroupFilmTest, FilmTestAnswers)
         {"far away", {Rect(500, 500, 510, 510)}, 0},
         {"straddling the border", {Rect(90, -10, 110, 10)}, -1},
         {"one domain in, one out", {Rect(-10, -10, 10, 10), Rect(150, 0, 160, 10)}, -1},
-        {"open curve outside, box meeting the film's",
-         {Polyline({{150, 0}, {150, 100}, {-150, 100}})},
-         0},
+        {"open curve outside, box meeting the film's", {Polyline({{150, 0}, {150, 100}, {-150, 100}})}, 0},
         {"open curve crossing the border", {Polyline({{50, 0}, {150, 0}})}, -1},
     };
-    for (Case& c : cases)
-    {
+    for (Case& c : cases) {
         CGLCurveGroup piece = PieceOf(c.outers);
         EXPECT_EQ(piece.IsInCarFilmRect(&frame), c.answer) << c.what;
     }
 }
 
-TEST_F(GroupFilmTest, NoFilmAnswersZero)
-{
+TEST_F(GroupFilmTest, NoFilmAnswersZero) {
     CGLCurveGroup piece = PieceOf({Rect(-10, -10, 10, 10)});
     EXPECT_EQ(piece.IsInCarFilmRect(nullptr), 0);
     CGLDrawFrame noFilm(nullptr);
@@ -66,8 +57,7 @@ TEST_F(GroupFilmTest, NoFilmAnswersZero)
     EXPECT_EQ(piece.IsInCarFilmRect(&frame), 0);
 }
 
-TEST_F(GroupFilmTest, AreaCountsEmptyDomainsAsMinusOneAndTheFilmFlag)
-{
+TEST_F(GroupFilmTest, AreaCountsEmptyDomainsAsMinusOneAndTheFilmFlag) {
     EXPECT_EQ(CGLCurveGroup().GetArea(&frame, false), 0.0);
     CGLCurveGroup piece = PieceOf({Rect(0, 0, 10, 5)});
     piece.SetGroupCurve({CGLCurveDomain()});
@@ -79,8 +69,7 @@ TEST_F(GroupFilmTest, AreaCountsEmptyDomainsAsMinusOneAndTheFilmFlag)
     EXPECT_DOUBLE_EQ(partly.GetArea(&frame, true), 0.0);
 }
 
-TEST(GroupOverlapTest, BoxesMeetingIsNotEnough)
-{
+TEST(GroupOverlapTest, BoxesMeetingIsNotEnough) {
     CGLCurveGroup lower = PieceOf({Polyline({{0, 0}, {10, 0}, {0, 10}, {0, 0}})});
     CGLCurveGroup upper = PieceOf({Polyline({{10, 10}, {1, 10}, {10, 1}, {10, 10}})});
     CGLCurveGroup crossing = PieceOf({Rect(2, 2, 20, 4)});
@@ -91,15 +80,13 @@ TEST(GroupOverlapTest, BoxesMeetingIsNotEnough)
     EXPECT_FALSE(CGLCurveGroup().IsGroupPartJoint(lower));
 }
 
-TEST(GroupStatusThreadProcTest, NullArgumentOrSlotDoesNothing)
-{
+TEST(GroupStatusThreadProcTest, NullArgumentOrSlotDoesNothing) {
     EXPECT_EQ(GroupStatusThreadProc(nullptr), 0u);
     CurveModelServices* slot = nullptr;
     EXPECT_EQ(GroupStatusThreadProc(&slot), 0u);
 }
 
-TEST(NearestSnapPointTest, NearestWinsAndTiesGoToTheLowerIndex)
-{
+TEST(NearestSnapPointTest, NearestWinsAndTiesGoToTheLowerIndex) {
     const std::vector<float> points{5, 0, 9, -3, 0, 7, 3, 0, 1, 0, 8, 0};
     const float r[3] = {0, 0, 0};
     float best = 10.0f;

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(CGLCurveGroupTest, NewPieceIsEmptyAndInOrder)
-{
+TEST(CGLCurveGroupTest, NewPieceIsEmptyAndInOrder) {
     const CGLCurveGroup piece;
     EXPECT_EQ(piece.GetGroupGuid().size(), 38u);
     EXPECT_TRUE(piece.isEmpty());
@@ -22,23 +21,19 @@ TEST(CGLCurveGroupTest, NewPieceIsEmptyAndInOrder)
     EXPECT_FALSE(piece.IsCarTypeCurve());
 }
 
-TEST(CGLCurveGroupTest, CarTypePiecesBeginWithAHash)
-{
-    struct Case
-    {
+TEST(CGLCurveGroupTest, CarTypePiecesBeginWithAHash) {
+    struct Case {
         const char* id;
         bool carType;
     } cases[] = {{"#{0A}F", true}, {"#", true}, {"", false}, {"{#}", false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CGLCurveGroup piece;
         piece.SetGroupGuid(c.id);
         EXPECT_EQ(piece.IsCarTypeCurve(), c.carType) << c.id;
     }
 }
 
-TEST(CGLCurveGroupTest, CopiesCarryEveryFieldAndModifyMarkIsSingle)
-{
+TEST(CGLCurveGroupTest, CopiesCarryEveryFieldAndModifyMarkIsSingle) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(0, 0, 10, 10)));
     piece.SetSelected(true);
@@ -59,8 +54,7 @@ TEST(CGLCurveGroupTest, CopiesCarryEveryFieldAndModifyMarkIsSingle)
     EXPECT_FALSE(piece.IsModifyGroup());
 }
 
-TEST(CGLCurveGroupTest, AddingTheSameDomainTwiceKeepsOneWithItsMesh)
-{
+TEST(CGLCurveGroupTest, AddingTheSameDomainTwiceKeepsOneWithItsMesh) {
     CGLCurveGroup piece;
     const CGLCurveDomain domain = DomainOf(Rect(0, 0, 10, 10));
     EXPECT_TRUE(piece.AddDomain2Group(domain));
@@ -71,8 +65,7 @@ TEST(CGLCurveGroupTest, AddingTheSameDomainTwiceKeepsOneWithItsMesh)
     EXPECT_FALSE(domains[0]->GetTriIndices().empty());
 }
 
-TEST(CGLCurveGroupTest, RenamingGivesNewIdentitiesAndKeepsTheShape)
-{
+TEST(CGLCurveGroupTest, RenamingGivesNewIdentitiesAndKeepsTheShape) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(0, 0, 10, 10), {Rect(2, 2, 4, 4)}));
     piece.AddDomain2Group(DomainOf(Rect(20, 0, 30, 10)));
@@ -101,8 +94,7 @@ TEST(CGLCurveGroupTest, RenamingGivesNewIdentitiesAndKeepsTheShape)
     EXPECT_NEAR(areas[0].second + areas[1].second, 200.0, 1e-3);
 }
 
-TEST(CGLCurveGroupTest, DeletingTheOnlyCurveOfADomainRemovesTheDomain)
-{
+TEST(CGLCurveGroupTest, DeletingTheOnlyCurveOfADomainRemovesTheDomain) {
     CGLCurveGroup piece;
     const CGLCurveDomain single = DomainOf(Rect(0, 0, 10, 10));
     const CGLCurveDomain ring = DomainOf(Rect(20, 0, 30, 10), {Rect(22, 2, 24, 4)});
@@ -119,8 +111,7 @@ TEST(CGLCurveGroupTest, DeletingTheOnlyCurveOfADomainRemovesTheDomain)
     EXPECT_TRUE(piece.getGLCurve("{none}").IsEmpty());
 }
 
-TEST(CGLCurveGroupTest, InnerCurvesGoToTheDomainThatHoldsThem)
-{
+TEST(CGLCurveGroupTest, InnerCurvesGoToTheDomainThatHoldsThem) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(0, 0, 10, 10)));
     piece.AddDomain2Group(DomainOf(Rect(20, 0, 30, 10)));
@@ -134,8 +125,7 @@ TEST(CGLCurveGroupTest, InnerCurvesGoToTheDomainThatHoldsThem)
     EXPECT_NEAR(mesh.area, 100.0 + 96.0, 1e-3);
 }
 
-TEST(CGLCurveGroupTest, MeshRecordSkipsADomainWithoutVertices)
-{
+TEST(CGLCurveGroupTest, MeshRecordSkipsADomainWithoutVertices) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(0, 0, 10, 10)));
     piece.AddDomain2Group(DomainOf(Polyline({{20, 0}, {30, 0}, {30, 10}})));
@@ -147,10 +137,8 @@ TEST(CGLCurveGroupTest, MeshRecordSkipsADomainWithoutVertices)
     EXPECT_EQ(mesh.name, "kept");
     ASSERT_EQ(mesh.domainMeshes.size(), 2u);
     int empty = 0;
-    for (const DemainTriMesh& record : mesh.domainMeshes)
-    {
-        if (record.vertices.empty())
-        {
+    for (const DemainTriMesh& record : mesh.domainMeshes) {
+        if (record.vertices.empty()) {
             ++empty;
             EXPECT_EQ(record.area, 0.0);
             EXPECT_TRUE(record.indices.empty());
@@ -160,8 +148,7 @@ TEST(CGLCurveGroupTest, MeshRecordSkipsADomainWithoutVertices)
     EXPECT_NEAR(mesh.area, 100.0, 1e-3);
 }
 
-TEST(CGLCurveGroupTest, DomainOuterAreaGreaterPutsEmptyDomainsLast)
-{
+TEST(CGLCurveGroupTest, DomainOuterAreaGreaterPutsEmptyDomainsLast) {
     CGLCurveDomain empty;
     CGLCurveDomain square = DomainOf(Rect(0, 0, 10, 10));
     CGLCurveDomain open = DomainOf(Polyline({{0, 0}, {10, 0}}));
@@ -172,14 +159,12 @@ TEST(CGLCurveGroupTest, DomainOuterAreaGreaterPutsEmptyDomainsLast)
 }
 
 // One pixel is 2.5 units, origin at pixel (200, 200), y down.
-class GroupMouseTest : public FrameFixture
-{
+class GroupMouseTest : public FrameFixture {
 protected:
     static CPoint Pixel(float x, float y) { return CPoint(LONG(200 + x / 2.5f), LONG(200 - y / 2.5f)); }
 };
 
-TEST_F(GroupMouseTest, ClickStepsRunOneTwoThreeAndAMissResets)
-{
+TEST_F(GroupMouseTest, ClickStepsRunOneTwoThreeAndAMissResets) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(-100, -100, 100, 100)));
     std::vector<CGLCurve*> curves;
@@ -203,8 +188,7 @@ TEST_F(GroupMouseTest, ClickStepsRunOneTwoThreeAndAMissResets)
     EXPECT_EQ(piece.GetClickStep(), 0);
 }
 
-TEST_F(GroupMouseTest, SelectionByClickAndDrag)
-{
+TEST_F(GroupMouseTest, SelectionByClickAndDrag) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(-100, -100, 100, 100), {Rect(-20, -20, 20, 20)}));
     const CPoint hole = Pixel(0, 0), fill = Pixel(-50, -50);
@@ -215,11 +199,9 @@ TEST_F(GroupMouseTest, SelectionByClickAndDrag)
 }
 
 // Colours of the drawn fill, by the piece's status and selection.
-class GroupDisplayTest : public FrameFixture
-{
+class GroupDisplayTest : public FrameFixture {
 protected:
-    Rgb FillOf(CGLCurveGroup& piece)
-    {
+    Rgb FillOf(CGLCurveGroup& piece) {
         BeginScene();
         frame->ApplyWorldTransform();
         piece.Display(frame.get(), true, false, 12, {});
@@ -229,8 +211,7 @@ protected:
     }
 };
 
-TEST_F(GroupDisplayTest, FillColourFollowsStatusAndSelection)
-{
+TEST_F(GroupDisplayTest, FillColourFollowsStatusAndSelection) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(-100, -100, 100, 100)));
     CGLCurveDomain::SetDrawTri(true);

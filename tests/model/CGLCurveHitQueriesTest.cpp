@@ -8,20 +8,17 @@ namespace {
 
 // The fixture's frame: 2.5 world units a pixel, world (0, 0) at pixel (200, 200),
 // world y up, pixel y down. A world point (x, y) is the pixel (200 + x/2.5, 200 - y/2.5).
-class CurveHitTest : public FrameFixture
-{
+class CurveHitTest : public FrameFixture {
 protected:
     // A closed square from world (0, 0) to (100, 100): pixels x 200..240, y 160..200.
-    static CGLCurve Square()
-    {
+    static CGLCurve Square() {
         return CGLCurve(GeomCurve(std::vector<float>{0, 0, 0, 100, 0, 0, 100, 100, 0, 0, 100, 0, 0, 0, 0}));
     }
     // An open line from world (0, 0) to (100, 100).
     static CGLCurve Diagonal() { return CGLCurve(GeomCurve(std::vector<float>{0, 0, 0, 100, 100, 0})); }
 };
 
-TEST_F(CurveHitTest, ScreenBoxAndTheStrictTenPixelMargin)
-{
+TEST_F(CurveHitTest, ScreenBoxAndTheStrictTenPixelMargin) {
     // Truncation toward zero makes exact pixel borders fragile: this square from world
     // (1, 1) to (101, 101) spans pixels 200.4..240.4 across and 159.6..199.6 down.
     CGLCurve square{GeomCurve(std::vector<float>{1, 1, 0, 101, 1, 0, 101, 101, 0, 1, 101, 0, 1, 1, 0})};
@@ -30,14 +27,13 @@ TEST_F(CurveHitTest, ScreenBoxAndTheStrictTenPixelMargin)
     EXPECT_EQ(lower, CPoint(200, 159));
     EXPECT_EQ(upper, CPoint(240, 199));
 
-    struct Case
-    {
+    struct Case {
         CPoint p;
         bool near;
     };
     const Case cases[] = {
-        {{190, 180}, false}, {{191, 180}, true},  {{250, 180}, false}, {{249, 180}, true},
-        {{220, 149}, false}, {{220, 150}, true},  {{220, 209}, false}, {{220, 208}, true},
+        {{190, 180}, false}, {{191, 180}, true}, {{250, 180}, false}, {{249, 180}, true},
+        {{220, 149}, false}, {{220, 150}, true}, {{220, 209}, false}, {{220, 208}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(square.IsPointNearScreenMinBox(frame.get(), c.p), c.near) << c.p.x << "," << c.p.y;
@@ -60,8 +56,7 @@ TEST_F(CurveHitTest, ScreenBoxAndTheStrictTenPixelMargin)
     EXPECT_NEAR(CGLCurve::GetPickRadius(frame.get(), 6, true), 15.0, 1e-4);
 }
 
-TEST_F(CurveHitTest, ClickInsideAClosedCurveWithTheOutlineCounting)
-{
+TEST_F(CurveHitTest, ClickInsideAClosedCurveWithTheOutlineCounting) {
     CGLCurve square = Square();
     EXPECT_TRUE(square.IsPointInGLCurveInner(frame.get(), CPoint(220, 180)));
     EXPECT_TRUE(square.IsPointInGLCurveInner(frame.get(), CPoint(200, 180)));  // on the left edge
@@ -75,23 +70,21 @@ TEST_F(CurveHitTest, ClickInsideAClosedCurveWithTheOutlineCounting)
     EXPECT_FALSE(CGLCurve().IsPointInGLCurveInner(Position3D(0, 0, 0, 1)));
 }
 
-TEST_F(CurveHitTest, ClickNearTheOutlineReportsItsDistance)
-{
-    CGLCurve line{GeomCurve(std::vector<float>{0, 0, 0, 250, 0, 0, 250, 250, 0})};  // pixels (200,200) (300,200) (300,100)
-    struct Case
-    {
+TEST_F(CurveHitTest, ClickNearTheOutlineReportsItsDistance) {
+    CGLCurve line{
+        GeomCurve(std::vector<float>{0, 0, 0, 250, 0, 0, 250, 250, 0})};  // pixels (200,200) (300,200) (300,100)
+    struct Case {
         CPoint p;
         bool hit;
         float dist;
     };
     const Case cases[] = {
-        {{209, 193}, true, 1.0f},       // within 9 pixels of the first point
-        {{250, 204}, true, 16.0f},      // 4 pixels from the first segment
-        {{303, 150}, true, 9.0f},       // 3 pixels from the second segment
-        {{250, 215}, false, 100000.0f}, // a miss
+        {{209, 193}, true, 1.0f},        // within 9 pixels of the first point
+        {{250, 204}, true, 16.0f},       // 4 pixels from the first segment
+        {{303, 150}, true, 9.0f},        // 3 pixels from the second segment
+        {{250, 215}, false, 100000.0f},  // a miss
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         float dist = -1;
         EXPECT_EQ(line.IsPointOnGLCurve(frame.get(), c.p, dist), c.hit) << c.p.x << "," << c.p.y;
         EXPECT_FLOAT_EQ(dist, c.dist) << c.p.x << "," << c.p.y;
@@ -100,8 +93,7 @@ TEST_F(CurveHitTest, ClickNearTheOutlineReportsItsDistance)
     EXPECT_FALSE(CGLCurve().IsPointOnGLCurve(frame.get(), CPoint(0, 0), dist));
 }
 
-TEST_F(CurveHitTest, VertexPickAndHoverFlag)
-{
+TEST_F(CurveHitTest, VertexPickAndHoverFlag) {
     CGLCurve square = Square();
     EXPECT_TRUE(square.IsPointOnGLCurvePt(frame.get(), CPoint(243, 162)));   // (240, 160) is 3.6 pixels away
     EXPECT_FALSE(square.IsPointOnGLCurvePt(frame.get(), CPoint(220, 160)));  // on an edge, far from vertices
@@ -119,11 +111,9 @@ TEST_F(CurveHitTest, VertexPickAndHoverFlag)
     EXPECT_FALSE(square.IsVertexHover());
 }
 
-TEST_F(CurveHitTest, DragRectanglesAgainstAClosedCurve)
-{
+TEST_F(CurveHitTest, DragRectanglesAgainstAClosedCurve) {
     CGLCurve square = Square();
-    struct Case
-    {
+    struct Case {
         const char* what;
         CPoint a, b;
         bool touches, inRect, rectInside;
@@ -136,8 +126,7 @@ TEST_F(CurveHitTest, DragRectanglesAgainstAClosedCurve)
         {"apart", {300, 300}, {320, 320}, false, false, false},
         {"corners in the other order", {250, 210}, {190, 150}, true, true, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(square.IsRectIntersectionWithGLCurve(frame.get(), c.a, c.b), c.touches) << c.what;
         EXPECT_EQ(square.IsGLCurveInRect(frame.get(), c.a, c.b), c.inRect) << c.what;
         EXPECT_EQ(square.IsRectInGLCurveInner(frame.get(), c.a, c.b), c.rectInside) << c.what;
@@ -145,11 +134,9 @@ TEST_F(CurveHitTest, DragRectanglesAgainstAClosedCurve)
     EXPECT_FALSE(square.IsRectIntersectionWithGLCurve(nullptr, CPoint(190, 150), CPoint(250, 210)));
 }
 
-TEST_F(CurveHitTest, DragRectanglesAgainstAnOpenCurveAgree)
-{
+TEST_F(CurveHitTest, DragRectanglesAgainstAnOpenCurveAgree) {
     CGLCurve line = Diagonal();  // pixels (200, 200) to (240, 160)
-    struct Case
-    {
+    struct Case {
         CPoint a, b;
         bool touches;
     };
@@ -159,24 +146,21 @@ TEST_F(CurveHitTest, DragRectanglesAgainstAnOpenCurveAgree)
         {{230, 185}, {245, 195}, false},  // below the line, inside its box
         {{300, 100}, {310, 110}, false},  // apart
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_EQ(line.IsRectIntersectionWithGLCurve(frame.get(), c.a, c.b), c.touches) << c.a.x << "," << c.a.y;
         EXPECT_EQ(line.IsGLCurveInRect(frame.get(), c.a, c.b), c.touches) << c.a.x << "," << c.a.y;
     }
     EXPECT_FALSE(line.IsRectInGLCurveInner(frame.get(), CPoint(190, 150), CPoint(250, 210)));
 }
 
-TEST_F(CurveHitTest, ScreenRectanglesBecomeWorldRings)
-{
+TEST_F(CurveHitTest, ScreenRectanglesBecomeWorldRings) {
     std::vector<Position3D> a, b;
     CGLCurve::ScreenRectPt2PtData(frame.get(), CPoint(100, 300), CPoint(300, 100), a);
     CGLCurve::ScreenRectPt2PtData(frame.get(), CPoint(300, 100), CPoint(100, 300), b);
     ASSERT_EQ(a.size(), 5u);
     ASSERT_EQ(b.size(), 5u);
     const float corners[5][2] = {{-250, -250}, {-250, 250}, {250, 250}, {250, -250}, {-250, -250}};
-    for (int i = 0; i < 5; ++i)
-    {
+    for (int i = 0; i < 5; ++i) {
         EXPECT_NEAR(a[i].X(), corners[i][0], 1e-3);
         EXPECT_NEAR(a[i].Y(), corners[i][1], 1e-3);
         EXPECT_TRUE(a[i].isEqual(b[i]));
@@ -192,8 +176,7 @@ TEST_F(CurveHitTest, ScreenRectanglesBecomeWorldRings)
     EXPECT_TRUE(lasso.back().isEqual(lasso.front()));
 }
 
-TEST_F(CurveHitTest, ClickNearASelectedEditRecord)
-{
+TEST_F(CurveHitTest, ClickNearASelectedEditRecord) {
     CGLCurve square = Square();
     square.GetEditData().Init(square.GetGeomCurve().GetPolyLine(), square.GetGLCurveMinBox());
     GLCurveSegData bottom, rest;
@@ -206,8 +189,7 @@ TEST_F(CurveHitTest, ClickNearASelectedEditRecord)
     EXPECT_FALSE(square.IsOnSelectCurvePt(220, 203, nullptr));
 }
 
-TEST_F(CurveHitTest, SelfCrossingOutlinesAnswerWithoutThrowing)
-{
+TEST_F(CurveHitTest, SelfCrossingOutlinesAnswerWithoutThrowing) {
     // A figure-eight: GEOS may refuse to relate it; the tests then answer "not hit".
     CGLCurve bowTie{GeomCurve(std::vector<float>{0, 0, 0, 100, 100, 0, 100, 0, 0, 0, 100, 0, 0, 0, 0})};
     EXPECT_NO_THROW(bowTie.IsRectInGLCurveInner(frame.get(), CPoint(205, 175), CPoint(210, 185)));
@@ -219,8 +201,7 @@ TEST_F(CurveHitTest, SelfCrossingOutlinesAnswerWithoutThrowing)
 
 namespace {
 
-TEST_F(CurveHitTest, HitTestsFollowTheCameraZoomAndPan)
-{
+TEST_F(CurveHitTest, HitTestsFollowTheCameraZoomAndPan) {
     CGLCurve square = Square();
     // Zoom 4x about the window centre and pan 40 view units right: world (50, 50) moves
     // from pixel (220, 180) to (200 + (40 + 4 x 50) / 2.5, 200 - 4 x 50 / 2.5) = (296, 120).

@@ -7,8 +7,7 @@ namespace {
 using CGLCurveModelFilmTest = ModelFixture;
 
 // What the recording generators saw.
-struct GeneratorCall
-{
+struct GeneratorCall {
     PltDialect dialect;
     std::vector<BoxRecord> records;
     Position3D origin;
@@ -18,14 +17,12 @@ std::vector<GeneratorCall> generatorCalls;
 template <PltDialect D>
 void RecordingGenerator(CGLCurveModel&, int, const std::vector<CGLCurve*>&, std::string& out, double,
                         const std::vector<BoxRecord>& records, const Position3D& origin, double, double, double,
-                        double)
-{
+                        double) {
     generatorCalls.push_back({D, records, origin});
     out = "recorded";
 }
 
-void InstallRecordingGenerators()
-{
+void InstallRecordingGenerators() {
     CGLCurveModel::SetPltGenerator(PltDialect::Type1, RecordingGenerator<PltDialect::Type1>);
     CGLCurveModel::SetPltGenerator(PltDialect::Gunner, RecordingGenerator<PltDialect::Gunner>);
     CGLCurveModel::SetPltGenerator(PltDialect::Summa, RecordingGenerator<PltDialect::Summa>);
@@ -36,34 +33,29 @@ void InstallRecordingGenerators()
     CGLCurveModel::SetPltGenerator(PltDialect::Mimaki, RecordingGenerator<PltDialect::Mimaki>);
 }
 
-TEST_F(CGLCurveModelFilmTest, SegmentPositions)
-{
-    const struct
-    {
+TEST_F(CGLCurveModelFilmTest, SegmentPositions) {
+    const struct {
         double step;
         std::vector<double> expected;
     } cases[] = {
         {5000.0, {-7500, -2500, 2500, 7500}},
         {2000.0, {-7500, -5500, -3500, -1500, 500, 2500, 4500, 6500, 15000}},
-        {0.0, {42.0}},   // kept as it was
+        {0.0, {42.0}},  // kept as it was
         {-10.0, {42.0}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         model->segmentPositions = {42.0};
         model->CalcSegmentPos(c.step);
         EXPECT_EQ(model->segmentPositions, c.expected) << c.step;
     }
 }
 
-TEST_F(CGLCurveModelFilmTest, SegmentLinesStopAtTheLaidOutPieces)
-{
+TEST_F(CGLCurveModelFilmTest, SegmentLinesStopAtTheLaidOutPieces) {
     EXPECT_EQ(model->SetSegPtByDet(1.0), 0);
     AddPiece(Rect(-7000, 0, -1000, 100));
     ASSERT_EQ(model->SetSegPtByDet(2000.0), 3);
     const float expected[] = {-5500.0f, -3500.0f, -1500.0f};
-    for (size_t i = 0; i < 3; ++i)
-    {
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_FLOAT_EQ(model->segmentLinePoints[2 * i].X(), expected[i]);
         EXPECT_FLOAT_EQ(model->segmentLinePoints[2 * i].Y(), -760.0f);
         EXPECT_FLOAT_EQ(model->segmentLinePoints[2 * i + 1].Y(), 760.0f);
@@ -72,8 +64,7 @@ TEST_F(CGLCurveModelFilmTest, SegmentLinesStopAtTheLaidOutPieces)
     EXPECT_EQ(model->SetSegPtByDet(2000.0), -1);
 }
 
-TEST_F(CGLCurveModelFilmTest, AlignmentRefusalsAndNoHistoryInPlace)
-{
+TEST_F(CGLCurveModelFilmTest, AlignmentRefusalsAndNoHistoryInPlace) {
     const std::string selected = AddPiece(Rect(0, 0, 100, 100), true);
     const std::string other = AddPiece(Rect(500, 0, 600, 100));
     EXPECT_EQ(model->AlignGroupInCarFilm(0, false), -1);
@@ -94,22 +85,18 @@ TEST_F(CGLCurveModelFilmTest, AlignmentRefusalsAndNoHistoryInPlace)
     EXPECT_FLOAT_EQ(static_cast<float>(Piece(inCorner).GetGroupMinBox().getMinX()), -7500.0f);
 }
 
-TEST_F(CGLCurveModelFilmTest, DispatchByDialectCodeWithBoxRecords)
-{
+TEST_F(CGLCurveModelFilmTest, DispatchByDialectCodeWithBoxRecords) {
     InstallRecordingGenerators();
     CGLCurve empty;
     CGLCurve square = Rect(10, 20, 30, 40);
     const std::vector<CGLCurve*> curves{nullptr, &empty, &square};
-    const struct
-    {
+    const struct {
         int code;
         PltDialect dialect;
-    } cases[] = {{0, PltDialect::Type1},  {1, PltDialect::Gunner},      {2, PltDialect::Summa},
-                 {3, PltDialect::GunnerPlate}, {4, PltDialect::Type4}, {5, PltDialect::Strip},
-                 {6, PltDialect::Type7},  {7, PltDialect::Mimaki},      {9, PltDialect::Type1},
-                 {-1, PltDialect::Type1}};
-    for (const auto& c : cases)
-    {
+    } cases[] = {{0, PltDialect::Type1}, {1, PltDialect::Gunner}, {2, PltDialect::Summa}, {3, PltDialect::GunnerPlate},
+                 {4, PltDialect::Type4}, {5, PltDialect::Strip},  {6, PltDialect::Type7}, {7, PltDialect::Mimaki},
+                 {9, PltDialect::Type1}, {-1, PltDialect::Type1}};
+    for (const auto& c : cases) {
         generatorCalls.clear();
         std::string out;
         model->Curve2PLTString(0, curves, out, c.code, -1.0, 0.0, 0.0, 1.0, 1.0);

@@ -11,11 +11,9 @@ namespace {
 using CGLCurveModelGroupOpsTest = ModelFixture;
 
 // Clipper's area of the union of the outlines, at a millimetre scale of 1000.
-double ClipperUnionArea(const std::vector<CGLCurve>& outlines)
-{
+double ClipperUnionArea(const std::vector<CGLCurve>& outlines) {
     ClipperLib::Clipper clipper;
-    for (const CGLCurve& outline : outlines)
-    {
+    for (const CGLCurve& outline : outlines) {
         ClipperLib::Path path;
         for (const auto& [x, y] : PointsOf(outline))
             path.emplace_back(std::llround(x * 1000.0), std::llround(y * 1000.0));
@@ -29,8 +27,7 @@ double ClipperUnionArea(const std::vector<CGLCurve>& outlines)
     return std::fabs(area) / 1e6;
 }
 
-TEST_F(CGLCurveModelGroupOpsTest, MergeRefusalsChangeNothing)
-{
+TEST_F(CGLCurveModelGroupOpsTest, MergeRefusalsChangeNothing) {
     const std::string a = AddPiece(Rect(0, 0, 10, 10), true);
     EXPECT_EQ(model->MergeSelectedCurveGroup(), -1);
     const std::string b = AddPiece(Rect(5, 5, 15, 15), true);
@@ -47,8 +44,7 @@ TEST_F(CGLCurveModelGroupOpsTest, MergeRefusalsChangeNothing)
     EXPECT_EQ(History(), 1);
 }
 
-TEST_F(CGLCurveModelGroupOpsTest, UnionHasClippersAreaAndTakesTheOpenCurveInside)
-{
+TEST_F(CGLCurveModelGroupOpsTest, UnionHasClippersAreaAndTakesTheOpenCurveInside) {
     const CGLCurve first = Rect(0, 0, 100, 100);
     const CGLCurve second = Rect(50, 50, 150, 150);
     AddPiece(first, true);
@@ -68,8 +64,7 @@ TEST_F(CGLCurveModelGroupOpsTest, UnionHasClippersAreaAndTakesTheOpenCurveInside
     EXPECT_FALSE(inner[0].IsClosed());
 }
 
-TEST_F(CGLCurveModelGroupOpsTest, FailedUnionLeavesThePiecesAsTheyWere)
-{
+TEST_F(CGLCurveModelGroupOpsTest, FailedUnionLeavesThePiecesAsTheyWere) {
     // GEOS cannot unite an outline that crosses itself.
     const std::string bowTie = AddPiece(Polyline({{0, 0}, {20, 20}, {20, 0}, {0, 20}, {0, 0}}), true);
     const std::string square = AddPiece(Rect(10, 5, 30, 15), true);
@@ -85,26 +80,22 @@ TEST_F(CGLCurveModelGroupOpsTest, FailedUnionLeavesThePiecesAsTheyWere)
     EXPECT_EQ(model->XorCurveDomain(), -1);
 }
 
-TEST_F(CGLCurveModelGroupOpsTest, MirrorKeepsTheOriginals)
-{
+TEST_F(CGLCurveModelGroupOpsTest, MirrorKeepsTheOriginals) {
     const std::string original = AddPiece(Rect(0, 0, 10, 10), true);
     model->MirrorSelectedGroup(Position3D(100, 0, 0, 1), Position3D(100, 1, 0, 1));
     ASSERT_EQ(model->GetGroupMap().size(), 2u);
     ASSERT_TRUE(model->GetGroupMap().count(original));
     EXPECT_FLOAT_EQ(static_cast<float>(Piece(original).GetGroupMinBox().getMinX()), 0.0f);
-    for (auto& [id, piece] : model->GetGroupMap())
-    {
+    for (auto& [id, piece] : model->GetGroupMap()) {
         EXPECT_FALSE(piece.IsSelected());
-        if (id != original)
-        {
+        if (id != original) {
             EXPECT_FLOAT_EQ(static_cast<float>(piece.GetGroupMinBox().getMinX()), 190.0f);
             EXPECT_FLOAT_EQ(static_cast<float>(piece.GetGroupMinBox().getMaxX()), 200.0f);
         }
     }
 }
 
-TEST_F(CGLCurveModelGroupOpsTest, ClipboardCutEscapeAndPasteInPlace)
-{
+TEST_F(CGLCurveModelGroupOpsTest, ClipboardCutEscapeAndPasteInPlace) {
     const std::string a = AddPiece(Rect(0, 0, 10, 10), true);
     model->CutSelectedGroup();
     EXPECT_EQ(model->groupOperation, 2);
@@ -117,8 +108,7 @@ TEST_F(CGLCurveModelGroupOpsTest, ClipboardCutEscapeAndPasteInPlace)
     model->CopySelectedGroup();
     model->PasteSelectedGroup();
     ASSERT_EQ(model->GetGroupMap().size(), 2u);
-    for (auto& [id, piece] : model->GetGroupMap())
-    {
+    for (auto& [id, piece] : model->GetGroupMap()) {
         const BoundBox box = piece.GetGroupMinBox();
         EXPECT_FLOAT_EQ(static_cast<float>(box.getMinX()), 0.0f);
         EXPECT_FLOAT_EQ(static_cast<float>(box.getMaxY()), 10.0f);
@@ -134,11 +124,9 @@ TEST_F(CGLCurveModelGroupOpsTest, ClipboardCutEscapeAndPasteInPlace)
     EXPECT_EQ(model->GetGroupMap().size(), 2u);
 }
 
-TEST_F(CGLCurveModelGroupOpsTest, SplitGivesOnePiecePerDomain)
-{
+TEST_F(CGLCurveModelGroupOpsTest, SplitGivesOnePiecePerDomain) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10), true);
-    for (float x : {20.0f, 40.0f})
-    {
+    for (float x : {20.0f, 40.0f}) {
         CGLCurveDomain more;
         more.SetDomainOuterCurve(Rect(x, 0, x + 10, 10), true);
         Piece(id).AddDomain2Group(more);

@@ -10,8 +10,7 @@ namespace {
 
 using CGLCurveModelHistoryTest = ModelFixture;
 
-std::string SaveToString(CGLCurveModel& model)
-{
+std::string SaveToString(CGLCurveModel& model) {
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     {
         ArchiveWriter out(stream);
@@ -20,20 +19,17 @@ std::string SaveToString(CGLCurveModel& model)
     return stream.str();
 }
 
-void LoadFromString(CGLCurveModel& model, const std::string& data)
-{
+void LoadFromString(CGLCurveModel& model, const std::string& data) {
     std::istringstream stream(data, std::ios::in | std::ios::binary);
     ArchiveReader in(stream);
     model.LoadArchive(in);
 }
 
-float MinX(CGLCurveGroup& piece)
-{
+float MinX(CGLCurveGroup& piece) {
     return static_cast<float>(piece.GetGroupMinBox().getMinX());
 }
 
-TEST_F(CGLCurveModelHistoryTest, ArchiveRoundTripAndABrokenReadLeavesTheModel)
-{
+TEST_F(CGLCurveModelHistoryTest, ArchiveRoundTripAndABrokenReadLeavesTheModel) {
     const std::string first = AddPiece(Rect(0, 0, 10, 10), true);
     const std::string second = AddPiece(Rect(20, 0, 30, 10));
     model->selectionBox = model->GetSelectedMinBox();
@@ -57,11 +53,9 @@ TEST_F(CGLCurveModelHistoryTest, ArchiveRoundTripAndABrokenReadLeavesTheModel)
     EXPECT_EQ(target.userStringA, "kept");
 }
 
-TEST_F(CGLCurveModelHistoryTest, FiftyOneStepsKeepTheLastFifty)
-{
+TEST_F(CGLCurveModelHistoryTest, FiftyOneStepsKeepTheLastFifty) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10));
-    for (int step = 0; step < 51; ++step)
-    {
+    for (int step = 0; step < 51; ++step) {
         model->TranslateAllModel(1.0, 0.0);
         model->AddHistory(0);
     }
@@ -74,11 +68,9 @@ TEST_F(CGLCurveModelHistoryTest, FiftyOneStepsKeepTheLastFifty)
     EXPECT_FLOAT_EQ(MinX(Piece(id)), 2.0f);
 }
 
-TEST_F(CGLCurveModelHistoryTest, ANewStepDropsTheRedoEntries)
-{
+TEST_F(CGLCurveModelHistoryTest, ANewStepDropsTheRedoEntries) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10));
-    for (int step = 0; step < 3; ++step)
-    {
+    for (int step = 0; step < 3; ++step) {
         model->TranslateAllModel(10.0, 0.0);
         model->AddHistory(0);
     }
@@ -97,8 +89,7 @@ TEST_F(CGLCurveModelHistoryTest, ANewStepDropsTheRedoEntries)
     EXPECT_FLOAT_EQ(static_cast<float>(Piece(id).GetGroupMinBox().getMinY()), 0.0f);
 }
 
-TEST_F(CGLCurveModelHistoryTest, SameStateStoredOnceAndTheEndsAnswerZero)
-{
+TEST_F(CGLCurveModelHistoryTest, SameStateStoredOnceAndTheEndsAnswerZero) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10));
     model->AddHistory(0);
     model->AddHistory(0);
@@ -122,8 +113,7 @@ TEST_F(CGLCurveModelHistoryTest, SameStateStoredOnceAndTheEndsAnswerZero)
     EXPECT_TRUE(Piece(id).IsSelected());
 }
 
-TEST_F(CGLCurveModelHistoryTest, UndoInPointModeAnswersTwoAndLeavesGroupMode)
-{
+TEST_F(CGLCurveModelHistoryTest, UndoInPointModeAnswersTwoAndLeavesGroupMode) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10), true);
     model->AddHistory(0);
     model->TranslateAllModel(10.0, 0.0);
@@ -140,8 +130,7 @@ TEST_F(CGLCurveModelHistoryTest, UndoInPointModeAnswersTwoAndLeavesGroupMode)
     EXPECT_FLOAT_EQ(MinX(Piece(id)), 10.0f);
 }
 
-TEST_F(CGLCurveModelHistoryTest, AnUnreadableEntryLeavesTheDrawing)
-{
+TEST_F(CGLCurveModelHistoryTest, AnUnreadableEntryLeavesTheDrawing) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10));
     model->AddHistory(0);
     const std::string good = history.GetEntries().back().second;
@@ -154,8 +143,7 @@ TEST_F(CGLCurveModelHistoryTest, AnUnreadableEntryLeavesTheDrawing)
     EXPECT_EQ(model->GetGroupMap().size(), 1u);
 }
 
-TEST_F(CGLCurveModelHistoryTest, KindOneEntriesRestoreTheSelectedPieces)
-{
+TEST_F(CGLCurveModelHistoryTest, KindOneEntriesRestoreTheSelectedPieces) {
     const std::string moved = AddPiece(Rect(0, 0, 10, 10), true);
     const std::string still = AddPiece(Rect(50, 0, 60, 10));
     model->AddHistory(1);
@@ -177,8 +165,7 @@ TEST_F(CGLCurveModelHistoryTest, KindOneEntriesRestoreTheSelectedPieces)
     EXPECT_EQ(model->GetGroupMap().size(), 2u);
 }
 
-TEST_F(CGLCurveModelHistoryTest, WithoutAHistoryObjectNothingIsRecorded)
-{
+TEST_F(CGLCurveModelHistoryTest, WithoutAHistoryObjectNothingIsRecorded) {
     model->history = nullptr;
     AddPiece(Rect(0, 0, 10, 10));
     model->AddHistory(0);
@@ -187,8 +174,7 @@ TEST_F(CGLCurveModelHistoryTest, WithoutAHistoryObjectNothingIsRecorded)
     EXPECT_EQ(History(), 0);
 }
 
-TEST_F(CGLCurveModelHistoryTest, ClipboardStringMovesPiecesToAnotherEditor)
-{
+TEST_F(CGLCurveModelHistoryTest, ClipboardStringMovesPiecesToAnotherEditor) {
     const std::string a = AddPiece(Rect(0, 0, 10, 10), true);
     const std::string b = AddPiece(Rect(30, 0, 40, 20), true);
     AddPiece(Rect(100, 100, 110, 110));

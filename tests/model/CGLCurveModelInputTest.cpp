@@ -9,8 +9,7 @@
 namespace {
 
 // The frame maps world (x, y) to pixel (200 + x / 2.5, 200 - y / 2.5).
-CPoint Pixel(double x, double y)
-{
+CPoint Pixel(double x, double y) {
     return CPoint(static_cast<LONG>(std::lround(200.0 + x / 2.5)), static_cast<LONG>(std::lround(200.0 - y / 2.5)));
 }
 
@@ -18,8 +17,7 @@ constexpr unsigned kShift = 4;
 constexpr unsigned kCtrl = 8;
 
 // Stands in for the line tool: takes the clicks and keeps CCommand's polar-axis choice.
-class RecordingLine : public CCommand
-{
+class RecordingLine : public CCommand {
 public:
     using CCommand::CCommand;
     int OnMButtonDown(unsigned, const CPoint&) override { return 0; }
@@ -28,28 +26,23 @@ public:
     int OnRButtonUp(unsigned, const CPoint&) override { return 0; }
 };
 
-class CGLCurveModelInputTest : public ModelFixture
-{
+class CGLCurveModelInputTest : public ModelFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ModelFixture::SetUp();
         ReleaseAllKeys();
         model->statusOnThread = false;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ReleaseAllKeys();
         ModelFixture::TearDown();
     }
 
-    void Click(unsigned flags, const CPoint& p)
-    {
+    void Click(unsigned flags, const CPoint& p) {
         model->OnLButtonDown(flags, p);
         model->OnLButtonUp(flags, p);
     }
-    void Drag(unsigned flags, const CPoint& from, const CPoint& to)
-    {
+    void Drag(unsigned flags, const CPoint& from, const CPoint& to) {
         model->OnLButtonDown(flags, from);
         model->OnMouseMove(flags, to);
         model->OnLButtonUp(flags, to);
@@ -59,8 +52,7 @@ protected:
     bool Selected(const std::string& id) { return Piece(id).IsSelected(); }
 };
 
-TEST_F(CGLCurveModelInputTest, PressInsideTheSelectionDragsWithoutReselecting)
-{
+TEST_F(CGLCurveModelInputTest, PressInsideTheSelectionDragsWithoutReselecting) {
     const std::string a = AddPiece(Rect(0, 0, 100, 100), true);
     const std::string b = AddPiece(Rect(60, 0, 160, 100), true);
     const std::string c = AddPiece(Rect(400, 0, 500, 100));
@@ -87,8 +79,7 @@ TEST_F(CGLCurveModelInputTest, PressInsideTheSelectionDragsWithoutReselecting)
     EXPECT_EQ(History(), 2);
 }
 
-TEST_F(CGLCurveModelInputTest, ShiftAddsCtrlTogglesAndEmptySpaceKeepsTheSelection)
-{
+TEST_F(CGLCurveModelInputTest, ShiftAddsCtrlTogglesAndEmptySpaceKeepsTheSelection) {
     const std::string a = AddPiece(Rect(0, 0, 100, 100));
     const std::string b = AddPiece(Rect(200, 0, 300, 100));
     Click(0, Pixel(50, 50));
@@ -111,8 +102,7 @@ TEST_F(CGLCurveModelInputTest, ShiftAddsCtrlTogglesAndEmptySpaceKeepsTheSelectio
     EXPECT_EQ(History(), 0);
 }
 
-TEST_F(CGLCurveModelInputTest, KeyTurnsAboutTheRightClickedCentre)
-{
+TEST_F(CGLCurveModelInputTest, KeyTurnsAboutTheRightClickedCentre) {
     const std::string a = AddPiece(Rect(0, 0, 100, 100), true);
     model->selectionBox = model->GetSelectedMinBox();
     model->OnRButtonDown(0, Pixel(0, 0));
@@ -138,8 +128,7 @@ TEST_F(CGLCurveModelInputTest, KeyTurnsAboutTheRightClickedCentre)
     EXPECT_EQ(History(), 1);
 }
 
-TEST_F(CGLCurveModelInputTest, RightDragOfAQuarterTurnRotatesTheSelection)
-{
+TEST_F(CGLCurveModelInputTest, RightDragOfAQuarterTurnRotatesTheSelection) {
     const std::string a = AddPiece(Rect(-50, -50, 50, 0), true);
     model->selectionBox = model->GetSelectedMinBox();  // centre (0, -25)
     EXPECT_EQ(model->OnRButtonDown(0, Pixel(100, -25)), -1);
@@ -161,8 +150,7 @@ TEST_F(CGLCurveModelInputTest, RightDragOfAQuarterTurnRotatesTheSelection)
     EXPECT_FALSE(model->rotationCentreSet);
 }
 
-TEST_F(CGLCurveModelInputTest, HeldArrowMakesOneHistoryEntryAtRelease)
-{
+TEST_F(CGLCurveModelInputTest, HeldArrowMakesOneHistoryEntryAtRelease) {
     const std::string a = AddPiece(Rect(0, 0, 100, 100), true);
     model->selectionBox = model->GetSelectedMinBox();
     for (int i = 0; i < 10; ++i)
@@ -174,8 +162,7 @@ TEST_F(CGLCurveModelInputTest, HeldArrowMakesOneHistoryEntryAtRelease)
     EXPECT_EQ(History(), 1);
 }
 
-TEST_F(CGLCurveModelInputTest, CtrlASelectsAllAndTheArrowsMoveThem)
-{
+TEST_F(CGLCurveModelInputTest, CtrlASelectsAllAndTheArrowsMoveThem) {
     const std::string a = AddPiece(Rect(0, 0, 100, 100));
     const std::string b = AddPiece(Rect(200, 0, 300, 100));
     SetKeyDown(VK_CONTROL, true);
@@ -190,31 +177,23 @@ TEST_F(CGLCurveModelInputTest, CtrlASelectsAllAndTheArrowsMoveThem)
     EXPECT_EQ(model->labelSize, label);
 }
 
-TEST_F(CGLCurveModelInputTest, LabelSizeLimits)
-{
-    struct Case
-    {
+TEST_F(CGLCurveModelInputTest, LabelSizeLimits) {
+    struct Case {
         int start;
-        short wheel;       // 0: an arrow key instead
+        short wheel;  // 0: an arrow key instead
         unsigned key;
         double cameraScale;
         int expected;
     };
     const Case cases[] = {
-        {18, 120, 0, 1.0, 19},      // trunc(19.8)
-        {5, 120, 0, 1.0, 6},        // trunc(5.5) = 5, raised by one
-        {1500, 120, 0, 1.0, 1500},
-        {18, 120, 0, 6000.0, 18},   // zoomed in too far
-        {18, -120, 0, 1.0, 16},     // trunc(16.2)
-        {2, -120, 0, 1.0, 2},
-        {18, -120, 0, 0.01, 18},
-        {1199, 0, VK_RIGHT, 1.0, 1200},
-        {1200, 0, VK_UP, 1.0, 1200},
-        {2, 0, VK_LEFT, 1.0, 1},
-        {1, 0, VK_DOWN, 1.0, 1},
+        {18, 120, 0, 1.0, 19},                                  // trunc(19.8)
+        {5, 120, 0, 1.0, 6},                                    // trunc(5.5) = 5, raised by one
+        {1500, 120, 0, 1.0, 1500},   {18, 120, 0, 6000.0, 18},  // zoomed in too far
+        {18, -120, 0, 1.0, 16},                                 // trunc(16.2)
+        {2, -120, 0, 1.0, 2},        {18, -120, 0, 0.01, 18},  {1199, 0, VK_RIGHT, 1.0, 1200},
+        {1200, 0, VK_UP, 1.0, 1200}, {2, 0, VK_LEFT, 1.0, 1},  {1, 0, VK_DOWN, 1.0, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         model->labelSize = c.start;
         frame->camera->scale = c.cameraScale;
         if (c.wheel != 0)
@@ -226,8 +205,7 @@ TEST_F(CGLCurveModelInputTest, LabelSizeLimits)
     frame->camera->scale = 1.0;
 }
 
-TEST_F(CGLCurveModelInputTest, MirrorLineWithThePolarAxisIsExactlyHorizontal)
-{
+TEST_F(CGLCurveModelInputTest, MirrorLineWithThePolarAxisIsExactlyHorizontal) {
     CGLCurveModel::SetOperationLineFactory([](CGLDrawFrame* f) { return std::make_unique<RecordingLine>(f); });
     const std::string a = AddPiece(Rect(0, 10, 100, 100), true);
     model->EnterMirrorSelectedCurveDomain();
@@ -240,8 +218,7 @@ TEST_F(CGLCurveModelInputTest, MirrorLineWithThePolarAxisIsExactlyHorizontal)
     EXPECT_EQ(model->groupOperation, 0);
     EXPECT_EQ(History(), 1);
     ASSERT_EQ(model->GetGroupMap().size(), 2u);
-    for (auto& [id, piece] : model->GetGroupMap())
-    {
+    for (auto& [id, piece] : model->GetGroupMap()) {
         if (id == a)
             continue;
         EXPECT_FLOAT_EQ(static_cast<float>(piece.GetGroupMinBox().getMinY()), -100.0f);
@@ -250,8 +227,7 @@ TEST_F(CGLCurveModelInputTest, MirrorLineWithThePolarAxisIsExactlyHorizontal)
     CGLCurveModel::SetOperationLineFactory(nullptr);
 }
 
-TEST_F(CGLCurveModelInputTest, FeaturePickTakesTheSmallerOfNestedHoles)
-{
+TEST_F(CGLCurveModelInputTest, FeaturePickTakesTheSmallerOfNestedHoles) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(0, 0, 200, 200), {Rect(20, 20, 180, 180)}));
     piece.AddDomain2Group(DomainOf(Rect(40, 40, 160, 160), {Rect(60, 60, 140, 140)}));

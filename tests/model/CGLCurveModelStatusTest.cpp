@@ -6,8 +6,7 @@ namespace {
 
 using CGLCurveModelStatusTest = ModelFixture;
 
-TEST_F(CGLCurveModelStatusTest, FilmBorderAndTouchingPieces)
-{
+TEST_F(CGLCurveModelStatusTest, FilmBorderAndTouchingPieces) {
     const std::string crossing = AddPiece(Rect(7400, 0, 7600, 100));
     const std::string outside = AddPiece(Rect(8000, 0, 8100, 100));
     const std::string left = AddPiece(Rect(0, 0, 100, 100));
@@ -17,19 +16,20 @@ TEST_F(CGLCurveModelStatusTest, FilmBorderAndTouchingPieces)
         std::lock_guard<std::mutex> lock(model->GetGroupMutex());
         model->UpadteAllGroupStatic();
     }
-    const struct
-    {
+    const struct {
         std::string id;
         GroupStatic status;
-    } expected[] = {{crossing, GroupStaticConflict}, {outside, GroupStaticNormal}, {left, GroupStaticConflict},
-                    {right, GroupStaticConflict},    {alone, GroupStaticNormal}};
+    } expected[] = {{crossing, GroupStaticConflict},
+                    {outside, GroupStaticNormal},
+                    {left, GroupStaticConflict},
+                    {right, GroupStaticConflict},
+                    {alone, GroupStaticNormal}};
     for (const auto& e : expected)
         EXPECT_EQ(Piece(e.id).GetGroupStatic(), e.status) << Piece(e.id).GetGroupMinBox().getMinX();
     EXPECT_TRUE(model->hasOverlap());
 }
 
-TEST_F(CGLCurveModelStatusTest, OffsetSignComesFromPositive)
-{
+TEST_F(CGLCurveModelStatusTest, OffsetSignComesFromPositive) {
     const std::string id = AddPiece(Rect(0, 0, 100, 100), true);
     EXPECT_EQ(model->OffsetCurveOperation(5.0, true, true, false), 0);  // group mode
     EXPECT_FLOAT_EQ(static_cast<float>(Piece(id).GetGroupMinBox().getMinX()), 0.0f);
@@ -42,8 +42,7 @@ TEST_F(CGLCurveModelStatusTest, OffsetSignComesFromPositive)
     EXPECT_EQ(model->OffsetCurveOperation(5.0, true, false, false), 1);  // no waiting curve
 }
 
-TEST_F(CGLCurveModelStatusTest, ScalingScalesTheSelectionBoxWithOneHistoryEntry)
-{
+TEST_F(CGLCurveModelStatusTest, ScalingScalesTheSelectionBoxWithOneHistoryEntry) {
     AddPiece(Rect(10, 10, 20, 20), true);
     model->selectionBox = model->GetSelectedMinBox();
     model->ScaleSelectedGroup(2.0, 2.0, 0.0, 0.0);
@@ -54,12 +53,10 @@ TEST_F(CGLCurveModelStatusTest, ScalingScalesTheSelectionBoxWithOneHistoryEntry)
 
 // Run under the thread sanitizer: threads started one after another while the
 // edits go on, and the editor destroyed right after the last start.
-TEST_F(CGLCurveModelStatusTest, StatusThreadsDuringEditsAndDestruction)
-{
+TEST_F(CGLCurveModelStatusTest, StatusThreadsDuringEditsAndDestruction) {
     for (int i = 0; i < 12; ++i)
         AddPiece(Rect(i * 150.0f, 0, i * 150.0f + 120.0f, 100));
-    for (int round = 0; round < 20; ++round)
-    {
+    for (int round = 0; round < 20; ++round) {
         ASSERT_TRUE(model->StartStatusThread());
         model->TranslateAllModel(1.0, 0.5);
         const std::string id = AddPiece(Rect(-3000.0f - round * 200.0f, 0, -2900.0f - round * 200.0f, 100), true);

@@ -6,8 +6,7 @@ namespace {
 
 using CGLCurveModelTest = ModelFixture;
 
-TEST_F(CGLCurveModelTest, NewCurvesBecomeHolesAbsorbOrStandAlone)
-{
+TEST_F(CGLCurveModelTest, NewCurvesBecomeHolesAbsorbOrStandAlone) {
     // A curve inside a piece becomes its hole.
     const std::string piece = AddPiece(Rect(0, 0, 100, 100));
     CGLCurve hole = Rect(20, 20, 40, 40);
@@ -34,8 +33,7 @@ TEST_F(CGLCurveModelTest, NewCurvesBecomeHolesAbsorbOrStandAlone)
     EXPECT_EQ(CurveCount(carType), 1u);
 }
 
-TEST_F(CGLCurveModelTest, AddCurveGroupRefusesEmptyAndKnownIds)
-{
+TEST_F(CGLCurveModelTest, AddCurveGroupRefusesEmptyAndKnownIds) {
     const std::string id = AddPiece(Rect(0, 0, 10, 10));
     CGLCurveGroup again = Piece(id);
     EXPECT_FALSE(model->AddCurveGroup(again, true));
@@ -45,15 +43,12 @@ TEST_F(CGLCurveModelTest, AddCurveGroupRefusesEmptyAndKnownIds)
     EXPECT_EQ(model->GetGroupMap().size(), 1u);
 }
 
-TEST_F(CGLCurveModelTest, DuplicateCurvesAndSpecks)
-{
-    const struct
-    {
+TEST_F(CGLCurveModelTest, DuplicateCurvesAndSpecks) {
+    const struct {
         int copies;
         int expected;
     } cases[] = {{2, 1}, {3, 3}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         model->ClearModel();
         for (int i = 0; i < c.copies; ++i)
             AddPiece(Rect(0, 0, 10, 10));
@@ -68,8 +63,7 @@ TEST_F(CGLCurveModelTest, DuplicateCurvesAndSpecks)
     EXPECT_EQ(model->GetGroupMap().size(), 1u);
 }
 
-TEST_F(CGLCurveModelTest, SelectModeRefusals)
-{
+TEST_F(CGLCurveModelTest, SelectModeRefusals) {
     EXPECT_EQ(model->SetSelectMode(1), 0);  // empty model
 
     const std::string id = AddPiece(Rect(0, 0, 10, 10), true);
@@ -97,8 +91,7 @@ TEST_F(CGLCurveModelTest, SelectModeRefusals)
     EXPECT_TRUE(model->markPoints.empty());
 }
 
-TEST_F(CGLCurveModelTest, DisplayNamesNeedOneSelectedPieceOfOneDomain)
-{
+TEST_F(CGLCurveModelTest, DisplayNamesNeedOneSelectedPieceOfOneDomain) {
     std::wstring a, b;
     const std::string first = AddPiece(Rect(0, 0, 10, 10), true);
     const std::string second = AddPiece(Rect(20, 0, 30, 10), true);
@@ -116,8 +109,7 @@ TEST_F(CGLCurveModelTest, DisplayNamesNeedOneSelectedPieceOfOneDomain)
     EXPECT_EQ(model->GetDamainDisplayName(a, b), -1);
 }
 
-TEST_F(CGLCurveModelTest, ReferenceCurvesNeedMatchingLists)
-{
+TEST_F(CGLCurveModelTest, ReferenceCurvesNeedMatchingLists) {
     AddPiece(Rect(0, 0, 10, 10), true);
     model->setOpenProjectCurve(true, true);
     std::vector<std::pair<BoundBox, std::vector<float>>> out;
@@ -129,11 +121,9 @@ TEST_F(CGLCurveModelTest, ReferenceCurvesNeedMatchingLists)
     EXPECT_TRUE(out.empty());
 }
 
-TEST_F(CGLCurveModelTest, AssignmentGivesTheTargetNoLineTool)
-{
+TEST_F(CGLCurveModelTest, AssignmentGivesTheTargetNoLineTool) {
     CGLCurveModel::SetOperationLineFactory([](CGLDrawFrame*) {
-        struct Line : CCommand
-        {
+        struct Line : CCommand {
             int OnMButtonDown(unsigned, const CPoint&) override { return 0; }
             int OnMButtonUp(unsigned, const CPoint&) override { return 0; }
             int OnRButtonDown(unsigned, const CPoint&) override { return 0; }

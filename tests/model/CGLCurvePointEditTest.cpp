@@ -13,12 +13,10 @@
 namespace {
 
 // One pixel is 2.5 units and the origin is at pixel (200, 200), y down.
-class CGLCurvePointEditTest : public FrameFixture
-{
+class CGLCurvePointEditTest : public FrameFixture {
 protected:
     // Ten vertices on the x axis, 20 units (8 pixels) apart: vertex i at pixel (164 + 8i, 200).
-    static CGLCurve TenPoints()
-    {
+    static CGLCurve TenPoints() {
         std::vector<std::pair<float, float>> xy;
         for (int i = 0; i < 10; ++i)
             xy.emplace_back(-90.0f + 20.0f * i, 0.0f);
@@ -26,15 +24,13 @@ protected:
     }
     static CPoint PixelOf(int vertex) { return CPoint(164 + 8 * vertex, 200); }
 
-    struct Record
-    {
+    struct Record {
         bool selected;
         float firstX;
         float lastX;
         bool operator==(const Record&) const = default;
     };
-    static std::vector<Record> Records(CGLCurve& curve)
-    {
+    static std::vector<Record> Records(CGLCurve& curve) {
         std::vector<Record> out;
         for (const GLCurveSegData& r : curve.getGLCurveSegData())
             out.push_back({r.selected, r.points.front(), r.points[r.points.size() - 3]});
@@ -42,16 +38,14 @@ protected:
     }
     static float X(int vertex) { return -90.0f + 20.0f * vertex; }
 
-    Position3D World(const CPoint& p)
-    {
+    Position3D World(const CPoint& p) {
         Position3D w(0, 0, 0, 1);
         frame->ScreenToWorld(p, w, true);
         return w;
     }
 };
 
-TEST_F(CGLCurvePointEditTest, ThreeClicksSelectAStretchAndThenItsOtherSide)
-{
+TEST_F(CGLCurvePointEditTest, ThreeClicksSelectAStretchAndThenItsOtherSide) {
     CGLCurve curve = TenPoints();
     ASSERT_TRUE(curve.ClickSelectCurvePt(PixelOf(2), frame.get(), 0));
     EXPECT_EQ(Records(curve), (std::vector<Record>{{true, X(0), X(9)}}));
@@ -72,8 +66,7 @@ TEST_F(CGLCurvePointEditTest, ThreeClicksSelectAStretchAndThenItsOtherSide)
     EXPECT_FALSE(curve.IsCurveModify());
 }
 
-TEST_F(CGLCurvePointEditTest, FourArgumentClicksKeepBothVerticesForFurtherSideClicks)
-{
+TEST_F(CGLCurvePointEditTest, FourArgumentClicksKeepBothVerticesForFurtherSideClicks) {
     CGLCurve curve = TenPoints();
     double radius = 100.0;
     const int first = curve.ClickMinDistPt(PixelOf(2), frame.get(), radius, true);
@@ -96,8 +89,7 @@ TEST_F(CGLCurvePointEditTest, FourArgumentClicksKeepBothVerticesForFurtherSideCl
     EXPECT_FALSE(CGLCurve().ClickSelectCurvePt(PixelOf(4), frame.get(), 0, 0));
 }
 
-TEST_F(CGLCurvePointEditTest, FailedClicksDropTheSelection)
-{
+TEST_F(CGLCurvePointEditTest, FailedClicksDropTheSelection) {
     CGLCurve curve = TenPoints();
     ASSERT_TRUE(curve.ClickSelectCurvePt(PixelOf(2), frame.get(), 0));
     curve.CancelClickPt(true);
@@ -119,8 +111,7 @@ TEST_F(CGLCurvePointEditTest, FailedClicksDropTheSelection)
     EXPECT_EQ(curve.ClickCurvePtNum(), 0);
 }
 
-TEST_F(CGLCurvePointEditTest, NearestVertexHonoursTheWidenedScreenBox)
-{
+TEST_F(CGLCurvePointEditTest, NearestVertexHonoursTheWidenedScreenBox) {
     CGLCurve curve = TenPoints();
     CPoint lower, upper;
     curve.GetGLCurveScreenMinBox(frame.get(), lower, upper);
@@ -142,8 +133,7 @@ TEST_F(CGLCurvePointEditTest, NearestVertexHonoursTheWidenedScreenBox)
     EXPECT_EQ(curve.ClickMinDistPt(CPoint(200, 200), nullptr, radius, false), -1);
 }
 
-TEST_F(CGLCurvePointEditTest, TiesGoToTheLowerIndexWhateverTheThreadCount)
-{
+TEST_F(CGLCurvePointEditTest, TiesGoToTheLowerIndexWhateverTheThreadCount) {
     const CPoint click(200, 200);
     const Position3D c = World(click);
     // Vertices alternate between two places 7 units either side of the click.
@@ -165,8 +155,7 @@ TEST_F(CGLCurvePointEditTest, TiesGoToTheLowerIndexWhateverTheThreadCount)
     omp_set_num_threads(threads);
 }
 
-TEST_F(CGLCurvePointEditTest, SelectionAndEditingAgreeAcrossThreadCounts)
-{
+TEST_F(CGLCurvePointEditTest, SelectionAndEditingAgreeAcrossThreadCounts) {
     auto run = [this](int threads) {
         omp_set_num_threads(threads);
         CGLCurve curve = TenPoints();
@@ -186,8 +175,7 @@ TEST_F(CGLCurvePointEditTest, SelectionAndEditingAgreeAcrossThreadCounts)
     EXPECT_EQ(one[1].second, 0.0f);
 }
 
-TEST_F(CGLCurvePointEditTest, ClosedCurveOuterSideRunsAcrossTheFirstPoint)
-{
+TEST_F(CGLCurvePointEditTest, ClosedCurveOuterSideRunsAcrossTheFirstPoint) {
     CGLCurve square = Rect(-100, -100, 100, 100);  // vertices at pixels (160,240) (240,240) (240,160) (160,160)
     ASSERT_TRUE(square.ClickSelectCurvePt(CPoint(240, 240), frame.get(), 1, 0));
     ASSERT_TRUE(square.ClickSelectCurvePt(CPoint(240, 160), frame.get(), 2, 1));
@@ -206,8 +194,7 @@ TEST_F(CGLCurvePointEditTest, ClosedCurveOuterSideRunsAcrossTheFirstPoint)
     EXPECT_EQ(selected, 1);
 }
 
-TEST_F(CGLCurvePointEditTest, RotationNeedsTheWholeCurveAndAnAngleAboveTheFloor)
-{
+TEST_F(CGLCurvePointEditTest, RotationNeedsTheWholeCurveAndAnAngleAboveTheFloor) {
     CGLCurve curve = TenPoints();
     curve.ClickSelectCurvePt(PixelOf(2), frame.get(), 0);
     curve.ClickSelectCurvePt(PixelOf(6), frame.get(), 1);
@@ -231,8 +218,7 @@ TEST_F(CGLCurvePointEditTest, RotationNeedsTheWholeCurveAndAnAngleAboveTheFloor)
     EXPECT_FALSE(whole.IsCurvePtSelected());
 }
 
-TEST_F(CGLCurvePointEditTest, DeletingEveryPointEmptiesTheCurve)
-{
+TEST_F(CGLCurvePointEditTest, DeletingEveryPointEmptiesTheCurve) {
     CGLCurve curve = TenPoints();
     EXPECT_FALSE(curve.AcceptDeleteCurvePt());
     ASSERT_TRUE(curve.ClickSelectCurvePt(PixelOf(3), frame.get(), 0));
@@ -241,8 +227,7 @@ TEST_F(CGLCurvePointEditTest, DeletingEveryPointEmptiesTheCurve)
     EXPECT_TRUE(curve.IsCurveModify());
 }
 
-TEST_F(CGLCurvePointEditTest, DeletingSelectedPointsKeepsTheRest)
-{
+TEST_F(CGLCurvePointEditTest, DeletingSelectedPointsKeepsTheRest) {
     CGLCurve square = Rect(-100, -100, 100, 100);
     // Select the lower-right corner alone with a small drag around pixel (240, 240).
     ASSERT_TRUE(square.DragSelectCurvePt(CPoint(230, 230), CPoint(250, 250), frame.get(), false));
@@ -255,8 +240,7 @@ TEST_F(CGLCurvePointEditTest, DeletingSelectedPointsKeepsTheRest)
     EXPECT_NEAR(square.GetArea(), 20000.0, 1e-3);
 }
 
-TEST_F(CGLCurvePointEditTest, DeletingAStretchOfAnOpenCurveSplitsIt)
-{
+TEST_F(CGLCurvePointEditTest, DeletingAStretchOfAnOpenCurveSplitsIt) {
     CGLCurve curve = TenPoints();
     curve.ClickSelectCurvePt(PixelOf(2), frame.get(), 0);
     curve.ClickSelectCurvePt(PixelOf(6), frame.get(), 1);
@@ -287,8 +271,7 @@ TEST_F(CGLCurvePointEditTest, DeletingAStretchOfAnOpenCurveSplitsIt)
     EXPECT_TRUE(other.IsCurveModify());
 }
 
-TEST_F(CGLCurvePointEditTest, DragSelectionsThatCollapseToAPointNeverSelect)
-{
+TEST_F(CGLCurvePointEditTest, DragSelectionsThatCollapseToAPointNeverSelect) {
     CGLCurve curve = TenPoints();
     ASSERT_TRUE(curve.DragSelectCurvePt(CPoint(176, 190), CPoint(198, 210), frame.get(), false));  // vertices 2..4
     const auto selection = Records(curve);
@@ -311,8 +294,7 @@ TEST_F(CGLCurvePointEditTest, DragSelectionsThatCollapseToAPointNeverSelect)
     EXPECT_FALSE(curve.IsCurvePtSelected());
 }
 
-TEST_F(CGLCurvePointEditTest, OffsetFailuresLeaveCurveAndSelectionAlone)
-{
+TEST_F(CGLCurvePointEditTest, OffsetFailuresLeaveCurveAndSelectionAlone) {
     CGLCurve curve = TenPoints();
     curve.ClickSelectCurvePt(PixelOf(2), frame.get(), 0);
     EXPECT_EQ(curve.AcceptOffsetCurve(5.0, false), -1);  // open curve
@@ -327,8 +309,7 @@ TEST_F(CGLCurvePointEditTest, OffsetFailuresLeaveCurveAndSelectionAlone)
     EXPECT_FALSE(square.IsCurvePtSelected());
 }
 
-TEST(CGLCurveAddPointTest, CrossingPointsAreInsertedAndTheChangeIsMarked)
-{
+TEST(CGLCurveAddPointTest, CrossingPointsAreInsertedAndTheChangeIsMarked) {
     CGLCurve line = Polyline({{0, 0}, {10, 5}, {20, 0}, {30, 5}});
     ASSERT_TRUE(line.AddCurvePt(Position3D(15, -5, 0, 1), Position3D(15, 10, 0, 1)));
     const auto pts = PointsOf(line);
@@ -340,7 +321,7 @@ TEST(CGLCurveAddPointTest, CrossingPointsAreInsertedAndTheChangeIsMarked)
     EXPECT_EQ(line.GetEditData().GetCurvePoints().size(), 15u);  // a new pass on the new points
 
     CGLCurve square = Rect(0, 0, 10, 10);
-    EXPECT_FALSE(square.AddCurvePt(Position3D(2, 2, 0, 1), Position3D(8, 8, 0, 1)));  // wholly inside
+    EXPECT_FALSE(square.AddCurvePt(Position3D(2, 2, 0, 1), Position3D(8, 8, 0, 1)));      // wholly inside
     EXPECT_FALSE(square.AddCurvePt(Position3D(10, 10, 0, 1), Position3D(20, 20, 0, 1)));  // touches a corner
     EXPECT_FALSE(square.AddCurvePt(Position3D(20, 20, 0, 1), Position3D(30, 30, 0, 1)));  // far away
     EXPECT_FALSE(square.IsCurveModify());
@@ -353,12 +334,11 @@ TEST(CGLCurveAddPointTest, CrossingPointsAreInsertedAndTheChangeIsMarked)
     EXPECT_TRUE(square.IsCurveModify());
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
-GLCurveSegData Record(bool selected, const std::vector<std::pair<float, float>>& xy)
-{
+GLCurveSegData Record(bool selected, const std::vector<std::pair<float, float>>& xy) {
     std::vector<float> pts;
     for (const auto& [x, y] : xy)
         pts.insert(pts.end(), {x, y, 3.0f});
@@ -368,8 +348,7 @@ GLCurveSegData Record(bool selected, const std::vector<std::pair<float, float>>&
     return r;
 }
 
-TEST(CGLCurveEditPointTest, GatheringDropsThePointsSharedByNeighbours)
-{
+TEST(CGLCurveEditPointTest, GatheringDropsThePointsSharedByNeighbours) {
     // Closed: (selected, unselected of 5 points, selected) gives the middle 3 points, closed with z 0.
     CGLCurve ring = Rect(0, 0, 10, 10);
     ring.GetEditData().GetSegDatas() = {Record(true, {{0, 0}, {1, 0}}),
@@ -412,4 +391,4 @@ TEST(CGLCurveEditPointTest, GatheringDropsThePointsSharedByNeighbours)
     EXPECT_TRUE(points.empty());
 }
 
-} // namespace
+}  // namespace

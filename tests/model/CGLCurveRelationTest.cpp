@@ -6,10 +6,8 @@
 
 namespace {
 
-TEST(CGLCurveRelationTest, RelationCodes)
-{
-    struct Case
-    {
+TEST(CGLCurveRelationTest, RelationCodes) {
+    struct Case {
         const char* name;
         CGLCurve a;
         CGLCurve b;
@@ -23,10 +21,8 @@ TEST(CGLCurveRelationTest, RelationCodes)
         {"identical squares", Rect(0, 0, 10, 10), Rect(0, 0, 10, 10), 3},
         {"overlapping squares", Rect(0, 0, 10, 10), Rect(5, 5, 15, 15), 4},
         {"crossing open lines", Polyline({{0, 0}, {10, 10}}), Polyline({{0, 10}, {10, 0}}), 4},
-        {"open line covered by the second", Polyline({{0, 0}, {10, 10}}),
-         Polyline({{0, 0}, {10, 10}, {10, 0}}), 3},
-        {"second not covered by the first", Polyline({{0, 0}, {10, 10}, {10, 0}}),
-         Polyline({{0, 0}, {10, 10}}), 4},
+        {"open line covered by the second", Polyline({{0, 0}, {10, 10}}), Polyline({{0, 0}, {10, 10}, {10, 0}}), 3},
+        {"second not covered by the first", Polyline({{0, 0}, {10, 10}, {10, 0}}), Polyline({{0, 0}, {10, 10}}), 4},
         {"coinciding points", Polyline({{3, 3}, {3, 3}, {3, 3}}), Rect(0, 0, 10, 10), 0},
         {"empty curve", CGLCurve(), Rect(0, 0, 10, 10), 0},
         {"hole crossing nothing", Rect(0, 0, 10, 10), Polyline({{20, 20}, {30, 30}}), 0},
@@ -35,8 +31,7 @@ TEST(CGLCurveRelationTest, RelationCodes)
         EXPECT_EQ(CGLCurve::CurveRelationship(c.a, c.b), c.code) << c.name;
 }
 
-TEST(CGLCurveRelationTest, JointTestsTakeTheArgumentFirst)
-{
+TEST(CGLCurveRelationTest, JointTestsTakeTheArgumentFirst) {
     CGLCurve big = Rect(0, 0, 10, 10);
     CGLCurve small = Rect(4, 4, 6, 6);
     EXPECT_FALSE(small.IsJoint(big));
@@ -56,8 +51,7 @@ TEST(CGLCurveRelationTest, JointTestsTakeTheArgumentFirst)
     EXPECT_TRUE(big.IsDisJoint(far));
 }
 
-TEST(CGLCurveRelationTest, CachesPlayNoPart)
-{
+TEST(CGLCurveRelationTest, CachesPlayNoPart) {
     CGLCurve a = Rect(0, 0, 10, 10);
     CGLCurve b = Rect(4, 4, 6, 6);
     // Moved through the geometry reference: the caches still describe the old place.
@@ -65,4 +59,4 @@ TEST(CGLCurveRelationTest, CachesPlayNoPart)
     EXPECT_EQ(CGLCurve::CurveRelationship(a, b), 0);
 }
 
-} // namespace
+}  // namespace

@@ -10,8 +10,7 @@ namespace {
 
 using XY = std::vector<std::pair<float, float>>;
 
-SegCurve Piece(int before, int first, int last, int after)
-{
+SegCurve Piece(int before, int first, int last, int after) {
     SegCurve p;
     p.before = before;
     p.first = first;
@@ -20,34 +19,32 @@ SegCurve Piece(int before, int first, int last, int after)
     return p;
 }
 
-std::vector<int> Indices(const SegCurve& p) { return {p.before, p.first, p.last, p.after}; }
+std::vector<int> Indices(const SegCurve& p) {
+    return {p.before, p.first, p.last, p.after};
+}
 
-XY AsXY(const std::vector<Position3D>& pts)
-{
+XY AsXY(const std::vector<Position3D>& pts) {
     XY out;
     for (const Position3D& p : pts)
         out.emplace_back(p.X(), p.Y());
     return out;
 }
 
-CGLCurve TenPoints()
-{
+CGLCurve TenPoints() {
     XY xy;
     for (int i = 0; i < 10; ++i)
         xy.emplace_back(static_cast<float>(i), static_cast<float>(i % 3));
     return Polyline(xy);
 }
 
-TEST(CGLCurveStripsTest, PieceOfARunWrapsItsNeighbours)
-{
+TEST(CGLCurveStripsTest, PieceOfARunWrapsItsNeighbours) {
     const CGLCurve curve = TenPoints();
     const std::vector<Position3D> pts = curve.GetGeomCurve().GetPolyLine1();
     EXPECT_EQ(Indices(CGLCurveInternals::GetSegCurve(curve, pts, {0, 1, 2})), (std::vector<int>{9, 0, 2, 3}));
     EXPECT_EQ(Indices(CGLCurveInternals::GetSegCurve(curve, pts, {7, 8, 9})), (std::vector<int>{6, 7, 9, 0}));
 }
 
-TEST(CGLCurveStripsTest, PiecesPerStrip)
-{
+TEST(CGLCurveStripsTest, PiecesPerStrip) {
     const CGLCurve line = Polyline({{0, 0}, {5, 1}, {10, 0}, {15, 1}});
     std::map<int, std::vector<SegCurve>> strips{{0, {}}, {1, {}}};
     EXPECT_TRUE(CGLCurveInternals::AddSegCurve2Map(line, {2.0}, strips));
@@ -70,8 +67,7 @@ TEST(CGLCurveStripsTest, PiecesPerStrip)
     EXPECT_EQ(wide[0][0].points.size(), 4u);
 }
 
-TEST(CGLCurveStripsTest, MergingLooksOnlyAtLaterPieces)
-{
+TEST(CGLCurveStripsTest, MergingLooksOnlyAtLaterPieces) {
     XY ring;
     for (int i = 0; i < 9; ++i)
         ring.emplace_back(static_cast<float>(i), static_cast<float>(i % 3));
@@ -96,11 +92,9 @@ TEST(CGLCurveStripsTest, MergingLooksOnlyAtLaterPieces)
     EXPECT_EQ(Indices(ends[1]), (std::vector<int>{6, 7, 9, 0}));
 }
 
-TEST(CGLCurveStripsTest, CrossingsWithAVerticalLine)
-{
+TEST(CGLCurveStripsTest, CrossingsWithAVerticalLine) {
     const CGLCurve curve;
-    struct Case
-    {
+    struct Case {
         const char* name;
         Position3D p1, p2;
         double x;
@@ -126,8 +120,7 @@ TEST(CGLCurveStripsTest, CrossingsWithAVerticalLine)
     EXPECT_FLOAT_EQ(out.Y(), 4.0f);
 }
 
-TEST(CGLCurveStripsTest, PieceToPoints)
-{
+TEST(CGLCurveStripsTest, PieceToPoints) {
     const CGLCurve curve = TenPoints();
     SegCurve wrapped = Piece(7, 8, 1, 2);
     std::vector<Position3D> pts;
@@ -156,8 +149,7 @@ TEST(CGLCurveStripsTest, PieceToPoints)
     EXPECT_EQ(AsXY(pts), (XY{{1, 2}}));
 }
 
-TEST(CGLCurveStripsTest, SquareCutIntoTwoStrips)
-{
+TEST(CGLCurveStripsTest, SquareCutIntoTwoStrips) {
     const CGLCurve square = Rect(0, 0, 10, 10);
     std::map<int, std::vector<SegCurve>> pieces;
     ASSERT_TRUE(square.GetSegmentCurve({-5.0, 5.0, 15.0}, pieces, true, 0.001));
@@ -183,8 +175,7 @@ TEST(CGLCurveStripsTest, SquareCutIntoTwoStrips)
     EXPECT_EQ(strip1[0], (XY{{5, 0}, {10, 0}, {10, 10}, {5, 10}}));
 }
 
-TEST(CGLCurveStripsTest, LongEdgesGetPiecesInTheStripsTheyPassThrough)
-{
+TEST(CGLCurveStripsTest, LongEdgesGetPiecesInTheStripsTheyPassThrough) {
     const CGLCurve line = Polyline({{0, 0}, {30, 30}});
     std::map<int, std::vector<SegCurve>> pieces;
     ASSERT_TRUE(line.GetSegmentCurve({-1.0, 10.0, 20.0, 31.0}, pieces, true, 0.001));
@@ -201,8 +192,7 @@ TEST(CGLCurveStripsTest, LongEdgesGetPiecesInTheStripsTheyPassThrough)
     EXPECT_EQ(AsXY(pts), (XY{{20, 20}, {30, 30}}));
 }
 
-TEST(CGLCurveStripsTest, CurveInOneStripAndTooFewCuts)
-{
+TEST(CGLCurveStripsTest, CurveInOneStripAndTooFewCuts) {
     const CGLCurve small = Rect(1, 1, 2, 2);
     std::map<int, std::vector<SegCurve>> pieces;
     ASSERT_TRUE(small.GetSegmentCurve({0.0, 5.0, 10.0}, pieces, true, 0.001));
@@ -217,8 +207,7 @@ TEST(CGLCurveStripsTest, CurveInOneStripAndTooFewCuts)
     EXPECT_EQ(untouched.size(), 1u);
 }
 
-TEST(CGLCurveStripsTest, OperationPoints)
-{
+TEST(CGLCurveStripsTest, OperationPoints) {
     CGLCurve curve = TenPoints();
     curve.SetOperationCurveSegPt(Position3D(0, 0, 0, 1), Position3D(0.05f, 0, 0, 1), Position3D(10, 10, 0, 1));
     ASSERT_EQ(curve.GetOperationCurveSegPt().size(), 2u);
@@ -238,4 +227,4 @@ TEST(CGLCurveStripsTest, OperationPoints)
     EXPECT_EQ(curve.GetUnSelectedCurveSegNum(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -8,20 +8,17 @@
 
 namespace {
 
-GeomCurve Square(float side, bool clockwise = false)
-{
+GeomCurve Square(float side, bool clockwise = false) {
     std::vector<float> pts = clockwise ? std::vector<float>{0, 0, 0, 0, side, 0, side, side, 0, side, 0, 0, 0, 0, 0}
                                        : std::vector<float>{0, 0, 0, side, 0, 0, side, side, 0, 0, side, 0, 0, 0, 0};
     return GeomCurve(pts);
 }
 
-GeomCurve OpenPolyline()
-{
+GeomCurve OpenPolyline() {
     return GeomCurve(std::vector<float>{0, 0, 0, 10, 0, 0, 10, 5, 0, 20, 5, 0});
 }
 
-TEST(CGLCurveTest, DefaultCurveIsEmptyWithoutCaches)
-{
+TEST(CGLCurveTest, DefaultCurveIsEmptyWithoutCaches) {
     CGLCurve curve;
     EXPECT_TRUE(curve.IsEmpty());
     EXPECT_EQ(curve.GetArea(), -1.0);
@@ -36,10 +33,8 @@ TEST(CGLCurveTest, DefaultCurveIsEmptyWithoutCaches)
     EXPECT_NE(CGLCurve().GetCurveGuid(), id);
 }
 
-TEST(CGLCurveTest, PointsWithAnEmptyBoxBuildNoCache)
-{
-    for (const std::vector<float>& pts : {std::vector<float>{3, 4, 0}, std::vector<float>{3, 4, 0, 3, 4, 0, 3, 4, 0}})
-    {
+TEST(CGLCurveTest, PointsWithAnEmptyBoxBuildNoCache) {
+    for (const std::vector<float>& pts : {std::vector<float>{3, 4, 0}, std::vector<float>{3, 4, 0, 3, 4, 0, 3, 4, 0}}) {
         CGLCurve curve{GeomCurve(pts)};
         EXPECT_FALSE(curve.IsEmpty());
         EXPECT_EQ(curve.GetArea(), -1.0);
@@ -48,10 +43,8 @@ TEST(CGLCurveTest, PointsWithAnEmptyBoxBuildNoCache)
     }
 }
 
-TEST(CGLCurveTest, ClosedSquareIsAPolygonOfArea100EitherWayRound)
-{
-    for (bool clockwise : {false, true})
-    {
+TEST(CGLCurveTest, ClosedSquareIsAPolygonOfArea100EitherWayRound) {
+    for (bool clockwise : {false, true}) {
         CGLCurve square{Square(10, clockwise)};
         ASSERT_TRUE(square.IsClosed());
         EXPECT_DOUBLE_EQ(square.GetArea(), 100.0);
@@ -63,8 +56,7 @@ TEST(CGLCurveTest, ClosedSquareIsAPolygonOfArea100EitherWayRound)
     }
 }
 
-TEST(CGLCurveTest, OpenPolylineIsALineStringWithSnapPoints)
-{
+TEST(CGLCurveTest, OpenPolylineIsALineStringWithSnapPoints) {
     CGLCurve line{OpenPolyline()};
     EXPECT_FALSE(line.IsClosed());
     ASSERT_NE(line.GetGoesGeom(), nullptr);
@@ -82,8 +74,7 @@ TEST(CGLCurveTest, OpenPolylineIsALineStringWithSnapPoints)
     EXPECT_EQ(snaps.size(), 3u);
 }
 
-TEST(CGLCurveTest, CopiesShareNothingButTheirValues)
-{
+TEST(CGLCurveTest, CopiesShareNothingButTheirValues) {
     auto original = std::make_unique<CGLCurve>(Square(10));
     original->SetCurveModify(true);
     original->SetDrawMess({L"A", L"膜"});
@@ -122,8 +113,7 @@ TEST(CGLCurveTest, CopiesShareNothingButTheirValues)
     EXPECT_EQ(copy.GetArea(), 100.0);
 }
 
-TEST(CGLCurveTest, ModifyMarksAndClearing)
-{
+TEST(CGLCurveTest, ModifyMarksAndClearing) {
     CGLCurve curve{Square(10)};
     curve.SetCurveModify(true);
     curve.SetCurveModify(true);
@@ -149,8 +139,7 @@ TEST(CGLCurveTest, ModifyMarksAndClearing)
     EXPECT_EQ(renamed.GetCurveGuid().size(), 38u);
 }
 
-TEST(CGLCurveTest, TransformsRebuildTheCacheAndOnlyTranslationMovesTheEditState)
-{
+TEST(CGLCurveTest, TransformsRebuildTheCacheAndOnlyTranslationMovesTheEditState) {
     CGLCurve curve{Square(10)};
     curve.GetEditData().Init(curve.GetGeomCurve().GetPolyLine(), curve.GetGLCurveMinBox());
 
@@ -179,8 +168,7 @@ TEST(CGLCurveTest, TransformsRebuildTheCacheAndOnlyTranslationMovesTheEditState)
     EXPECT_DOUBLE_EQ(curve.GetArea(), 4.0);
 }
 
-TEST(CGLCurveTest, SegmentRecordsOfTheEditState)
-{
+TEST(CGLCurveTest, SegmentRecordsOfTheEditState) {
     CGLCurve curve{OpenPolyline()};
     std::vector<float> points{7};
     EXPECT_FALSE(curve.GetGLCurveSegData(points));

@@ -6,8 +6,7 @@
 
 namespace {
 
-std::vector<Position3D> Ring(const std::vector<std::pair<float, float>>& xy)
-{
+std::vector<Position3D> Ring(const std::vector<std::pair<float, float>>& xy) {
     std::vector<Position3D> out;
     for (const auto& [x, y] : xy)
         out.emplace_back(x, y, 0.0f, 1.0f);
@@ -17,14 +16,12 @@ std::vector<Position3D> Ring(const std::vector<std::pair<float, float>>& xy)
 const std::vector<Position3D> kSquareCcw = Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 const std::vector<Position3D> kSquareCw = Ring({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
 
-struct Built
-{
+struct Built {
     std::vector<Vector3D> normals;
     std::vector<int> indices;
 };
 
-Built BuildOf(const std::vector<Position3D>& outer, const std::vector<std::vector<Position3D>>& holes = {})
-{
+Built BuildOf(const std::vector<Position3D>& outer, const std::vector<std::vector<Position3D>>& holes = {}) {
     DomainMeshBuilder builder;
     builder.AppendOuter(outer);
     for (const auto& hole : holes)
@@ -34,13 +31,11 @@ Built BuildOf(const std::vector<Position3D>& outer, const std::vector<std::vecto
     return out;
 }
 
-TEST(DomainMeshBuilderTest, TriangleCountIsPointsPlusTwicePerHoleLessTwo)
-{
+TEST(DomainMeshBuilderTest, TriangleCountIsPointsPlusTwicePerHoleLessTwo) {
     const std::vector<Position3D> big = Ring({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
     const std::vector<Position3D> hole1 = Ring({{10, 10}, {10, 20}, {20, 20}, {20, 10}});
     const std::vector<Position3D> hole2 = Ring({{50, 50}, {50, 70}, {60, 75}, {70, 70}, {70, 50}});
-    struct Case
-    {
+    struct Case {
         std::vector<std::vector<Position3D>> holes;
         size_t triangles;
         int points;
@@ -49,21 +44,18 @@ TEST(DomainMeshBuilderTest, TriangleCountIsPointsPlusTwicePerHoleLessTwo)
         {{hole1}, 4 + 4 + 2 - 2, 8},
         {{hole1, hole2}, 4 + 4 + 5 + 4 - 2, 13},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Built built = BuildOf(big, c.holes);
         EXPECT_EQ(built.indices.size(), 3 * c.triangles) << c.holes.size() << " holes";
         EXPECT_EQ(built.normals.size(), static_cast<size_t>(c.points));
-        for (int index : built.indices)
-        {
+        for (int index : built.indices) {
             EXPECT_GE(index, 0);
             EXPECT_LT(index, c.points);
         }
     }
 }
 
-TEST(DomainMeshBuilderTest, NormalPointsToTheSideTheOutlineRunsAnticlockwise)
-{
+TEST(DomainMeshBuilderTest, NormalPointsToTheSideTheOutlineRunsAnticlockwise) {
     const Built ccw = BuildOf(kSquareCcw);
     const Built cw = BuildOf(kSquareCw);
     ASSERT_FALSE(ccw.normals.empty());
@@ -73,12 +65,10 @@ TEST(DomainMeshBuilderTest, NormalPointsToTheSideTheOutlineRunsAnticlockwise)
     EXPECT_FLOAT_EQ(ccw.normals[ccw.indices[0]].W(), 0.0f);
 }
 
-TEST(DomainMeshBuilderTest, TrianglesCoverTheSquareInItsOwnTurningSense)
-{
+TEST(DomainMeshBuilderTest, TrianglesCoverTheSquareInItsOwnTurningSense) {
     const Built built = BuildOf(kSquareCcw);
     double area = 0.0;
-    for (size_t t = 0; t + 2 < built.indices.size(); t += 3)
-    {
+    for (size_t t = 0; t + 2 < built.indices.size(); t += 3) {
         const Position3D& a = kSquareCcw[built.indices[t]];
         const Position3D& b = kSquareCcw[built.indices[t + 1]];
         const Position3D& c = kSquareCcw[built.indices[t + 2]];
@@ -89,8 +79,7 @@ TEST(DomainMeshBuilderTest, TrianglesCoverTheSquareInItsOwnTurningSense)
     EXPECT_NEAR(area, 100.0, 1e-9);
 }
 
-TEST(DomainMeshBuilderTest, RepeatedClosingPointGivesADegenerateTriangleAndAppendsAfterExisting)
-{
+TEST(DomainMeshBuilderTest, RepeatedClosingPointGivesADegenerateTriangleAndAppendsAfterExisting) {
     std::vector<Position3D> closed = kSquareCcw;
     closed.push_back(kSquareCcw.front());
     DomainMeshBuilder builder;
@@ -101,8 +90,7 @@ TEST(DomainMeshBuilderTest, RepeatedClosingPointGivesADegenerateTriangleAndAppen
     ASSERT_EQ(indices.size(), 3u + 3u * (5 - 2));
     EXPECT_EQ(indices[0], 7);
     bool degenerate = false;
-    for (size_t t = 3; t + 2 < indices.size(); t += 3)
-    {
+    for (size_t t = 3; t + 2 < indices.size(); t += 3) {
         const Position3D& a = closed[indices[t]];
         const Position3D& b = closed[indices[t + 1]];
         const Position3D& c = closed[indices[t + 2]];

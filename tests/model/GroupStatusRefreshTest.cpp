@@ -14,8 +14,7 @@
 
 namespace {
 
-CGLCurveGroup SquarePiece(float x, float y, float side)
-{
+CGLCurveGroup SquarePiece(float x, float y, float side) {
     CGLCurveGroup piece;
     CGLCurveDomain domain;
     domain.SetDomainOuterCurve(Rect(x, y, x + side, y + side), true);
@@ -25,22 +24,18 @@ CGLCurveGroup SquarePiece(float x, float y, float side)
 
 // A film box x -300..300, y -200..200 and pieces scattered over and around it, every
 // other one selected; a fixed seed so that failures repeat.
-class GroupStatusRefreshTest : public ::testing::Test
-{
+class GroupStatusRefreshTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         frame.carFilmRect = std::make_unique<CarFilmRect>();
         frame.carFilmRect->Set(400.0, 600.0);
     }
 
-    static CGLCurveModel::GroupMap Scatter(int count)
-    {
+    static CGLCurveModel::GroupMap Scatter(int count) {
         std::mt19937 random(20261216);
         std::uniform_real_distribution<float> position(-400.0f, 400.0f);
         CGLCurveModel::GroupMap groups;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             CGLCurveGroup piece = SquarePiece(position(random), position(random) / 2.0f, 40.0f);
             piece.SetSelected(i % 2 == 0);
             groups.emplace(piece.GetGroupGuid(), piece);
@@ -48,8 +43,7 @@ protected:
         return groups;
     }
 
-    std::map<std::string, GroupStatic> StatusesWith(int threads, const CGLCurveModel::GroupMap& groups)
-    {
+    std::map<std::string, GroupStatic> StatusesWith(int threads, const CGLCurveModel::GroupMap& groups) {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
         CGLCurveModel run(&frame);
@@ -66,8 +60,7 @@ protected:
     CGLCurveModel model{&frame};
 };
 
-TEST_F(GroupStatusRefreshTest, SelectedStatusesFromOverlapsAndTheFilm)
-{
+TEST_F(GroupStatusRefreshTest, SelectedStatusesFromOverlapsAndTheFilm) {
     CGLCurveGroup inOrder = SquarePiece(-250, -150, 20);
     CGLCurveGroup crossingFilm = SquarePiece(290, 0, 20);
     CGLCurveGroup a = SquarePiece(0, 0, 20);
@@ -85,25 +78,22 @@ TEST_F(GroupStatusRefreshTest, SelectedStatusesFromOverlapsAndTheFilm)
         model.GetGroupMap().emplace(piece->GetGroupGuid(), *piece);
 
     model.UpdateSelectedGroupStatic();
-    const struct
-    {
+    const struct {
         const CGLCurveGroup* piece;
         GroupStatic status;
-    } expected[] = {{&inOrder, GroupStaticNormal},        {&crossingFilm, GroupStaticConflict},
-                    {&a, GroupStaticConflict},            {&b, GroupStaticConflict},
-                    {&touchedUnselected, GroupStaticConflict}, {&c, GroupStaticConflict},
-                    {&twoDomains, GroupStaticConflict}};
+    } expected[] = {
+        {&inOrder, GroupStaticNormal},     {&crossingFilm, GroupStaticConflict},      {&a, GroupStaticConflict},
+        {&b, GroupStaticConflict},         {&touchedUnselected, GroupStaticConflict}, {&c, GroupStaticConflict},
+        {&twoDomains, GroupStaticConflict}};
     for (const auto& e : expected)
         EXPECT_EQ(model.GetGroupMap().at(e.piece->GetGroupGuid()).GetGroupStatic(), e.status)
             << e.piece->GetGroupMinBox().getMinX();
 }
 
-TEST_F(GroupStatusRefreshTest, OnePieceOverlappingAnAlreadyMarkedOneIsMarkedToo)
-{
+TEST_F(GroupStatusRefreshTest, OnePieceOverlappingAnAlreadyMarkedOneIsMarkedToo) {
     // a-b overlap and b-d overlap; whichever pair the threads reach first, all three end 2.
     CGLCurveGroup a = SquarePiece(0, 0, 20), b = SquarePiece(15, 0, 20), d = SquarePiece(30, 0, 20);
-    for (CGLCurveGroup* piece : {&a, &b, &d})
-    {
+    for (CGLCurveGroup* piece : {&a, &b, &d}) {
         piece->SetSelected(true);
         piece->SetGroupStatic(GroupStaticNormal);
     }
@@ -114,8 +104,7 @@ TEST_F(GroupStatusRefreshTest, OnePieceOverlappingAnAlreadyMarkedOneIsMarkedToo)
     EXPECT_EQ(d.GetGroupStatic(), GroupStaticConflict);
 }
 
-TEST_F(GroupStatusRefreshTest, StatusLoopsGiveTheSameAnswerOnOneAndEightThreads)
-{
+TEST_F(GroupStatusRefreshTest, StatusLoopsGiveTheSameAnswerOnOneAndEightThreads) {
     const CGLCurveModel::GroupMap groups = Scatter(120);
     const auto serial = StatusesWith(1, groups);
     const auto parallel = StatusesWith(8, groups);
@@ -127,14 +116,12 @@ TEST_F(GroupStatusRefreshTest, StatusLoopsGiveTheSameAnswerOnOneAndEightThreads)
     EXPECT_LT(conflicts, static_cast<int>(serial.size()));
 }
 
-TEST_F(GroupStatusRefreshTest, MeshRefreshBuildsEveryPieceOnce)
-{
+TEST_F(GroupStatusRefreshTest, MeshRefreshBuildsEveryPieceOnce) {
     const int before = omp_get_max_threads();
     omp_set_num_threads(8);
     model.SetAllGroup(Scatter(50));
     omp_set_num_threads(before);
-    for (auto& [id, piece] : model.GetGroupMap())
-    {
+    for (auto& [id, piece] : model.GetGroupMap()) {
         std::vector<CGLCurveDomain*> domains;
         piece.GetAllDomain(domains);
         EXPECT_EQ(domains[0]->GetMeshVertices().size(), 15u);
@@ -143,14 +130,12 @@ TEST_F(GroupStatusRefreshTest, MeshRefreshBuildsEveryPieceOnce)
     }
 }
 
-TEST_F(GroupStatusRefreshTest, StatusThreadsNeverOverlapRemovals)
-{
+TEST_F(GroupStatusRefreshTest, StatusThreadsNeverOverlapRemovals) {
     model.SetAllGroup(Scatter(80));
     std::vector<std::string> ids;
     for (auto& [id, piece] : model.GetGroupMap())
         ids.push_back(id);
-    for (size_t i = 0; i < ids.size(); i += 4)
-    {
+    for (size_t i = 0; i < ids.size(); i += 4) {
         ASSERT_TRUE(model.StartStatusThread());
         model.RemoveGroup(ids[i]);
         model.RemoveGroup(ids[i + 1]);

@@ -10,25 +10,21 @@
 
 // A model editor on a created frame with the default film (1520 x 15000, x -7500..7500,
 // y -760..760).
-class ModelFixture : public FrameFixture
-{
+class ModelFixture : public FrameFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FrameFixture::SetUp();
         model = std::make_unique<CGLCurveModel>(frame.get());
         model->history = &history;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         model.reset();
         FrameFixture::TearDown();
     }
 
     // Adds a one-domain piece of the curve and returns its id.
-    std::string AddPiece(const CGLCurve& outer, bool selected = false, const std::string& id = "")
-    {
+    std::string AddPiece(const CGLCurve& outer, bool selected = false, const std::string& id = "") {
         CGLCurveGroup piece;
         if (!id.empty())
             piece.SetGroupGuid(id);
@@ -42,8 +38,7 @@ protected:
 
     CGLCurveGroup& Piece(const std::string& id) { return model->GetGroupMap().at(id); }
 
-    size_t CurveCount(const std::string& id)
-    {
+    size_t CurveCount(const std::string& id) {
         std::vector<CGLCurve*> curves;
         Piece(id).GetAllCurve(curves);
         return curves.size();

@@ -4,14 +4,12 @@
 
 namespace {
 
-void AddSteps(ModelHistory& history, int from, int to)
-{
+void AddSteps(ModelHistory& history, int from, int to) {
     for (int i = from; i < to; ++i)
         history.AddEntry(0, "state " + std::to_string(i));
 }
 
-TEST(ModelHistoryTest, FiftyOneStepsKeepTheLastFifty)
-{
+TEST(ModelHistoryTest, FiftyOneStepsKeepTheLastFifty) {
     ModelHistory history;
     EXPECT_EQ(history.GetIndex(), -1);
     AddSteps(history, 0, 51);
@@ -25,8 +23,7 @@ TEST(ModelHistoryTest, FiftyOneStepsKeepTheLastFifty)
     EXPECT_EQ(history.GetIndex(), 0);
 }
 
-TEST(ModelHistoryTest, NewStepAfterUndoDropsTheRedoEntries)
-{
+TEST(ModelHistoryTest, NewStepAfterUndoDropsTheRedoEntries) {
     ModelHistory history;
     AddSteps(history, 0, 4);
     EXPECT_EQ(history.StepBack().second, "state 2");
@@ -37,8 +34,7 @@ TEST(ModelHistoryTest, NewStepAfterUndoDropsTheRedoEntries)
     EXPECT_EQ(history.StepForward(), ModelHistory::EmptyEntry());
 }
 
-TEST(ModelHistoryTest, IdenticalSnapshotIsStoredOnce)
-{
+TEST(ModelHistoryTest, IdenticalSnapshotIsStoredOnce) {
     ModelHistory history;
     history.AddEntry(0, "same");
     history.AddEntry(0, "same");
@@ -49,8 +45,7 @@ TEST(ModelHistoryTest, IdenticalSnapshotIsStoredOnce)
 
 // A full list walked back to its first entry keeps that entry when a new step comes:
 // the redo entries go before the oldest would.
-TEST(ModelHistoryTest, FullListAtItsFirstEntryKeepsTheCurrentState)
-{
+TEST(ModelHistoryTest, FullListAtItsFirstEntryKeepsTheCurrentState) {
     ModelHistory history;
     AddSteps(history, 0, 50);
     for (int i = 0; i < 49; ++i)
@@ -62,8 +57,7 @@ TEST(ModelHistoryTest, FullListAtItsFirstEntryKeepsTheCurrentState)
     EXPECT_EQ(history.StepBack().second, "state 0");
 }
 
-TEST(ModelHistoryTest, ReplacedListMakesItsLastEntryCurrent)
-{
+TEST(ModelHistoryTest, ReplacedListMakesItsLastEntryCurrent) {
     ModelHistory history;
     history.SetEntries({{0, "a"}, {0, "b"}});
     EXPECT_EQ(history.GetIndex(), 1);
@@ -74,4 +68,4 @@ TEST(ModelHistoryTest, ReplacedListMakesItsLastEntryCurrent)
     EXPECT_EQ(history.StepForward(), ModelHistory::EmptyEntry());
 }
 
-} // namespace
+}  // namespace

@@ -13,23 +13,20 @@
 
 namespace {
 
-struct LegacyCurve
-{
+struct LegacyCurve {
     std::vector<float> points;
     bool closed;
     double area;
 };
 
-LegacyCurve Square(float x0, float y0, float side, double area)
-{
+LegacyCurve Square(float x0, float y0, float side, double area) {
     const float x1 = x0 + side, y1 = y0 + side;
     return {{x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0, x0, y0, 0}, true, area};
 }
 
 // A legacy archive of one group whose one domain holds the curves, written field by field
 // from the older layout.
-std::string LegacyArchive(const std::vector<LegacyCurve>& curves)
-{
+std::string LegacyArchive(const std::vector<LegacyCurve>& curves) {
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     ArchiveWriter out(stream);
     out.Count(1);
@@ -37,8 +34,7 @@ std::string LegacyArchive(const std::vector<LegacyCurve>& curves)
     out.Count(1);  // domains
     out.Text("{domain}");
     out.Count(curves.size());
-    for (std::size_t i = 0; i < curves.size(); ++i)
-    {
+    for (std::size_t i = 0; i < curves.size(); ++i) {
         const LegacyCurve& c = curves[i];
         out.Text("{curve-" + std::to_string(i) + "}");
         out.Int32(0x3C3C3C);
@@ -65,11 +61,9 @@ std::string LegacyArchive(const std::vector<LegacyCurve>& curves)
     return stream.str();
 }
 
-std::vector<std::size_t> CurveCounts(std::vector<CGLCurveDomain>& domains)
-{
+std::vector<std::size_t> CurveCounts(std::vector<CGLCurveDomain>& domains) {
     std::vector<std::size_t> counts;
-    for (CGLCurveDomain& d : domains)
-    {
+    for (CGLCurveDomain& d : domains) {
         std::vector<CGLCurve*> curves;
         d.GetAllCurve(curves);
         counts.push_back(curves.size());
@@ -78,10 +72,8 @@ std::vector<std::size_t> CurveCounts(std::vector<CGLCurveDomain>& domains)
     return counts;
 }
 
-TEST(OldCurveModelTest, RebuildsOuterCurvesAndHolesFromTheGeometry)
-{
-    struct Case
-    {
+TEST(OldCurveModelTest, RebuildsOuterCurvesAndHolesFromTheGeometry) {
+    struct Case {
         const char* what;
         std::vector<LegacyCurve> curves;
         std::vector<std::size_t> curvesPerDomain;
@@ -94,8 +86,7 @@ TEST(OldCurveModelTest, RebuildsOuterCurvesAndHolesFromTheGeometry)
         {"an open curve inside a closed one", {Square(0, 0, 10, 100), {{2, 2, 0, 5, 5, 0}, false, -1.0}}, {2}},
         {"a stored NaN area sorts last", {Square(2, 2, 5, std::nan("")), Square(0, 0, 10, 100)}, {2}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OldCurveModel model;
         std::vector<CGLCurveDomain> domains;
@@ -104,8 +95,7 @@ TEST(OldCurveModelTest, RebuildsOuterCurvesAndHolesFromTheGeometry)
     }
 }
 
-TEST(OldCurveModelTest, NestedSquaresGiveTheInnerOneAsHole)
-{
+TEST(OldCurveModelTest, NestedSquaresGiveTheInnerOneAsHole) {
     OldCurveModel model;
     std::vector<CGLCurveDomain> domains;
     ASSERT_TRUE(LoadOldProjectString(&model, LegacyArchive({Square(2, 2, 5, 25), Square(0, 0, 10, 100)}), domains));
@@ -115,8 +105,7 @@ TEST(OldCurveModelTest, NestedSquaresGiveTheInnerOneAsHole)
     EXPECT_NE(domains[0].GetOuterCurve().GetCurveGuid(), "{curve-1}");  // new ids
 }
 
-TEST(OldCurveModelTest, DamagedOrMissingInputFailsAndAppendsNothing)
-{
+TEST(OldCurveModelTest, DamagedOrMissingInputFailsAndAppendsNothing) {
     const std::string whole = LegacyArchive({Square(0, 0, 10, 100), Square(20, 0, 10, 100)});
     std::vector<CGLCurveDomain> domains;
     OldCurveModel model;
@@ -137,4 +126,4 @@ TEST(OldCurveModelTest, DamagedOrMissingInputFailsAndAppendsNothing)
     EXPECT_EQ(domains.size(), 2u);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@ namespace {
 
 using XY = std::vector<std::pair<float, float>>;
 
-TEST(OpenCurveJoinTest, OnlyOpenCurvesEnterAndTheFirstCopyStays)
-{
+TEST(OpenCurveJoinTest, OnlyOpenCurvesEnterAndTheFirstCopyStays) {
     OpenCurveMap map;
     AddOpenCurveToMap(map, Rect(0, 0, 1, 1));
     EXPECT_TRUE(map.empty());
@@ -22,10 +21,8 @@ TEST(OpenCurveJoinTest, OnlyOpenCurvesEnterAndTheFirstCopyStays)
 }
 
 // A from (0,0) to (10,0); the other curve meets one of A's ends in each of the four ways.
-TEST(OpenCurveJoinTest, JoinsAtBothEndsInBothDirections)
-{
-    struct Case
-    {
+TEST(OpenCurveJoinTest, JoinsAtBothEndsInBothDirections) {
+    struct Case {
         const char* name;
         XY other;
         XY joined;
@@ -51,8 +48,7 @@ TEST(OpenCurveJoinTest, JoinsAtBothEndsInBothDirections)
     }
 }
 
-TEST(OpenCurveJoinTest, JoiningFromEitherCurveGivesTheSameLine)
-{
+TEST(OpenCurveJoinTest, JoiningFromEitherCurveGivesTheSameLine) {
     OpenCurveMap map;
     CGLCurve a = Polyline({{0, 0}, {10, 0}});
     CGLCurve b = Polyline({{10, 0}, {10, 10}});
@@ -68,8 +64,7 @@ TEST(OpenCurveJoinTest, JoiningFromEitherCurveGivesTheSameLine)
     EXPECT_EQ(joinedB, (std::vector<std::string>{b.GetCurveGuid(), a.GetCurveGuid()}));
 }
 
-TEST(OpenCurveJoinTest, EndsStayFixedWhileCurvesAreAttached)
-{
+TEST(OpenCurveJoinTest, EndsStayFixedWhileCurvesAreAttached) {
     // C touches only the far end of B, which is attached first: C is not picked up.
     OpenCurveMap map;
     CGLCurve a = Polyline({{0, 0}, {10, 0}});
@@ -84,8 +79,7 @@ TEST(OpenCurveJoinTest, EndsStayFixedWhileCurvesAreAttached)
     EXPECT_EQ(PointsOf(out).back(), std::make_pair(20.0f, 0.0f));
 }
 
-TEST(OpenCurveJoinTest, UnknownOrLonelyCurvesDoNotJoin)
-{
+TEST(OpenCurveJoinTest, UnknownOrLonelyCurvesDoNotJoin) {
     OpenCurveMap map;
     CGLCurve a = Polyline({{0, 0}, {10, 0}});
     CGLCurve far = Polyline({{50, 50}, {60, 60}});
@@ -101,8 +95,7 @@ TEST(OpenCurveJoinTest, UnknownOrLonelyCurvesDoNotJoin)
     EXPECT_EQ(PointsOf(out), (XY{{0, 0}, {10, 0}}));
 }
 
-TEST(OpenCurveJoinTest, EndPointsAndRemoval)
-{
+TEST(OpenCurveJoinTest, EndPointsAndRemoval) {
     OpenCurveMap map;
     CGLCurve a = Polyline({{0, 0}, {10, 0}});
     CGLCurve b = Polyline({{5, 5}, {6, 6}, {7, 7}});
@@ -119,4 +112,4 @@ TEST(OpenCurveJoinTest, EndPointsAndRemoval)
     EXPECT_EQ(map.begin()->first, b.GetCurveGuid());
 }
 
-} // namespace
+}  // namespace

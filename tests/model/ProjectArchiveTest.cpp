@@ -18,8 +18,7 @@ namespace {
 
 const std::string kUserText = "VORSKUSER";
 
-std::string ArchiveOf(const CurveGroupMap& groups, const BoundBox& box = BoundBox())
-{
+std::string ArchiveOf(const CurveGroupMap& groups, const BoundBox& box = BoundBox()) {
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     {
         ArchiveWriter out(stream);
@@ -28,23 +27,20 @@ std::string ArchiveOf(const CurveGroupMap& groups, const BoundBox& box = BoundBo
     return stream.str();
 }
 
-ProjectArchiveFields Read(const std::string& bytes)
-{
+ProjectArchiveFields Read(const std::string& bytes) {
     std::istringstream stream(bytes, std::ios::in | std::ios::binary);
     ArchiveReader in(stream);
     return LoadProjectArchive(in);
 }
 
-std::string Bytes(std::initializer_list<int> values)
-{
+std::string Bytes(std::initializer_list<int> values) {
     std::string s;
     for (int v : values)
         s.push_back(static_cast<char>(v));
     return s;
 }
 
-std::string Count(std::uint64_t n)
-{
+std::string Count(std::uint64_t n) {
     std::string s(8, '\0');
     std::memcpy(s.data(), &n, 8);
     return s;
@@ -52,8 +48,7 @@ std::string Count(std::uint64_t n)
 
 // A piece of a square domain with a square hole and a second, open-edged domain; every
 // stored field filled.
-CGLCurveGroup SamplePiece(const std::string& id, float dx)
-{
+CGLCurveGroup SamplePiece(const std::string& id, float dx) {
     CGLCurve outer = Rect(dx, 0, dx + 100, 80);
     outer.SetDrawMess({L"outline", L"\u00e9t\u00e9 \U0001F600"});
     CGLCurveDomain withHole = DomainOf(outer, {Rect(dx + 20, 20, dx + 40, 40)});
@@ -69,8 +64,7 @@ CGLCurveGroup SamplePiece(const std::string& id, float dx)
     return piece;
 }
 
-struct CurveSummary
-{
+struct CurveSummary {
     std::string id;
     double area;
     bool closed;
@@ -79,13 +73,11 @@ struct CurveSummary
     bool operator==(const CurveSummary&) const = default;
 };
 
-std::map<std::string, std::vector<CurveSummary>> Summary(CGLCurveGroup& piece)
-{
+std::map<std::string, std::vector<CurveSummary>> Summary(CGLCurveGroup& piece) {
     std::map<std::string, std::vector<CurveSummary>> out;
     std::vector<CGLCurveDomain*> domains;
     piece.GetAllDomain(domains);
-    for (CGLCurveDomain* d : domains)
-    {
+    for (CGLCurveDomain* d : domains) {
         std::vector<CGLCurve*> curves;
         d->GetAllCurve(curves);
         for (CGLCurve* c : curves)
@@ -95,24 +87,20 @@ std::map<std::string, std::vector<CurveSummary>> Summary(CGLCurveGroup& piece)
     return out;
 }
 
-TEST(ProjectArchiveTest, EmptyDrawingIsSixtySevenBytes)
-{
+TEST(ProjectArchiveTest, EmptyDrawingIsSixtySevenBytes) {
     const std::string bytes = ArchiveOf({});
     const std::string user = Count(9) + kUserText;
     EXPECT_EQ(bytes, user + user + Count(0) + std::string(24, '\0') + Bytes({0}));
     EXPECT_EQ(bytes.size(), 67u);
 }
 
-TEST(ProjectArchiveTest, EmptyGroupListIsEightZeroBytes)
-{
+TEST(ProjectArchiveTest, EmptyGroupListIsEightZeroBytes) {
     EXPECT_EQ(SaveCurveGroupListToString({}), std::string(8, '\0'));
 }
 
-TEST(ProjectArchiveTest, RoundTripKeepsTheStoredFieldsAndDropsTheOthers)
-{
+TEST(ProjectArchiveTest, RoundTripKeepsTheStoredFieldsAndDropsTheOthers) {
     CurveGroupMap groups;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const std::string id = "{piece-" + std::to_string(i) + "}";
         groups.emplace(id, SamplePiece(id, 300.0f * static_cast<float>(i)));
     }
@@ -124,8 +112,7 @@ TEST(ProjectArchiveTest, RoundTripKeepsTheStoredFieldsAndDropsTheOthers)
     EXPECT_EQ(read.userStringB, kUserText);
     EXPECT_EQ(read.selectionBox.getSecondPt().Y(), 4.0f);
     ASSERT_EQ(read.groups.size(), 3u);
-    for (auto& [id, original] : groups)
-    {
+    for (auto& [id, original] : groups) {
         CGLCurveGroup& back = read.groups.at(id);
         EXPECT_EQ(back.GetGroupGuid(), id);
         EXPECT_TRUE(back.IsSelected());
@@ -133,8 +120,7 @@ TEST(ProjectArchiveTest, RoundTripKeepsTheStoredFieldsAndDropsTheOthers)
         EXPECT_EQ(Summary(back), Summary(original));
         std::vector<CGLCurveDomain*> domains;
         back.GetAllDomain(domains);
-        for (CGLCurveDomain* d : domains)
-        {
+        for (CGLCurveDomain* d : domains) {
             std::vector<CGLCurveDomain*> sources;
             original.GetAllDomain(sources);
             CGLCurveDomain* source = nullptr;
@@ -158,8 +144,7 @@ TEST(ProjectArchiveTest, RoundTripKeepsTheStoredFieldsAndDropsTheOthers)
     EXPECT_EQ(ArchiveOf(read.groups, read.selectionBox).size(), bytes.size());
 }
 
-TEST(ProjectArchiveTest, WideTextsAreUtf16CodeUnits)
-{
+TEST(ProjectArchiveTest, WideTextsAreUtf16CodeUnits) {
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
     {
         ArchiveWriter out(stream);
@@ -170,18 +155,15 @@ TEST(ProjectArchiveTest, WideTextsAreUtf16CodeUnits)
     EXPECT_EQ(in.WideText(), L"a\U0001F600");
 }
 
-TEST(ProjectArchiveTest, DamagedArchivesFailAndLeaveTheCallersState)
-{
+TEST(ProjectArchiveTest, DamagedArchivesFailAndLeaveTheCallersState) {
     CurveGroupMap groups;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const std::string id = "{piece-" + std::to_string(i) + "}";
         groups.emplace(id, SamplePiece(id, 300.0f * static_cast<float>(i)));
     }
     const std::string whole = ArchiveOf(groups);
     const std::string user = Count(9) + kUserText;
-    struct Case
-    {
+    struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
@@ -192,8 +174,7 @@ TEST(ProjectArchiveTest, DamagedArchivesFailAndLeaveTheCallersState)
         {"a group count of 2^64 - 1", user + user + Count(~0ull) + std::string(64, '\0')},
         {"nothing", ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(Read(c.bytes), std::exception);
     }
@@ -211,8 +192,7 @@ TEST(ProjectArchiveTest, DamagedArchivesFailAndLeaveTheCallersState)
     EXPECT_EQ(list.size(), 3u);
 }
 
-TEST(ProjectArchiveTest, FirstOfTwoEqualKeysWinsAndTrailingBytesAreIgnored)
-{
+TEST(ProjectArchiveTest, FirstOfTwoEqualKeysWinsAndTrailingBytesAreIgnored) {
     CGLCurveGroup first = SamplePiece("{first}", 0);
     CGLCurveGroup second = SamplePiece("{second}", 0);
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
@@ -236,8 +216,7 @@ TEST(ProjectArchiveTest, FirstOfTwoEqualKeysWinsAndTrailingBytesAreIgnored)
     EXPECT_EQ(read.groups.at("{key}").GetGroupGuid(), "{first}");
 }
 
-TEST(ProjectArchiveTest, CarriesUnknownKindsAndMendsNonFiniteAreas)
-{
+TEST(ProjectArchiveTest, CarriesUnknownKindsAndMendsNonFiniteAreas) {
     GeomCurve geometry(std::vector<float>{0, 0, 0, 10, 0, 0, 10, 10, 0});
     CGLCurve curve(geometry);
     std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
@@ -265,11 +244,9 @@ TEST(ProjectArchiveTest, CarriesUnknownKindsAndMendsNonFiniteAreas)
 
 // An independent reader, written in Python from the layout tables, lists the same groups,
 // domains, curve ids, counts and boxes as the program.
-TEST(ProjectArchiveTest, IndependentReaderListsTheSameDrawing)
-{
+TEST(ProjectArchiveTest, IndependentReaderListsTheSameDrawing) {
     CurveGroupMap groups;
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         const std::string id = "{piece-" + std::to_string(i) + "}";
         groups.emplace(id, SamplePiece(id, 300.0f * static_cast<float>(i)));
     }
@@ -301,8 +278,7 @@ TEST(ProjectArchiveTest, IndependentReaderListsTheSameDrawing)
     own << "user " << read.userStringB << " " << read.userStringA << "\n";
     std::istringstream order(listing);
     std::string line;
-    while (std::getline(order, line))
-    {
+    while (std::getline(order, line)) {
         if (line.rfind("group ", 0) != 0)
             continue;
         const std::string id = line.substr(6, line.find(' ', 6) - 6);
@@ -313,20 +289,17 @@ TEST(ProjectArchiveTest, IndependentReaderListsTheSameDrawing)
         for (CGLCurveDomain* d : list)
             domains[d->GetDomainGuid()] = d;
         own << "group " << id << " domains " << domains.size() << "\n";
-        for (auto& [domainId, domain] : domains)
-        {
+        for (auto& [domainId, domain] : domains) {
             std::vector<CGLCurve*> curves;
             domain->GetAllCurve(curves);
             own << " domain " << domainId << " outer " << domain->GetOuterCurveGuid() << " curves " << curves.size()
                 << " triangles " << domain->GetTriIndices().size() / 3 << "\n";
-            for (CGLCurve* c : curves)
-            {
+            for (CGLCurve* c : curves) {
                 const BoundBox& b = c->GetGeomCurve().getRect();
                 char text[256];
                 std::snprintf(text, sizeof text, "  curve %s points %zu closed %d box %.3f %.3f %.3f %.3f\n",
                               c->GetCurveGuid().c_str(), c->GetGeomCurve().GetPolyLine().size() / 3,
-                              c->GetGeomCurve().isClosed() ? 1 : 0, b.getMinX(), b.getMinY(), b.getMaxX(),
-                              b.getMaxY());
+                              c->GetGeomCurve().isClosed() ? 1 : 0, b.getMinX(), b.getMinY(), b.getMaxX(), b.getMaxY());
                 own << text;
             }
         }
@@ -335,4 +308,4 @@ TEST(ProjectArchiveTest, IndependentReaderListsTheSameDrawing)
     EXPECT_EQ(listing, own.str());
 }
 
-} // namespace
+}  // namespace

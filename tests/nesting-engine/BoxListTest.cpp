@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(BoxListOverlapArea, SweepsRowsOfBothLists)
-{
+TEST(BoxListOverlapArea, SweepsRowsOfBothLists) {
     // a: two rows; b: one tall row straddling both and one above.
     const BoxList a{{{{0, 10, 0, 10}, {20, 30, 0, 10}}, {{0, 30, 10, 20}}}};
     const BoxList b{{{{5, 25, 5, 15}}, {{0, 100, 15, 40}}}};
@@ -19,8 +18,7 @@ TEST(BoxListOverlapArea, SweepsRowsOfBothLists)
     EXPECT_EQ(BoxListOverlapArea(a, {}), 0);
 }
 
-TEST(BoxListTranslate, MovesEveryBox)
-{
+TEST(BoxListTranslate, MovesEveryBox) {
     BoxList list{{{{0, 10, 0, 10}, {20, 30, 0, 10}}, {{0, 30, 10, 20}}}};
     BoxListTranslate(list, 5, -5);
     BoxListTranslateX(list, 1);

@@ -12,10 +12,9 @@ using namespace layouttest;
 
 namespace {
 
-std::vector<nx_part*> MixedParts()
-{
-    const double sizes[10][2] = {{400, 300}, {250, 250}, {600, 120}, {180, 90}, {320, 500},
-                                 {150, 700}, {90, 90}, {420, 210}, {260, 140}, {700, 330}};
+std::vector<nx_part*> MixedParts() {
+    const double sizes[10][2] = {{400, 300}, {250, 250}, {600, 120}, {180, 90},  {320, 500},
+                                 {150, 700}, {90, 90},   {420, 210}, {260, 140}, {700, 330}};
     std::vector<nx_part*> parts;
     for (int id = 0; id < 10; ++id)
         parts.push_back(RectPart(id, id % 3 == 0 ? 2 : 1, sizes[id][0], sizes[id][1], 2));
@@ -29,8 +28,7 @@ struct PhaseRun {
 
     explicit PhaseRun(std::vector<nx_part*> parts) : job(std::move(parts), 1520, 15000) {}
 
-    void Run(double budget, unsigned start, unsigned end)
-    {
+    void Run(double budget, unsigned start, unsigned end) {
         NestEngine& engine = *job.engine;
         if (!engine.nfpGenerator)
             engine.nfpGenerator = std::move(job.generator);
@@ -43,8 +41,7 @@ struct PhaseRun {
         printed = testing::internal::GetCapturedStdout();
     }
 
-    int PlacedCount() const
-    {
+    int PlacedCount() const {
         int placed = 0;
         for (const PartInstance* instance : job.engine->instances)
             placed += instance->sheetIndex != -1;
@@ -52,10 +49,9 @@ struct PhaseRun {
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST(RunConstructive, LaysOutEveryInstanceSoundlyAndOffersIt)
-{
+TEST(RunConstructive, LaysOutEveryInstanceSoundlyAndOffersIt) {
     PhaseRun run(MixedParts());
     ASSERT_NE(run.job.engine, nullptr);
     NestEngine& engine = *run.job.engine;
@@ -78,8 +74,7 @@ TEST(RunConstructive, LaysOutEveryInstanceSoundlyAndOffersIt)
     }
 }
 
-TEST(RunConstructive, OneTypeNeedsNoDeepening)
-{
+TEST(RunConstructive, OneTypeNeedsNoDeepening) {
     PhaseRun run({RectPart(4, 5, 300, 200, 2)});
     ASSERT_NE(run.job.engine, nullptr);
     run.Run(5.0, 0, 5);
@@ -87,8 +82,7 @@ TEST(RunConstructive, OneTypeNeedsNoDeepening)
     EXPECT_EQ(run.PlacedCount(), 5);
 }
 
-TEST(RunConstructive, TooSmallABudgetRunsNoTrial)
-{
+TEST(RunConstructive, TooSmallABudgetRunsNoTrial) {
     PhaseRun run(MixedParts());
     ASSERT_NE(run.job.engine, nullptr);
     run.Run(0.4, 0, static_cast<unsigned>(run.job.engine->instances.size()));
@@ -97,8 +91,7 @@ TEST(RunConstructive, TooSmallABudgetRunsNoTrial)
 }
 
 // A second range is laid out around the first one's best layout, which stays where it was.
-TEST(RunConstructive, LaterRangeKeepsTheEarlierPlaces)
-{
+TEST(RunConstructive, LaterRangeKeepsTheEarlierPlaces) {
     PhaseRun run(MixedParts());
     ASSERT_NE(run.job.engine, nullptr);
     NestEngine& engine = *run.job.engine;
@@ -118,4 +111,3 @@ TEST(RunConstructive, LaterRangeKeepsTheEarlierPlaces)
     LayoutBuilder frame(*engine.nfpGenerator, *engine.occupancy, engine.instances, 0, static_cast<int32_t>(n));
     ExpectSoundLayout(engine.instances, frame);
 }
-

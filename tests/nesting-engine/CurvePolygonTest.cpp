@@ -11,22 +11,19 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-nx_contour Contour(std::vector<nx_point> points)
-{
+nx_contour Contour(std::vector<nx_point> points) {
     nx_contour contour;
     contour.points = std::move(points);
     return contour;
 }
 
-double Distance(PointD a, PointD b)
-{
+double Distance(PointD a, PointD b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-} // namespace
+}  // namespace
 
-TEST(BuildCurvePolygon, OnePointIsAFullCircle)
-{
+TEST(BuildCurvePolygon, OnePointIsAFullCircle) {
     const CurvePolygon circle = BuildCurvePolygon(Contour({{3, 4, false, 5}}));
     EXPECT_EQ(circle.kind, 1);
     EXPECT_NEAR(circle.area, 78.53981633974483, 1e-12);
@@ -36,8 +33,7 @@ TEST(BuildCurvePolygon, OnePointIsAFullCircle)
     EXPECT_DOUBLE_EQ(circle.box.maxY, 9);
 }
 
-TEST(BuildCurvePolygon, ClockwiseSquareComesOutCounterClockwise)
-{
+TEST(BuildCurvePolygon, ClockwiseSquareComesOutCounterClockwise) {
     const CurvePolygon square = BuildCurvePolygon(Contour({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
     EXPECT_EQ(square.kind, 0);
     EXPECT_EQ(square.segments.size(), 4u);
@@ -50,22 +46,19 @@ TEST(BuildCurvePolygon, ClockwiseSquareComesOutCounterClockwise)
     EXPECT_GT(twice, 0);
 }
 
-TEST(BuildCurvePolygon, ClosingSegmentOnlyForARealGap)
-{
+TEST(BuildCurvePolygon, ClosingSegmentOnlyForARealGap) {
     struct Case {
         double gap;
         size_t segments;
     };
     for (const Case& c : {Case{0.0, 3}, Case{0.002, 3}, Case{0.004, 4}, Case{-0.004, 4}}) {
         // Three sides of a square, the fourth point coming back near the first.
-        const CurvePolygon polygon = BuildCurvePolygon(
-            Contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {c.gap, 0}}));
+        const CurvePolygon polygon = BuildCurvePolygon(Contour({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {c.gap, 0}}));
         EXPECT_EQ(polygon.segments.size(), c.segments + 1) << "gap " << c.gap;
     }
 }
 
-TEST(BuildCurvePolygon, ArcsGiveTrueAreasDirectionsAndBoxes)
-{
+TEST(BuildCurvePolygon, ArcsGiveTrueAreasDirectionsAndBoxes) {
     // Half disc of radius 10: the arc from (10, 0) through (0, 10) to (-10, 0), closed by a line.
     const CurvePolygon half = BuildCurvePolygon(Contour({{10, 0}, {0, 10, true}, {-10, 0}}));
     ASSERT_EQ(half.segments.size(), 2u);
@@ -98,14 +91,12 @@ TEST(BuildCurvePolygon, ArcsGiveTrueAreasDirectionsAndBoxes)
     EXPECT_TRUE(sawArc);
 
     // A square of side 20 with a clockwise (inward) half circle of radius 10 taken from its top.
-    const CurvePolygon notched = BuildCurvePolygon(
-        Contour({{-10, -10}, {10, -10}, {10, 10}, {0, 0, true}, {-10, 10}}));
+    const CurvePolygon notched = BuildCurvePolygon(Contour({{-10, -10}, {10, -10}, {10, 10}, {0, 0, true}, {-10, 10}}));
     EXPECT_NEAR(notched.area, 400 - 50 * kPi, 1e-9);
     EXPECT_FALSE(std::get<ArcSegment>(notched.segments[2]).ccw);
 }
 
-TEST(BuildCurvePolygon, DegenerateInputDoesNotBreakTheKernel)
-{
+TEST(BuildCurvePolygon, DegenerateInputDoesNotBreakTheKernel) {
     EXPECT_TRUE(BuildCurvePolygon(Contour({})).segments.empty());
     EXPECT_EQ(BuildCurvePolygon(Contour({})).area, 0.0);
 
@@ -121,8 +112,7 @@ TEST(BuildCurvePolygon, DegenerateInputDoesNotBreakTheKernel)
     EXPECT_NEAR(wrapped.area, kPi * 50, 1e-9);
 }
 
-TEST(AppendArcOutside, PointCountsFollowTheSweep)
-{
+TEST(AppendArcOutside, PointCountsFollowTheSweep) {
     PointDList full;
     AppendArcOutside({0, 0}, 10, 0, 2 * kPi, full, true);
     // 64 steps: start, 32 outside and 31 on-circle points alternating, end.
@@ -143,7 +133,7 @@ TEST(AppendArcOutside, PointCountsFollowTheSweep)
 
     PointDList quarter;
     AppendArcOutside({0, 0}, 10, 0, kPi / 2, quarter, false);
-    EXPECT_EQ(quarter.size(), 16u);   // start and 15 inner points of 16 steps
+    EXPECT_EQ(quarter.size(), 16u);  // start and 15 inner points of 16 steps
 
     PointDList tiny;
     AppendArcOutside({0, 0}, 10, 0, 2 * kPi / 180, tiny, false);
@@ -153,8 +143,7 @@ TEST(AppendArcOutside, PointCountsFollowTheSweep)
     EXPECT_NEAR(tiny[2].x, 10 * std::cos(2 * kPi / 180), 1e-12);
 }
 
-TEST(AppendArcOutside, PolylineEnclosesTheArc)
-{
+TEST(AppendArcOutside, PolylineEnclosesTheArc) {
     PointDList points;
     AppendArcOutside({1, 2}, 7, 0.3, 2.0, points, true);
     // Every chord stays outside the circle: its midpoint is at least the radius away.
@@ -164,8 +153,7 @@ TEST(AppendArcOutside, PolylineEnclosesTheArc)
     }
 }
 
-TEST(ArcSegment, ClockwiseArcStopsTwoStepsBeforeItsEnd)
-{
+TEST(ArcSegment, ClockwiseArcStopsTwoStepsBeforeItsEnd) {
     // Clockwise from 90 to 3 degrees about the origin: 87 degrees make 17 steps.
     const double end = 3 * kPi / 180;
     const ArcSegment arc(false, {0, 10}, {10 * std::cos(end), 10 * std::sin(end)}, {0, 0}, 10);
@@ -180,8 +168,7 @@ TEST(ArcSegment, ClockwiseArcStopsTwoStepsBeforeItsEnd)
     EXPECT_NEAR(std::atan2(points.back().y, points.back().x), (90 - 15 * step) * kPi / 180, 1e-9);
 }
 
-TEST(RotateCurvePolygon, TurnsSegmentsKeepsAreaAndCircles)
-{
+TEST(RotateCurvePolygon, TurnsSegmentsKeepsAreaAndCircles) {
     const CurvePolygon half = BuildCurvePolygon(Contour({{10, 0}, {0, 10, true}, {-10, 0}}));
     const CurvePolygon turned = RotateCurvePolygon(half, kPi / 2);
     EXPECT_DOUBLE_EQ(turned.area, half.area);

@@ -18,8 +18,7 @@ struct Job {
     std::vector<std::unique_ptr<nx_part>> owned;
     std::vector<nx_part*> parts;
 
-    Job()
-    {
+    Job() {
         sheet.set_size(1520, 15000);
         sheet.set_margins(5, 5, 5, 5);
         for (int id : {0, 1}) {
@@ -38,13 +37,11 @@ struct Job {
 // Each test process gets a runtime folder of its own, so parallel tests do not share the marker.
 class EngineInterface : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         nxetest::UsePrivateRuntimeFolder();
         testing::internal::CaptureStdout();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         nx_stop();
         WaitClosed();
         nx_free();
@@ -53,10 +50,9 @@ protected:
     static bool WaitClosed() { return nxetest::WaitClosed(10000); }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(EngineInterface, OneEngineAtATime)
-{
+TEST_F(EngineInterface, OneEngineAtATime) {
     Job job;
     EXPECT_EQ(job.Init(), NX_INIT_OK);
     Job second;
@@ -65,8 +61,7 @@ TEST_F(EngineInterface, OneEngineAtATime)
     EXPECT_EQ(second.Init(), NX_INIT_OK);
 }
 
-TEST_F(EngineInterface, RefusedJobLeavesNoEngine)
-{
+TEST_F(EngineInterface, RefusedJobLeavesNoEngine) {
     Job job;
     job.parts[0]->id = 70000;
     EXPECT_EQ(job.Init(), NX_INIT_JOB_REFUSED);
@@ -75,8 +70,7 @@ TEST_F(EngineInterface, RefusedJobLeavesNoEngine)
     EXPECT_EQ(job.Init(), NX_INIT_OK);
 }
 
-TEST_F(EngineInterface, MarkerHeldByAnotherProcess)
-{
+TEST_F(EngineInterface, MarkerHeldByAnotherProcess) {
     int ready[2], release[2];
     ASSERT_EQ(pipe(ready), 0);
     ASSERT_EQ(pipe(release), 0);
@@ -108,9 +102,8 @@ TEST_F(EngineInterface, MarkerHeldByAnotherProcess)
     EXPECT_EQ(job.Init(), NX_INIT_OK);
 }
 
-TEST_F(EngineInterface, RunQueryAndClose)
-{
-    EXPECT_FALSE(nx_run(1, 1, 2));   // no engine
+TEST_F(EngineInterface, RunQueryAndClose) {
+    EXPECT_FALSE(nx_run(1, 1, 2));  // no engine
     nx_result none{0, 0, nullptr, 0.0, 0.0, 0};
     EXPECT_FALSE(nx_query(&none, false));
     EXPECT_TRUE(nx_closed());
@@ -132,8 +125,7 @@ TEST_F(EngineInterface, RunQueryAndClose)
     EXPECT_FALSE(nx_run(1, 1, 2));
 }
 
-TEST_F(EngineInterface, RunPrintsItsThreadCount)
-{
+TEST_F(EngineInterface, RunPrintsItsThreadCount) {
     Job job;
     ASSERT_EQ(job.Init(), NX_INIT_OK);
     testing::internal::GetCapturedStdout();

@@ -23,24 +23,23 @@ constexpr double kLeft = 10.0, kRight = 20.0, kBottom = 5.0, kTop = 15.0;
 constexpr int kLongJobTypes = 40;
 
 struct LayoutJob : TestJob {
-    LayoutJob()
-    {
+    LayoutJob() {
         sheet.set_size(kWidth, kLength);
         sheet.set_margins(kLeft, kRight, kBottom, kTop);
-        const double sizes[10][2] = {{400, 300}, {250, 250}, {600, 120}, {180, 90}, {320, 500},
-                                     {150, 700}, {90, 90}, {420, 210}, {260, 140}, {700, 330}};
+        const double sizes[10][2] = {{400, 300}, {250, 250}, {600, 120}, {180, 90},  {320, 500},
+                                     {150, 700}, {90, 90},   {420, 210}, {260, 140}, {700, 330}};
         for (int id = 0; id < 10; ++id) {
             const double w = sizes[id][0], h = sizes[id][1];
             Add(id, id % 3 == 0 ? 2 : 1, {{{0, 0}, {w, 0}, {w, h}, {0, h}}});
         }
-        Add(10, 2, {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}},
-                    {{120, 20}, {180, 20}, {180, 60}, {120, 60}}});
+        Add(10, 2,
+            {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}},
+             {{120, 20}, {180, 20}, {180, 60}, {120, 60}}});
     }
 
     // typeCount rectangles of different sizes, one copy each: many part types make the
     // constructive phase long.
-    explicit LayoutJob(int typeCount)
-    {
+    explicit LayoutJob(int typeCount) {
         sheet.set_size(kWidth, kLength);
         sheet.set_margins(kLeft, kRight, kBottom, kTop);
         for (int id = 0; id < typeCount; ++id) {
@@ -54,8 +53,7 @@ struct LayoutJob : TestJob {
 // checked by Clipper on the caller's own shapes; the reported length is the used one: from the
 // inner region's left end (half a gap before the left margin) to the largest right edge plus
 // half a gap.
-void ExpectSoundLayout(LayoutJob& job, const nx_result& result)
-{
+void ExpectSoundLayout(LayoutJob& job, const nx_result& result) {
     const int copies = job.CopyCount();
     ASSERT_EQ(result.count, copies);
     EXPECT_EQ(result.sheets, 1);
@@ -78,13 +76,11 @@ void ExpectSoundLayout(LayoutJob& job, const nx_result& result)
 
 class EngineLayout : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         UsePrivateRuntimeFolder();
         testing::internal::CaptureStdout();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         nx_stop();
         WaitClosed();
         nx_free();
@@ -95,10 +91,9 @@ protected:
     static bool WaitClosed() { return nxetest::WaitClosed(30000); }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap)
-{
+TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap) {
     LayoutJob job;
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
     ASSERT_TRUE(nx_run(1, 1, 2));
@@ -120,8 +115,7 @@ TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap)
 
 // The compacted layout a finalizing query gives is as sound, no longer, and its length is the
 // one its parts use.
-TEST_F(EngineLayout, FinalizedLayoutIsSoundAndNoLonger)
-{
+TEST_F(EngineLayout, FinalizedLayoutIsSoundAndNoLonger) {
     LayoutJob job;
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
     ASSERT_TRUE(nx_run(1, 1, 2));
@@ -145,8 +139,7 @@ TEST_F(EngineLayout, FinalizedLayoutIsSoundAndNoLonger)
 
 // A long run (no first group, ten minutes of budget) goes on through nx_free, and nx_stop ends
 // it within a second; only then does nx_free release the engine.
-TEST_F(EngineLayout, StopEndsALongRun)
-{
+TEST_F(EngineLayout, StopEndsALongRun) {
     LayoutJob job(kLongJobTypes);
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
     ASSERT_TRUE(nx_run(600, 600, 2));
@@ -182,8 +175,7 @@ namespace {
 
 // A ring turned by degrees about the origin and centred on its bounding box, as the job
 // builder hands parts over.
-Ring SlantedAndCentred(std::vector<Ring::value_type> points, double degrees)
-{
+Ring SlantedAndCentred(std::vector<Ring::value_type> points, double degrees) {
     const double a = degrees * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
     double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
     for (nx_point& p : points) {
@@ -196,13 +188,12 @@ Ring SlantedAndCentred(std::vector<Ring::value_type> points, double degrees)
     return points;
 }
 
-} // namespace
+}  // namespace
 
 // Rotation mode 3, the nesting dialog's choice: each part is first turned to its minimum
 // bounding rectangle. Slanted shapes, whose turned box centre is not their own, land where
 // the caller puts them still inside the margins and the gap apart.
-TEST_F(EngineLayout, PartsTurnedToTheirMinimumRectangleAreSound)
-{
+TEST_F(EngineLayout, PartsTurnedToTheirMinimumRectangleAreSound) {
     LayoutJob job(0);
     // Rectilinear shapes given slanted: turned to their minimum rectangle they are upright.
     const std::vector<std::pair<std::vector<nx_point>, double>> shapes = {

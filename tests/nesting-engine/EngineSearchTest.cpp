@@ -18,31 +18,30 @@ namespace {
 constexpr double kGap = 2.0;
 constexpr double kWidth = 420.0;
 constexpr double kLength = 9000.0;
-constexpr double kBarInterval = 3000.0;   // four 20 mm bars, the first 3000 mm into the inner region
+constexpr double kBarInterval = 3000.0;  // four 20 mm bars, the first 3000 mm into the inner region
 constexpr double kBarWidth = 20.0;
 // Margins 0: the inner region reaches half the gap past every sheet edge.
 const Ring kDefect = {{600, 150}, {700, 150}, {700, 260}, {600, 260}};
 
 struct SearchJob : TestJob {
-    SearchJob()
-    {
+    SearchJob() {
         sheet.set_size(kWidth, kLength);
         sheet.bar_interval = kBarInterval;
         sheet.add_defect(new nx_contour{kDefect});
         const double sizes[9][2] = {{400, 300}, {250, 250}, {600, 120}, {180, 90}, {320, 400},
-                                    {150, 390}, {90, 90}, {420, 210}, {260, 140}};
+                                    {150, 390}, {90, 90},   {420, 210}, {260, 140}};
         for (int id = 0; id < 9; ++id) {
             const double w = sizes[id][0], h = sizes[id][1];
             Add(id, id % 3 == 0 ? 3 : 2, {{{0, 0}, {w, 0}, {w, h}, {0, h}}});
         }
-        Add(9, 3, {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}},
-                   {{120, 20}, {180, 20}, {180, 60}, {120, 60}}});
+        Add(9, 3,
+            {{{0, 0}, {300, 0}, {300, 80}, {80, 80}, {80, 200}, {0, 200}},
+             {{120, 20}, {180, 20}, {180, 60}, {120, 60}}});
     }
 };
 
 // The sheet's fixed obstacles in sheet coordinates: the bars across the inner region and the defect.
-std::vector<ClipperLib::Paths> Obstacles()
-{
+std::vector<ClipperLib::Paths> Obstacles() {
     std::vector<ClipperLib::Paths> obstacles;
     const double innerLeft = -kGap / 2, innerBottom = -kGap / 2, innerTop = kWidth + kGap / 2;
     double start = innerLeft + kBarInterval;
@@ -58,7 +57,7 @@ std::vector<ClipperLib::Paths> Obstacles()
 struct Outcome {
     double value = 0.0;
     double length = 0.0;
-    double seconds = 0.0;   // from nx_run to the end of the run
+    double seconds = 0.0;  // from nx_run to the end of the run
     std::vector<nx_placement> placements;
     std::string printed;
 };
@@ -66,16 +65,14 @@ struct Outcome {
 class EngineSearch : public testing::Test {
 protected:
     void SetUp() override { UsePrivateRuntimeFolder(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         nx_stop();
         WaitClosed(30000);
         nx_free();
     }
 
     // A whole run with every type in the first group, so that searchTime bounds the search.
-    static Outcome RunJob(SearchJob& job, double searchTime, double totalTime)
-    {
+    static Outcome RunJob(SearchJob& job, double searchTime, double totalTime) {
         Outcome outcome;
         testing::internal::CaptureStdout();
         const int init = nx_init(&job.sheet, static_cast<int>(job.parts.size()), &job.parts, kGap);
@@ -98,10 +95,9 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects)
-{
+TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects) {
     SearchJob constructiveJob;
     const Outcome constructive = RunJob(constructiveJob, 0.0, 60.0);
     // The search time counts from the start of the run: give the search 3 s beyond what the
@@ -127,8 +123,7 @@ TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects
         << "every copy placed";
 }
 
-TEST_F(EngineSearch, StopEndsASearchWithinASecond)
-{
+TEST_F(EngineSearch, StopEndsASearchWithinASecond) {
     SearchJob job;
     testing::internal::CaptureStdout();
     ASSERT_EQ(nx_init(&job.sheet, static_cast<int>(job.parts.size()), &job.parts, kGap), NX_INIT_OK);

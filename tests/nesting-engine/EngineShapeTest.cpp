@@ -6,14 +6,13 @@
 
 #include <numbers>
 
-TEST(ConvertPart, CopiesTheRecordAndSubtractsHoles)
-{
+TEST(ConvertPart, CopiesTheRecordAndSubtractsHoles) {
     nx_part part;
     part.id = 12;
     part.quantity = 4;
     part.rotation = 2;
     part.outline = new nx_contour;
-    part.outline->points = {{0, 0}, {0, 20}, {40, 20}, {40, 0}};   // clockwise
+    part.outline->points = {{0, 0}, {0, 20}, {40, 20}, {40, 0}};  // clockwise
     part.holes.push_back(new nx_contour);
     part.holes.back()->points = {{20, 10, false, 5}};
 
@@ -32,8 +31,7 @@ TEST(ConvertPart, CopiesTheRecordAndSubtractsHoles)
     EXPECT_EQ(copy.holes.size(), 1u);
 }
 
-TEST(ConvertSheet, RectangleFromLengthAndWidthLessDefects)
-{
+TEST(ConvertSheet, RectangleFromLengthAndWidthLessDefects) {
     nx_strip_with_hole sheet;
     sheet.set_size(1000, 3000);
     sheet.set_margins(10, 20, 30, 40);

@@ -7,17 +7,26 @@
 
 namespace {
 
-__int128 AsInt128(const Wide128& w)
-{
+__int128 AsInt128(const Wide128& w) {
     return static_cast<__int128>(static_cast<unsigned __int128>(static_cast<uint64_t>(w.high)) << 64 | w.low);
 }
 
-} // namespace
+}  // namespace
 
-TEST(ExactFraction, MulWideMatchesA128BitProduct)
-{
-    const int64_t values[] = {0, 1, -1, 3, -7, 0xffffffffLL, -0xffffffffLL, 0x100000000LL, INT64_MAX, INT64_MIN + 1,
-                              INT64_MIN, 4611686018427387904LL, -3037000500LL};
+TEST(ExactFraction, MulWideMatchesA128BitProduct) {
+    const int64_t values[] = {0,
+                              1,
+                              -1,
+                              3,
+                              -7,
+                              0xffffffffLL,
+                              -0xffffffffLL,
+                              0x100000000LL,
+                              INT64_MAX,
+                              INT64_MIN + 1,
+                              INT64_MIN,
+                              4611686018427387904LL,
+                              -3037000500LL};
     for (int64_t a : values) {
         for (int64_t b : values) {
             EXPECT_TRUE(AsInt128(MulWide(a, b)) == static_cast<__int128>(a) * b) << a << " * " << b;
@@ -31,8 +40,7 @@ TEST(ExactFraction, MulWideMatchesA128BitProduct)
     }
 }
 
-TEST(ExactFraction, ComparesWithEitherSignOfDenominator)
-{
+TEST(ExactFraction, ComparesWithEitherSignOfDenominator) {
     const struct {
         Fraction a, b;
         int order;
@@ -42,7 +50,7 @@ TEST(ExactFraction, ComparesWithEitherSignOfDenominator)
         {{-1, -2}, {1, 3}, 1},  // 0.5 > 0.333
         {{1, 3}, {-1, -2}, -1},
         {{-3, -4}, {-3, -4}, 0},
-        {{3, -4}, {-1, 2}, -1}, // -0.75 < -0.5
+        {{3, -4}, {-1, 2}, -1},  // -0.75 < -0.5
         {{-1, 2}, {3, -4}, 1},
         {{15, 10}, {1, 1}, 1},
         {{-15, -10}, {1, 1}, 1},

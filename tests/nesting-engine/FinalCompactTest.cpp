@@ -17,8 +17,7 @@ namespace {
 constexpr int64_t kMm = 1000;
 
 // Gives the engine the job's no-fit polygons and the run's second set of instances.
-void PrepareForCompaction(Job& job)
-{
+void PrepareForCompaction(Job& job) {
     NestEngine& engine = *job.engine;
     engine.nfpGenerator = std::move(job.generator);
     for (const PartInstance* instance : engine.instances)
@@ -27,8 +26,7 @@ void PrepareForCompaction(Job& job)
 }
 
 // Places an instance in orientation code with its bounding box's lower-left corner at (x0, y0).
-void Put(Solution& layout, const PartInstance& instance, int code, int64_t x0, int64_t y0)
-{
+void Put(Solution& layout, const PartInstance& instance, int code, int64_t x0, int64_t y0) {
     PartInstance probe(instance.type, 0);
     probe.SetOrientation(code);
     SolutionEntry& entry = layout.entries[instance.instanceKey];
@@ -45,10 +43,10 @@ struct Placed {
     std::vector<PartInstance*> list;
     std::map<uint32_t, PartInstance*> byKey;
 
-    Placed(const NestEngine& engine, const Solution& layout)
-    {
+    Placed(const NestEngine& engine, const Solution& layout) {
         for (const PartInstance* instance : engine.instances) {
-            owned.push_back(std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
+            owned.push_back(
+                std::make_unique<PartInstance>(instance->type, static_cast<int>(instance->typeKey & 0xFFFF)));
             list.push_back(owned.back().get());
             byKey[instance->instanceKey] = owned.back().get();
         }
@@ -56,23 +54,20 @@ struct Placed {
     }
 };
 
-double Overlap(const PartInstance& a, const PartInstance& b)
-{
+double Overlap(const PartInstance& a, const PartInstance& b) {
     return nfptest::OverlapArea(*a.type->variants[a.Orientation()], *b.type->variants[b.Orientation()],
                                 int64_t(b.x) - a.x, int64_t(b.y) - a.y);
 }
 
-std::vector<nx_part*> MixedParts()
-{
+std::vector<nx_part*> MixedParts() {
     return {RectPart(1, 2, 400, 300, 2), RectPart(2, 2, 250, 250, 2), RectPart(3, 3, 180, 90, 2), LPart(4, 2)};
 }
 
-} // namespace
+}  // namespace
 
 // A layout with every part far from its neighbours settles down and left, without overlaps, and
 // the query reports the length the compacted parts really use.
-TEST(FinalCompact, LooseLayoutSettlesDownAndLeftAndReportsItsTrueLength)
-{
+TEST(FinalCompact, LooseLayoutSettlesDownAndLeftAndReportsItsTrueLength) {
     Job job(MixedParts(), 1520, 15000);
     ASSERT_NE(job.engine, nullptr);
     NestEngine& engine = *job.engine;
@@ -137,17 +132,15 @@ TEST(FinalCompact, LooseLayoutSettlesDownAndLeftAndReportsItsTrueLength)
 }
 
 // A bar stops a part sliding left and a defect stops one falling; neither obstacle moves.
-TEST(FinalCompact, BarsAndDefectsStopTheMoves)
-{
-    Job job({RectPart(1, 1, 100, 100), RectPart(2, 1, 100, 100)}, 1520, 15000, 0, 2.0,
-            [](nx_strip_with_hole& sheet) {
-                sheet.bar_interval = 3000;
-                sheet.add_defect(new nx_contour{{{1000, 0}, {2000, 0}, {2000, 200}, {1000, 200}}});
-            });
+TEST(FinalCompact, BarsAndDefectsStopTheMoves) {
+    Job job({RectPart(1, 1, 100, 100), RectPart(2, 1, 100, 100)}, 1520, 15000, 0, 2.0, [](nx_strip_with_hole& sheet) {
+        sheet.bar_interval = 3000;
+        sheet.add_defect(new nx_contour{{{1000, 0}, {2000, 0}, {2000, 200}, {1000, 200}}});
+    });
     ASSERT_NE(job.engine, nullptr);
     NestEngine& engine = *job.engine;
     const auto& obstacles = engine.occupancy->obstacles;
-    ASSERT_EQ(obstacles.size(), 5u);   // four bars, then the defect
+    ASSERT_EQ(obstacles.size(), 5u);  // four bars, then the defect
     const PartInstance& bar = *obstacles[0];
     const PartInstance& defect = *obstacles[4];
     ASSERT_EQ(bar.x0, 3000 * kMm);
@@ -187,14 +180,12 @@ TEST(FinalCompact, BarsAndDefectsStopTheMoves)
         EXPECT_EQ(now, obstacleBoxes[k]) << k;
     }
     EXPECT_EQ(engine.bestLayout.length, standing.x1);
-    EXPECT_DOUBLE_EQ(engine.bestValue,
-                     2 * ReferenceArea(*hanging.type) / double(engine.sheet->usableArea));
+    EXPECT_DOUBLE_EQ(engine.bestValue, 2 * ReferenceArea(*hanging.type) / double(engine.sheet->usableArea));
 }
 
 // Before a run has made the no-fit polygons there is nothing to compact with: the best layout,
 // its value and its length stay as they were, and a finalizing query writes them unchanged.
-TEST(FinalCompact, WithoutNoFitPolygonsNothingChanges)
-{
+TEST(FinalCompact, WithoutNoFitPolygonsNothingChanges) {
     Job job({RectPart(1, 2, 100, 100)}, 1520, 15000);
     ASSERT_NE(job.engine, nullptr);
     NestEngine& engine = *job.engine;

@@ -4,15 +4,13 @@
 
 namespace {
 
-IntShape Outline(const PointList& points)
-{
+IntShape Outline(const PointList& points) {
     IntShape shape;
     shape.outline = MakeIntPolygon(points, 0);
     return shape;
 }
 
-int64_t Area(const BoxList& list)
-{
+int64_t Area(const BoxList& list) {
     int64_t area = 0;
     for (const auto& row : list.rows) {
         for (const Box& box : row)
@@ -21,8 +19,7 @@ int64_t Area(const BoxList& list)
     return area;
 }
 
-void ExpectWellFormed(const BoxList& list)
-{
+void ExpectWellFormed(const BoxList& list) {
     int64_t previousTop = INT64_MIN;
     for (const auto& row : list.rows) {
         ASSERT_FALSE(row.empty());
@@ -40,10 +37,9 @@ void ExpectWellFormed(const BoxList& list)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(BuildInnerRects, RectangleBecomesOneBox)
-{
+TEST(BuildInnerRects, RectangleBecomesOneBox) {
     BoxList list;
     PartInnerRects(Outline({{0, 0}, {1000, 0}, {1000, 400}, {0, 400}}), 400, list);
     ExpectWellFormed(list);
@@ -52,8 +48,7 @@ TEST(BuildInnerRects, RectangleBecomesOneBox)
     EXPECT_EQ(list.rows[0][0], (Box{0, 1000, 0, 400}));
 }
 
-TEST(BuildInnerRects, LShapeRectanglesStayInsideTheShape)
-{
+TEST(BuildInnerRects, LShapeRectanglesStayInsideTheShape) {
     // An L of 1000 by 1000 with arms 300 wide; the missing square is x > 300 and y > 300.
     const IntShape shape = Outline({{0, 0}, {1000, 0}, {1000, 300}, {300, 300}, {300, 1000}, {0, 1000}});
     BoxList list;
@@ -72,8 +67,7 @@ TEST(BuildInnerRects, LShapeRectanglesStayInsideTheShape)
     EXPECT_LE(Area(list), shapeArea * 11 / 10);
 }
 
-TEST(BuildInnerRects, ThinRowGetsACentredBox)
-{
+TEST(BuildInnerRects, ThinRowGetsACentredBox) {
     // A thin diagonal sliver: no column is covered enough, each row gets one centred box.
     const IntShape sliver = Outline({{0, 0}, {20, 0}, {1000, 980}, {1000, 1000}, {980, 1000}, {0, 20}});
     BoxList list;
@@ -87,8 +81,7 @@ TEST(BuildInnerRects, ThinRowGetsACentredBox)
 
 // A shape many thousand steps across (a tiny part's step, a wide gap) is cut into a bounded
 // number of cells, still covering it.
-TEST(BuildInnerRects, CellsPerAxisAreBounded)
-{
+TEST(BuildInnerRects, CellsPerAxisAreBounded) {
     const int64_t side = 100000000;
     const IntShape square = Outline({{0, 0}, {side, 0}, {side, side}, {0, side}});
     BoxList list;
@@ -100,8 +93,8 @@ TEST(BuildInnerRects, CellsPerAxisAreBounded)
 
     // A ring keeps its hole: cells of the bounded width still tell inside from outside.
     IntShape ring = square;
-    ring.holes.push_back(MakeIntPolygon({{side / 4, side / 4}, {side / 4, 3 * side / 4},
-                                         {3 * side / 4, 3 * side / 4}, {3 * side / 4, side / 4}}, 1));
+    ring.holes.push_back(MakeIntPolygon(
+        {{side / 4, side / 4}, {side / 4, 3 * side / 4}, {3 * side / 4, 3 * side / 4}, {3 * side / 4, side / 4}}, 1));
     PartInnerRects(ring, 4, list);
     ExpectWellFormed(list);
     EXPECT_LE(list.rows.size(), 512u);

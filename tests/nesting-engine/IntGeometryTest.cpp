@@ -9,40 +9,47 @@ namespace {
 // Units per millimetre.
 constexpr int32_t mm = 1000;
 
-PointList Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
+PointList Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
 // A U of 100 by 100 mm opening upwards: arms and base 20 mm thick.
-PointList UpwardU()
-{
-    return {{0, 0}, {100 * mm, 0}, {100 * mm, 100 * mm}, {80 * mm, 100 * mm},
-            {80 * mm, 20 * mm}, {20 * mm, 20 * mm}, {20 * mm, 100 * mm}, {0, 100 * mm}};
+PointList UpwardU() {
+    return {{0, 0},
+            {100 * mm, 0},
+            {100 * mm, 100 * mm},
+            {80 * mm, 100 * mm},
+            {80 * mm, 20 * mm},
+            {20 * mm, 20 * mm},
+            {20 * mm, 100 * mm},
+            {0, 100 * mm}};
 }
 
 // The same U opening to the right.
-PointList RightwardU()
-{
-    return {{0, 0}, {100 * mm, 0}, {100 * mm, 20 * mm}, {20 * mm, 20 * mm},
-            {20 * mm, 80 * mm}, {100 * mm, 80 * mm}, {100 * mm, 100 * mm}, {0, 100 * mm}};
+PointList RightwardU() {
+    return {{0, 0},
+            {100 * mm, 0},
+            {100 * mm, 20 * mm},
+            {20 * mm, 20 * mm},
+            {20 * mm, 80 * mm},
+            {100 * mm, 80 * mm},
+            {100 * mm, 100 * mm},
+            {0, 100 * mm}};
 }
 
 // An L of 70 by 200 mm.
-PointList TallL()
-{
+PointList TallL() {
     return {{0, 0}, {70 * mm, 0}, {70 * mm, 20 * mm}, {20 * mm, 20 * mm}, {20 * mm, 200 * mm}, {0, 200 * mm}};
 }
 
-} // namespace
+}  // namespace
 
-TEST(ConvexHull, RectangleAndConcaveRing)
-{
+TEST(ConvexHull, RectangleAndConcaveRing) {
     // The same corners, counter-clockwise, from whichever corner the deque starts.
     PointList rectangleHull = ConvexHull(Rect(0, 0, 30, 10));
     ASSERT_EQ(rectangleHull.size(), 4u);
-    std::rotate(rectangleHull.begin(),
-                std::find(rectangleHull.begin(), rectangleHull.end(), PackedPoint(0, 0)), rectangleHull.end());
+    std::rotate(rectangleHull.begin(), std::find(rectangleHull.begin(), rectangleHull.end(), PackedPoint(0, 0)),
+                rectangleHull.end());
     EXPECT_EQ(rectangleHull, Rect(0, 0, 30, 10));
 
     // The hull of the U is its box, counter-clockwise from a corner.
@@ -57,8 +64,7 @@ TEST(ConvexHull, RectangleAndConcaveRing)
     EXPECT_EQ(ConvexHull(withMiddle).size(), 4u);
 }
 
-TEST(IntGeometry, AreasAndBoxes)
-{
+TEST(IntGeometry, AreasAndBoxes) {
     EXPECT_EQ(AbsArea(Rect(0, 0, 30, 10)), 300);
     PointList clockwise = Rect(0, 0, 30, 10);
     std::reverse(clockwise.begin(), clockwise.end());
@@ -75,8 +81,7 @@ TEST(IntGeometry, AreasAndBoxes)
     EXPECT_GT(empty.bottom, empty.top);
 }
 
-TEST(OffsetKeepLargest, GrowsShrinksAndVanishes)
-{
+TEST(OffsetKeepLargest, GrowsShrinksAndVanishes) {
     PointList grown = Rect(0, 0, 1000, 1000);
     OffsetKeepLargest(grown, 100);
     const PointsBoxResult box = PointsBox(grown);
@@ -86,7 +91,7 @@ TEST(OffsetKeepLargest, GrowsShrinksAndVanishes)
     EXPECT_EQ(box.top, 1100);
 
     // A dumbbell whose 100-unit neck the shrinking cuts keeps its larger end.
-    PointList dumbbell{{0, 0}, {1000, 0}, {1000, 450}, {1100, 450}, {1100, 300}, {1500, 300},
+    PointList dumbbell{{0, 0},      {1000, 0},   {1000, 450}, {1100, 450}, {1100, 300},  {1500, 300},
                        {1500, 700}, {1100, 700}, {1100, 550}, {1000, 550}, {1000, 1000}, {0, 1000}};
     OffsetKeepLargest(dumbbell, -100);
     ASSERT_FALSE(dumbbell.empty());
@@ -98,8 +103,7 @@ TEST(OffsetKeepLargest, GrowsShrinksAndVanishes)
     EXPECT_TRUE(small.empty());
 }
 
-TEST(SplitConcaveRing, SplitsOnlyLargeStronglyConcaveRings)
-{
+TEST(SplitConcaveRing, SplitsOnlyLargeStronglyConcaveRings) {
     struct Case {
         const char* name;
         PointList ring;
@@ -110,8 +114,16 @@ TEST(SplitConcaveRing, SplitsOnlyLargeStronglyConcaveRings)
         {"convex square of 100 mm", Rect(0, 0, 100 * mm, 100 * mm), 0},
         {"U opening upwards: cut at mid x", UpwardU(), 2},
         {"U opening right: cut at mid y", RightwardU(), 2},
-        {"small U of 50 mm", {{0, 0}, {50 * mm, 0}, {50 * mm, 50 * mm}, {40 * mm, 50 * mm},
-                              {40 * mm, 10 * mm}, {10 * mm, 10 * mm}, {10 * mm, 50 * mm}, {0, 50 * mm}}, 0},
+        {"small U of 50 mm",
+         {{0, 0},
+          {50 * mm, 0},
+          {50 * mm, 50 * mm},
+          {40 * mm, 50 * mm},
+          {40 * mm, 10 * mm},
+          {10 * mm, 10 * mm},
+          {10 * mm, 50 * mm},
+          {0, 50 * mm}},
+         0},
     };
     for (const Case& c : cases) {
         IntPolygon ring = MakeIntPolygon(c.ring, 0);
@@ -133,8 +145,7 @@ TEST(SplitConcaveRing, SplitsOnlyLargeStronglyConcaveRings)
     EXPECT_GE(PointsBox(u.pieces[1]).left, 50 * mm);
 }
 
-TEST(SplitAtMid, PieceCountsOfBothCuts)
-{
+TEST(SplitAtMid, PieceCountsOfBothCuts) {
     auto [left, right] = SplitAtMidX(UpwardU());
     auto [lower, upper] = SplitAtMidY(UpwardU());
     EXPECT_EQ(left.size(), 1u);

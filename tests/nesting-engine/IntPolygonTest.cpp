@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MakeIntPolygon, NormalisesOrientationAndStartsAtLeastXThenLeastY)
-{
+TEST(MakeIntPolygon, NormalisesOrientationAndStartsAtLeastXThenLeastY) {
     // A square given clockwise, starting at its upper-right corner.
     const PointList clockwise{{10, 10}, {10, 0}, {0, 0}, {0, 10}};
 
@@ -21,8 +20,7 @@ TEST(MakeIntPolygon, NormalisesOrientationAndStartsAtLeastXThenLeastY)
     EXPECT_EQ(hole.area, -100);
 }
 
-TEST(MakeIntPolygon, RepeatedStartVertexDoesNotHideTheOrientation)
-{
+TEST(MakeIntPolygon, RepeatedStartVertexDoesNotHideTheOrientation) {
     // Clockwise, with the lower-left corner given three times.
     const PointList ring{{0, 0}, {0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
     const IntPolygon outline = MakeIntPolygon(ring, 0);
@@ -35,16 +33,14 @@ TEST(MakeIntPolygon, RepeatedStartVertexDoesNotHideTheOrientation)
     EXPECT_EQ(outline.points[k], PackedPoint(10, 0));
 }
 
-TEST(MakeIntPolygon, AreaIsTruncatedTowardsZero)
-{
-    const PointList triangle{{0, 0}, {3, 0}, {0, 1}};   // area 1.5
+TEST(MakeIntPolygon, AreaIsTruncatedTowardsZero) {
+    const PointList triangle{{0, 0}, {3, 0}, {0, 1}};  // area 1.5
     EXPECT_EQ(MakeIntPolygon(triangle, 0).area, 1);
     EXPECT_EQ(MakeIntPolygon(triangle, 1).area, -1);
     EXPECT_TRUE(MakeIntPolygon({}, 0).points.empty());
 }
 
-TEST(PackedPoint, PacksXLowAndYHigh)
-{
+TEST(PackedPoint, PacksXLowAndYHigh) {
     const PackedPoint p(-2, 7);
     EXPECT_EQ(p.Word(), (uint64_t(7) << 32) | 0xFFFFFFFEu);
     EXPECT_EQ(PackedPoint::FromWord(p.Word()), p);

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-TEST(RotateIntPolygon, QuarterTurnAndEvenResults)
-{
+TEST(RotateIntPolygon, QuarterTurnAndEvenResults) {
     EXPECT_EQ(RotateIntPolygon({{2, 0}}, 0.0, 1.0), (PointList{{0, 2}}));
     const double half = std::numbers::pi;
     EXPECT_EQ(RotateIntPolygon({{2, 0}}, std::cos(half / 2), std::sin(half / 2)), (PointList{{0, 2}}));
@@ -14,12 +13,10 @@ TEST(RotateIntPolygon, QuarterTurnAndEvenResults)
     EXPECT_EQ(RotateIntPolygon({{3, 5}}, 1.0, 0.0), (PointList{{2, 4}}));
 }
 
-TEST(OrientShape, CodesTransformAboutTheCentre)
-{
+TEST(OrientShape, CodesTransformAboutTheCentre) {
     const PackedPoint centre(10, 20);
-    const PackedPoint p(13, 24);   // (3, 4) from the centre
-    const PackedPoint expected[8] = {
-        {13, 24}, {6, 23}, {7, 16}, {14, 17}, {13, 16}, {14, 23}, {7, 24}, {6, 17}};
+    const PackedPoint p(13, 24);  // (3, 4) from the centre
+    const PackedPoint expected[8] = {{13, 24}, {6, 23}, {7, 16}, {14, 17}, {13, 16}, {14, 23}, {7, 24}, {6, 17}};
     for (int code = 0; code < 8; ++code)
         EXPECT_EQ(OrientPoint(p, code, centre), expected[code]) << code;
 
@@ -37,8 +34,7 @@ TEST(OrientShape, CodesTransformAboutTheCentre)
     EXPECT_EQ(quarter.outline.maxY - quarter.outline.minY, 40);
 }
 
-TEST(OrientationCodes, PerRotationMode)
-{
+TEST(OrientationCodes, PerRotationMode) {
     EXPECT_EQ(OrientationCodes(0), (std::vector<int>{0}));
     EXPECT_EQ(OrientationCodes(1), (std::vector<int>{0, 2}));
     EXPECT_EQ(OrientationCodes(2), (std::vector<int>{0, 1, 2, 3}));
@@ -47,8 +43,7 @@ TEST(OrientationCodes, PerRotationMode)
     EXPECT_EQ(OrientationCodes(-1), (std::vector<int>{0}));
 }
 
-TEST(RotateIntShape, KeepsOutlineCounterClockwiseAndHolesClockwise)
-{
+TEST(RotateIntShape, KeepsOutlineCounterClockwiseAndHolesClockwise) {
     IntShape shape;
     shape.outline = MakeIntPolygon({{-20, -10}, {20, -10}, {20, 10}, {-20, 10}}, 0);
     shape.holes.push_back(MakeIntPolygon({{-4, -4}, {4, -4}, {4, 4}, {-4, 4}}, 1));

@@ -22,7 +22,7 @@
 
 namespace nxetest {
 
-constexpr double kScale = 1000.0;   // Clipper units per millimetre
+constexpr double kScale = 1000.0;  // Clipper units per millimetre
 
 // How long a stopped run may take to end. Sanitized builds run many times slower, so there
 // the bound only catches a run that does not stop at all.
@@ -35,7 +35,7 @@ constexpr double kStopBoundSeconds = 1.0;
 using Ring = std::vector<nx_point>;
 
 struct Shape {
-    std::vector<Ring> rings;   // the outline, then the holes
+    std::vector<Ring> rings;  // the outline, then the holes
     int quantity = 0;
 };
 
@@ -46,8 +46,7 @@ struct TestJob {
     std::vector<nx_part*> parts;
     std::map<int, Shape> shapes;
 
-    void Add(int id, int quantity, std::vector<Ring> rings, int rotation = 2)
-    {
+    void Add(int id, int quantity, std::vector<Ring> rings, int rotation = 2) {
         auto part = std::make_unique<nx_part>();
         part->id = id;
         part->quantity = quantity;
@@ -60,8 +59,7 @@ struct TestJob {
         owned.push_back(std::move(part));
     }
 
-    int CopyCount() const
-    {
+    int CopyCount() const {
         int count = 0;
         for (const auto& [id, shape] : shapes)
             count += shape.quantity;
@@ -69,8 +67,7 @@ struct TestJob {
     }
 };
 
-inline ClipperLib::Path ToPath(const Ring& ring)
-{
+inline ClipperLib::Path ToPath(const Ring& ring) {
     ClipperLib::Path path;
     for (const nx_point& p : ring)
         path.emplace_back(std::llround(p.x * kScale), std::llround(p.y * kScale));
@@ -81,8 +78,7 @@ inline ClipperLib::Path ToPath(const Ring& ring)
 // turn the rings about the origin of the part's own frame (then mirror across x), and move
 // them so that the centre of the turned outline's bounding box lands on the placement's point.
 // Outline counter-clockwise, holes clockwise.
-inline ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placement)
-{
+inline ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placement) {
     const double c = std::cos(placement.angle), s = std::sin(placement.angle);
     std::vector<Ring> turned;
     for (const Ring& ring : shape.rings) {
@@ -116,16 +112,14 @@ inline ClipperLib::Paths Placed(const Shape& shape, const nx_placement& placemen
     return paths;
 }
 
-inline double Area(const ClipperLib::Paths& paths)
-{
+inline double Area(const ClipperLib::Paths& paths) {
     double area = 0.0;
     for (const auto& path : paths)
         area += ClipperLib::Area(path);
     return area;
 }
 
-inline double CommonArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b)
-{
+inline double CommonArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(a, ClipperLib::ptSubject, true);
     clipper.AddPaths(b, ClipperLib::ptClip, true);
@@ -137,8 +131,7 @@ inline double CommonArea(const ClipperLib::Paths& a, const ClipperLib::Paths& b)
 // Grown by a little under half the gap: two copies kept the gap apart do not meet, and a copy
 // half the gap from an obstacle does not reach it. Round corners: a mitred corner reaches
 // further than half the gap and would meet a slanted neighbour the gap away.
-inline ClipperLib::Paths GrownByHalfGap(const ClipperLib::Paths& paths, double gap)
-{
+inline ClipperLib::Paths GrownByHalfGap(const ClipperLib::Paths& paths, double gap) {
     ClipperLib::ClipperOffset offset;
     offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     ClipperLib::Paths out;
@@ -158,8 +151,7 @@ struct Region {
 // copies closer than the gap: checked by Clipper on the caller's own shapes, allowing the
 // engine's rounding. Returns the largest right edge of the placed outlines (mm).
 inline double ExpectPlacedApart(const TestJob& job, const nx_placement* placements, int count, double gap,
-                                const Region& region, const std::vector<ClipperLib::Paths>& obstacles = {})
-{
+                                const Region& region, const std::vector<ClipperLib::Paths>& obstacles = {}) {
     const double eps = 0.01;
     double right = 0.0;
     std::vector<ClipperLib::Paths> grown;
@@ -189,8 +181,7 @@ inline double ExpectPlacedApart(const TestJob& job, const nx_placement* placemen
 }
 
 // A runtime folder of the test's own, so parallel test processes do not share the marker.
-inline void UsePrivateRuntimeFolder()
-{
+inline void UsePrivateRuntimeFolder() {
     const char* base = std::getenv("ARDENIX_TEST_TMP");
     std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
     std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
@@ -198,16 +189,14 @@ inline void UsePrivateRuntimeFolder()
     setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
 }
 
-inline bool WaitClosed(int milliseconds)
-{
+inline bool WaitClosed(int milliseconds) {
     for (int k = 0; k < milliseconds / 10 && !nx_closed(); ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return nx_closed();
 }
 
-inline nx_result Record(std::vector<nx_placement>& placements)
-{
+inline nx_result Record(std::vector<nx_placement>& placements) {
     return nx_result{0, 0, placements.data(), 0.0, 10000000.0, static_cast<int32_t>(placements.size())};
 }
 
-} // namespace nxetest
+}  // namespace nxetest

@@ -11,8 +11,7 @@ constexpr int64_t kHighest = std::numeric_limits<int64_t>::max();
 
 using Blocks = std::vector<IntervalList::Interval>;
 
-Blocks Merged(std::vector<IntervalList::Interval> raw, int64_t lowEnd, int64_t highLimit)
-{
+Blocks Merged(std::vector<IntervalList::Interval> raw, int64_t lowEnd, int64_t highLimit) {
     IntervalList list(2);
     for (const auto& [lo, hi] : raw)
         list.Add(lo, hi);
@@ -20,10 +19,9 @@ Blocks Merged(std::vector<IntervalList::Interval> raw, int64_t lowEnd, int64_t h
     return list.merged;
 }
 
-} // namespace
+}  // namespace
 
-TEST(IntervalListMerge, BlocksFromRawIntervals)
-{
+TEST(IntervalListMerge, BlocksFromRawIntervals) {
     struct Case {
         const char* name;
         std::vector<IntervalList::Interval> raw;
@@ -35,7 +33,10 @@ TEST(IntervalListMerge, BlocksFromRawIntervals)
         {"touching intervals join", {{5, 9}, {3, 5}}, -10, 100, {{kLowest, -10}, {3, 9}, {100, kHighest}}},
         {"joins the low block", {{-20, 4}, {2, 3}}, -10, 100, {{kLowest, 4}, {100, kHighest}}},
         {"reaches past the high limit", {{50, 150}}, 0, 100, {{kLowest, 0}, {50, kHighest}}},
-        {"more than the starting room", {{1, 2}, {4, 5}, {7, 8}, {10, 11}}, 0, 100,
+        {"more than the starting room",
+         {{1, 2}, {4, 5}, {7, 8}, {10, 11}},
+         0,
+         100,
          {{kLowest, 0}, {1, 2}, {4, 5}, {7, 8}, {10, 11}, {100, kHighest}}},
     };
     for (const Case& c : cases)

@@ -10,8 +10,7 @@
 
 namespace {
 
-nx_contour* Square(double side)
-{
+nx_contour* Square(double side) {
     auto* contour = new nx_contour;
     contour->points = {{0, 0}, {side, 0}, {side, side}, {0, side}};
     return contour;
@@ -24,8 +23,7 @@ struct Job {
     std::vector<nx_part*> parts;
     double gap = 2.0;
 
-    Job()
-    {
+    Job() {
         sheet.set_size(1520, 15000);
         sheet.set_margins(5, 5, 5, 5);
         for (int id : {1, 2}) {
@@ -40,10 +38,9 @@ struct Job {
     JobCheck Check() const { return ValidateJob(&sheet, &parts, gap); }
 };
 
-} // namespace
+}  // namespace
 
-TEST(ValidateJob, AcceptsASoundJob)
-{
+TEST(ValidateJob, AcceptsASoundJob) {
     Job job;
     const JobCheck check = job.Check();
     EXPECT_TRUE(check.ok) << check.reason;
@@ -58,8 +55,7 @@ TEST(ValidateJob, AcceptsASoundJob)
     EXPECT_TRUE(job.Check().ok) << job.Check().reason;
 }
 
-TEST(ValidateJob, RefusesWhatTheEngineCannotHold)
-{
+TEST(ValidateJob, RefusesWhatTheEngineCannotHold) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
@@ -70,12 +66,30 @@ TEST(ValidateJob, RefusesWhatTheEngineCannotHold)
         {"negative id", [](Job& j) { j.parts[0]->id = -1; }},
         {"two types with one id", [](Job& j) { j.parts[1]->id = 1; }},
         {"more than 65536 copies", [](Job& j) { j.parts[0]->quantity = 65537; }},
-        {"quantities summing to 0", [](Job& j) { j.parts[0]->quantity = 0; j.parts[1]->quantity = -2; }},
-        {"no outline", [](Job& j) { delete j.parts[0]->outline; j.parts[0]->outline = nullptr; }},
+        {"quantities summing to 0",
+         [](Job& j) {
+             j.parts[0]->quantity = 0;
+             j.parts[1]->quantity = -2;
+         }},
+        {"no outline",
+         [](Job& j) {
+             delete j.parts[0]->outline;
+             j.parts[0]->outline = nullptr;
+         }},
         {"empty outline", [](Job& j) { j.parts[0]->outline->points.clear(); }},
-        {"two-point outline", [](Job& j) { j.parts[0]->outline->points.erase(j.parts[0]->outline->points.begin() + 2, j.parts[0]->outline->points.end()); }},
-        {"collinear outline", [](Job& j) { j.parts[0]->outline->points = {{0, 0}, {5, 0}, {10, 0}}; }},
-        {"circle of radius 0", [](Job& j) { j.parts[0]->outline->points = {{0, 0, false, 0}}; }},
+        {"two-point outline",
+         [](Job& j) {
+             j.parts[0]->outline->points.erase(j.parts[0]->outline->points.begin() + 2,
+                                               j.parts[0]->outline->points.end());
+         }},
+        {"collinear outline",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{0, 0}, {5, 0}, {10, 0}};
+         }},
+        {"circle of radius 0",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{0, 0, false, 0}};
+         }},
         {"NaN coordinate", [nan](Job& j) { j.parts[0]->outline->points[1].x = nan; }},
         {"huge coordinate", [](Job& j) { j.parts[0]->outline->points[1].x = 1e9; }},
         {"empty hole", [](Job& j) { j.parts[0]->holes.push_back(new nx_contour); }},
@@ -87,7 +101,10 @@ TEST(ValidateJob, RefusesWhatTheEngineCannotHold)
         {"margins beyond the length", [](Job& j) { j.sheet.set_margins(7000, 8010, 5, 5); }},
         {"margins beyond the width", [](Job& j) { j.sheet.set_margins(5, 5, 800, 800); }},
         {"negative margin", [](Job& j) { j.sheet.margin_bottom = -5; }},
-        {"degenerate defect", [](Job& j) { j.sheet.add_defect(new nx_contour{{{1, 1}, {2, 2}}}); }},
+        {"degenerate defect",
+         [](Job& j) {
+             j.sheet.add_defect(new nx_contour{{{1, 1}, {2, 2}}});
+         }},
     };
     for (const Case& c : cases) {
         Job job;
@@ -101,8 +118,7 @@ TEST(ValidateJob, RefusesWhatTheEngineCannotHold)
 }
 
 // Records whose vertices are in range but whose curves, intervals or material are not.
-TEST(ValidateJob, RefusesCurvesAndSettingsBeyondTheEngineIntegers)
-{
+TEST(ValidateJob, RefusesCurvesAndSettingsBeyondTheEngineIntegers) {
     // From (100, 0) through a point just off the line beyond (200, 0) back to (200, 0): the arc
     // runs almost all the way round a circle of radius about sagitta⁻¹.
     auto arcPast = [](double sagitta) {
@@ -115,11 +131,16 @@ TEST(ValidateJob, RefusesCurvesAndSettingsBeyondTheEngineIntegers)
     const Case cases[] = {
         {"arc round an enormous circle", [&](Job& j) { j.parts[0]->outline->points = arcPast(1e-7); }},
         {"arc round a circle beyond doubles", [&](Job& j) { j.parts[0]->outline->points = arcPast(1e-200); }},
-        {"hole arc round an enormous circle", [&](Job& j) { j.parts[0]->holes.push_back(new nx_contour{arcPast(1e-9)}); }},
-        {"circle reaching out of range", [](Job& j) { j.parts[0]->outline->points = {{90000, 0, false, 20000}}; }},
+        {"hole arc round an enormous circle",
+         [&](Job& j) { j.parts[0]->holes.push_back(new nx_contour{arcPast(1e-9)}); }},
+        {"circle reaching out of range",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{90000, 0, false, 20000}};
+         }},
         {"bar interval 1e300", [](Job& j) { j.sheet.bar_interval = 1e300; }},
         {"hole equal to its outline", [](Job& j) { j.parts[0]->holes.push_back(Square(100)); }},
-        {"holes covering their outline", [](Job& j) {
+        {"holes covering their outline",
+         [](Job& j) {
              j.parts[0]->holes.push_back(new nx_contour{{{0, 0}, {100, 0}, {100, 50}, {0, 50}}});
              j.parts[0]->holes.push_back(new nx_contour{{{0, 50}, {100, 50}, {100, 100}, {0, 100}}});
          }},

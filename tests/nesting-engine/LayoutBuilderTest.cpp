@@ -6,8 +6,7 @@
 
 using namespace layouttest;
 
-TEST(LayoutBuilder, OwnInstancesRangeAndSheetBounds)
-{
+TEST(LayoutBuilder, OwnInstancesRangeAndSheetBounds) {
     Job job({RectPart(1, 2, 100, 50), RectPart(2, 3, 40, 40)}, 1000, 5000);
     ASSERT_NE(job.engine, nullptr);
     NestEngine& engine = *job.engine;
@@ -31,8 +30,7 @@ TEST(LayoutBuilder, OwnInstancesRangeAndSheetBounds)
 
 // A part of the first group is copied from the engine's best layout with its contact regions
 // at its placed position, not at its type's origin.
-TEST(LayoutBuilder, FirstGroupComesFromTheBestLayoutWithItsContactRegions)
-{
+TEST(LayoutBuilder, FirstGroupComesFromTheBestLayoutWithItsContactRegions) {
     Job job({RectPart(1, 1, 100, 50, 2), RectPart(2, 2, 40, 40)}, 1000, 5000, 1);
     ASSERT_NE(job.engine, nullptr);
     NestEngine& engine = *job.engine;

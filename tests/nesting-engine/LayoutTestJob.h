@@ -16,8 +16,7 @@
 
 namespace layouttest {
 
-inline nx_part* RectPart(int id, int quantity, double w, double h, int rotation = 0)
-{
+inline nx_part* RectPart(int id, int quantity, double w, double h, int rotation = 0) {
     auto* part = new nx_part;
     part->id = id;
     part->quantity = quantity;
@@ -27,8 +26,7 @@ inline nx_part* RectPart(int id, int quantity, double w, double h, int rotation 
 }
 
 // An L of 300 by 200 with a 60 by 40 hole in its foot.
-inline nx_part* LPart(int id, int quantity, int rotation = 2)
-{
+inline nx_part* LPart(int id, int quantity, int rotation = 2) {
     auto* part = new nx_part;
     part->id = id;
     part->quantity = quantity;
@@ -47,8 +45,7 @@ struct Job {
 
     // width across the roll, length along it (mm); prepare may add bars, defects or margins.
     Job(std::vector<nx_part*> list, double width, double length, int firstGroup = 0, double gap = 2.0,
-        const std::function<void(nx_strip_with_hole&)>& prepare = {})
-    {
+        const std::function<void(nx_strip_with_hole&)>& prepare = {}) {
         sheet.set_size(width, length);
         if (prepare)
             prepare(sheet);
@@ -65,8 +62,7 @@ struct Job {
         generator->Generate();
     }
 
-    ~Job()
-    {
+    ~Job() {
         generator.reset();
         testing::internal::CaptureStdout();
         engine.reset();
@@ -76,8 +72,7 @@ struct Job {
 
 // Every placed instance inside the frame's sheet and no two overlapping, checked by Clipper: the
 // shapes are grown by half the gap, so shapes that do not overlap keep the gap.
-inline void ExpectSoundLayout(const std::vector<PartInstance*>& instances, const LayoutBuilder& frame)
-{
+inline void ExpectSoundLayout(const std::vector<PartInstance*>& instances, const LayoutBuilder& frame) {
     std::vector<const PartInstance*> placed;
     for (const PartInstance* instance : instances) {
         if (instance->sheetIndex == -1)
@@ -92,18 +87,17 @@ inline void ExpectSoundLayout(const std::vector<PartInstance*>& instances, const
         for (size_t b = a + 1; b < placed.size(); ++b) {
             const PartInstance& p = *placed[a];
             const PartInstance& q = *placed[b];
-            const double overlap = nfptest::OverlapArea(*p.type->variants[p.Orientation()],
-                                                        *q.type->variants[q.Orientation()],
-                                                        int64_t(q.x) - p.x, int64_t(q.y) - p.y);
-            EXPECT_LT(overlap, 1000.0) << a << " and " << b;   // below a square millimetre's thousandth
+            const double overlap =
+                nfptest::OverlapArea(*p.type->variants[p.Orientation()], *q.type->variants[q.Orientation()],
+                                     int64_t(q.x) - p.x, int64_t(q.y) - p.y);
+            EXPECT_LT(overlap, 1000.0) << a << " and " << b;  // below a square millimetre's thousandth
         }
     }
 }
 
 // The builder's own layout.
-inline void ExpectSoundLayout(const LayoutBuilder& builder)
-{
+inline void ExpectSoundLayout(const LayoutBuilder& builder) {
     ExpectSoundLayout(builder.instances, builder);
 }
 
-} // namespace layouttest
+}  // namespace layouttest

@@ -9,8 +9,7 @@
 
 namespace {
 
-nx_part* RectPart(int id, int quantity, double w, double h, int rotation = 0)
-{
+nx_part* RectPart(int id, int quantity, double w, double h, int rotation = 0) {
     auto* part = new nx_part;
     part->id = id;
     part->quantity = quantity;
@@ -24,8 +23,7 @@ struct Job {
     std::vector<std::unique_ptr<nx_part>> owned;
     std::vector<nx_part*> parts;
 
-    explicit Job(std::vector<nx_part*> list)
-    {
+    explicit Job(std::vector<nx_part*> list) {
         sheet.set_size(1520, 15000);
         sheet.set_margins(5, 5, 10, 10);
         for (nx_part* part : list) {
@@ -35,16 +33,14 @@ struct Job {
     }
 };
 
-std::unique_ptr<NestEngine> Build(const Job& job, int firstGroup, double gap = 2.0)
-{
+std::unique_ptr<NestEngine> Build(const Job& job, int firstGroup, double gap = 2.0) {
     testing::internal::CaptureStdout();
     auto engine = NestEngine::Build(job.sheet, firstGroup, job.parts, gap);
     testing::internal::GetCapturedStdout();
     return engine;
 }
 
-void Free(std::unique_ptr<NestEngine>& engine, std::string* printed = nullptr)
-{
+void Free(std::unique_ptr<NestEngine>& engine, std::string* printed = nullptr) {
     testing::internal::CaptureStdout();
     engine.reset();
     const std::string text = testing::internal::GetCapturedStdout();
@@ -52,8 +48,7 @@ void Free(std::unique_ptr<NestEngine>& engine, std::string* printed = nullptr)
         *printed = text;
 }
 
-Solution Layout(const NestEngine& engine, double value, int64_t length)
-{
+Solution Layout(const NestEngine& engine, double value, int64_t length) {
     Solution solution;
     InitSolution(solution, engine.instances);
     solution.value = value;
@@ -61,16 +56,15 @@ Solution Layout(const NestEngine& engine, double value, int64_t length)
     return solution;
 }
 
-} // namespace
+}  // namespace
 
-TEST(NestEngineBuild, TypesInstancesAndJobSizes)
-{
+TEST(NestEngineBuild, TypesInstancesAndJobSizes) {
     // Areas 100, 400, 900 and 1600 mm²; the first two types form the first group.
     Job job({RectPart(1, 1, 10, 10), RectPart(2, 2, 20, 20), RectPart(3, 1, 30, 30), RectPart(5, 3, 40, 40)});
     auto engine = Build(job, 2);
     ASSERT_NE(engine, nullptr);
     ASSERT_EQ(engine->partTypes.size(), 4u);
-    const int order[4] = {2, 1, 5, 3};   // client ids in engine order
+    const int order[4] = {2, 1, 5, 3};  // client ids in engine order
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(engine->partTypes[k]->clientId, order[k]) << k;
         EXPECT_EQ(engine->partTypes[k]->index, k);
@@ -100,8 +94,7 @@ TEST(NestEngineBuild, TypesInstancesAndJobSizes)
     EXPECT_EQ(printed, "End!\n");
 }
 
-TEST(NestEngineBuild, ObstaclesAreNumberedAfterTheTypes)
-{
+TEST(NestEngineBuild, ObstaclesAreNumberedAfterTheTypes) {
     Job job({RectPart(1, 1, 10, 10), RectPart(2, 1, 20, 20)});
     job.sheet.bar_interval = 3000;
     auto engine = Build(job, 0);
@@ -114,8 +107,7 @@ TEST(NestEngineBuild, ObstaclesAreNumberedAfterTheTypes)
     Free(engine);
 }
 
-TEST(NestEngineBest, UpdateBestKeepsOnlyBetterLayouts)
-{
+TEST(NestEngineBest, UpdateBestKeepsOnlyBetterLayouts) {
     Job job({RectPart(1, 2, 10, 10)});
     auto engine = Build(job, 0);
     EXPECT_FALSE(engine->UpdateBest(Layout(*engine, 0.5, 100000), false));
@@ -123,15 +115,14 @@ TEST(NestEngineBest, UpdateBestKeepsOnlyBetterLayouts)
     EXPECT_DOUBLE_EQ(engine->bestLength, 100);
     EXPECT_EQ(engine->bestLayout.entries.size(), 2u);
 
-    EXPECT_TRUE(engine->UpdateBest(Layout(*engine, 0.5, 100000), false));        // equal
+    EXPECT_TRUE(engine->UpdateBest(Layout(*engine, 0.5, 100000), false));         // equal
     EXPECT_TRUE(engine->UpdateBest(Layout(*engine, 0.5 + 1e-7, 100001), false));  // longer
     EXPECT_FALSE(engine->UpdateBest(Layout(*engine, 0.5 + 1e-7, 99999), false));
     EXPECT_DOUBLE_EQ(engine->bestLength, 99.999);
     Free(engine);
 }
 
-TEST(NestEngineBest, ElitesStaySortedWorstFirstAndFeedTheSearch)
-{
+TEST(NestEngineBest, ElitesStaySortedWorstFirstAndFeedTheSearch) {
     Job job({RectPart(1, 2, 10, 10)});
     auto engine = Build(job, 0);
     engine->CreateElites();
@@ -146,7 +137,7 @@ TEST(NestEngineBest, ElitesStaySortedWorstFirstAndFeedTheSearch)
 
     engine->UpdateBest(Layout(*engine, 0.3, 1000), true);
     engine->UpdateBest(Layout(*engine, 0.6, 1000), true);
-    engine->UpdateBest(Layout(*engine, 0.4, 1000), true);   // not the best, still an elite
+    engine->UpdateBest(Layout(*engine, 0.4, 1000), true);  // not the best, still an elite
     EXPECT_DOUBLE_EQ(engine->bestValue, 0.6);
     EXPECT_DOUBLE_EQ(engine->elites[5]->value, 0.3);
     EXPECT_DOUBLE_EQ(engine->elites[6]->value, 0.4);
@@ -160,8 +151,7 @@ TEST(NestEngineBest, ElitesStaySortedWorstFirstAndFeedTheSearch)
     Free(engine);
 }
 
-TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates)
-{
+TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates) {
     Job job({RectPart(5, 3, 10, 10, 2)});
     auto engine = Build(job, 0);
     Solution layout = Layout(*engine, 0.25, 40000);
@@ -181,7 +171,7 @@ TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates)
     for (const nx_placement& p : placements) {
         if (p.id == 327680) {
             EXPECT_EQ(p.slot, 0);
-            EXPECT_DOUBLE_EQ(p.x, 10 + 4);   // the inner region starts 4 mm in
+            EXPECT_DOUBLE_EQ(p.x, 10 + 4);  // the inner region starts 4 mm in
             EXPECT_DOUBLE_EQ(p.y, 20 + 9);
             EXPECT_DOUBLE_EQ(p.angle, 1.5707963267948966);
             EXPECT_EQ(p.mirrored, 0);
@@ -191,7 +181,7 @@ TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates)
         } else {
             EXPECT_EQ(p.id, 327682);
             EXPECT_EQ(p.slot, -1);
-            EXPECT_EQ(p.x, -7.0);   // untouched
+            EXPECT_EQ(p.x, -7.0);  // untouched
             EXPECT_EQ(p.mirrored, 9);
         }
         ++seen;
@@ -209,8 +199,7 @@ TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates)
     Free(engine);
 }
 
-TEST(NestEngineBuild, RefusesASheetWithoutRoom)
-{
+TEST(NestEngineBuild, RefusesASheetWithoutRoom) {
     Job job({RectPart(1, 1, 10, 10)});
     job.sheet.set_margins(8000, 8000, 0, 0);
     EXPECT_EQ(Build(job, 0), nullptr);
@@ -218,8 +207,7 @@ TEST(NestEngineBuild, RefusesASheetWithoutRoom)
 
 // A tiny part with a gap near the sheet's width: its offset shape is a hundred thousand
 // typical sizes across, and its contact regions stay a bounded number of cells.
-TEST(NestEngine, TinyPartWithAWideGapBuildsPromptly)
-{
+TEST(NestEngine, TinyPartWithAWideGapBuildsPromptly) {
     auto* circle = new nx_part;
     circle->id = 3;
     circle->quantity = 2;

@@ -18,8 +18,7 @@ using testing::ElementsAreArray;
 namespace {
 
 std::unique_ptr<PartType> MakeType(int32_t index, const IntShape& shape, std::vector<int32_t> orientations,
-                                   bool obstacle = false)
-{
+                                   bool obstacle = false) {
     auto type = std::make_unique<PartType>();
     type->index = index;
     type->orientations = std::move(orientations);
@@ -34,8 +33,7 @@ std::unique_ptr<PartType> MakeType(int32_t index, const IntShape& shape, std::ve
     return type;
 }
 
-std::vector<PartType*> Pointers(const std::vector<std::unique_ptr<PartType>>& types)
-{
+std::vector<PartType*> Pointers(const std::vector<std::unique_ptr<PartType>>& types) {
     std::vector<PartType*> list;
     for (const auto& type : types) {
         list.push_back(type.get());
@@ -43,8 +41,7 @@ std::vector<PartType*> Pointers(const std::vector<std::unique_ptr<PartType>>& ty
     return list;
 }
 
-std::vector<int> FilledSlots(const NfpGenerator& generator, int fixed, int moving)
-{
+std::vector<int> FilledSlots(const NfpGenerator& generator, int fixed, int moving) {
     std::vector<int> slots;
     for (int code = 0; code < 8; ++code) {
         if (generator.Nfp(fixed, moving, code) != nullptr) {
@@ -56,8 +53,7 @@ std::vector<int> FilledSlots(const NfpGenerator& generator, int fixed, int movin
 
 // A job of random part types (convex, concave, with holes) with mixed rotation modes, and two
 // obstacles numbered after them, listed first as the run lists them.
-std::vector<std::unique_ptr<PartType>> RandomJob(int typeCount, uint64_t seed)
-{
+std::vector<std::unique_ptr<PartType>> RandomJob(int typeCount, uint64_t seed) {
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> size(5000, 60000);
     std::uniform_int_distribution<int> vertices(5, 20);
@@ -68,17 +64,16 @@ std::vector<std::unique_ptr<PartType>> RandomJob(int typeCount, uint64_t seed)
     for (int index = 0; index < typeCount; ++index) {
         const double r = size(random);
         const int kind = index % 3;
-        IntShape shape = kind == 0   ? Shape(StarRing(random, vertices(random), r, r * 0.7, 1.0))
-                         : kind == 1 ? Shape(StarRing(random, vertices(random), r, r * 1.2, 0.4))
-                                     : Shape(StarRing(random, vertices(random) + 6, r, r, 0.8),
-                                             {RegularRing(6, r * 0.3, 0.2)});
+        IntShape shape = kind == 0 ? Shape(StarRing(random, vertices(random), r, r * 0.7, 1.0))
+                         : kind == 1
+                             ? Shape(StarRing(random, vertices(random), r, r * 1.2, 0.4))
+                             : Shape(StarRing(random, vertices(random) + 6, r, r, 0.8), {RegularRing(6, r * 0.3, 0.2)});
         types.push_back(MakeType(index, shape, modes[index % 4]));
     }
     return types;
 }
 
-void ExpectSameIndex(const NfpIndex& a, const NfpIndex& b)
-{
+void ExpectSameIndex(const NfpIndex& a, const NfpIndex& b) {
     EXPECT_EQ(a.minX, b.minX);
     EXPECT_EQ(a.maxX, b.maxX);
     EXPECT_EQ(a.minY, b.minY);
@@ -94,15 +89,14 @@ void ExpectSameIndex(const NfpIndex& a, const NfpIndex& b)
     ASSERT_EQ(a.verticalSlabs.size(), b.verticalSlabs.size());
 }
 
-} // namespace
+}  // namespace
 
-TEST(NfpGenerator, FillsTheSlotsOfTheRelativeOrientations)
-{
+TEST(NfpGenerator, FillsTheSlotsOfTheRelativeOrientations) {
     std::mt19937_64 random(3);
     const IntShape blob = Shape(StarRing(random, 9, 8000, 5000, 0.5));
     const IntShape bar = Shape(Rect(-6000, -1000, 6000, 1000));
     std::vector<std::unique_ptr<PartType>> types;
-    types.push_back(MakeType(4, Shape(Rect(-5000, -5000, 5000, 5000)), {0}, true)); // an obstacle
+    types.push_back(MakeType(4, Shape(Rect(-5000, -5000, 5000, 5000)), {0}, true));  // an obstacle
     types.push_back(MakeType(0, bar, {0}));
     types.push_back(MakeType(1, blob, {0}));
     types.push_back(MakeType(2, blob, {0, 1, 2, 3}));
@@ -118,13 +112,11 @@ TEST(NfpGenerator, FillsTheSlotsOfTheRelativeOrientations)
         int fixed, moving;
         std::vector<int> slots;
     } cases[] = {
-        {1, 0, {0}},          // two types that allow only code 0
-        {2, 2, {0, 1, 2, 3}}, // a type paired with itself
-        {4, 3, {0, 2}},       // the obstacle and a type allowing {0, 2}
-        {3, 2, {0, 1, 2, 3}},
-        {2, 0, {0, 1, 2, 3}}, // the moving type allows only 0, the fixed one turns
-        {4, 0, {0}},
-        {0, 0, {0}},
+        {1, 0, {0}},                                 // two types that allow only code 0
+        {2, 2, {0, 1, 2, 3}},                        // a type paired with itself
+        {4, 3, {0, 2}},                              // the obstacle and a type allowing {0, 2}
+        {3, 2, {0, 1, 2, 3}}, {2, 0, {0, 1, 2, 3}},  // the moving type allows only 0, the fixed one turns
+        {4, 0, {0}},          {0, 0, {0}},
     };
     for (const auto& c : cases) {
         EXPECT_THAT(FilledSlots(generator, c.fixed, c.moving), ElementsAreArray(c.slots))
@@ -146,8 +138,7 @@ TEST(NfpGenerator, FillsTheSlotsOfTheRelativeOrientations)
     EXPECT_EQ(generator.Nfp(1, 0, 0), nullptr);
 }
 
-TEST(NfpGenerator, ManyThreadsGiveTheSameStoreAsOne)
-{
+TEST(NfpGenerator, ManyThreadsGiveTheSameStoreAsOne) {
     const int typeCount = 40;
     auto threaded = RandomJob(typeCount, 99);
     auto single = RandomJob(typeCount, 99);
@@ -155,7 +146,7 @@ TEST(NfpGenerator, ManyThreadsGiveTheSameStoreAsOne)
 
     NfpGenerator onThreads(Pointers(threaded), 6);
     NfpGenerator onOne(Pointers(single), 1);
-    NfpGenerator refused(Pointers(inline_), 0); // a pool that refuses every item
+    NfpGenerator refused(Pointers(inline_), 0);  // a pool that refuses every item
     const int shapes = typeCount + 2;
     EXPECT_EQ(onThreads.PendingCount(), shapes * (shapes + 1) / 2);
     ASSERT_TRUE(onThreads.Generate());
@@ -195,8 +186,7 @@ TEST(NfpGenerator, ManyThreadsGiveTheSameStoreAsOne)
 
 // Two placed shapes overlap exactly when the NFP that the lookup picks holds the point it
 // gives, for every pair of orientations.
-TEST(NfpGenerator, LookupOfPlacedShapesAgreesWithTheirOverlap)
-{
+TEST(NfpGenerator, LookupOfPlacedShapesAgreesWithTheirOverlap) {
     std::mt19937_64 random(42);
     std::vector<std::unique_ptr<PartType>> types;
     types.push_back(MakeType(0, Shape(StarRing(random, 11, 9000, 4000, 0.45)), {0, 1, 2, 3}));
@@ -221,7 +211,7 @@ TEST(NfpGenerator, LookupOfPlacedShapesAgreesWithTheirOverlap)
         lookup.nfp->CrossingsRight(lookup.query, along);
         lookup.nfp->CrossingsUp(lookup.query, along);
         if (std::any_of(along.begin(), along.end(), [](int64_t f) { return std::abs(f) < 5; })) {
-            continue; // too near the boundary for the rounding of the traced NFP
+            continue;  // too near the boundary for the rounding of the traced NFP
         }
         const bool collides = lookup.nfp->DepthAlongX(lookup.query) != 0;
         const IntShape a = OrientShape(*types[ta]->variants[0], oa, P(0, 0));
@@ -236,8 +226,7 @@ TEST(NfpGenerator, LookupOfPlacedShapesAgreesWithTheirOverlap)
 
 // Part types prepared from job contours (in mm, with a gap; the U is split into pieces) and a
 // bar obstacle: every stored NFP agrees with the overlap of the variants it was made from.
-TEST(NfpGenerator, PreparedPartTypesGiveNfpsThatAgreeWithTheirOverlap)
-{
+TEST(NfpGenerator, PreparedPartTypesGiveNfpsThatAgreeWithTheirOverlap) {
     auto part = [](std::vector<nx_point> outline, int rotation, std::vector<std::vector<nx_point>> holes = {}) {
         nx_part record;
         record.id = 1;
@@ -252,9 +241,9 @@ TEST(NfpGenerator, PreparedPartTypesGiveNfpsThatAgreeWithTheirOverlap)
         return ConvertPart(record);
     };
     const EngineShape shapes[] = {
-        part({{0, 0}, {100, 0}, {100, 100}, {80, 100}, {80, 20}, {20, 20}, {20, 100}, {0, 100}}, 2), // a U
-        part({{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 120}, {0, 120}}, 1),                        // an L
-        part({{0, 0}, {90, 0}, {90, 60}, {0, 60}}, 2, {{{20, 15}, {70, 15}, {70, 45}, {20, 45}}}),   // a frame
+        part({{0, 0}, {100, 0}, {100, 100}, {80, 100}, {80, 20}, {20, 20}, {20, 100}, {0, 100}}, 2),  // a U
+        part({{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 120}, {0, 120}}, 1),                          // an L
+        part({{0, 0}, {90, 0}, {90, 60}, {0, 60}}, 2, {{{20, 15}, {70, 15}, {70, 45}, {20, 45}}}),    // a frame
         part({{0, 0}, {25, 0}, {12, 18}}, 3),                                                         // a triangle
     };
     std::vector<std::unique_ptr<PartType>> types;

@@ -11,24 +11,21 @@ using testing::IsEmpty;
 
 namespace {
 
-IntPolygon RingOf(const Ring& points)
-{
+IntPolygon RingOf(const Ring& points) {
     IntPolygon ring;
     ring.points = points;
     return ring;
 }
 
-CrossingBuffer Query(const NfpIndex& index, int kind, PackedPoint p)
-{
+CrossingBuffer Query(const NfpIndex& index, int kind, PackedPoint p) {
     CrossingBuffer out;
     index.Crossings(kind, p, out);
     return out;
 }
 
-} // namespace
+}  // namespace
 
-TEST(NfpIndex, CrossingsOfAConvexNfpInEveryDirection)
-{
+TEST(NfpIndex, CrossingsOfAConvexNfpInEveryDirection) {
     const NfpIndex index(RingOf(Rect(-1000, -1000, 1000, 1000)), {});
     const PackedPoint p = P(300, 200);
     EXPECT_THAT(Query(index, 0, p), ElementsAre(-1300, 700));
@@ -39,8 +36,7 @@ TEST(NfpIndex, CrossingsOfAConvexNfpInEveryDirection)
     EXPECT_EQ(index.DepthAlongY(p), 800);
 }
 
-TEST(NfpIndex, PointsOutsideTheBoxMeetNoEdges)
-{
+TEST(NfpIndex, PointsOutsideTheBoxMeetNoEdges) {
     const NfpIndex index(RingOf(Rect(-1000, -1000, 1000, 1000)), {});
     // Below the lowest event: the first slab, which has no edges.
     EXPECT_THAT(Query(index, 0, P(0, -5000)), IsEmpty());
@@ -63,8 +59,7 @@ TEST(NfpIndex, PointsOutsideTheBoxMeetNoEdges)
     EXPECT_EQ(empty.DepthAlongX(P(0, 0)), 0);
 }
 
-TEST(NfpIndex, OffsetsToSlantedEdgesRoundAwayFromTheInside)
-{
+TEST(NfpIndex, OffsetsToSlantedEdgesRoundAwayFromTheInside) {
     // A diamond whose edges have slopes 3/7: on the line y = 1 the edges cross at -4.67 and
     // 4.67, on the line x = 1 at -2.57 and 2.57.
     const NfpIndex index(RingOf({P(-7, 0), P(0, -3), P(7, 0), P(0, 3)}), {});
@@ -76,8 +71,7 @@ TEST(NfpIndex, OffsetsToSlantedEdgesRoundAwayFromTheInside)
     EXPECT_EQ(index.DepthAlongY(P(1, 0)), -3);
 }
 
-TEST(NfpIndex, DepthIsZeroOnTheBoundary)
-{
+TEST(NfpIndex, DepthIsZeroOnTheBoundary) {
     // A diamond of slope 1: the point (5, 5) lies on its upper right edge.
     const NfpIndex index(RingOf({P(-10, 0), P(0, -10), P(10, 0), P(0, 10)}), {});
     EXPECT_EQ(index.DepthAlongX(P(5, 5)), 0);
@@ -87,8 +81,7 @@ TEST(NfpIndex, DepthIsZeroOnTheBoundary)
     EXPECT_EQ(index.DepthAlongX(P(-4, -5)), -1);
 }
 
-TEST(NfpIndex, PointsInAnInnerRingAreFree)
-{
+TEST(NfpIndex, PointsInAnInnerRingAreFree) {
     // The inner ring is given counter-clockwise; the index turns it clockwise.
     const NfpIndex index(RingOf(Rect(-10000, -10000, 10000, 10000)), {RingOf(Rect(-2000, -2000, 2000, 2000))});
     const CrossingBuffer right = Query(index, 0, P(0, 0));
@@ -102,8 +95,7 @@ TEST(NfpIndex, PointsInAnInnerRingAreFree)
     EXPECT_THAT(index.ringStarts, ElementsAre(0, 4, 8));
 }
 
-TEST(NfpIndex, HorizontalEdgeInsideTheBoxMakesAOneUnitSlab)
-{
+TEST(NfpIndex, HorizontalEdgeInsideTheBoxMakesAOneUnitSlab) {
     // An L: its inner corner edge at y = 500 lies strictly between the lowest and highest
     // ordinates, so [500, 501) is a slab of its own, sampled at 501.
     const NfpIndex index(RingOf({P(0, 0), P(1000, 0), P(1000, 500), P(500, 500), P(500, 1000), P(0, 1000)}), {});
@@ -122,8 +114,7 @@ TEST(NfpIndex, HorizontalEdgeInsideTheBoxMakesAOneUnitSlab)
     EXPECT_THAT(Query(index, 2, P(499, 100)), ElementsAre(-100, 900));
 }
 
-TEST(NfpIndex, EdgeNumbersAreNotLimitedTo16Bits)
-{
+TEST(NfpIndex, EdgeNumbersAreNotLimitedTo16Bits) {
     // A comb of 70000 teeth edges between y = 0 and y = 10 over a base down to y = -10.
     const int teeth = 70000;
     Ring ring{P(0, -10), P(teeth, -10)};
@@ -139,17 +130,17 @@ TEST(NfpIndex, EdgeNumbersAreNotLimitedTo16Bits)
         ASSERT_TRUE(right[i] == static_cast<int64_t>(i) || right[i] == static_cast<int64_t>(i) + 1) << i;
     }
     EXPECT_TRUE(std::is_sorted(right.begin(), right.end()));
-    EXPECT_THAT(Query(index, 2, P(teeth - 1, 0)), ElementsAre(-10, 10)); // under a tip
-    EXPECT_THAT(Query(index, 2, P(teeth - 2, 0)), ElementsAre(-10, 0));  // under a notch
+    EXPECT_THAT(Query(index, 2, P(teeth - 1, 0)), ElementsAre(-10, 10));  // under a tip
+    EXPECT_THAT(Query(index, 2, P(teeth - 2, 0)), ElementsAre(-10, 0));   // under a notch
     EXPECT_THAT(Query(index, 0, P(0, -5)), ElementsAre(0, teeth));
 }
 
-TEST(NfpIndex, TransformPointCodes)
-{
+TEST(NfpIndex, TransformPointCodes) {
     const struct {
         int code;
         int32_t x, y;
-    } cases[] = {{0, 3, 1}, {1, -1, 3}, {2, -3, -1}, {3, 1, -3}, {4, 3, -1}, {5, 1, 3}, {6, -3, 1}, {7, -1, -3}, {9, 3, 1}};
+    } cases[] = {{0, 3, 1}, {1, -1, 3}, {2, -3, -1}, {3, 1, -3}, {4, 3, -1},
+                 {5, 1, 3}, {6, -3, 1}, {7, -1, -3}, {9, 3, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(TransformPoint(P(3, 1), c.code), P(c.x, c.y)) << "code " << c.code;
     }

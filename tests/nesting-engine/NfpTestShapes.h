@@ -17,18 +17,15 @@ namespace nfptest {
 
 using Ring = std::vector<PackedPoint>;
 
-inline PackedPoint P(int64_t x, int64_t y)
-{
+inline PackedPoint P(int64_t x, int64_t y) {
     return PackedPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
-inline Ring Rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
+inline Ring Rect(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     return Ring{P(x0, y0), P(x1, y0), P(x1, y1), P(x0, y1)};
 }
 
-inline IntShape Shape(const Ring& outline, const std::vector<Ring>& holes = {})
-{
+inline IntShape Shape(const Ring& outline, const std::vector<Ring>& holes = {}) {
     IntShape shape;
     shape.outline = MakeIntPolygon(outline, 0);
     for (const Ring& hole : holes) {
@@ -39,8 +36,7 @@ inline IntShape Shape(const Ring& outline, const std::vector<Ring>& holes = {})
 
 // Points at sorted angles around the origin; equal radii give a convex ring, varied radii a
 // concave ring that is star-shaped about the origin.
-inline Ring StarRing(std::mt19937_64& random, int count, double radiusX, double radiusY, double minRatio)
-{
+inline Ring StarRing(std::mt19937_64& random, int count, double radiusX, double radiusY, double minRatio) {
     std::uniform_real_distribution<double> jitter(-0.35, 0.35);
     std::uniform_real_distribution<double> ratio(minRatio, 1.0);
     Ring ring;
@@ -52,8 +48,7 @@ inline Ring StarRing(std::mt19937_64& random, int count, double radiusX, double 
     return ring;
 }
 
-inline Ring RegularRing(int count, double radius, double phase)
-{
+inline Ring RegularRing(int count, double radius, double phase) {
     Ring ring;
     for (int k = 0; k < count; ++k) {
         const double angle = phase + k * 2.0 * M_PI / count;
@@ -62,8 +57,7 @@ inline Ring RegularRing(int count, double radius, double phase)
     return ring;
 }
 
-inline ClipperLib::Path ToPath(const Ring& ring, int64_t dx = 0, int64_t dy = 0)
-{
+inline ClipperLib::Path ToPath(const Ring& ring, int64_t dx = 0, int64_t dy = 0) {
     ClipperLib::Path path;
     for (PackedPoint p : ring) {
         path.emplace_back(p.x + dx, p.y + dy);
@@ -71,8 +65,7 @@ inline ClipperLib::Path ToPath(const Ring& ring, int64_t dx = 0, int64_t dy = 0)
     return path;
 }
 
-inline ClipperLib::Paths ShapePaths(const IntShape& shape, int64_t dx = 0, int64_t dy = 0)
-{
+inline ClipperLib::Paths ShapePaths(const IntShape& shape, int64_t dx = 0, int64_t dy = 0) {
     ClipperLib::Paths paths{ToPath(shape.outline.points, dx, dy)};
     for (const IntPolygon& hole : shape.holes) {
         paths.push_back(ToPath(hole.points, dx, dy));
@@ -81,8 +74,7 @@ inline ClipperLib::Paths ShapePaths(const IntShape& shape, int64_t dx = 0, int64
 }
 
 // Area in which the two shapes overlap when moving is shifted by (dx, dy).
-inline double OverlapArea(const IntShape& fixed, const IntShape& moving, int64_t dx, int64_t dy)
-{
+inline double OverlapArea(const IntShape& fixed, const IntShape& moving, int64_t dx, int64_t dy) {
     ClipperLib::Clipper clipper;
     clipper.AddPaths(ShapePaths(fixed), ClipperLib::ptSubject, true);
     clipper.AddPaths(ShapePaths(moving, dx, dy), ClipperLib::ptClip, true);
@@ -96,8 +88,7 @@ inline double OverlapArea(const IntShape& fixed, const IntShape& moving, int64_t
 }
 
 // Even-odd point-in-ring over every ring of the NFP (the inner rings are its holes).
-inline bool InsideNfp(const NoFitPolygon& nfp, int64_t x, int64_t y)
-{
+inline bool InsideNfp(const NoFitPolygon& nfp, int64_t x, int64_t y) {
     bool inside = false;
     auto crossRing = [&](const Ring& ring) {
         for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
@@ -124,8 +115,7 @@ inline bool InsideNfp(const NoFitPolygon& nfp, int64_t x, int64_t y)
 }
 
 // Distance from (x, y) to the nearest edge of the NFP's rings.
-inline double BoundaryDistance(const NoFitPolygon& nfp, double x, double y)
-{
+inline double BoundaryDistance(const NoFitPolygon& nfp, double x, double y) {
     double best = INFINITY;
     auto ringDistance = [&](const Ring& ring) {
         for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
@@ -148,8 +138,7 @@ inline double BoundaryDistance(const NoFitPolygon& nfp, double x, double y)
     return best;
 }
 
-inline double SignedArea(const Ring& ring)
-{
+inline double SignedArea(const Ring& ring) {
     double sum = 0;
     for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
         sum += static_cast<double>(ring[j].x) * ring[i].y - static_cast<double>(ring[i].x) * ring[j].y;
@@ -157,4 +146,4 @@ inline double SignedArea(const Ring& ring)
     return sum / 2;
 }
 
-} // namespace nfptest
+}  // namespace nfptest

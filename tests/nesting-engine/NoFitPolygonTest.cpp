@@ -17,8 +17,7 @@ struct Box {
     int64_t minX, maxX, minY, maxY;
 };
 
-Box RingBox(const Ring& ring)
-{
+Box RingBox(const Ring& ring) {
     Box box{ring[0].x, ring[0].x, ring[0].y, ring[0].y};
     for (PackedPoint p : ring) {
         box.minX = std::min<int64_t>(box.minX, p.x);
@@ -30,18 +29,15 @@ Box RingBox(const Ring& ring)
 }
 
 // The ring as a set of points independent of its start.
-Ring Sorted(Ring ring)
-{
-    std::sort(ring.begin(), ring.end(), [](PackedPoint a, PackedPoint b) {
-        return a.x != b.x ? a.x < b.x : a.y < b.y;
-    });
+Ring Sorted(Ring ring) {
+    std::sort(ring.begin(), ring.end(),
+              [](PackedPoint a, PackedPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     return ring;
 }
 
-} // namespace
+}  // namespace
 
-TEST(NoFitPolygon, RectanglesGiveTheSummedExtentsAboutTheOrigin)
-{
+TEST(NoFitPolygon, RectanglesGiveTheSummedExtentsAboutTheOrigin) {
     struct Case {
         int64_t aw, ah, bw, bh;
     };
@@ -63,12 +59,11 @@ TEST(NoFitPolygon, RectanglesGiveTheSummedExtentsAboutTheOrigin)
     }
 }
 
-TEST(NoFitPolygon, ConvolutionStartsLeftmostAndMergesStraightRuns)
-{
+TEST(NoFitPolygon, ConvolutionStartsLeftmostAndMergesStraightRuns) {
     // A 3 by 1 bar made of unit steps: its collinear points vanish from the traced boundary,
     // also where the trace starts in the middle of the left run.
-    const Ring bar{P(0, 0), P(1000, 0), P(2000, 0), P(3000, 0), P(3000, 500), P(3000, 1000),
-                   P(2000, 1000), P(1000, 1000), P(0, 1000), P(0, 500)};
+    const Ring bar{P(0, 0),       P(1000, 0),    P(2000, 0),    P(3000, 0), P(3000, 500),
+                   P(3000, 1000), P(2000, 1000), P(1000, 1000), P(0, 1000), P(0, 500)};
     const IntShape square = Shape(Rect(-500, -500, 500, 500));
     std::vector<PackedPoint> out;
     ConvolveRings(bar, square.outline, out);
@@ -78,8 +73,7 @@ TEST(NoFitPolygon, ConvolutionStartsLeftmostAndMergesStraightRuns)
     EXPECT_GT(SignedArea(out), 0);
 }
 
-TEST(NoFitPolygon, TracedBoundaryHasNoCollinearVertices)
-{
+TEST(NoFitPolygon, TracedBoundaryHasNoCollinearVertices) {
     // Outlines with points inside their straight sides, so that the trace meets straight runs
     // made of several segments and may start inside one.
     const Ring fixedRings[] = {
@@ -100,15 +94,15 @@ TEST(NoFitPolygon, TracedBoundaryHasNoCollinearVertices)
             ASSERT_GE(out.size(), 3u);
             for (size_t k = 0; k < out.size(); ++k) {
                 const PackedPoint a = out[k], b = out[(k + 1) % out.size()], c = out[(k + 2) % out.size()];
-                const int64_t turn = (int64_t(b.x) - a.x) * (int64_t(c.y) - b.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - b.x);
+                const int64_t turn =
+                    (int64_t(b.x) - a.x) * (int64_t(c.y) - b.y) - (int64_t(b.y) - a.y) * (int64_t(c.x) - b.x);
                 EXPECT_NE(turn, 0) << "collinear at " << b.x << ", " << b.y;
             }
         }
     }
 }
 
-TEST(NoFitPolygon, LargerMovingShapeGivesTheReflectionOfTheSwappedPair)
-{
+TEST(NoFitPolygon, LargerMovingShapeGivesTheReflectionOfTheSwappedPair) {
     std::mt19937_64 random(11);
     for (int k = 0; k < 20; ++k) {
         const IntShape small = Shape(StarRing(random, 9, 3000, 2000, 0.5));
@@ -119,16 +113,15 @@ TEST(NoFitPolygon, LargerMovingShapeGivesTheReflectionOfTheSwappedPair)
     }
 }
 
-TEST(NoFitPolygon, TransformRingCodes)
-{
+TEST(NoFitPolygon, TransformRingCodes) {
     const Ring ring{P(3, 1)};
     const struct {
         int code;
         int64_t x, y;
     } cases[] = {
         // about (10, 20)
-        {1, 10 + 20 - 1, 20 + 3 - 10}, {2, 20 - 3, 40 - 1}, {3, 1 + 10 - 20, 10 + 20 - 3},
-        {4, 3, 40 - 1}, {5, 1 + 10 - 20, 20 + 3 - 10}, {6, 20 - 3, 1}, {7, 10 + 20 - 1, 10 + 20 - 3},
+        {1, 10 + 20 - 1, 20 + 3 - 10}, {2, 20 - 3, 40 - 1}, {3, 1 + 10 - 20, 10 + 20 - 3}, {4, 3, 40 - 1},
+        {5, 1 + 10 - 20, 20 + 3 - 10}, {6, 20 - 3, 1},      {7, 10 + 20 - 1, 10 + 20 - 3},
     };
     for (const auto& c : cases) {
         const Ring out = TransformRing(ring, 10, 20, c.code);
@@ -138,8 +131,7 @@ TEST(NoFitPolygon, TransformRingCodes)
     EXPECT_TRUE(TransformRing(ring, 10, 20, 0).empty());
 }
 
-TEST(NoFitPolygon, HoleYieldsAnInnerRingOnlyWhenTheMovingShapeFits)
-{
+TEST(NoFitPolygon, HoleYieldsAnInnerRingOnlyWhenTheMovingShapeFits) {
     // A 10000 square frame with a 6000 by 4000 hole.
     const IntShape frame = Shape(Rect(-5000, -5000, 5000, 5000), {Rect(-3000, -2000, 3000, 2000)});
     struct Case {
@@ -148,9 +140,9 @@ TEST(NoFitPolygon, HoleYieldsAnInnerRingOnlyWhenTheMovingShapeFits)
     };
     const Case cases[] = {
         {2000, 1000, true},
-        {6000, 4000, false}, // exactly the hole: no positive area of free positions
-        {6200, 1000, false}, // wider than the hole
-        {1000, 4200, false}, // higher than the hole
+        {6000, 4000, false},  // exactly the hole: no positive area of free positions
+        {6200, 1000, false},  // wider than the hole
+        {1000, 4200, false},  // higher than the hole
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -162,14 +154,13 @@ TEST(NoFitPolygon, HoleYieldsAnInnerRingOnlyWhenTheMovingShapeFits)
         }
         ASSERT_EQ(nfp.inner.size(), 1u);
         const Ring& region = nfp.inner[0].points;
-        EXPECT_LT(SignedArea(region), 0); // clockwise
+        EXPECT_LT(SignedArea(region), 0);  // clockwise
         const int64_t fx = 3000 - c.w / 2, fy = 2000 - c.h / 2;
         EXPECT_THAT(Sorted(region), testing::ElementsAreArray(Sorted(Rect(-fx, -fy, fx, fy))));
     }
 }
 
-TEST(NoFitPolygon, InnerFitRegionsFollowTheBoxRules)
-{
+TEST(NoFitPolygon, InnerFitRegionsFollowTheBoxRules) {
     const IntPolygon hole = MakeIntPolygon(Rect(0, 0, 6000, 4000), 1);
     struct Case {
         Ring moving;
@@ -177,11 +168,10 @@ TEST(NoFitPolygon, InnerFitRegionsFollowTheBoxRules)
     };
     const Case cases[] = {
         {Rect(-1000, -1000, 1000, 1000), true},
-        {Rect(-3100, -100, 3100, 100), false}, // wider
-        {Rect(-100, -2100, 100, 2100), false}, // higher
+        {Rect(-3100, -100, 3100, 100), false},  // wider
+        {Rect(-100, -2100, 100, 2100), false},  // higher
         // a diagonal bar whose box (5000 by 5000) is larger in area than the hole's
-        {Ring{P(-2500, -2500), P(-2400, -2500), P(2500, 2400), P(2500, 2500), P(2400, 2500), P(-2500, -2400)},
-         false},
+        {Ring{P(-2500, -2500), P(-2400, -2500), P(2500, 2400), P(2500, 2500), P(2400, 2500), P(-2500, -2400)}, false},
     };
     for (const Case& c : cases) {
         const IntPolygon moving = MakeIntPolygon(c.moving, 0);
@@ -190,13 +180,12 @@ TEST(NoFitPolygon, InnerFitRegionsFollowTheBoxRules)
     }
 }
 
-TEST(NoFitPolygon, PocketIsFreeOnlyWhenTheOutlineHasPieces)
-{
+TEST(NoFitPolygon, PocketIsFreeOnlyWhenTheOutlineHasPieces) {
     // A 20000 square with a closed 6000 square pocket reached by a 1000 wide channel from the
     // top; a 2000 square fits the pocket but not the channel.
-    const Ring outline{P(-10000, -10000), P(10000, -10000), P(10000, 10000), P(500, 10000), P(500, 3000),
-                       P(3000, 3000),     P(3000, -3000),   P(-3000, -3000), P(-3000, 3000), P(-500, 3000),
-                       P(-500, 10000),    P(-10000, 10000)};
+    const Ring outline{P(-10000, -10000), P(10000, -10000), P(10000, 10000), P(500, 10000),
+                       P(500, 3000),      P(3000, 3000),    P(3000, -3000),  P(-3000, -3000),
+                       P(-3000, 3000),    P(-500, 3000),    P(-500, 10000),  P(-10000, 10000)};
     IntShape fixed = Shape(outline);
     const IntShape moving = Shape(Rect(-1000, -1000, 1000, 1000));
     const PackedPoint inPocket = P(0, 0);
@@ -207,23 +196,22 @@ TEST(NoFitPolygon, PocketIsFreeOnlyWhenTheOutlineHasPieces)
 
     // Left and right halves, cut through the channel and the pocket.
     fixed.outline.pieces = {
-        {P(-10000, -10000), P(0, -10000), P(0, -3000), P(-3000, -3000), P(-3000, 3000), P(-500, 3000),
-         P(-500, 10000), P(-10000, 10000)},
-        {P(0, -10000), P(10000, -10000), P(10000, 10000), P(500, 10000), P(500, 3000), P(3000, 3000),
-         P(3000, -3000), P(0, -3000)},
+        {P(-10000, -10000), P(0, -10000), P(0, -3000), P(-3000, -3000), P(-3000, 3000), P(-500, 3000), P(-500, 10000),
+         P(-10000, 10000)},
+        {P(0, -10000), P(10000, -10000), P(10000, 10000), P(500, 10000), P(500, 3000), P(3000, 3000), P(3000, -3000),
+         P(0, -3000)},
     };
     const NoFitPolygon split = ComputeNfp(fixed, moving);
     ASSERT_EQ(split.inner.size(), 1u);
     EXPECT_LT(SignedArea(split.inner[0].points), 0);
     EXPECT_FALSE(InsideNfp(split, inPocket.x, inPocket.y));
-    EXPECT_TRUE(InsideNfp(split, 0, 6000)); // in the channel
+    EXPECT_TRUE(InsideNfp(split, 0, 6000));  // in the channel
     EXPECT_EQ(OverlapArea(fixed, moving, 0, 0), 0.0);
 }
 
 // The NFP contains a reference point exactly when the shapes, moved there, overlap with
 // positive area, away from the rounding of the traced boundary.
-TEST(NoFitPolygon, AgreesWithADirectOverlapTestOnRandomPairs)
-{
+TEST(NoFitPolygon, AgreesWithADirectOverlapTestOnRandomPairs) {
     std::mt19937_64 random(20261216);
     std::uniform_int_distribution<int> kind(0, 2);
     std::uniform_int_distribution<int> vertices(5, 24);
@@ -234,10 +222,10 @@ TEST(NoFitPolygon, AgreesWithADirectOverlapTestOnRandomPairs)
         const int k = kind(random);
         const double rx = radius, ry = radius * aspect(random);
         if (k == 0) {
-            return Shape(StarRing(random, vertices(random), rx, ry, 1.0)); // convex
+            return Shape(StarRing(random, vertices(random), rx, ry, 1.0));  // convex
         }
         if (k == 1) {
-            return Shape(StarRing(random, vertices(random), rx, ry, 0.35)); // concave
+            return Shape(StarRing(random, vertices(random), rx, ry, 0.35));  // concave
         }
         const double inner = std::min(rx, ry) * 0.3;
         return Shape(StarRing(random, vertices(random) + 8, rx, ry, 0.75),
@@ -286,8 +274,7 @@ TEST(NoFitPolygon, AgreesWithADirectOverlapTestOnRandomPairs)
 
 // Large, strongly concave outlines are split into pieces, whose NFPs are united: the union
 // must agree with the direct overlap test as well.
-TEST(NoFitPolygon, SplitOutlinesAgreeWithADirectOverlapTest)
-{
+TEST(NoFitPolygon, SplitOutlinesAgreeWithADirectOverlapTest) {
     std::mt19937_64 random(77);
     std::uniform_real_distribution<double> large(70000, 120000);
     std::uniform_real_distribution<double> small(3000, 30000);

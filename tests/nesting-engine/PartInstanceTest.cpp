@@ -7,8 +7,7 @@
 namespace {
 
 // A part type from one outline, two copies.
-std::unique_ptr<PartType> Type(std::vector<nx_point> points, int rotation, int id = 4, int index = 1)
-{
+std::unique_ptr<PartType> Type(std::vector<nx_point> points, int rotation, int id = 4, int index = 1) {
     nx_part part;
     part.id = id;
     part.quantity = 2;
@@ -17,13 +16,16 @@ std::unique_ptr<PartType> Type(std::vector<nx_point> points, int rotation, int i
     return BuildPartType(ConvertPart(part), index, 1000, 1.0, 50000, 1000000000000000, 1500000);
 }
 
-std::vector<nx_point> Rect() { return {{-50, -20}, {50, -20}, {50, 20}, {-50, 20}}; }
-std::vector<nx_point> LShape() { return {{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 120}, {0, 120}}; }
+std::vector<nx_point> Rect() {
+    return {{-50, -20}, {50, -20}, {50, 20}, {-50, 20}};
+}
+std::vector<nx_point> LShape() {
+    return {{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 120}, {0, 120}};
+}
 
-} // namespace
+}  // namespace
 
-TEST(PartInstance, KeysFlagsAndStartingBox)
-{
+TEST(PartInstance, KeysFlagsAndStartingBox) {
     auto type = Type(Rect(), 0, 5, 3);
     const PartInstance copy(type.get(), 2);
     EXPECT_EQ(copy.instanceKey, (5u << 16) | 2u);
@@ -37,8 +39,7 @@ TEST(PartInstance, KeysFlagsAndStartingBox)
     EXPECT_EQ(copy.y1 - copy.y0, 42000);
 }
 
-TEST(PartInstance, OrientationSwitchesKeepOrSwapTheBox)
-{
+TEST(PartInstance, OrientationSwitchesKeepOrSwapTheBox) {
     auto type = Type(LShape(), 2);
     PartInstance copy(type.get(), 0);
     const int64_t width = copy.x1 - copy.x0, height = copy.y1 - copy.y0;
@@ -52,8 +53,7 @@ TEST(PartInstance, OrientationSwitchesKeepOrSwapTheBox)
     EXPECT_EQ(copy.y1 - copy.y0, width);
 }
 
-TEST(PartInstance, MoveToBringsTheNewOrientationsBoxesToThePosition)
-{
+TEST(PartInstance, MoveToBringsTheNewOrientationsBoxesToThePosition) {
     auto type = Type(LShape(), 2);
     PartInstance copy(type.get(), 0);
     const Box firstOfCode1 = type->contactRegions[1].rows.front().front();
@@ -76,4 +76,3 @@ TEST(PartInstance, MoveToBringsTheNewOrientationsBoxesToThePosition)
     EXPECT_EQ(copy.y, 59500);
     EXPECT_EQ(copy.contactLists[1].rows.front().front().y0, firstOfCode1.y0 + 59500);
 }
-

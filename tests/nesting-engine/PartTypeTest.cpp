@@ -14,15 +14,13 @@ constexpr int64_t kTypical = 50000;
 constexpr int64_t kUsableWidth = 1500000;
 constexpr int64_t kLargeTotal = 1000000000000000;
 
-nx_contour* Contour(std::vector<nx_point> points)
-{
+nx_contour* Contour(std::vector<nx_point> points) {
     auto* contour = new nx_contour;
     contour->points = std::move(points);
     return contour;
 }
 
-EngineShape Part(nx_contour* outline, int rotation, std::vector<nx_contour*> holes = {})
-{
+EngineShape Part(nx_contour* outline, int rotation, std::vector<nx_contour*> holes = {}) {
     nx_part part;
     part.id = 7;
     part.quantity = 3;
@@ -32,14 +30,12 @@ EngineShape Part(nx_contour* outline, int rotation, std::vector<nx_contour*> hol
     return ConvertPart(part);
 }
 
-nx_contour* Rect(double w, double h)
-{
+nx_contour* Rect(double w, double h) {
     return Contour({{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}});
 }
 
 // A w by h rectangle turned by angle about the origin.
-nx_contour* TurnedRect(double w, double h, double angle)
-{
+nx_contour* TurnedRect(double w, double h, double angle) {
     std::vector<nx_point> points;
     const double c = std::cos(angle), s = std::sin(angle);
     for (auto [x, y] : {std::pair{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}})
@@ -47,20 +43,17 @@ nx_contour* TurnedRect(double w, double h, double angle)
     return Contour(points);
 }
 
-nx_contour* LShape()
-{
+nx_contour* LShape() {
     return Contour({{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 120}, {0, 120}});
 }
 
-std::unique_ptr<PartType> Build(const EngineShape& shape, int64_t total = kLargeTotal, double halfGap = 1.0)
-{
+std::unique_ptr<PartType> Build(const EngineShape& shape, int64_t total = kLargeTotal, double halfGap = 1.0) {
     return BuildPartType(shape, 2, kScale, halfGap, kTypical, total, kUsableWidth);
 }
 
-} // namespace
+}  // namespace
 
-TEST(BuildPartType, AllowedOrientationsAfterSymmetryPruning)
-{
+TEST(BuildPartType, AllowedOrientationsAfterSymmetryPruning) {
     struct Case {
         const char* name;
         nx_contour* outline;
@@ -88,8 +81,7 @@ TEST(BuildPartType, AllowedOrientationsAfterSymmetryPruning)
     }
 }
 
-TEST(BuildPartType, ShapesAreGrownByHalfTheGapAndCentred)
-{
+TEST(BuildPartType, ShapesAreGrownByHalfTheGapAndCentred) {
     // A 100 by 40 plate whose box centre is off the origin, with a 20 by 20 hole.
     const EngineShape part = Part(Contour({{10, 10}, {110, 10}, {110, 50}, {10, 50}}), 0,
                                   {Contour({{50, 20}, {70, 20}, {70, 40}, {50, 40}})});
@@ -121,8 +113,7 @@ TEST(BuildPartType, ShapesAreGrownByHalfTheGapAndCentred)
     EXPECT_NEAR(double(type->contactShape->outline.minY), double(-20000 - reach), 4);
 }
 
-TEST(BuildPartType, ContactShapeLosesItsCornersBeyondTheShape)
-{
+TEST(BuildPartType, ContactShapeLosesItsCornersBeyondTheShape) {
     const auto type = Build(Part(Rect(100, 40), 0));
     const IntPolygon& shape = type->shape->outline;
     for (const PackedPoint& p : type->contactShape->outline.points) {
@@ -132,8 +123,7 @@ TEST(BuildPartType, ContactShapeLosesItsCornersBeyondTheShape)
     }
 }
 
-TEST(BuildPartType, ModeThreeTurnsToTheMinimumRectangleOrAlongTheStrip)
-{
+TEST(BuildPartType, ModeThreeTurnsToTheMinimumRectangleOrAlongTheStrip) {
     const double turn = 30 * std::numbers::pi / 180;
     auto extent = [](const PartType& type) {
         const IntPolygon& o = type.variants[0]->outline;
@@ -165,8 +155,7 @@ TEST(BuildPartType, ModeThreeTurnsToTheMinimumRectangleOrAlongTheStrip)
     EXPECT_EQ(Build(Part(TurnedRect(100, 20, turn), 2))->appliedRotation, 0.0);
 }
 
-TEST(BuildPartType, VariantsAreTheReferenceShapeInEachOrientation)
-{
+TEST(BuildPartType, VariantsAreTheReferenceShapeInEachOrientation) {
     const auto type = Build(Part(LShape(), 2));
     const IntPolygon& base = type->variants[0]->outline;
     EXPECT_EQ((base.minX + base.maxX) / 2, 0);
@@ -182,8 +171,7 @@ TEST(BuildPartType, VariantsAreTheReferenceShapeInEachOrientation)
     EXPECT_EQ(made.outline.maxX, -plain->variants[0]->outline.minX);
 }
 
-TEST(BuildObstacle, OneOrientationCentredWithItsContactRegion)
-{
+TEST(BuildObstacle, OneOrientationCentredWithItsContactRegion) {
     const PointList bar{{3000000, 0}, {3020000, 0}, {3020000, 984000}, {3000000, 984000}};
     const auto obstacle = BuildObstacle(bar, 1, 62500);
     EXPECT_EQ(obstacle->orientations, (std::vector<int32_t>{0}));
@@ -205,8 +193,7 @@ TEST(BuildObstacle, OneOrientationCentredWithItsContactRegion)
 // The caller turns its outline about its own origin and puts the centre of the turned
 // outline's box on the reported point, which is the engine's position less the reference
 // point. At position 0 that must cover entry 0 of the variants, grown by half the gap.
-TEST(BuildPartType, ModeThreeReferencePointFollowsThePreRotation)
-{
+TEST(BuildPartType, ModeThreeReferencePointFollowsThePreRotation) {
     const double halfGap = 1.0;
     for (const double slant : {0.4, 1.1, 2.5, -0.7}) {
         SCOPED_TRACE(slant);
@@ -226,7 +213,7 @@ TEST(BuildPartType, ModeThreeReferencePointFollowsThePreRotation)
         }
         const double dx = -type->centreShift.x - (x0 + x1) / 2, dy = -type->centreShift.y - (y0 + y1) / 2;
         const IntPolygon& variant = type->variants[0]->outline;
-        const double grown = halfGap * kScale, slack = 20;   // units
+        const double grown = halfGap * kScale, slack = 20;  // units
         EXPECT_NEAR(double(variant.minX), x0 + dx - grown, slack);
         EXPECT_NEAR(double(variant.maxX), x1 + dx + grown, slack);
         EXPECT_NEAR(double(variant.minY), y0 + dy - grown, slack);

@@ -5,19 +5,18 @@
 #include <cmath>
 #include <vector>
 
-TEST(PenaltyController, MultiplierCountsAndTheirSpreads)
-{
+TEST(PenaltyController, MultiplierCountsAndTheirSpreads) {
     struct Case {
         int asked;
         std::vector<double> multipliers;
     };
     const Case cases[] = {
         {5, {0.8, 0.9, 1.0, 1.1, 1.2}},
-        {4, {0.8, 0.9, 1.0, 1.1, 1.2}},   // even counts are made odd
+        {4, {0.8, 0.9, 1.0, 1.1, 1.2}},  // even counts are made odd
         {3, {0.85, 1.0, 1.15}},
         {2, {0.85, 1.0, 1.15}},
         {7, {0.76, 0.84, 0.92, 1.0, 1.08, 1.16, 1.24}},
-        {9, {0.76, 0.84, 0.92, 1.0, 1.08, 1.16, 1.24}},   // at most 7
+        {9, {0.76, 0.84, 0.92, 1.0, 1.08, 1.16, 1.24}},  // at most 7
         {1, {0.8, 0.9, 1.0, 1.1, 1.2}},
     };
     for (const Case& c : cases) {
@@ -32,8 +31,7 @@ TEST(PenaltyController, MultiplierCountsAndTheirSpreads)
     }
 }
 
-TEST(PenaltyController, AdvanceWrapsAndRandomiseSpreadsAroundOne)
-{
+TEST(PenaltyController, AdvanceWrapsAndRandomiseSpreadsAroundOne) {
     PenaltyController controller;
     controller.ResetMultipliers(10000);
     for (size_t k = 1; k <= 5; ++k) {
@@ -64,11 +62,10 @@ TEST(PenaltyController, AdvanceWrapsAndRandomiseSpreadsAroundOne)
     EXPECT_EQ(controller.Multipliers()[3], first);
 }
 
-TEST(PenaltyController, PenaltiesGrowByTheNormalisedOverlapToTheExponent)
-{
+TEST(PenaltyController, PenaltiesGrowByTheNormalisedOverlapToTheExponent) {
     PenaltyController controller;
     controller.Resize(4);
-    controller.ResetMultipliers(1000);   // weight 800
+    controller.ResetMultipliers(1000);  // weight 800
     controller.Overlap(0, 1) = controller.Overlap(1, 0) = 400;
     controller.Overlap(1, 3) = controller.Overlap(3, 1) = 100;
     controller.UpdatePenalties();
@@ -92,8 +89,7 @@ TEST(PenaltyController, PenaltiesGrowByTheNormalisedOverlapToTheExponent)
     EXPECT_EQ(controller.Penalty(0, 1), 0);
 }
 
-TEST(PenaltyController, GrowsToTheItemCountAndNeverShrinks)
-{
+TEST(PenaltyController, GrowsToTheItemCountAndNeverShrinks) {
     PenaltyController controller;
     EXPECT_EQ(controller.Room(), 0u);
     controller.Resize(10);

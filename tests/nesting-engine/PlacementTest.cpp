@@ -11,19 +11,17 @@ using namespace layouttest;
 
 namespace {
 
-OrderState IdentityOrder(const LayoutBuilder& builder)
-{
+OrderState IdentityOrder(const LayoutBuilder& builder) {
     OrderState state;
     state.order.resize(builder.instances.size());
     std::iota(state.order.begin(), state.order.end(), 0);
     return state;
 }
 
-} // namespace
+}  // namespace
 
 // The first part on an empty sheet lies at the left edge, at the bottom on equal score.
-TEST(FindBestPosition, FirstPartOnAnEmptySheetAtTheLeftEdge)
-{
+TEST(FindBestPosition, FirstPartOnAnEmptySheetAtTheLeftEdge) {
     Job job({RectPart(1, 1, 100, 50)}, 1000, 5000);
     ASSERT_NE(job.engine, nullptr);
     LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 1);
@@ -35,8 +33,7 @@ TEST(FindBestPosition, FirstPartOnAnEmptySheetAtTheLeftEdge)
     EXPECT_GT(builder.bestScore, 0.0);
 }
 
-TEST(FindBestPosition, TooLargeInEveryOrientationLeavesTheMemoAlone)
-{
+TEST(FindBestPosition, TooLargeInEveryOrientationLeavesTheMemoAlone) {
     Job job({RectPart(1, 1, 1200, 1200, 2), RectPart(2, 1, 100, 50)}, 1000, 5000);
     ASSERT_NE(job.engine, nullptr);
     LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 2);
@@ -59,8 +56,7 @@ TEST(FindBestPosition, TooLargeInEveryOrientationLeavesTheMemoAlone)
 }
 
 // A strip taller than the roll is wide fits only turned, although orientation 0 comes first.
-TEST(FindBestPosition, PartThatFitsOnlyTurnedIsTurned)
-{
+TEST(FindBestPosition, PartThatFitsOnlyTurnedIsTurned) {
     Job job({RectPart(1, 1, 60, 1200, 2)}, 1000, 5000);
     ASSERT_NE(job.engine, nullptr);
     LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 1);
@@ -68,13 +64,12 @@ TEST(FindBestPosition, PartThatFitsOnlyTurnedIsTurned)
     ASSERT_EQ(part.type->orientations.front(), 0);
     ASSERT_TRUE(FindBestPosition(builder, part));
     EXPECT_EQ(builder.bestOrientation % 2, 1);
-    EXPECT_EQ(part.Orientation(), 0);   // handed back as it came
+    EXPECT_EQ(part.Orientation(), 0);  // handed back as it came
 }
 
 // A whole layout of a job of rectangles and an L with a hole: sound, every part placed, the
 // order a permutation led by the prefix, the value the placed area over the usable area.
-TEST(PlaceOrder, PrefixThenGreedyGivesASoundLayout)
-{
+TEST(PlaceOrder, PrefixThenGreedyGivesASoundLayout) {
     std::vector<nx_part*> parts;
     for (int k = 0; k < 10; ++k)
         parts.push_back(RectPart(k + 1, 1, 80 + 25 * k, 60 + 17 * (k % 4), k % 3));
@@ -114,8 +109,7 @@ TEST(PlaceOrder, PrefixThenGreedyGivesASoundLayout)
 
 // A second copy of a type starts its sweep where the first one's sweep found room, so copies
 // never land left of the column their predecessor stopped at.
-TEST(PlaceOrder, CopiesOfATypeSweepOnFromTheRememberedColumn)
-{
+TEST(PlaceOrder, CopiesOfATypeSweepOnFromTheRememberedColumn) {
     Job job({RectPart(1, 40, 300, 400)}, 1000, 8000);
     ASSERT_NE(job.engine, nullptr);
     LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, 0, 40);
@@ -130,8 +124,7 @@ TEST(PlaceOrder, CopiesOfATypeSweepOnFromTheRememberedColumn)
 }
 
 // The first group stays where the engine's best layout put it and the rest is placed around it.
-TEST(PlaceOrder, FirstGroupFromTheBestLayoutIsANeighbour)
-{
+TEST(PlaceOrder, FirstGroupFromTheBestLayoutIsANeighbour) {
     Job job({RectPart(1, 1, 200, 100), RectPart(2, 6, 150, 120)}, 1000, 5000, 1);
     ASSERT_NE(job.engine, nullptr);
     NestEngine& engine = *job.engine;

@@ -7,15 +7,13 @@
 
 namespace {
 
-PointList Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
-{
+PointList Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
 // A counter-clockwise square of 4 x 37 vertices 40 units apart; every odd vertex of a side is
 // pushed dent units inwards, so those vertices turn right.
-PointList NotchedSquare(int dent)
-{
+PointList NotchedSquare(int dent) {
     const int ux[4] = {1, 0, -1, 0}, uy[4] = {0, 1, 0, -1};
     PointList ring;
     int x = 0, y = 0;
@@ -30,16 +28,14 @@ PointList NotchedSquare(int dent)
     return ring;
 }
 
-bool TurnsLeft(const PointList& ring, size_t k)
-{
+bool TurnsLeft(const PointList& ring, size_t k) {
     const size_t n = ring.size();
     return TurnCross(ring[(k + n - 1) % n], ring[k], ring[(k + 1) % n]) > 0;
 }
 
-} // namespace
+}  // namespace
 
-TEST(SimplifyPolygon, SizeClassesDecideWhatMayGo)
-{
+TEST(SimplifyPolygon, SizeClassesDecideWhatMayGo) {
     // Up to 100 vertices: untouched, however fine.
     PointList small = NotchedSquare(2);
     small.resize(80);
@@ -62,37 +58,38 @@ TEST(SimplifyPolygon, SizeClassesDecideWhatMayGo)
     // 300 or more: plain Douglas-Peucker; a square with sides of 100 collinear points
     // keeps its corners and its two end vertices.
     PointList square;
-    for (int k = 0; k < 100; ++k) square.emplace_back(k * 10, 0);
-    for (int k = 0; k < 100; ++k) square.emplace_back(1000, k * 10);
-    for (int k = 0; k < 100; ++k) square.emplace_back(1000 - k * 10, 1000);
-    for (int k = 0; k < 100; ++k) square.emplace_back(0, 1000 - k * 10);
+    for (int k = 0; k < 100; ++k)
+        square.emplace_back(k * 10, 0);
+    for (int k = 0; k < 100; ++k)
+        square.emplace_back(1000, k * 10);
+    for (int k = 0; k < 100; ++k)
+        square.emplace_back(1000 - k * 10, 1000);
+    for (int k = 0; k < 100; ++k)
+        square.emplace_back(0, 1000 - k * 10);
     SimplifyPolygon(square);
     EXPECT_EQ(square, (PointList{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 10}}));
 }
 
-TEST(SimplifyPolygon, DeviationAboveToleranceIsKept)
-{
+TEST(SimplifyPolygon, DeviationAboveToleranceIsKept) {
     // 301 vertices on a line with one bump: 15 units off (225 squared) survives, 14 (196) does not.
     for (int bump : {14, 15}) {
         PointList line;
         for (int k = 0; k <= 300; ++k)
             line.emplace_back(k * 100, k == 150 ? bump : 0);
-        line.emplace_back(15000, -50000);   // close the ring well below the line
+        line.emplace_back(15000, -50000);  // close the ring well below the line
         SimplifyPolygon(line);
         const bool kept = std::find(line.begin(), line.end(), PackedPoint(15000, bump)) != line.end();
         EXPECT_EQ(kept, bump == 15) << bump;
     }
 }
 
-TEST(CleanPolygon, DropsRepeatsAndCollinearPoints)
-{
+TEST(CleanPolygon, DropsRepeatsAndCollinearPoints) {
     const PointList ring{{0, 0}, {0, 0}, {5, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 5}};
     EXPECT_EQ(CleanPolygon(ring), (PointList{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     EXPECT_TRUE(CleanPolygon({}).empty());
 }
 
-TEST(OrientPolygon, AndPolygonArea)
-{
+TEST(OrientPolygon, AndPolygonArea) {
     PointList ring = Rect(0, 0, 10, 20);
     EXPECT_EQ(PolygonArea(ring), 200);
     OrientPolygon(ring, 1);
@@ -103,15 +100,13 @@ TEST(OrientPolygon, AndPolygonArea)
     EXPECT_EQ(PolygonArea(ring), 200);
 }
 
-TEST(XorArea, MeasuresTheDifferenceOfTwoRings)
-{
+TEST(XorArea, MeasuresTheDifferenceOfTwoRings) {
     EXPECT_EQ(XorArea(Rect(0, 0, 10, 10), Rect(0, 0, 10, 10)), 0);
     EXPECT_EQ(XorArea(Rect(0, 0, 10, 10), Rect(5, 0, 15, 10)), 100);
     EXPECT_EQ(XorArea(Rect(0, 0, 10, 10), Rect(20, 0, 30, 10)), 200);
 }
 
-TEST(IntegerOffset, LargestRingOrientedFromItsLowestPoint)
-{
+TEST(IntegerOffset, LargestRingOrientedFromItsLowestPoint) {
     const PointList grown = IntegerOffset(Rect(0, 0, 100, 100), 10, 0);
     ASSERT_GE(grown.size(), 4u);
     EXPECT_GT(PolygonArea(grown), 0);

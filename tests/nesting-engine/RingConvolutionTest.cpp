@@ -11,22 +11,19 @@ using namespace nfptest;
 
 namespace {
 
-ConvSegment Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
-{
+ConvSegment Segment(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     ConvSegment s;
     s.start = P(x0, y0);
     s.end = P(x1, y1);
     return s;
 }
 
-bool Lexicographic(PackedPoint a, PackedPoint b)
-{
+bool Lexicographic(PackedPoint a, PackedPoint b) {
     return a.x != b.x ? a.x < b.x : a.y < b.y;
 }
 
 // Convex hull without collinear points (monotone chain), for the sum of two convex rings.
-Ring Hull(Ring points)
-{
+Ring Hull(Ring points) {
     std::sort(points.begin(), points.end(), Lexicographic);
     points.erase(std::unique(points.begin(), points.end()), points.end());
     auto turn = [](PackedPoint o, PackedPoint a, PackedPoint b) {
@@ -50,10 +47,9 @@ Ring Hull(Ring points)
     return hull;
 }
 
-} // namespace
+}  // namespace
 
-TEST(RingConvolution, ClassifiesHowOneSegmentMeetsAnother)
-{
+TEST(RingConvolution, ClassifiesHowOneSegmentMeetsAnother) {
     const ConvSegment t = Segment(0, 0, 10, 0);
     const struct {
         const char* what;
@@ -90,8 +86,7 @@ TEST(RingConvolution, ClassifiesHowOneSegmentMeetsAnother)
     EXPECT_DOUBLE_EQ(FractionValue(down.alongR), 0.5);
 }
 
-TEST(RingConvolution, ConvexRingsGiveTheHullOfAllDifferences)
-{
+TEST(RingConvolution, ConvexRingsGiveTheHullOfAllDifferences) {
     std::mt19937_64 random(7);
     for (int k = 0; k < 50; ++k) {
         const IntShape f = Shape(StarRing(random, 3 + k % 9, 5000 + 200 * k, 3000, 1.0));
@@ -115,8 +110,7 @@ TEST(RingConvolution, ConvexRingsGiveTheHullOfAllDifferences)
     }
 }
 
-TEST(RingConvolution, AppendsToTheOutput)
-{
+TEST(RingConvolution, AppendsToTheOutput) {
     const IntShape square = Shape(Rect(-1, -1, 1, 1));
     Ring out{P(99, 99)};
     ConvolveRings(square.outline.points, square.outline, out);

@@ -16,12 +16,11 @@
 
 namespace searchtest {
 
-inline constexpr int64_t kUnit = 1000;   // engine units per millimetre
+inline constexpr int64_t kUnit = 1000;  // engine units per millimetre
 
 using layouttest::RectPart;
 
-inline nx_contour* Square(double x, double y, double size)
-{
+inline nx_contour* Square(double x, double y, double size) {
     return new nx_contour{{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}};
 }
 
@@ -34,8 +33,7 @@ struct SearchJob {
     std::unique_ptr<NestEngine> engine;
     std::atomic<uint8_t> stop{0};
 
-    SearchJob(std::vector<nx_part*> list, double width, double length, std::vector<nx_contour*> defects = {})
-    {
+    SearchJob(std::vector<nx_part*> list, double width, double length, std::vector<nx_contour*> defects = {}) {
         sheet.set_size(width, length);
         for (nx_contour* defect : defects)
             sheet.add_defect(defect);
@@ -53,15 +51,13 @@ struct SearchJob {
         engine->CreateElites();
     }
 
-    ~SearchJob()
-    {
+    ~SearchJob() {
         testing::internal::CaptureStdout();
         engine.reset();
         testing::internal::GetCapturedStdout();
     }
 
-    std::unique_ptr<SearchWorkerInternals> Worker(int threadIndex = 0)
-    {
+    std::unique_ptr<SearchWorkerInternals> Worker(int threadIndex = 0) {
         return std::make_unique<SearchWorkerInternals>(
             std::make_unique<SearchWorker>(*engine, *engine->nfpGenerator, engine->instances, *engine->occupancy,
                                            static_cast<int>(engine->instances.size()), threadIndex, stop));
@@ -69,31 +65,27 @@ struct SearchJob {
 };
 
 // Puts the part on the sheet with its box's lower-left corner at (left, bottom), in units.
-inline void PlaceAt(const SearchWorkerInternals& worker, PartInstance& part, int64_t left, int64_t bottom)
-{
+inline void PlaceAt(const SearchWorkerInternals& worker, PartInstance& part, int64_t left, int64_t bottom) {
     part.MoveTo(part.Orientation(), static_cast<int32_t>(part.x + left - part.x0),
                 static_cast<int32_t>(part.y + bottom - part.y0));
     part.sheetIndex = worker.occupancy->sheetIndex;
 }
 
 // Builds the item list from the placed parts and readies the matrices.
-inline void Ready(SearchWorkerInternals& worker, int64_t length)
-{
+inline void Ready(SearchWorkerInternals& worker, int64_t length) {
     worker.CollectItems();
     worker.PrepareSearch();
     ASSERT_TRUE(worker.FitStrip(length));
     worker.ComputeOverlaps();
 }
 
-inline bool BoxesOverlap(const PartInstance& a, const PartInstance& b)
-{
+inline bool BoxesOverlap(const PartInstance& a, const PartInstance& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // No two parts' boxes overlap and every box lies in the strip: for rectangles the box is the
 // grown part, so this is the overlap test itself.
-inline void ExpectBoxesApartInStrip(const SearchWorkerInternals& worker)
-{
+inline void ExpectBoxesApartInStrip(const SearchWorkerInternals& worker) {
     for (size_t i = 0; i < worker.placed.size(); ++i) {
         const PartInstance& a = *worker.placed[i];
         EXPECT_GE(a.x0, worker.stripX0) << i;
@@ -109,8 +101,7 @@ inline void ExpectBoxesApartInStrip(const SearchWorkerInternals& worker)
 
 // A layout over all of the engine's instances with every part where the worker has it, its
 // value and length measured.
-inline Solution LayoutOf(const SearchJob& job, SearchWorkerInternals& worker)
-{
+inline Solution LayoutOf(const SearchJob& job, SearchWorkerInternals& worker) {
     Solution layout;
     InitSolution(layout, job.engine->instances);
     layout.CaptureFrom(worker.parts);
@@ -121,4 +112,4 @@ inline Solution LayoutOf(const SearchJob& job, SearchWorkerInternals& worker)
     return layout;
 }
 
-} // namespace searchtest
+}  // namespace searchtest

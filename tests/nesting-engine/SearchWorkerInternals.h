@@ -11,15 +11,12 @@ class SearchWorkerInternals {
 public:
     explicit SearchWorkerInternals(std::unique_ptr<SearchWorker> owned)
         : worker(std::move(owned)), occupancy(worker->occupancy), parts(worker->parts), stripX0(worker->stripX0),
-          stripX1(worker->stripX1), stripY0(worker->stripY0), stripY1(worker->stripY1),
-          lowerBound(worker->lowerBound), obstacles(worker->obstacles), items(worker->items),
-          placed(worker->placed), currentValue(worker->currentValue), currentLength(worker->currentLength),
-          snapshot(worker->snapshot), lastFree(worker->lastFree), penaltyBase(worker->penaltyBase),
-          windowRadius(worker->windowRadius), moveBase(worker->moveBase), passesPerSolve(worker->passesPerSolve),
-          movesPerPass(worker->movesPerPass), controller(worker->controller), totalOverlap(worker->totalOverlap),
-          runCount(worker->runCount)
-    {
-    }
+          stripX1(worker->stripX1), stripY0(worker->stripY0), stripY1(worker->stripY1), lowerBound(worker->lowerBound),
+          obstacles(worker->obstacles), items(worker->items), placed(worker->placed),
+          currentValue(worker->currentValue), currentLength(worker->currentLength), snapshot(worker->snapshot),
+          lastFree(worker->lastFree), penaltyBase(worker->penaltyBase), windowRadius(worker->windowRadius),
+          moveBase(worker->moveBase), passesPerSolve(worker->passesPerSolve), movesPerPass(worker->movesPerPass),
+          controller(worker->controller), totalOverlap(worker->totalOverlap), runCount(worker->runCount) {}
 
     void Run(double budget) { worker->Run(budget); }
 
@@ -27,8 +24,7 @@ public:
     void MeasureLayout() { worker->MeasureLayout(); }
     void PrepareSearch() { worker->PrepareSearch(); }
     std::pair<double, int64_t> Compact(double budget) { return worker->Compact(budget); }
-    bool ShrinkStep(bool fineJustRan, uint32_t moves, double budget)
-    {
+    bool ShrinkStep(bool fineJustRan, uint32_t moves, double budget) {
         return worker->ShrinkStep(fineJustRan, moves, budget);
     }
     int64_t ShrinkAmount(double w) const { return worker->ShrinkAmount(w); }
@@ -40,8 +36,7 @@ public:
     bool LineMoveY(int item) { return worker->LineMoveY(item); }
     bool FitStrip(int64_t length) { return worker->FitStrip(length); }
     bool SolveAtLength(int64_t length, double budget) { return worker->SolveAtLength(length, budget); }
-    bool ShrinkAndSolve(bool flag, int64_t length, double budget)
-    {
+    bool ShrinkAndSolve(bool flag, int64_t length, double budget) {
         return worker->ShrinkAndSolve(flag, length, budget);
     }
     bool FineShrink(double budget) { return worker->FineShrink(budget); }

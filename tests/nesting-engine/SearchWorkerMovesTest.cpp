@@ -14,7 +14,7 @@ namespace {
 thread_local bool countAllocations = false;
 thread_local size_t allocationCount = 0;
 
-} // namespace
+}  // namespace
 
 // Every plain form is replaced, so that whatever one form allocates another can free. GCC
 // takes the free of a replaced delete for a mismatch once it inlines the pair.
@@ -23,66 +23,55 @@ thread_local size_t allocationCount = 0;
 
 namespace {
 
-void* Allocate(std::size_t size) noexcept
-{
+void* Allocate(std::size_t size) noexcept {
     if (countAllocations)
         ++allocationCount;
     return std::malloc(size == 0 ? 1 : size);
 }
 
-} // namespace
+}  // namespace
 
-void* operator new(std::size_t size)
-{
+void* operator new(std::size_t size) {
     if (void* memory = Allocate(size))
         return memory;
     throw std::bad_alloc();
 }
 
-void* operator new[](std::size_t size)
-{
+void* operator new[](std::size_t size) {
     if (void* memory = Allocate(size))
         return memory;
     throw std::bad_alloc();
 }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return Allocate(size);
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return Allocate(size);
 }
 
-void operator delete(void* memory) noexcept
-{
+void operator delete(void* memory) noexcept {
     std::free(memory);
 }
 
-void operator delete[](void* memory) noexcept
-{
+void operator delete[](void* memory) noexcept {
     std::free(memory);
 }
 
-void operator delete(void* memory, std::size_t) noexcept
-{
+void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 
-void operator delete[](void* memory, std::size_t) noexcept
-{
+void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 
-void operator delete(void* memory, const std::nothrow_t&) noexcept
-{
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
-void operator delete[](void* memory, const std::nothrow_t&) noexcept
-{
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
     std::free(memory);
 }
 
@@ -90,10 +79,8 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept
 
 using namespace searchtest;
 
-TEST(SearchWorkerMoves, MovesAndSolvesAllocateNothingOnceWarmedUp)
-{
-    SearchJob job({RectPart(1, 5, 120, 80, 2), RectPart(2, 5, 90, 60, 2)}, 300, 3000,
-                  {Square(400, 100, 50)});
+TEST(SearchWorkerMoves, MovesAndSolvesAllocateNothingOnceWarmedUp) {
+    SearchJob job({RectPart(1, 5, 120, 80, 2), RectPart(2, 5, 90, 60, 2)}, 300, 3000, {Square(400, 100, 50)});
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
     auto pile = [&] {
@@ -104,7 +91,7 @@ TEST(SearchWorkerMoves, MovesAndSolvesAllocateNothingOnceWarmedUp)
     worker->CollectItems();
     worker->PrepareSearch();
     const int64_t length = 800 * kUnit;
-    ASSERT_TRUE(worker->SolveAtLength(length, 30.0));   // warms the buffers up
+    ASSERT_TRUE(worker->SolveAtLength(length, 30.0));  // warms the buffers up
     pile();
 
     allocationCount = 0;

@@ -12,14 +12,13 @@
 
 using namespace searchtest;
 
-TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
-{
+TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation) {
     // 100 x 300 mm parts on a sheet 200 mm across: upright they are too high.
     struct Case {
         const char* name;
         int rotation;
-        bool fromBound;   // length counted from the lower bound
-        int64_t length;   // units
+        bool fromBound;  // length counted from the lower bound
+        int64_t length;  // units
         bool fits;
     };
     const Case cases[] = {
@@ -39,9 +38,9 @@ TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
         worker->CollectItems();
         worker->PrepareSearch();
         if (c.rotation == 2)
-            EXPECT_EQ(worker->lowerBound, 302 * kUnit);   // turned: 302 mm along the strip
+            EXPECT_EQ(worker->lowerBound, 302 * kUnit);  // turned: 302 mm along the strip
         else
-            EXPECT_EQ(worker->lowerBound, 0);             // no orientation counts
+            EXPECT_EQ(worker->lowerBound, 0);  // no orientation counts
         const int64_t length = c.fromBound ? worker->lowerBound + c.length : c.length;
         const int64_t stripLength = worker->StripLength();
         EXPECT_EQ(worker->FitStrip(length), c.fits);
@@ -59,8 +58,7 @@ TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
     }
 }
 
-TEST(SearchWorkerLineMove, JumpsToTheStripStartWhenNothingIsOpenThere)
-{
+TEST(SearchWorkerLineMove, JumpsToTheStripStartWhenNothingIsOpenThere) {
     SearchJob job({RectPart(1, 2, 100, 50)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
@@ -79,8 +77,7 @@ TEST(SearchWorkerLineMove, JumpsToTheStripStartWhenNothingIsOpenThere)
     EXPECT_EQ(worker->controller.Overlap(0, 1), 0);
 }
 
-TEST(SearchWorkerLineMove, TakesTheFirstFreeOffsetInSweepOrder)
-{
+TEST(SearchWorkerLineMove, TakesTheFirstFreeOffsetInSweepOrder) {
     // a holds the strip's start; b overlaps it; c lies further on. The first free place is
     // against a's right side, not the far larger room past c.
     SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
@@ -99,18 +96,17 @@ TEST(SearchWorkerLineMove, TakesTheFirstFreeOffsetInSweepOrder)
     EXPECT_EQ(worker->totalOverlap, 0);
 }
 
-TEST(SearchWorkerLineMove, OnEqualCostOnlyASmallerOffsetWins)
-{
+TEST(SearchWorkerLineMove, OnEqualCostOnlyASmallerOffsetWins) {
     // Three parts in a strip one gap short of three widths: b overlaps a, c or both, and at
     // either end of the overlap-with-one positions the cost is the same.
     struct Case {
         const char* name;
-        int64_t bLeftShift;   // b's left edge from a's right edge, in units of d
+        int64_t bLeftShift;  // b's left edge from a's right edge, in units of d
         bool moves;
     };
     const Case cases[] = {
-        {"halfway: the lower offset of two equal ones", -1, true},    // b overlaps each by d/2
-        {"touching c: the equal cost lies only higher", -2, false},   // b overlaps a by d
+        {"halfway: the lower offset of two equal ones", -1, true},   // b overlaps each by d/2
+        {"touching c: the equal cost lies only higher", -2, false},  // b overlaps a by d
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,8 +137,7 @@ TEST(SearchWorkerLineMove, OnEqualCostOnlyASmallerOffsetWins)
     }
 }
 
-TEST(SearchWorkerOverlaps, ObstaclePairsAreNotMeasuredAndObstaclesAreNotPicked)
-{
+TEST(SearchWorkerOverlaps, ObstaclePairsAreNotMeasuredAndObstaclesAreNotPicked) {
     // Two defects that overlap each other, and a part lying on both.
     SearchJob job({RectPart(1, 1, 100, 50)}, 300, 2000, {Square(100, 100, 60), Square(130, 130, 60)});
     ASSERT_TRUE(job.engine);
@@ -164,14 +159,13 @@ TEST(SearchWorkerOverlaps, ObstaclePairsAreNotMeasuredAndObstaclesAreNotPicked)
         ASSERT_EQ(worker->PickOverlappingItem(), part.itemIndex);
 }
 
-TEST(SearchWorkerOverlaps, APassRaisesTheLargestOverlapsPenaltyByTheWeight)
-{
+TEST(SearchWorkerOverlaps, APassRaisesTheLargestOverlapsPenaltyByTheWeight) {
     SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
     PlaceAt(*worker, *worker->parts[0], 0, 0);
-    PlaceAt(*worker, *worker->parts[1], 40 * kUnit, 0);    // deep into the first
-    PlaceAt(*worker, *worker->parts[2], 130 * kUnit, 0);   // just into the second
+    PlaceAt(*worker, *worker->parts[1], 40 * kUnit, 0);   // deep into the first
+    PlaceAt(*worker, *worker->parts[2], 130 * kUnit, 0);  // just into the second
     Ready(*worker, 1000 * kUnit);
     PenaltyController& controller = worker->controller;
     ASSERT_GT(controller.Weight(), 0);
@@ -191,8 +185,7 @@ TEST(SearchWorkerOverlaps, APassRaisesTheLargestOverlapsPenaltyByTheWeight)
     EXPECT_EQ(worker->totalOverlap, controller.Penalised(0, 1) + controller.Penalised(1, 2));
 }
 
-TEST(SearchWorkerSolve, SolveAtLengthSeparatesAPileOfParts)
-{
+TEST(SearchWorkerSolve, SolveAtLengthSeparatesAPileOfParts) {
     // Eight turnable parts piled at one spot of a strip with room for all of them.
     SearchJob job({RectPart(1, 4, 120, 80, 2), RectPart(2, 4, 90, 60, 2)}, 300, 3000);
     ASSERT_TRUE(job.engine);
@@ -222,8 +215,7 @@ TEST(SearchWorkerSolve, SolveAtLengthSeparatesAPileOfParts)
         EXPECT_EQ(std::make_pair(worker->parts[i]->x, worker->parts[i]->y), positions[i]) << i;
 }
 
-TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow)
-{
+TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow) {
     // Six squares in one row (the sheet has no room for a second) with 3 mm between them: the
     // strip can come down to the six boxes side by side and no further.
     SearchJob job({RectPart(1, 6, 100, 100, 2)}, 150, 3000);
@@ -254,8 +246,7 @@ TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow)
     ExpectBoxesApartInStrip(*worker);
 }
 
-TEST(SearchWorkerSolve, NothingRunsOnLessThanATenthOfASecond)
-{
+TEST(SearchWorkerSolve, NothingRunsOnLessThanATenthOfASecond) {
     SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
@@ -274,8 +265,7 @@ TEST(SearchWorkerSolve, NothingRunsOnLessThanATenthOfASecond)
 class SearchWorkerRun : public testing::Test {
 protected:
     // Runs a worker and returns what it wrote, its destruction line included.
-    std::string RunWorker(SearchJob& job, double budget, uint32_t* runs = nullptr)
-    {
+    std::string RunWorker(SearchJob& job, double budget, uint32_t* runs = nullptr) {
         testing::internal::CaptureStdout();
         {
             auto worker = job.Worker();
@@ -289,8 +279,7 @@ protected:
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 };
 
-TEST_F(SearchWorkerRun, WithoutAnEliteLayoutItEndsAtOnce)
-{
+TEST_F(SearchWorkerRun, WithoutAnEliteLayoutItEndsAtOnce) {
     SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     uint32_t runs = 1;
@@ -302,13 +291,12 @@ TEST_F(SearchWorkerRun, WithoutAnEliteLayoutItEndsAtOnce)
     EXPECT_EQ(job.engine->bestLayout.value, 0.0);
 }
 
-TEST_F(SearchWorkerRun, NothingPlacedAndNoObstaclesLeaveNothingToDo)
-{
+TEST_F(SearchWorkerRun, NothingPlacedAndNoObstaclesLeaveNothingToDo) {
     SearchJob job({RectPart(1, 3, 100, 50)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     Solution empty;
     InitSolution(empty, job.engine->instances);
-    empty.value = 0.5;   // a layout to start from, though it places nothing
+    empty.value = 0.5;  // a layout to start from, though it places nothing
     empty.length = 1000 * kUnit;
     job.engine->UpdateBest(empty, true);
     uint32_t runs = 1;
@@ -319,8 +307,7 @@ TEST_F(SearchWorkerRun, NothingPlacedAndNoObstaclesLeaveNothingToDo)
     EXPECT_EQ(runs, 0u);
 }
 
-TEST_F(SearchWorkerRun, AFullLayoutGoesStraightToCompaction)
-{
+TEST_F(SearchWorkerRun, AFullLayoutGoesStraightToCompaction) {
     SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
     ASSERT_TRUE(job.engine);
     {
@@ -339,8 +326,7 @@ TEST_F(SearchWorkerRun, AFullLayoutGoesStraightToCompaction)
     EXPECT_LT(job.engine->bestLayout.length, constructive);
 }
 
-TEST_F(SearchWorkerRun, UnplacedPartsAreInsertedBeforeCompaction)
-{
+TEST_F(SearchWorkerRun, UnplacedPartsAreInsertedBeforeCompaction) {
     SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
     ASSERT_TRUE(job.engine);
     {
@@ -374,8 +360,7 @@ TEST_F(SearchWorkerRun, UnplacedPartsAreInsertedBeforeCompaction)
     testing::internal::GetCapturedStdout();
 }
 
-TEST_F(SearchWorkerRun, AStopDuringInsertionEndsWithoutCompacting)
-{
+TEST_F(SearchWorkerRun, AStopDuringInsertionEndsWithoutCompacting) {
     SearchJob job({RectPart(1, 4, 100, 80, 2)}, 200, 3000);
     ASSERT_TRUE(job.engine);
     {
@@ -390,8 +375,7 @@ TEST_F(SearchWorkerRun, AStopDuringInsertionEndsWithoutCompacting)
     EXPECT_FALSE(Has(printed, "init-util")) << printed;
 }
 
-TEST(SearchWorkerParameters, DerivedFromTheCountAndTheOrientations)
-{
+TEST(SearchWorkerParameters, DerivedFromTheCountAndTheOrientations) {
     // An L keeps all four quarter turns (a square or a rectangle would drop the repeats).
     auto lPart = [](int count) {
         auto* part = RectPart(1, count, 0, 0, 2);
@@ -401,14 +385,14 @@ TEST(SearchWorkerParameters, DerivedFromTheCountAndTheOrientations)
     struct Case {
         const char* name;
         int count;
-        bool turnableL;   // else fixed 100 mm squares
+        bool turnableL;  // else fixed 100 mm squares
         uint32_t moveBase;
         uint32_t passes;
         uint32_t movesPerPass;
     };
     const Case cases[] = {
         {"4 fixed", 4, false, 4, 24, 1},
-        {"4 turnable", 4, true, 7, 33, 2},   // d = 4.9^0.415 = 1.934
+        {"4 turnable", 4, true, 7, 33, 2},  // d = 4.9^0.415 = 1.934
         {"70 fixed: base cut to 17/20", 70, false, 59, 64, 17},
         {"101 fixed: base cut to 4/5", 101, false, 80, 88, 24},
     };
@@ -435,23 +419,22 @@ TEST(SearchWorkerParameters, DerivedFromTheCountAndTheOrientations)
     }
 }
 
-TEST(SearchWorkerParameters, AShrinkNeverAimsBelowTheLowerBound)
-{
+TEST(SearchWorkerParameters, AShrinkNeverAimsBelowTheLowerBound) {
     SearchJob job({RectPart(1, 1, 100, 300, 2)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
     ASSERT_EQ(worker->lowerBound, 302 * kUnit);
     worker->stripX1 = 1000 * kUnit;
     struct Case {
-        int64_t aboveBound;   // current length - lower bound
+        int64_t aboveBound;  // current length - lower bound
         double w;
-        int64_t lowest;       // smallest acceptable shrink
+        int64_t lowest;  // smallest acceptable shrink
         int64_t highest;
     };
     const Case cases[] = {
-        {600 * kUnit, 0.01, 10 * kUnit, 10 * kUnit},   // room enough: the strip times w
-        {100, 0.001, 50, 100},                          // w lowered until the target fits
-        {0, 0.001, -50, 0},                             // at the bound w goes to 0 or below
+        {600 * kUnit, 0.01, 10 * kUnit, 10 * kUnit},  // room enough: the strip times w
+        {100, 0.001, 50, 100},                        // w lowered until the target fits
+        {0, 0.001, -50, 0},                           // at the bound w goes to 0 or below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.aboveBound);

@@ -11,21 +11,18 @@
 
 namespace {
 
-nx_contour* Contour(std::vector<nx_point> points)
-{
+nx_contour* Contour(std::vector<nx_point> points) {
     auto* contour = new nx_contour;
     contour->points = std::move(points);
     return contour;
 }
 
-nx_contour* RectContour(double x0, double y0, double x1, double y1)
-{
+nx_contour* RectContour(double x0, double y0, double x1, double y1) {
     return Contour({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
 }
 
 // A 100 by 60 mm plate centred on the origin with a 20 by 20 mm hole.
-EngineShape Plate()
-{
+EngineShape Plate() {
     nx_part part;
     part.id = 3;
     part.quantity = 2;
@@ -34,13 +31,12 @@ EngineShape Plate()
     return ConvertPart(part);
 }
 
-} // namespace
+}  // namespace
 
-TEST(OffsetOutline, CirclesVanishAtOneMillimetre)
-{
+TEST(OffsetOutline, CirclesVanishAtOneMillimetre) {
     const CurvePolygon circle = BuildCurvePolygon(*std::unique_ptr<nx_contour>(Contour({{0, 0, false, 1.5}})));
-    EXPECT_TRUE(OffsetOutline(circle, 1000, -0.6, 0).empty());   // radius 0.9
-    const PointList outline = OffsetOutline(circle, 1000, -0.4, 0);   // radius 1.1
+    EXPECT_TRUE(OffsetOutline(circle, 1000, -0.6, 0).empty());       // radius 0.9
+    const PointList outline = OffsetOutline(circle, 1000, -0.4, 0);  // radius 1.1
     ASSERT_EQ(outline.size(), 64u);
     EXPECT_GT(PolygonArea(outline), 0);
     const PointList hole = OffsetOutline(circle, 1000, -0.4, 1);
@@ -49,8 +45,7 @@ TEST(OffsetOutline, CirclesVanishAtOneMillimetre)
     EXPECT_GE(double(AbsArea(outline)), std::numbers::pi * 1100 * 1100);
 }
 
-TEST(OffsetOutline, SegmentsAreRoundedAndOffset)
-{
+TEST(OffsetOutline, SegmentsAreRoundedAndOffset) {
     const EngineShape plate = Plate();
     const PointList grown = OffsetOutline(*plate.outline, 1000, 2, 0);
     const PointsBoxResult box = PointsBox(grown);
@@ -61,8 +56,7 @@ TEST(OffsetOutline, SegmentsAreRoundedAndOffset)
     EXPECT_GT(PolygonArea(grown), 0);
 }
 
-TEST(OffsetShape, GrowsTheOutlineShrinksHolesAtEvenCoordinates)
-{
+TEST(OffsetShape, GrowsTheOutlineShrinksHolesAtEvenCoordinates) {
     const IntShape shape = OffsetShape(Plate(), 1000, 1.0);
     EXPECT_EQ(shape.outline.minX, -51000);
     EXPECT_EQ(shape.outline.maxX, 51000);
@@ -80,8 +74,7 @@ TEST(OffsetShape, GrowsTheOutlineShrinksHolesAtEvenCoordinates)
     EXPECT_TRUE(OffsetShape(Plate(), 1000, 11.0).holes.empty());
 }
 
-TEST(CornerCutShape, CutsTheCornersBeyondTheBox)
-{
+TEST(CornerCutShape, CutsTheCornersBeyondTheBox) {
     const EngineShape plate = Plate();
     const IntShape base = OffsetShape(plate, 1000, 1.0);
     const Box box{base.outline.minX, base.outline.maxX, base.outline.minY, base.outline.maxY};
@@ -100,8 +93,7 @@ TEST(CornerCutShape, CutsTheCornersBeyondTheBox)
     EXPECT_EQ(cut.holes.size(), 1u);
 }
 
-TEST(ScaledOutline, EvenPointsAndTheBoxRule)
-{
+TEST(ScaledOutline, EvenPointsAndTheBoxRule) {
     nx_part part;
     part.outline = RectContour(-10.0007, -5.0003, 10.0007, 5.0003);
     const EngineShape shape = ConvertPart(part);
@@ -123,8 +115,7 @@ TEST(ScaledOutline, EvenPointsAndTheBoxRule)
     EXPECT_NEAR(double(turned.box.y1), 10000, 2);
 }
 
-TEST(ShapeFromPoints, OffsetsOnlyByAPositiveDistance)
-{
+TEST(ShapeFromPoints, OffsetsOnlyByAPositiveDistance) {
     const PointList square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
     EXPECT_EQ(ShapeFromPoints(square, 0).outline.area, 1000000);
     EXPECT_EQ(ShapeFromPoints(square, -100).outline.area, 1000000);

@@ -11,16 +11,14 @@ namespace {
 constexpr double kScale = 1000;
 constexpr int64_t kTypical = 120000;
 
-nx_contour* Square(double x, double y, double side)
-{
+nx_contour* Square(double x, double y, double side) {
     auto* contour = new nx_contour;
     contour->points = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
     return contour;
 }
 
 // The 1000 by 3000 mm sheet (width by length) with margins 10.
-EngineShape Sheet(double barInterval, std::vector<nx_contour*> defects = {})
-{
+EngineShape Sheet(double barInterval, std::vector<nx_contour*> defects = {}) {
     nx_strip_with_hole sheet;
     sheet.set_size(1000, 3000);
     sheet.set_margins(10, 10, 10, 10);
@@ -30,8 +28,7 @@ EngineShape Sheet(double barInterval, std::vector<nx_contour*> defects = {})
     return ConvertSheet(sheet);
 }
 
-std::unique_ptr<SheetModel> BuildQuietly(const EngineShape& sheet, std::string* output = nullptr)
-{
+std::unique_ptr<SheetModel> BuildQuietly(const EngineShape& sheet, std::string* output = nullptr) {
     testing::internal::CaptureStdout();
     auto model = BuildSheetModel(sheet, kScale, 4.0, kTypical);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -40,10 +37,9 @@ std::unique_ptr<SheetModel> BuildQuietly(const EngineShape& sheet, std::string* 
     return model;
 }
 
-} // namespace
+}  // namespace
 
-TEST(BuildSheetModel, InnerRegionLosesTheMarginsAndGainsHalfTheGap)
-{
+TEST(BuildSheetModel, InnerRegionLosesTheMarginsAndGainsHalfTheGap) {
     std::string printed;
     const auto model = BuildQuietly(Sheet(0), &printed);
     ASSERT_NE(model, nullptr);
@@ -59,8 +55,7 @@ TEST(BuildSheetModel, InnerRegionLosesTheMarginsAndGainsHalfTheGap)
     EXPECT_TRUE(printed.empty());
 }
 
-TEST(BuildSheetModel, BarsFromAnIntervalOf3000)
-{
+TEST(BuildSheetModel, BarsFromAnIntervalOf3000) {
     std::string printed;
     const auto model = BuildQuietly(Sheet(3000), &printed);
     ASSERT_EQ(model->bars.size(), 4u);
@@ -82,8 +77,7 @@ TEST(BuildSheetModel, BarsFromAnIntervalOf3000)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(BuildSheetModel, DefectsShrinkByTheLeftMarginAndFollowTheBars)
-{
+TEST(BuildSheetModel, DefectsShrinkByTheLeftMarginAndFollowTheBars) {
     // 15 mm across is less than twice the 10 mm margin: it disappears. 100 mm stays, 80 mm across.
     const auto model = BuildQuietly(Sheet(3000, {Square(500, 500, 15), Square(1000, 200, 100)}));
     ASSERT_EQ(model->defects.size(), 1u);
@@ -96,8 +90,7 @@ TEST(BuildSheetModel, DefectsShrinkByTheLeftMarginAndFollowTheBars)
     EXPECT_EQ(model->usableArea, model->innerArea - 4 * 20000LL * 984000 - defect.netArea);
 }
 
-TEST(SheetModel, NumberObstaclesMovesIdsPastThePartTypes)
-{
+TEST(SheetModel, NumberObstaclesMovesIdsPastThePartTypes) {
     const auto model = BuildQuietly(Sheet(3000, {Square(1000, 200, 100)}));
     EXPECT_EQ(model->NumberObstacles(3), 3 + 5);
     EXPECT_EQ(model->bars[0]->index, 3);
@@ -107,8 +100,7 @@ TEST(SheetModel, NumberObstaclesMovesIdsPastThePartTypes)
     EXPECT_EQ(model->obstacleCentres.size(), 5u);
 }
 
-TEST(SheetModel, EdgeBandsAndThresholds)
-{
+TEST(SheetModel, EdgeBandsAndThresholds) {
     auto model = BuildQuietly(Sheet(0));
     model->BuildEdgeBands();
     const int64_t w = 984000, lx = 2984000, a = 150000 / 12;
@@ -122,8 +114,7 @@ TEST(SheetModel, EdgeBandsAndThresholds)
     EXPECT_EQ(model->edgeBands.rows[3], (std::vector<Box>{{lx - a, lx + w, -w, 2 * w}}));
 }
 
-TEST(BuildSheetModel, MarginsLeavingNoRoomGiveNoModel)
-{
+TEST(BuildSheetModel, MarginsLeavingNoRoomGiveNoModel) {
     nx_strip_with_hole sheet;
     sheet.set_size(1000, 3000);
     sheet.set_margins(1500, 1510, 0, 0);

@@ -4,8 +4,7 @@
 
 namespace {
 
-IntShape Frame()
-{
+IntShape Frame() {
     // A 100 by 100 square with a 40 by 40 hole in its middle.
     IntShape shape;
     shape.outline = MakeIntPolygon({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 0);
@@ -13,10 +12,9 @@ IntShape Frame()
     return shape;
 }
 
-} // namespace
+}  // namespace
 
-TEST(SlabIndex, CrossingsOfHorizontalLinesLeftToRight)
-{
+TEST(SlabIndex, CrossingsOfHorizontalLinesLeftToRight) {
     const SlabIndex index = BuildSlabIndex(Frame());
     EXPECT_EQ(index.edges.size(), 8u);
     EXPECT_EQ(index.CrossingsAt(50), (std::vector<double>{0, 30, 70, 100}));
@@ -27,8 +25,7 @@ TEST(SlabIndex, CrossingsOfHorizontalLinesLeftToRight)
     EXPECT_TRUE(index.CrossingsAt(500).empty());
 }
 
-TEST(SlabIndex, InnerHorizontalEdgesMakeOneUnitBands)
-{
+TEST(SlabIndex, InnerHorizontalEdgesMakeOneUnitBands) {
     // An L: its horizontal edge at y = 20 lies strictly inside the box.
     IntShape shape;
     shape.outline = MakeIntPolygon({{0, 0}, {70, 0}, {70, 20}, {20, 20}, {20, 200}, {0, 200}}, 0);

@@ -5,15 +5,14 @@
 #include <algorithm>
 #include <vector>
 
-TEST(SweepEvent, EqualOffsetsOpenEveryIntervalBeforeClosingIt)
-{
+TEST(SweepEvent, EqualOffsetsOpenEveryIntervalBeforeClosingIt) {
     // Pool order is the order of making; the sort must not depend on it beyond ties.
     std::vector<SweepEvent> pool = {
-        {5, kEnter, 0, SweepEvent::kNotActive, 1, nullptr, false},   // 0: opens at 5
+        {5, kEnter, 0, SweepEvent::kNotActive, 1, nullptr, false},  // 0: opens at 5
         {9, kLeave, 0, SweepEvent::kNotActive, 0, nullptr, false},
-        {2, kEnter, 1, SweepEvent::kNotActive, 3, nullptr, false},   // 2: closes at 5
+        {2, kEnter, 1, SweepEvent::kNotActive, 3, nullptr, false},  // 2: closes at 5
         {5, kLeave, 1, SweepEvent::kNotActive, 2, nullptr, false},
-        {5, kEnter, 2, SweepEvent::kNotActive, 5, nullptr, true},    // 4: empty at 5
+        {5, kEnter, 2, SweepEvent::kNotActive, 5, nullptr, true},  // 4: empty at 5
         {5, kLeave, 2, SweepEvent::kNotActive, 4, nullptr, true},
         {5, kStripEnd, SweepEvent::kStripInterval, SweepEvent::kNotActive, -1, nullptr, false},
         {5, kStripStart, SweepEvent::kStripInterval, SweepEvent::kNotActive, -1, nullptr, false},

@@ -6,8 +6,7 @@
 #include <chrono>
 #include <thread>
 
-TEST(WorkerPool, RunsEverySubmittedItemOnAtMostTheMaximumThreads)
-{
+TEST(WorkerPool, RunsEverySubmittedItemOnAtMostTheMaximumThreads) {
     std::atomic<int> done{0};
     std::atomic<int> running{0};
     std::atomic<int> mostRunning{0};
@@ -33,8 +32,7 @@ TEST(WorkerPool, RunsEverySubmittedItemOnAtMostTheMaximumThreads)
     EXPECT_LE(mostRunning.load(), 3);
 }
 
-TEST(WorkerPool, RefusesWorkItCannotRun)
-{
+TEST(WorkerPool, RefusesWorkItCannotRun) {
     WorkerPool empty;
     empty.SetThreadMaximum(0);
     EXPECT_TRUE(empty.SetThreadMinimum(1));

@@ -4,17 +4,15 @@
 
 namespace {
 
-nx_contour* Square(double side)
-{
+nx_contour* Square(double side) {
     auto* contour = new nx_contour;
     contour->points = {{0, 0}, {side, 0}, {side, side}, {0, side}};
     return contour;
 }
 
-} // namespace
+}  // namespace
 
-TEST(NxeRecords, DefaultsAreThoseTheEngineExpects)
-{
+TEST(NxeRecords, DefaultsAreThoseTheEngineExpects) {
     const nx_part part;
     EXPECT_EQ(part.id, 65535);
     EXPECT_EQ(part.quantity, 0);
@@ -43,8 +41,7 @@ TEST(NxeRecords, DefaultsAreThoseTheEngineExpects)
     EXPECT_EQ(copy.arc_value, 5.0);
 }
 
-TEST(NxeRecords, SheetSettersKeepWidthAcrossAndLengthAlong)
-{
+TEST(NxeRecords, SheetSettersKeepWidthAcrossAndLengthAlong) {
     nx_strip_with_hole sheet;
     sheet.set_size(1520, 15000);
     EXPECT_EQ(sheet.width, 1520);
@@ -57,8 +54,7 @@ TEST(NxeRecords, SheetSettersKeepWidthAcrossAndLengthAlong)
 }
 
 // Run under the address sanitizer, these report a leak or a second delete.
-TEST(NxeRecords, OwnedContoursAreDeletedOnce)
-{
+TEST(NxeRecords, OwnedContoursAreDeletedOnce) {
     nx_strip_with_hole* sheet = new nx_strip_with_hole;
     for (int k = 0; k < 3; ++k)
         sheet->add_defect(Square(10 + k));
@@ -70,11 +66,10 @@ TEST(NxeRecords, OwnedContoursAreDeletedOnce)
     part->holes = {Square(10), Square(20)};
     delete part;
 
-    delete new nx_part;   // owns nothing
+    delete new nx_part;  // owns nothing
 }
 
-TEST(NxeRecords, FieldOrderIsTheSharedLayout)
-{
+TEST(NxeRecords, FieldOrderIsTheSharedLayout) {
     static_assert(offsetof(nx_point, x) < offsetof(nx_point, y));
     static_assert(offsetof(nx_point, y) < offsetof(nx_point, arc));
     static_assert(offsetof(nx_point, arc) < offsetof(nx_point, arc_value));

@@ -13,66 +13,66 @@ const std::string kPicture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x0
 class DownloadEncryptedLinkTest : public ServiceFixture {};
 
 TEST_F(DownloadEncryptedLinkTest, PicturesArriveAndFailuresAreFalse) {
-  struct Case {
-    const char* what;
-    std::function<std::string(WebTestService&)> link;  // arranges the case, gives the link
-    bool result;
-    std::string content;  // what `content` holds afterwards
-  };
-  const std::string held = "held:";
-  const Case cases[] = {
-      {"a picture", [](WebTestService& s) { return s.AddLinkFile("car.png", kPicture); }, true, held + kPicture},
-      {"the service's error object",
-       [](WebTestService& s) { return s.AddLinkFile("gone.json", R"({"code":400,"message":"文件不存在"})"); }, false,
-       held + R"({"code":400,"message":"文件不存在"})"},
-      {"404",
-       [](WebTestService& s) {
-         std::string link;
-         AesEncryptUserData("http://127.0.0.1:" + std::to_string(s.Port()) + "/files/missing.png", link);
-         return link;
-       },
-       false, held},
-      {"HTTP 500",
-       [](WebTestService& s) {
-         const std::string link = s.AddLinkFile("err.png", kPicture);
-         s.FailNext("/files/err.png", AnswerFault::ServerError);
-         return link;
-       },
-       false, held},
-      {"stall past the time-out",
-       [](WebTestService& s) {
-         const std::string link = s.AddLinkFile("slow.png", kPicture);
-         SetHttpTimeoutSeconds(1);
-         s.FailNext("/files/slow.png", AnswerFault::Stall);
-         return link;
-       },
-       false, held},
-      {"past the link limit",
-       [](WebTestService& s) {
-         setenv("ARDENIX_LINK_ANSWER_LIMIT_BYTES", "1048576", 1);
-         const std::string link = s.AddLinkFile("huge.png", kPicture);
-         s.FailNext("/files/huge.png", AnswerFault::Huge);
-         return link;
-       },
-       false, held},
-      {"not a link", [](WebTestService&) { return std::string("not hex"); }, false, held},
-  };
-  for (const Case& c : cases) {
-    const std::string link = c.link(service);
-    std::string content = held;
-    EXPECT_EQ(DownloadEncryptedLink(link, content), c.result) << c.what;
-    EXPECT_EQ(content, c.content) << c.what;
-    SetHttpTimeoutSeconds(0);
-    unsetenv("ARDENIX_LINK_ANSWER_LIMIT_BYTES");
-  }
+    struct Case {
+        const char* what;
+        std::function<std::string(WebTestService&)> link;  // arranges the case, gives the link
+        bool result;
+        std::string content;  // what `content` holds afterwards
+    };
+    const std::string held = "held:";
+    const Case cases[] = {
+        {"a picture", [](WebTestService& s) { return s.AddLinkFile("car.png", kPicture); }, true, held + kPicture},
+        {"the service's error object",
+         [](WebTestService& s) { return s.AddLinkFile("gone.json", R"({"code":400,"message":"文件不存在"})"); }, false,
+         held + R"({"code":400,"message":"文件不存在"})"},
+        {"404",
+         [](WebTestService& s) {
+             std::string link;
+             AesEncryptUserData("http://127.0.0.1:" + std::to_string(s.Port()) + "/files/missing.png", link);
+             return link;
+         },
+         false, held},
+        {"HTTP 500",
+         [](WebTestService& s) {
+             const std::string link = s.AddLinkFile("err.png", kPicture);
+             s.FailNext("/files/err.png", AnswerFault::ServerError);
+             return link;
+         },
+         false, held},
+        {"stall past the time-out",
+         [](WebTestService& s) {
+             const std::string link = s.AddLinkFile("slow.png", kPicture);
+             SetHttpTimeoutSeconds(1);
+             s.FailNext("/files/slow.png", AnswerFault::Stall);
+             return link;
+         },
+         false, held},
+        {"past the link limit",
+         [](WebTestService& s) {
+             setenv("ARDENIX_LINK_ANSWER_LIMIT_BYTES", "1048576", 1);
+             const std::string link = s.AddLinkFile("huge.png", kPicture);
+             s.FailNext("/files/huge.png", AnswerFault::Huge);
+             return link;
+         },
+         false, held},
+        {"not a link", [](WebTestService&) { return std::string("not hex"); }, false, held},
+    };
+    for (const Case& c : cases) {
+        const std::string link = c.link(service);
+        std::string content = held;
+        EXPECT_EQ(DownloadEncryptedLink(link, content), c.result) << c.what;
+        EXPECT_EQ(content, c.content) << c.what;
+        SetHttpTimeoutSeconds(0);
+        unsetenv("ARDENIX_LINK_ANSWER_LIMIT_BYTES");
+    }
 }
 
 TEST_F(DownloadEncryptedLinkTest, ARefusedPortIsFalse) {
-  const std::string link = service.AddLinkFile("car.png", kPicture);
-  service.Stop();
-  std::string content;
-  EXPECT_FALSE(DownloadEncryptedLink(link, content));
-  EXPECT_EQ(content, "");
+    const std::string link = service.AddLinkFile("car.png", kPicture);
+    service.Stop();
+    std::string content;
+    EXPECT_FALSE(DownloadEncryptedLink(link, content));
+    EXPECT_EQ(content, "");
 }
 
 }  // namespace

@@ -36,109 +36,111 @@ constexpr time_t kReadTimeoutSeconds = 5;
 // plain port. It is closed at once, so the client fails its handshake without waiting.
 constexpr unsigned char kTlsHandshakeRecord = 0x16;
 // Query parameters and header lines whose values the log never shows.
-constexpr const char* kSecretParams[] = {"refresh_token", "token", "Blade-Auth", "password", "shareNumber",
-                                         "sharePassword", "sharenum", "sharepwd"};
+constexpr const char* kSecretParams[] = {"refresh_token", "token",         "Blade-Auth", "password",
+                                         "shareNumber",   "sharePassword", "sharenum",   "sharepwd"};
 constexpr const char* kSecretHeaders[] = {"Blade-Auth", "Authorization"};
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-std::string HeaderName(const std::string& line) { return line.substr(0, line.find(':')); }
+std::string HeaderName(const std::string& line) {
+    return line.substr(0, line.find(':'));
+}
 
 // A socket stream that keeps the header lines of the request it reads, in the order sent
 // (the parsed request holds them sorted by name).
 class RecordingSocketStream final : public httplib::Stream {
- public:
-  explicit RecordingSocketStream(int socket) : socket_(socket) {}
+public:
+    explicit RecordingSocketStream(int socket) : socket_(socket) {}
 
-  bool is_readable() const override { return next_ < end_ || Wait(POLLIN); }
-  bool is_writable() const override { return Wait(POLLOUT); }
+    bool is_readable() const override { return next_ < end_ || Wait(POLLIN); }
+    bool is_writable() const override { return Wait(POLLOUT); }
 
-  ssize_t read(char* data, size_t size) override {
-    if (next_ == end_) {
-      if (!Wait(POLLIN)) {
-        return -1;
-      }
-      const ssize_t received = ::recv(socket_, buffer_, sizeof buffer_, 0);
-      if (received <= 0) {
-        return received;
-      }
-      if (firstRead_ && static_cast<unsigned char>(buffer_[0]) == kTlsHandshakeRecord) {
-        return -1;
-      }
-      firstRead_ = false;
-      next_ = 0;
-      end_ = static_cast<size_t>(received);
-      Capture(buffer_, end_);
+    ssize_t read(char* data, size_t size) override {
+        if (next_ == end_) {
+            if (!Wait(POLLIN)) {
+                return -1;
+            }
+            const ssize_t received = ::recv(socket_, buffer_, sizeof buffer_, 0);
+            if (received <= 0) {
+                return received;
+            }
+            if (firstRead_ && static_cast<unsigned char>(buffer_[0]) == kTlsHandshakeRecord) {
+                return -1;
+            }
+            firstRead_ = false;
+            next_ = 0;
+            end_ = static_cast<size_t>(received);
+            Capture(buffer_, end_);
+        }
+        const size_t count = std::min(size, end_ - next_);
+        std::memcpy(data, buffer_ + next_, count);
+        next_ += count;
+        return static_cast<ssize_t>(count);
     }
-    const size_t count = std::min(size, end_ - next_);
-    std::memcpy(data, buffer_ + next_, count);
-    next_ += count;
-    return static_cast<ssize_t>(count);
-  }
 
-  ssize_t write(const char* data, size_t size) override {
-    if (!Wait(POLLOUT)) {
-      return -1;
+    ssize_t write(const char* data, size_t size) override {
+        if (!Wait(POLLOUT)) {
+            return -1;
+        }
+        return ::send(socket_, data, size, MSG_NOSIGNAL);
     }
-    return ::send(socket_, data, size, MSG_NOSIGNAL);
-  }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    ip = kHost;
-    port = 0;
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    ip = kHost;
-    port = 0;
-  }
-  socket_t socket() const override { return socket_; }
-
-  // "Name:value" lines of the request head, as sent.
-  std::vector<std::string> HeaderLines() const {
-    std::vector<std::string> lines;
-    std::istringstream head(head_);
-    std::string line;
-    std::getline(head, line);  // the request line
-    while (std::getline(head, line)) {
-      if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-      }
-      if (!line.empty()) {
-        lines.push_back(line);
-      }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = kHost;
+        port = 0;
     }
-    return lines;
-  }
-
- private:
-  bool Wait(short events) const {
-    pollfd entry{socket_, events, 0};
-    return ::poll(&entry, 1, static_cast<int>(kReadTimeoutSeconds * 1000)) > 0 && (entry.revents & events) != 0;
-  }
-
-  void Capture(const char* data, size_t size) {
-    if (headDone_) {
-      return;
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = kHost;
+        port = 0;
     }
-    head_.append(data, size);
-    const auto end = head_.find("\r\n\r\n");
-    if (end != std::string::npos) {
-      head_.resize(end + 2);
-      headDone_ = true;
-    }
-  }
+    socket_t socket() const override { return socket_; }
 
-  int socket_;
-  char buffer_[4096];
-  size_t next_ = 0;
-  size_t end_ = 0;
-  bool firstRead_ = true;
-  bool headDone_ = false;
-  std::string head_;
+    // "Name:value" lines of the request head, as sent.
+    std::vector<std::string> HeaderLines() const {
+        std::vector<std::string> lines;
+        std::istringstream head(head_);
+        std::string line;
+        std::getline(head, line);  // the request line
+        while (std::getline(head, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (!line.empty()) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+private:
+    bool Wait(short events) const {
+        pollfd entry{socket_, events, 0};
+        return ::poll(&entry, 1, static_cast<int>(kReadTimeoutSeconds * 1000)) > 0 && (entry.revents & events) != 0;
+    }
+
+    void Capture(const char* data, size_t size) {
+        if (headDone_) {
+            return;
+        }
+        head_.append(data, size);
+        const auto end = head_.find("\r\n\r\n");
+        if (end != std::string::npos) {
+            head_.resize(end + 2);
+            headDone_ = true;
+        }
+    }
+
+    int socket_;
+    char buffer_[4096];
+    size_t next_ = 0;
+    size_t end_ = 0;
+    bool firstRead_ = true;
+    bool headDone_ = false;
+    std::string head_;
 };
 
 // The stream of the request being handled on this thread.
@@ -146,111 +148,111 @@ thread_local const RecordingSocketStream* currentStream = nullptr;
 
 // A server that answers one request per connection through the recording stream.
 class RecordingServer final : public httplib::Server {
- private:
-  bool process_and_close_socket(socket_t socket) override {
-    bool handled = false;
-    {
-      RecordingSocketStream stream(socket);
-      currentStream = &stream;
-      bool closed = false;
-      handled = process_request(stream, true, closed, [](httplib::Request&) {});
-      currentStream = nullptr;
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        bool handled = false;
+        {
+            RecordingSocketStream stream(socket);
+            currentStream = &stream;
+            bool closed = false;
+            handled = process_request(stream, true, closed, [](httplib::Request&) {});
+            currentStream = nullptr;
+        }
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+        return handled;
     }
-    ::shutdown(socket, SHUT_RDWR);
-    ::close(socket);
-    return handled;
-  }
 };
 
 // One line of JSON with UTF-8 texts as they are.
 std::string CompactJson(const Json::Value& value) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = "";
-  builder["emitUTF8"] = true;
-  return Json::writeString(builder, value);
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    builder["emitUTF8"] = true;
+    return Json::writeString(builder, value);
 }
 
 std::string CurrentTimeText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
 }
 
 std::string MaskedQuery(const std::string& query) {
-  std::string masked;
-  std::istringstream pairs(query);
-  std::string pair;
-  while (std::getline(pairs, pair, '&')) {
-    const auto equals = pair.find('=');
-    const std::string name = pair.substr(0, equals);
-    const bool secret = std::any_of(std::begin(kSecretParams), std::end(kSecretParams),
-                                    [&](const char* s) { return EqualsIgnoringCase(name, s); });
-    masked += (masked.empty() ? "" : "&") + (secret && equals != std::string::npos ? name + "=***" : pair);
-  }
-  return masked;
+    std::string masked;
+    std::istringstream pairs(query);
+    std::string pair;
+    while (std::getline(pairs, pair, '&')) {
+        const auto equals = pair.find('=');
+        const std::string name = pair.substr(0, equals);
+        const bool secret = std::any_of(std::begin(kSecretParams), std::end(kSecretParams),
+                                        [&](const char* s) { return EqualsIgnoringCase(name, s); });
+        masked += (masked.empty() ? "" : "&") + (secret && equals != std::string::npos ? name + "=***" : pair);
+    }
+    return masked;
 }
 
 std::string MaskedHeaderLine(const std::string& line) {
-  const std::string name = HeaderName(line);
-  const bool secret = std::any_of(std::begin(kSecretHeaders), std::end(kSecretHeaders),
-                                  [&](const char* s) { return EqualsIgnoringCase(name, s); });
-  return secret ? name + ":***" : line;
+    const std::string name = HeaderName(line);
+    const bool secret = std::any_of(std::begin(kSecretHeaders), std::end(kSecretHeaders),
+                                    [&](const char* s) { return EqualsIgnoringCase(name, s); });
+    return secret ? name + ":***" : line;
 }
 
 // Every string becomes a number and every number a string ("code" and "msg" stay).
 void SpoilTypes(Json::Value& value) {
-  if (value.isObject()) {
-    for (const std::string& name : value.getMemberNames()) {
-      if (name != "code" && name != "msg") {
-        SpoilTypes(value[name]);
-      }
+    if (value.isObject()) {
+        for (const std::string& name : value.getMemberNames()) {
+            if (name != "code" && name != "msg") {
+                SpoilTypes(value[name]);
+            }
+        }
+    } else if (value.isArray()) {
+        for (Json::Value& item : value) {
+            SpoilTypes(item);
+        }
+    } else if (value.isString()) {
+        value = 12345;
+    } else if (value.isNumeric() || value.isBool()) {
+        value = value.isBool() ? (value.asBool() ? "true" : "false") : value.asString();
     }
-  } else if (value.isArray()) {
-    for (Json::Value& item : value) {
-      SpoilTypes(item);
-    }
-  } else if (value.isString()) {
-    value = 12345;
-  } else if (value.isNumeric() || value.isBool()) {
-    value = value.isBool() ? (value.asBool() ? "true" : "false") : value.asString();
-  }
 }
 
 // Bytes [offset, offset + length) of the 50 MB answer: a JSON object whose "msg" is all "x".
 std::string HugeJsonAnswerPiece(size_t offset, size_t length) {
-  static const std::string head = R"({"code":200,"msg":")";
-  static const std::string tail = R"("})";
-  std::string piece;
-  for (size_t at = offset; at < offset + length; ++at) {
-    if (at < head.size()) {
-      piece += head[at];
-    } else if (at >= WebTestService::kHugeAnswerBytes - tail.size()) {
-      piece += tail[at - (WebTestService::kHugeAnswerBytes - tail.size())];
-    } else {
-      piece += 'x';
+    static const std::string head = R"({"code":200,"msg":")";
+    static const std::string tail = R"("})";
+    std::string piece;
+    for (size_t at = offset; at < offset + length; ++at) {
+        if (at < head.size()) {
+            piece += head[at];
+        } else if (at >= WebTestService::kHugeAnswerBytes - tail.size()) {
+            piece += tail[at - (WebTestService::kHugeAnswerBytes - tail.size())];
+        } else {
+            piece += 'x';
+        }
     }
-  }
-  return piece;
+    return piece;
 }
 
 }  // namespace
 
 std::vector<std::string> RecordedRequest::HeaderLinesNamed(const std::string& name) const {
-  std::vector<std::string> lines;
-  for (const std::string& line : headerLines) {
-    if (EqualsIgnoringCase(HeaderName(line), name)) {
-      lines.push_back(line);
+    std::vector<std::string> lines;
+    for (const std::string& line : headerLines) {
+        if (EqualsIgnoringCase(HeaderName(line), name)) {
+            lines.push_back(line);
+        }
     }
-  }
-  return lines;
+    return lines;
 }
 
 std::string RecordedRequest::Param(const std::string& name) const {
-  const auto found = params.find(name);
-  return found == params.end() ? std::string() : found->second;
+    const auto found = params.find(name);
+    return found == params.end() ? std::string() : found->second;
 }
 
 WebTestService::WebTestService(const std::string& dataFolder)
@@ -260,368 +262,374 @@ WebTestService::WebTestService(const std::string& dataFolder)
           {"/api/kolt/refreshToken", {&WebTestService::RefreshTokenAnswer, false}},
           {"/api/kolt/loginout", {&WebTestService::LoginOut, true}},
       } {
-  users_ = Json::Value(Json::arrayValue);
-  loginTime_ = "";
-  LoadData(dataFolder.empty() ? WEB_TEST_SERVICE_SAMPLE_DATA : dataFolder);
+    users_ = Json::Value(Json::arrayValue);
+    loginTime_ = "";
+    LoadData(dataFolder.empty() ? WEB_TEST_SERVICE_SAMPLE_DATA : dataFolder);
 }
 
-WebTestService::~WebTestService() { Stop(); }
+WebTestService::~WebTestService() {
+    Stop();
+}
 
 void WebTestService::LoadData(const std::string& folder) {
-  std::ifstream file(folder + "/users.json");
-  std::stringstream text;
-  text << file.rdbuf();
-  Json::Value root;
-  if (ParseJson(text.str(), root) && root.isObject() && root["users"].isArray()) {
-    std::lock_guard<std::mutex> guard(lock_);
-    users_ = root["users"];
-  }
+    std::ifstream file(folder + "/users.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    Json::Value root;
+    if (ParseJson(text.str(), root) && root.isObject() && root["users"].isArray()) {
+        std::lock_guard<std::mutex> guard(lock_);
+        users_ = root["users"];
+    }
 }
 
 bool WebTestService::Start(int port) {
-  Stop();
-  auto server = std::make_unique<RecordingServer>();
-  server->set_read_timeout(kReadTimeoutSeconds);
-  server->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
-                            const httplib::ContentReader& reader) {
-    RecordedRequest recorded;
-    if (request.is_multipart_form_data()) {
-      reader(
-          [&recorded](const httplib::MultipartFormData& part) {
-            recorded.parts.push_back({part.name, part.filename, ""});
-            return true;
-          },
-          [&recorded](const char* data, size_t length) {
-            recorded.parts.back().contents.append(data, length);
-            return true;
-          });
-    } else {
-      reader([&recorded](const char* data, size_t length) {
-        recorded.body.append(data, length);
-        return true;
-      });
+    Stop();
+    auto server = std::make_unique<RecordingServer>();
+    server->set_read_timeout(kReadTimeoutSeconds);
+    server->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& reader) {
+        RecordedRequest recorded;
+        if (request.is_multipart_form_data()) {
+            reader(
+                [&recorded](const httplib::MultipartFormData& part) {
+                    recorded.parts.push_back({part.name, part.filename, ""});
+                    return true;
+                },
+                [&recorded](const char* data, size_t length) {
+                    recorded.parts.back().contents.append(data, length);
+                    return true;
+                });
+        } else {
+            reader([&recorded](const char* data, size_t length) {
+                recorded.body.append(data, length);
+                return true;
+            });
+        }
+        Serve(request, response, std::move(recorded));
+    });
+    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Serve(request, response, RecordedRequest{});
+    });
+    const int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
+    if (bound <= 0) {
+        return false;
     }
-    Serve(request, response, std::move(recorded));
-  });
-  server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-    Serve(request, response, RecordedRequest{});
-  });
-  const int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
-  if (bound <= 0) {
-    return false;
-  }
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    stopping_ = false;
-  }
-  port_ = bound;
-  server_ = std::move(server);
-  serverThread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-  while (!server_->is_running()) {
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = false;
+    }
+    port_ = bound;
+    server_ = std::move(server);
+    serverThread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
 }
 
 void WebTestService::Stop() {
-  if (!server_) {
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    stopping_ = true;
-  }
-  released_.notify_all();
-  server_->stop();
-  if (serverThread_.joinable()) {
-    serverThread_.join();
-  }
-  server_.reset();
+    if (!server_) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stopping_ = true;
+    }
+    released_.notify_all();
+    server_->stop();
+    if (serverThread_.joinable()) {
+        serverThread_.join();
+    }
+    server_.reset();
 }
 
-std::string WebTestService::BaseUrl() const { return "http://" + std::string(kHost) + ":" + std::to_string(port_) + kApiPrefix; }
+std::string WebTestService::BaseUrl() const {
+    return "http://" + std::string(kHost) + ":" + std::to_string(port_) + kApiPrefix;
+}
 
 std::vector<RecordedRequest> WebTestService::Requests() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return requests_;
+    std::lock_guard<std::mutex> guard(lock_);
+    return requests_;
 }
 
 std::vector<RecordedRequest> WebTestService::RequestsTo(const std::string& path) const {
-  std::vector<RecordedRequest> found;
-  for (RecordedRequest& request : Requests()) {
-    if (request.path == path) {
-      found.push_back(std::move(request));
+    std::vector<RecordedRequest> found;
+    for (RecordedRequest& request : Requests()) {
+        if (request.path == path) {
+            found.push_back(std::move(request));
+        }
     }
-  }
-  return found;
+    return found;
 }
 
 void WebTestService::ClearRequests() {
-  std::lock_guard<std::mutex> guard(lock_);
-  requests_.clear();
+    std::lock_guard<std::mutex> guard(lock_);
+    requests_.clear();
 }
 
 std::vector<std::string> WebTestService::LogLines() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return log_;
+    std::lock_guard<std::mutex> guard(lock_);
+    return log_;
 }
 
 void WebTestService::EchoLog(bool echo) {
-  std::lock_guard<std::mutex> guard(lock_);
-  echoLog_ = echo;
+    std::lock_guard<std::mutex> guard(lock_);
+    echoLog_ = echo;
 }
 
 void WebTestService::FailNext(const std::string& path, AnswerFault fault) {
-  std::lock_guard<std::mutex> guard(lock_);
-  next_[path].push_back({fault, {}});
+    std::lock_guard<std::mutex> guard(lock_);
+    next_[path].push_back({fault, {}});
 }
 
 void WebTestService::AnswerNext(const std::string& path, int status, const std::string& contentType,
                                 const std::string& body) {
-  std::lock_guard<std::mutex> guard(lock_);
-  next_[path].push_back({std::nullopt, {status, contentType, body}});
+    std::lock_guard<std::mutex> guard(lock_);
+    next_[path].push_back({std::nullopt, {status, contentType, body}});
 }
 
 void WebTestService::IssueNextTokens(const std::string& accessToken, const std::string& refreshToken) {
-  std::lock_guard<std::mutex> guard(lock_);
-  nextTokens_ = {accessToken, refreshToken};
+    std::lock_guard<std::mutex> guard(lock_);
+    nextTokens_ = {accessToken, refreshToken};
 }
 
 std::set<std::string> WebTestService::IssuedAccessTokens() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return issuedAccessTokens_;
+    std::lock_guard<std::mutex> guard(lock_);
+    return issuedAccessTokens_;
 }
 
 void WebTestService::SetLoginTime(std::optional<std::string> loginTime) {
-  std::lock_guard<std::mutex> guard(lock_);
-  loginTime_ = std::move(loginTime);
+    std::lock_guard<std::mutex> guard(lock_);
+    loginTime_ = std::move(loginTime);
 }
 
 std::string WebTestService::AddLinkFile(const std::string& name, const std::string& bytes) {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    files_[name] = bytes;
-  }
-  std::string link;
-  AesEncryptUserData("http://" + std::string(kHost) + ":" + std::to_string(port_) + kFilesPrefix + name, link);
-  return link;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        files_[name] = bytes;
+    }
+    std::string link;
+    AesEncryptUserData("http://" + std::string(kHost) + ":" + std::to_string(port_) + kFilesPrefix + name, link);
+    return link;
 }
 
 void WebTestService::Log(const std::string& line) {
-  std::lock_guard<std::mutex> guard(lock_);
-  log_.push_back(line);
-  if (echoLog_) {
-    std::cout << line << std::endl;
-  }
+    std::lock_guard<std::mutex> guard(lock_);
+    log_.push_back(line);
+    if (echoLog_) {
+        std::cout << line << std::endl;
+    }
 }
 
 void WebTestService::Serve(const httplib::Request& request, httplib::Response& response, RecordedRequest recorded) {
-  recorded.method = request.method;
-  recorded.path = request.path;
-  const auto question = request.target.find('?');
-  recorded.query = question == std::string::npos ? "" : request.target.substr(question + 1);
-  recorded.params = {request.params.begin(), request.params.end()};
-  if (currentStream) {
-    recorded.headerLines = currentStream->HeaderLines();
-  }
-  std::string logLine = recorded.method + " " + recorded.path + (recorded.query.empty() ? "" : "?") +
-                        MaskedQuery(recorded.query);
-  for (const std::string& line : recorded.headerLines) {
-    logLine += " | " + MaskedHeaderLine(line);
-  }
-  logLine += " | body " + std::to_string(recorded.body.size()) + " bytes, " + std::to_string(recorded.parts.size()) +
-             " parts";
-  Log(logLine);
-
-  std::optional<Canned> canned;
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    requests_.push_back(recorded);
-    auto found = next_.find(recorded.path);
-    if (found != next_.end() && !found->second.empty()) {
-      canned = found->second.front();
-      found->second.pop_front();
+    recorded.method = request.method;
+    recorded.path = request.path;
+    const auto question = request.target.find('?');
+    recorded.query = question == std::string::npos ? "" : request.target.substr(question + 1);
+    recorded.params = {request.params.begin(), request.params.end()};
+    if (currentStream) {
+        recorded.headerLines = currentStream->HeaderLines();
     }
-  }
+    std::string logLine =
+        recorded.method + " " + recorded.path + (recorded.query.empty() ? "" : "?") + MaskedQuery(recorded.query);
+    for (const std::string& line : recorded.headerLines) {
+        logLine += " | " + MaskedHeaderLine(line);
+    }
+    logLine += " | body " + std::to_string(recorded.body.size()) + " bytes, " + std::to_string(recorded.parts.size()) +
+               " parts";
+    Log(logLine);
 
-  Answer answer;
-  if (!canned) {
-    answer = Dispatch(recorded);
-  } else if (!canned->fault) {
-    answer = canned->answer;
-  } else {
-    switch (*canned->fault) {
-      case AnswerFault::Stall: {
-        std::unique_lock<std::mutex> guard(lock_);
-        released_.wait_for(guard, kStallLimit, [this] { return stopping_; });
-        answer = Refusal(503, "stalled", 503);
-        break;
-      }
-      case AnswerFault::ServerError:
-        answer = Refusal(500, kServerErrorMessage, 500);
-        break;
-      case AnswerFault::HtmlPage:
-        answer = {200, "text/html",
-                  "<html><head><title>502 Bad Gateway</title></head><body><center><h1>502 Bad Gateway</h1>"
-                  "</center></body></html>"};
-        break;
-      case AnswerFault::MalformedJson:
-        answer = {200, "application/json", R"({"code":200,"msg":"操作成功","token":"abc)"};
-        break;
-      case AnswerFault::WrongTypes: {
-        answer = Dispatch(recorded);
-        Json::Value body;
-        if (ParseJson(answer.body, body)) {
-          SpoilTypes(body);
-          answer.body = CompactJson(body);
+    std::optional<Canned> canned;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        requests_.push_back(recorded);
+        auto found = next_.find(recorded.path);
+        if (found != next_.end() && !found->second.empty()) {
+            canned = found->second.front();
+            found->second.pop_front();
         }
-        break;
-      }
-      case AnswerFault::Huge:
-        response.status = 200;
-        response.set_content_provider(kHugeAnswerBytes, "application/json",
-                                      [](size_t offset, size_t length, httplib::DataSink& sink) {
-                                        const std::string piece =
-                                            HugeJsonAnswerPiece(offset, std::min<size_t>(length, 64 * 1024));
-                                        return sink.write(piece.data(), piece.size());
-                                      });
-        Log("-> 200 (" + std::to_string(kHugeAnswerBytes) + " bytes)");
-        return;
     }
-  }
-  response.status = answer.status;
-  response.set_content(answer.body, answer.contentType);
-  Log("-> " + std::to_string(answer.status) + " (" + std::to_string(answer.body.size()) + " bytes)");
+
+    Answer answer;
+    if (!canned) {
+        answer = Dispatch(recorded);
+    } else if (!canned->fault) {
+        answer = canned->answer;
+    } else {
+        switch (*canned->fault) {
+        case AnswerFault::Stall: {
+            std::unique_lock<std::mutex> guard(lock_);
+            released_.wait_for(guard, kStallLimit, [this] { return stopping_; });
+            answer = Refusal(503, "stalled", 503);
+            break;
+        }
+        case AnswerFault::ServerError:
+            answer = Refusal(500, kServerErrorMessage, 500);
+            break;
+        case AnswerFault::HtmlPage:
+            answer = {200, "text/html",
+                      "<html><head><title>502 Bad Gateway</title></head><body><center><h1>502 Bad Gateway</h1>"
+                      "</center></body></html>"};
+            break;
+        case AnswerFault::MalformedJson:
+            answer = {200, "application/json", R"({"code":200,"msg":"操作成功","token":"abc)"};
+            break;
+        case AnswerFault::WrongTypes: {
+            answer = Dispatch(recorded);
+            Json::Value body;
+            if (ParseJson(answer.body, body)) {
+                SpoilTypes(body);
+                answer.body = CompactJson(body);
+            }
+            break;
+        }
+        case AnswerFault::Huge:
+            response.status = 200;
+            response.set_content_provider(
+                kHugeAnswerBytes, "application/json", [](size_t offset, size_t length, httplib::DataSink& sink) {
+                    const std::string piece = HugeJsonAnswerPiece(offset, std::min<size_t>(length, 64 * 1024));
+                    return sink.write(piece.data(), piece.size());
+                });
+            Log("-> 200 (" + std::to_string(kHugeAnswerBytes) + " bytes)");
+            return;
+        }
+    }
+    response.status = answer.status;
+    response.set_content(answer.body, answer.contentType);
+    Log("-> " + std::to_string(answer.status) + " (" + std::to_string(answer.body.size()) + " bytes)");
 }
 
 WebTestService::Answer WebTestService::Dispatch(const RecordedRequest& request) {
-  if (request.method == "GET" && request.path.rfind(kFilesPrefix, 0) == 0) {
-    return LinkFile(request);
-  }
-  const auto route = routes_.find(request.path);
-  if (route == routes_.end()) {
-    return Refusal(404, "接口不存在", 404);
-  }
-  if (route->second.authenticated && !Authenticated(request)) {
-    return Refusal(401, "请求未授权", 401);
-  }
-  return (this->*route->second.endpoint)(request);
+    if (request.method == "GET" && request.path.rfind(kFilesPrefix, 0) == 0) {
+        return LinkFile(request);
+    }
+    const auto route = routes_.find(request.path);
+    if (route == routes_.end()) {
+        return Refusal(404, "接口不存在", 404);
+    }
+    if (route->second.authenticated && !Authenticated(request)) {
+        return Refusal(401, "请求未授权", 401);
+    }
+    return (this->*route->second.endpoint)(request);
 }
 
 bool WebTestService::Authenticated(const RecordedRequest& request) const {
-  const std::vector<std::string> lines = request.HeaderLinesNamed("Blade-Auth");
-  if (lines.size() != 1) {
-    return false;
-  }
-  const std::string token = lines.front().substr(lines.front().find(':') + 1);
-  std::lock_guard<std::mutex> guard(lock_);
-  return accessTokens_.count(token) != 0;
+    const std::vector<std::string> lines = request.HeaderLinesNamed("Blade-Auth");
+    if (lines.size() != 1) {
+        return false;
+    }
+    const std::string token = lines.front().substr(lines.front().find(':') + 1);
+    std::lock_guard<std::mutex> guard(lock_);
+    return accessTokens_.count(token) != 0;
 }
 
 Json::Value WebTestService::IssueTokens(const std::string& user) {
-  // Called with lock_ held.
-  static std::mt19937_64 random(std::random_device{}());
-  auto token = [this](const char* kind) {
-    std::ostringstream text;
-    text << kind << std::hex << random() << random() << random() << "." << ++tokenCounter_;
-    return text.str();
-  };
-  std::string accessToken = token("acc");
-  std::string refreshToken = token("ref");
-  if (nextTokens_) {
-    std::tie(accessToken, refreshToken) = *nextTokens_;
-    nextTokens_.reset();
-  }
-  accessTokens_[accessToken] = user;
-  refreshTokens_[refreshToken] = user;
-  issuedAccessTokens_.insert(accessToken);
-  Json::Value answer = Success();
-  answer["token"] = accessToken;
-  answer["refresh_token"] = refreshToken;
-  return answer;
+    // Called with lock_ held.
+    static std::mt19937_64 random(std::random_device{}());
+    auto token = [this](const char* kind) {
+        std::ostringstream text;
+        text << kind << std::hex << random() << random() << random() << "." << ++tokenCounter_;
+        return text.str();
+    };
+    std::string accessToken = token("acc");
+    std::string refreshToken = token("ref");
+    if (nextTokens_) {
+        std::tie(accessToken, refreshToken) = *nextTokens_;
+        nextTokens_.reset();
+    }
+    accessTokens_[accessToken] = user;
+    refreshTokens_[refreshToken] = user;
+    issuedAccessTokens_.insert(accessToken);
+    Json::Value answer = Success();
+    answer["token"] = accessToken;
+    answer["refresh_token"] = refreshToken;
+    return answer;
 }
 
 bool WebTestService::ClientAuthorized(const RecordedRequest& request, const char* credentialsSetting) {
-  return request.HeaderLinesNamed("User-Type") == std::vector<std::string>{"User-Type:client"} &&
-         request.HeaderLinesNamed("Authorization") ==
-             std::vector<std::string>{"Authorization:Basic " + GetBuildSetting(credentialsSetting)};
+    return request.HeaderLinesNamed("User-Type") == std::vector<std::string>{"User-Type:client"} &&
+           request.HeaderLinesNamed("Authorization") ==
+               std::vector<std::string>{"Authorization:Basic " + GetBuildSetting(credentialsSetting)};
 }
 
 WebTestService::Answer WebTestService::Login(const RecordedRequest& request) {
-  if (!ClientAuthorized(request, "LoginClientCredentials")) {
-    return Refusal(401, "客户端认证失败", 401);
-  }
-  std::string plain;
-  AesDecryptUserData(request.body, plain);
-  Json::Value body;
-  if (!ParseJson(plain, body) || !body.isObject() || !body["code"].isString() || !body["username"].isString() ||
-      !body["password"].isString() || !body["language"].isString()) {
-    return Refusal(400, "请求体无法解密");
-  }
-  if (body["code"].asString() != GetBuildSetting("EditionIdentifier")) {
-    return Refusal(400, "租户不存在");
-  }
-  std::lock_guard<std::mutex> guard(lock_);
-  for (const Json::Value& user : users_) {
-    if (user.isObject() && user["username"].isString() && user["username"].asString() == body["username"].asString()) {
-      if (!user["password"].isString() || user["password"].asString() != body["password"].asString()) {
-        return Refusal(400, "用户名或密码不正确");
-      }
-      Json::Value answer = IssueTokens(body["username"].asString());
-      answer["userName"] = body["username"];
-      if (loginTime_) {
-        answer["loginTime"] = loginTime_->empty() ? CurrentTimeText() : *loginTime_;
-      }
-      return JsonAnswer(answer);
+    if (!ClientAuthorized(request, "LoginClientCredentials")) {
+        return Refusal(401, "客户端认证失败", 401);
     }
-  }
-  return Refusal(500, "用户不存在");
+    std::string plain;
+    AesDecryptUserData(request.body, plain);
+    Json::Value body;
+    if (!ParseJson(plain, body) || !body.isObject() || !body["code"].isString() || !body["username"].isString() ||
+        !body["password"].isString() || !body["language"].isString()) {
+        return Refusal(400, "请求体无法解密");
+    }
+    if (body["code"].asString() != GetBuildSetting("EditionIdentifier")) {
+        return Refusal(400, "租户不存在");
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    for (const Json::Value& user : users_) {
+        if (user.isObject() && user["username"].isString() &&
+            user["username"].asString() == body["username"].asString()) {
+            if (!user["password"].isString() || user["password"].asString() != body["password"].asString()) {
+                return Refusal(400, "用户名或密码不正确");
+            }
+            Json::Value answer = IssueTokens(body["username"].asString());
+            answer["userName"] = body["username"];
+            if (loginTime_) {
+                answer["loginTime"] = loginTime_->empty() ? CurrentTimeText() : *loginTime_;
+            }
+            return JsonAnswer(answer);
+        }
+    }
+    return Refusal(500, "用户不存在");
 }
 
 WebTestService::Answer WebTestService::RefreshTokenAnswer(const RecordedRequest& request) {
-  if (!ClientAuthorized(request, "RefreshClientCredentials")) {
-    return Refusal(401, "客户端认证失败", 401);
-  }
-  if (request.Param("grant_type") != "refresh_token" || request.Param("scope") != "all" ||
-      request.Param("tenantId") != GetBuildSetting("EditionIdentifier")) {
-    return Refusal(400, "请求参数错误");
-  }
-  std::lock_guard<std::mutex> guard(lock_);
-  const auto found = refreshTokens_.find(request.Param("refresh_token"));
-  if (found == refreshTokens_.end()) {
-    return Refusal(401, "刷新令牌无效");
-  }
-  const std::string user = found->second;
-  refreshTokens_.erase(found);
-  return JsonAnswer(IssueTokens(user));
+    if (!ClientAuthorized(request, "RefreshClientCredentials")) {
+        return Refusal(401, "客户端认证失败", 401);
+    }
+    if (request.Param("grant_type") != "refresh_token" || request.Param("scope") != "all" ||
+        request.Param("tenantId") != GetBuildSetting("EditionIdentifier")) {
+        return Refusal(400, "请求参数错误");
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = refreshTokens_.find(request.Param("refresh_token"));
+    if (found == refreshTokens_.end()) {
+        return Refusal(401, "刷新令牌无效");
+    }
+    const std::string user = found->second;
+    refreshTokens_.erase(found);
+    return JsonAnswer(IssueTokens(user));
 }
 
-WebTestService::Answer WebTestService::LoginOut(const RecordedRequest&) { return JsonAnswer(Success()); }
+WebTestService::Answer WebTestService::LoginOut(const RecordedRequest&) {
+    return JsonAnswer(Success());
+}
 
 WebTestService::Answer WebTestService::LinkFile(const RecordedRequest& request) {
-  std::lock_guard<std::mutex> guard(lock_);
-  const auto found = files_.find(request.path.substr(std::strlen(kFilesPrefix)));
-  if (found == files_.end()) {
-    return {404, "text/plain", "Not Found"};
-  }
-  return {200, "application/octet-stream", found->second};
+    std::lock_guard<std::mutex> guard(lock_);
+    const auto found = files_.find(request.path.substr(std::strlen(kFilesPrefix)));
+    if (found == files_.end()) {
+        return {404, "text/plain", "Not Found"};
+    }
+    return {200, "application/octet-stream", found->second};
 }
 
 WebTestService::Answer WebTestService::JsonAnswer(const Json::Value& body, int status) {
-  return {status, "application/json", CompactJson(body)};
+    return {status, "application/json", CompactJson(body)};
 }
 
 Json::Value WebTestService::Success() {
-  Json::Value body;
-  body["code"] = 200;
-  body["msg"] = "操作成功";
-  return body;
+    Json::Value body;
+    body["code"] = 200;
+    body["msg"] = "操作成功";
+    return body;
 }
 
 WebTestService::Answer WebTestService::Refusal(int code, const std::string& message, int status) {
-  Json::Value body;
-  body["code"] = code;
-  body["success"] = false;
-  body["msg"] = message;
-  return JsonAnswer(body, status);
+    Json::Value body;
+    body["code"] = code;
+    body["success"] = false;
+    body["msg"] = message;
+    return JsonAnswer(body, status);
 }

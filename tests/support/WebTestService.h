@@ -27,129 +27,129 @@ struct Response;
 }  // namespace httplib
 
 struct RecordedPart {
-  std::string name, fileName, contents;
+    std::string name, fileName, contents;
 };
 
 // One request as it arrived.
 struct RecordedRequest {
-  std::string method;
-  std::string path;                          // without the query
-  std::string query;                         // raw, after "?"
-  std::vector<std::string> headerLines;      // as sent, in order ("Name:value")
-  std::multimap<std::string, std::string> params;  // the query decoded
-  std::string body;                          // empty for multipart requests
-  std::vector<RecordedPart> parts;           // multipart parts in order
+    std::string method;
+    std::string path;                                // without the query
+    std::string query;                               // raw, after "?"
+    std::vector<std::string> headerLines;            // as sent, in order ("Name:value")
+    std::multimap<std::string, std::string> params;  // the query decoded
+    std::string body;                                // empty for multipart requests
+    std::vector<RecordedPart> parts;                 // multipart parts in order
 
-  // Lines whose name (before ":") equals `name`, ignoring case.
-  std::vector<std::string> HeaderLinesNamed(const std::string& name) const;
-  // The first value of a decoded query parameter; empty when missing.
-  std::string Param(const std::string& name) const;
+    // Lines whose name (before ":") equals `name`, ignoring case.
+    std::vector<std::string> HeaderLinesNamed(const std::string& name) const;
+    // The first value of a decoded query parameter; empty when missing.
+    std::string Param(const std::string& name) const;
 };
 
 // Ways to spoil the next answer on a path.
 enum class AnswerFault {
-  Stall,          // answer nothing until the service stops (or 30 s pass)
-  ServerError,    // HTTP 500 with {"code": 500, "msg": kServerErrorMessage}
-  HtmlPage,       // HTTP 200 with a proxy's HTML page
-  MalformedJson,  // HTTP 200 with a JSON text cut short
-  WrongTypes,     // the real answer with every string turned into a number (and back)
-  Huge,           // 50 MB of well-formed JSON
+    Stall,          // answer nothing until the service stops (or 30 s pass)
+    ServerError,    // HTTP 500 with {"code": 500, "msg": kServerErrorMessage}
+    HtmlPage,       // HTTP 200 with a proxy's HTML page
+    MalformedJson,  // HTTP 200 with a JSON text cut short
+    WrongTypes,     // the real answer with every string turned into a number (and back)
+    Huge,           // 50 MB of well-formed JSON
 };
 
 class WebTestService {
- public:
-  static constexpr const char* kServerErrorMessage = "服务器内部错误";
-  static constexpr std::size_t kHugeAnswerBytes = std::size_t{50} * 1000 * 1000;
+public:
+    static constexpr const char* kServerErrorMessage = "服务器内部错误";
+    static constexpr std::size_t kHugeAnswerBytes = std::size_t{50} * 1000 * 1000;
 
-  // Seeds the state from the JSON files of `dataFolder` (the sample data when empty).
-  explicit WebTestService(const std::string& dataFolder = "");
-  ~WebTestService();
-  WebTestService(const WebTestService&) = delete;
-  WebTestService& operator=(const WebTestService&) = delete;
+    // Seeds the state from the JSON files of `dataFolder` (the sample data when empty).
+    explicit WebTestService(const std::string& dataFolder = "");
+    ~WebTestService();
+    WebTestService(const WebTestService&) = delete;
+    WebTestService& operator=(const WebTestService&) = delete;
 
-  // Listens on 127.0.0.1, on `port` or a free one when 0. False when the port is taken.
-  bool Start(int port = 0);
-  // Ends every answer and closes the port.
-  void Stop();
-  int Port() const { return port_; }
-  // "http://127.0.0.1:<port>/api", the client's base URL.
-  std::string BaseUrl() const;
+    // Listens on 127.0.0.1, on `port` or a free one when 0. False when the port is taken.
+    bool Start(int port = 0);
+    // Ends every answer and closes the port.
+    void Stop();
+    int Port() const { return port_; }
+    // "http://127.0.0.1:<port>/api", the client's base URL.
+    std::string BaseUrl() const;
 
-  std::vector<RecordedRequest> Requests() const;
-  // The requests on one path, in order.
-  std::vector<RecordedRequest> RequestsTo(const std::string& path) const;
-  void ClearRequests();
-  // The service's log: one line per request and answer; tokens, passwords and share numbers
-  // masked. Also printed to the standard output when `echo` is set.
-  std::vector<std::string> LogLines() const;
-  void EchoLog(bool echo);
+    std::vector<RecordedRequest> Requests() const;
+    // The requests on one path, in order.
+    std::vector<RecordedRequest> RequestsTo(const std::string& path) const;
+    void ClearRequests();
+    // The service's log: one line per request and answer; tokens, passwords and share numbers
+    // masked. Also printed to the standard output when `echo` is set.
+    std::vector<std::string> LogLines() const;
+    void EchoLog(bool echo);
 
-  void FailNext(const std::string& path, AnswerFault fault);
-  // The next answer on the path is exactly this.
-  void AnswerNext(const std::string& path, int status, const std::string& contentType, const std::string& body);
+    void FailNext(const std::string& path, AnswerFault fault);
+    // The next answer on the path is exactly this.
+    void AnswerNext(const std::string& path, int status, const std::string& contentType, const std::string& body);
 
-  // The tokens the next sign-in or refresh issues (random ones otherwise).
-  void IssueNextTokens(const std::string& accessToken, const std::string& refreshToken);
-  // Every access token issued so far.
-  std::set<std::string> IssuedAccessTokens() const;
-  // "loginTime" of sign-in answers; none leaves the key out. The current time by default.
-  void SetLoginTime(std::optional<std::string> loginTime);
+    // The tokens the next sign-in or refresh issues (random ones otherwise).
+    void IssueNextTokens(const std::string& accessToken, const std::string& refreshToken);
+    // Every access token issued so far.
+    std::set<std::string> IssuedAccessTokens() const;
+    // "loginTime" of sign-in answers; none leaves the key out. The current time by default.
+    void SetLoginTime(std::optional<std::string> loginTime);
 
-  // Serves `bytes` at "/files/<name>"; returns the link enciphered as records carry it.
-  std::string AddLinkFile(const std::string& name, const std::string& bytes);
+    // Serves `bytes` at "/files/<name>"; returns the link enciphered as records carry it.
+    std::string AddLinkFile(const std::string& name, const std::string& bytes);
 
- private:
-  struct Answer {
-    int status = 200;
-    std::string contentType = "application/json";
-    std::string body;
-  };
-  struct Canned {
-    std::optional<AnswerFault> fault;
-    Answer answer;
-  };
-  using Endpoint = Answer (WebTestService::*)(const RecordedRequest&);
-  struct Route {
-    Endpoint endpoint;
-    bool authenticated;
-  };
+private:
+    struct Answer {
+        int status = 200;
+        std::string contentType = "application/json";
+        std::string body;
+    };
+    struct Canned {
+        std::optional<AnswerFault> fault;
+        Answer answer;
+    };
+    using Endpoint = Answer (WebTestService::*)(const RecordedRequest&);
+    struct Route {
+        Endpoint endpoint;
+        bool authenticated;
+    };
 
-  void LoadData(const std::string& folder);
-  void Serve(const httplib::Request& request, httplib::Response& response, RecordedRequest recorded);
-  Answer Dispatch(const RecordedRequest& request);
-  bool Authenticated(const RecordedRequest& request) const;
-  // New tokens of the user (the ones set by IssueNextTokens first): a success answer holding them.
-  Json::Value IssueTokens(const std::string& user);
-  static bool ClientAuthorized(const RecordedRequest& request, const char* credentialsSetting);
-  void Log(const std::string& line);
+    void LoadData(const std::string& folder);
+    void Serve(const httplib::Request& request, httplib::Response& response, RecordedRequest recorded);
+    Answer Dispatch(const RecordedRequest& request);
+    bool Authenticated(const RecordedRequest& request) const;
+    // New tokens of the user (the ones set by IssueNextTokens first): a success answer holding them.
+    Json::Value IssueTokens(const std::string& user);
+    static bool ClientAuthorized(const RecordedRequest& request, const char* credentialsSetting);
+    void Log(const std::string& line);
 
-  Answer Login(const RecordedRequest& request);
-  Answer RefreshTokenAnswer(const RecordedRequest& request);
-  Answer LoginOut(const RecordedRequest& request);
-  Answer LinkFile(const RecordedRequest& request);
+    Answer Login(const RecordedRequest& request);
+    Answer RefreshTokenAnswer(const RecordedRequest& request);
+    Answer LoginOut(const RecordedRequest& request);
+    Answer LinkFile(const RecordedRequest& request);
 
-  static Json::Value Success();
-  static Answer JsonAnswer(const Json::Value& body, int status = 200);
-  static Answer Refusal(int code, const std::string& message, int status = 200);
+    static Json::Value Success();
+    static Answer JsonAnswer(const Json::Value& body, int status = 200);
+    static Answer Refusal(int code, const std::string& message, int status = 200);
 
-  std::unique_ptr<httplib::Server> server_;
-  std::thread serverThread_;
-  int port_ = 0;
-  const std::map<std::string, Route> routes_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread serverThread_;
+    int port_ = 0;
+    const std::map<std::string, Route> routes_;
 
-  mutable std::mutex lock_;
-  std::condition_variable released_;                 // wakes stalled answers; with lock_
-  bool stopping_ = false;                            // guarded by lock_
-  bool echoLog_ = false;                             // guarded by lock_
-  std::vector<RecordedRequest> requests_;            // guarded by lock_
-  std::vector<std::string> log_;                     // guarded by lock_
-  std::map<std::string, std::deque<Canned>> next_;   // guarded by lock_; by path
-  Json::Value users_;                                // guarded by lock_; array of user objects
-  std::map<std::string, std::string> accessTokens_;  // guarded by lock_; token -> user name
-  std::map<std::string, std::string> refreshTokens_; // guarded by lock_; token -> user name
-  std::set<std::string> issuedAccessTokens_;         // guarded by lock_
-  std::optional<std::pair<std::string, std::string>> nextTokens_;  // guarded by lock_
-  std::optional<std::string> loginTime_;             // guarded by lock_; "" = the current time
-  std::map<std::string, std::string> files_;         // guarded by lock_; name -> bytes
-  unsigned long long tokenCounter_ = 0;              // guarded by lock_
+    mutable std::mutex lock_;
+    std::condition_variable released_;                               // wakes stalled answers; with lock_
+    bool stopping_ = false;                                          // guarded by lock_
+    bool echoLog_ = false;                                           // guarded by lock_
+    std::vector<RecordedRequest> requests_;                          // guarded by lock_
+    std::vector<std::string> log_;                                   // guarded by lock_
+    std::map<std::string, std::deque<Canned>> next_;                 // guarded by lock_; by path
+    Json::Value users_;                                              // guarded by lock_; array of user objects
+    std::map<std::string, std::string> accessTokens_;                // guarded by lock_; token -> user name
+    std::map<std::string, std::string> refreshTokens_;               // guarded by lock_; token -> user name
+    std::set<std::string> issuedAccessTokens_;                       // guarded by lock_
+    std::optional<std::pair<std::string, std::string>> nextTokens_;  // guarded by lock_
+    std::optional<std::string> loginTime_;                           // guarded by lock_; "" = the current time
+    std::map<std::string, std::string> files_;                       // guarded by lock_; name -> bytes
+    unsigned long long tokenCounter_ = 0;                            // guarded by lock_
 };

@@ -16,30 +16,26 @@
 
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <thread>
 
 namespace {
 // The canvas of a test: a window whose procedure drives its view as the design
 // window's canvas does. The view to bind is handed over at creation.
-struct CanvasSetup
-{
+struct CanvasSetup {
     CGLDrawView* view;
     bool workspace;
     bool showAllGroups;
 };
 
-LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* view = reinterpret_cast<CGLDrawView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
-    switch (message)
-    {
-    case WM_CREATE:
-    {
+    switch (message) {
+    case WM_CREATE: {
         const auto* setup = static_cast<const CanvasSetup*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(setup->view));
         return setup->view->InitOpenGL(hwnd, false, setup->workspace, setup->showAllGroups, false) == 1 ? 0 : -1;
@@ -79,8 +75,7 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // A tool that records what reached it.
-struct RecordingTool : CCommand
-{
+struct RecordingTool : CCommand {
     explicit RecordingTool(CGLDrawFrame* f) : CCommand(f) {}
     int OnLButtonDown(unsigned, const CPoint&, CGLDrawView*) override { return ++downs, 0; }
     int OnLButtonUp(unsigned, const CPoint&) override { return ++ups, 0; }
@@ -92,11 +87,9 @@ struct RecordingTool : CCommand
     static inline int ups = 0;
 };
 
-class DrawViewTest : public ::testing::Test
-{
+class DrawViewTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         WNDCLASSEXW wc{};
         wc.lpfnWndProc = &CanvasProc;
         wc.lpszClassName = L"DrawViewTestCanvas";
@@ -104,23 +97,20 @@ protected:
         SetToolFactory(CreateObject::Line, [](CGLDrawFrame* f) { return std::make_unique<RecordingTool>(f); });
     }
 
-    HWND Open(bool workspace = true, bool showAllGroups = true, int width = 800, int height = 600)
-    {
+    HWND Open(bool workspace = true, bool showAllGroups = true, int width = 800, int height = 600) {
         CanvasSetup setup{&view, workspace, showAllGroups};
         canvas = CreateWindowExW(0, L"DrawViewTestCanvas", L"", WS_VISIBLE, 0, 0, width, height, nullptr, nullptr,
                                  nullptr, &setup);
         return canvas;
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         if (canvas)
             DestroyWindow(canvas);
     }
 
     // Runs the thread's messages until none is left.
-    static void Pump()
-    {
+    static void Pump() {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
             DispatchMessageW(&msg);
@@ -130,8 +120,7 @@ protected:
     HWND canvas = nullptr;
 };
 
-TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy)
-{
+TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy) {
     ASSERT_NE(Open(), nullptr);
     double w = 0, l = 0;
     view.GetCarFilmSize(w, l);
@@ -154,16 +143,14 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy)
 }
 
 // A one-domain piece over the rectangle.
-CGLCurveGroup PieceOf(float x0, float y0, float x1, float y1, bool selected)
-{
+CGLCurveGroup PieceOf(float x0, float y0, float x1, float y1, bool selected) {
     CGLCurveGroup piece;
     piece.AddDomain2Group(DomainOf(Rect(x0, y0, x1, y1)));
     piece.SetSelected(selected);
     return piece;
 }
 
-TEST_F(DrawViewTest, UndoRedoAndClipboardStringThroughTheView)
-{
+TEST_F(DrawViewTest, UndoRedoAndClipboardStringThroughTheView) {
     EXPECT_EQ(view.UnDo(), 0);  // no model editor yet
     EXPECT_FALSE(view.OpenString2SelectedGroupCurve("x"));
     ASSERT_NE(Open(), nullptr);
@@ -196,8 +183,7 @@ TEST_F(DrawViewTest, UndoRedoAndClipboardStringThroughTheView)
     EXPECT_EQ(view.GetHistory().size(), 2u);
 }
 
-TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel)
-{
+TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel) {
     ASSERT_NE(Open(), nullptr);
     ASSERT_EQ(view.DrawScene(), 1);
     ASSERT_EQ(view.GetGLButtons().size(), 2u);
@@ -219,8 +205,7 @@ TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel)
     EXPECT_TRUE(view.GetGLButtons().empty());
 }
 
-TEST_F(DrawViewTest, RightClickAndEscEndTheTool)
-{
+TEST_F(DrawViewTest, RightClickAndEscEndTheTool) {
     ASSERT_NE(Open(), nullptr);
     view.CreateGLCurve(CreateObject::Line);
     view.LButtonDown(0, 100, 100);
@@ -232,8 +217,7 @@ TEST_F(DrawViewTest, RightClickAndEscEndTheTool)
     EXPECT_EQ(view.GetCurrentTool(), nullptr);
 }
 
-TEST_F(DrawViewTest, UnitsFilmAndSteps)
-{
+TEST_F(DrawViewTest, UnitsFilmAndSteps) {
     ASSERT_NE(Open(), nullptr);
     view.SetUnit(2);
     EXPECT_EQ(view.GetUnit(), 2);
@@ -258,12 +242,10 @@ TEST_F(DrawViewTest, UnitsFilmAndSteps)
     EXPECT_EQ(gy, 0);
 }
 
-TEST_F(DrawViewTest, WheelZoomLimits)
-{
+TEST_F(DrawViewTest, WheelZoomLimits) {
     ASSERT_NE(Open(), nullptr);
     CGLDrawFrame* frame = view.getGLDrawFrame();
-    for (short delta : {600, -600, 720})
-    {
+    for (short delta : {600, -600, 720}) {
         frame->camera->scale = 1.0;
         view.MouseWheel(0, delta, 10, 10);
         EXPECT_DOUBLE_EQ(frame->camera->scale, 1.0) << delta;
@@ -277,8 +259,7 @@ TEST_F(DrawViewTest, WheelZoomLimits)
     EXPECT_NEAR(frame->camera->scale, 5880.0 * 0.8, 1e-2);
 }
 
-TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece)
-{
+TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece) {
     ASSERT_NE(Open(false, true), nullptr);
     CGLDrawFrame* frame = view.getGLDrawFrame();
     view.UpdateViewRect(true);
@@ -302,11 +283,9 @@ TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece)
     EXPECT_FLOAT_EQ(frame->translation.Y(), -25.0f);
 }
 
-TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine)
-{
+TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine) {
     std::vector<Position3D> pts;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         pts.emplace_back(i * 100.0f, 0.0f, 0.0f, 1.0f);
         pts.emplace_back(i * 100.0f, 10.0f, 0.0f, 1.0f);
     }
@@ -322,13 +301,11 @@ TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine)
     EXPECT_TRUE(SegmentLabels({}, 0, 5, 100.0).empty());  // no line, no label
 }
 
-TEST_F(DrawViewTest, StatusLineInMillimetreAndInch)
-{
+TEST_F(DrawViewTest, StatusLineInMillimetreAndInch) {
     const TipsLanguageMap heldTips = tipDictionary;
-    tipDictionary = {{L"CSM_MoveDet", L"Step "},    {L"CSM_MoveTimes", L" mm"},    {L"CSM_MoveTimesInch", L" in"},
-                     {L"CSM_FilmSize", L"Film "},   {L"CSM_SelectSize", L"Size "}, {L"CSM_SelectNum", L"Count "}};
-    struct Case
-    {
+    tipDictionary = {{L"CSM_MoveDet", L"Step "},  {L"CSM_MoveTimes", L" mm"},    {L"CSM_MoveTimesInch", L" in"},
+                     {L"CSM_FilmSize", L"Film "}, {L"CSM_SelectSize", L"Size "}, {L"CSM_SelectNum", L"Count "}};
+    struct Case {
         int unit;
         double step, filmWidth, filmLength;  // in the display unit
         bool withPiece;                      // a selected piece 254 by 127 mm
@@ -337,17 +314,17 @@ TEST_F(DrawViewTest, StatusLineInMillimetreAndInch)
     const Case cases[] = {
         {0, 5, 1520, 15000, false, L"Step 5.00 mm       Film 1520.00 × 15000.00mm       "},
         {2, 0.5, 60, 590, false, L"Step 0.50 in       Film 60.00 × 590.00in       "},
-        {0, 2, 1520, 15000, true, L"Step 2.00 mm       Film 1520.00 × 15000.00mm       Size 127.00 × 254.00mm       Count 1       "},
-        {2, 1, 60, 590, true, L"Step 1.00 in       Film 60.00 × 590.00in       Size 5.00 × 10.00in       Count 1       "},
+        {0, 2, 1520, 15000, true,
+         L"Step 2.00 mm       Film 1520.00 × 15000.00mm       Size 127.00 × 254.00mm       Count 1       "},
+        {2, 1, 60, 590, true,
+         L"Step 1.00 in       Film 60.00 × 590.00in       Size 5.00 × 10.00in       Count 1       "},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ASSERT_NE(Open(), nullptr);
         view.SetUnit(c.unit);
         view.SetCarFilmSize(c.filmWidth, c.filmLength);
         view.SetTransStep(c.step);
-        if (c.withPiece)
-        {
+        if (c.withPiece) {
             ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 254, 127, true), false));
         }
         EXPECT_EQ(view.BuildStatusLine(), c.line) << c.unit << " " << c.withPiece;
@@ -358,8 +335,7 @@ TEST_F(DrawViewTest, StatusLineInMillimetreAndInch)
     tipDictionary = heldTips;
 }
 
-TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
-{
+TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece) {
     ASSERT_NE(Open(false, true, 400, 200), nullptr);
     view.UpdateViewRect(true);
     CGLCurveGroup piece;
@@ -388,8 +364,7 @@ TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece)
     EXPECT_NE(stbi_write_png("view_pictures/DrawScene.png", w, h, 4, rgba.data(), w * 4), 0);
 }
 
-TEST_F(DrawViewTest, SelectedPiecesFollowADragUnselectedStay)
-{
+TEST_F(DrawViewTest, SelectedPiecesFollowADragUnselectedStay) {
     ASSERT_NE(Open(false, true, 400, 200), nullptr);
     view.UpdateViewRect(true);
     // 15300 mm across 400 pixels, x 0 on column 200: the left piece spans columns 95..148,
@@ -426,11 +401,9 @@ TEST_F(DrawViewTest, SelectedPiecesFollowADragUnselectedStay)
     EXPECT_EQ(shown(230), film);
 }
 
-TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns)
-{
+TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns) {
     ASSERT_NE(Open(), nullptr);
-    for (int i = 0; i < 20; ++i)
-    {
+    for (int i = 0; i < 20; ++i) {
         CGLCurveGroup piece;
         CGLCurveDomain domain;
         domain.SetDomainOuterCurve(Rect(i * 60.0f, 0, i * 60.0f + 50, 50), true);
@@ -440,16 +413,14 @@ TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns)
     }
     std::atomic<bool> done{false};
     std::thread task([&] {
-        for (int i = 0; i < 20; ++i)
-        {
+        for (int i = 0; i < 20; ++i) {
             view.UpdateViewRect(true);
             view.CancelSelectedGroup(true);
         }
         done = true;
     });
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done && std::chrono::steady_clock::now() < until)
-    {
+    while (!done && std::chrono::steady_clock::now() < until) {
         view.GetModel()->StartStatusThread();
         InvalidateRect(canvas, nullptr, FALSE);
         MSG msg;

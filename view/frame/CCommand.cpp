@@ -17,8 +17,7 @@ constexpr double kFiveQuarterPi = 3.9269908169872414;
 constexpr double kSevenQuarterPi = 5.497787143782138;
 
 // Both offsets strictly inside the square of half-width radius.
-bool InsideSquare(const CPoint& a, const CPoint& b, double radius)
-{
+bool InsideSquare(const CPoint& a, const CPoint& b, double radius) {
     return radius > std::abs(a.x - b.x) && radius > std::abs(a.y - b.y);
 }
 
@@ -30,59 +29,49 @@ CCommand::CCommand(CGLDrawFrame* drawFrame) : frame(drawFrame) {}
 
 CCommand::~CCommand() = default;
 
-int CCommand::OnLButtonDown(unsigned, const CPoint&)
-{
+int CCommand::OnLButtonDown(unsigned, const CPoint&) {
     return 0;
 }
 
-int CCommand::OnLButtonDown(unsigned, const CPoint&, CGLDrawView*)
-{
+int CCommand::OnLButtonDown(unsigned, const CPoint&, CGLDrawView*) {
     return 0;
 }
 
-int CCommand::OnLButtonUp(unsigned, const CPoint&)
-{
+int CCommand::OnLButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 
-int CCommand::OnMouseMove(unsigned, const CPoint&)
-{
+int CCommand::OnMouseMove(unsigned, const CPoint&) {
     return 0;
 }
 
 void CCommand::OnMouseWheel(short, const CPoint&) {}
 
-int CCommand::OnKeyDown(unsigned, unsigned, unsigned)
-{
+int CCommand::OnKeyDown(unsigned, unsigned, unsigned) {
     return 0;
 }
 
 void CCommand::OnDraw(bool) {}
 
-bool CCommand::GetSnapeState()
-{
+bool CCommand::GetSnapeState() {
     return snapState;
 }
 
-bool CCommand::GetJointPt(Position3D& out)
-{
+bool CCommand::GetJointPt(Position3D& out) {
     out = jointPt;
     return hasJointPt;
 }
 
-void CCommand::ClearJointPt()
-{
+void CCommand::ClearJointPt() {
     hasJointPt = false;
 }
 
-void CCommand::SetGLDrawView(CGLDrawView* drawView)
-{
+void CCommand::SetGLDrawView(CGLDrawView* drawView) {
     view = drawView;
     viewSet = true;
 }
 
-bool CCommand::SnapPoint(double radius)
-{
+bool CCommand::SnapPoint(double radius) {
     if (!frame)
         return false;
     CPoint mouse;
@@ -90,12 +79,10 @@ bool CCommand::SnapPoint(double radius)
     if (snapPointSet.empty())
         return false;
     const Position3D* taken = nullptr;
-    for (const Position3D& target : snapPointSet)
-    {
+    for (const Position3D& target : snapPointSet) {
         CPoint s;
         frame->WorldToScreen(target, s);
-        if (InsideSquare(mouse, s, radius))
-        {
+        if (InsideSquare(mouse, s, radius)) {
             const double dx = mouse.x - s.x;
             const double dy = mouse.y - s.y;
             radius = std::sqrt(dx * dx + dy * dy);
@@ -108,8 +95,7 @@ bool CCommand::SnapPoint(double radius)
     return true;
 }
 
-bool CCommand::SnapPoint(const Position3D& target, double radius)
-{
+bool CCommand::SnapPoint(const Position3D& target, double radius) {
     if (!frame)
         return false;
     CPoint mouse;
@@ -122,8 +108,7 @@ bool CCommand::SnapPoint(const Position3D& target, double radius)
     return true;
 }
 
-bool CCommand::SnapPoint(const std::vector<std::pair<BoundBox, std::vector<float>>>& curves, double radius)
-{
+bool CCommand::SnapPoint(const std::vector<std::pair<BoundBox, std::vector<float>>>& curves, double radius) {
     const double scale = frame && frame->camera ? frame->camera->scale : 1.0;
     const double t = scale < 1.0 ? radius / scale : radius;
     const float x = snapPoint.X();
@@ -132,10 +117,9 @@ bool CCommand::SnapPoint(const std::vector<std::pair<BoundBox, std::vector<float
     float best = static_cast<float>(t);
     bool found = false;
     Position3D snapped = snapPoint;
-    for (const auto& [box, points] : curves)
-    {
-        const bool near = box.getMinX() - t < x && x < box.getMaxX() + t && box.getMinY() - t < y &&
-                          y < box.getMaxY() + t;
+    for (const auto& [box, points] : curves) {
+        const bool near =
+            box.getMinX() - t < x && x < box.getMaxX() + t && box.getMinY() - t < y && y < box.getMaxY() + t;
         if (near)
             FindNearestSnapPoint(points, r, best, snapped, found);
     }
@@ -144,8 +128,7 @@ bool CCommand::SnapPoint(const std::vector<std::pair<BoundBox, std::vector<float
     return found;
 }
 
-void CCommand::ConstrainToPolarAxis(const Position3D& p1, Position3D& p2)
-{
+void CCommand::ConstrainToPolarAxis(const Position3D& p1, Position3D& p2) {
     Vector3D v(p2.X() - p1.X(), p2.Y() - p1.Y(), 0.0f, 0.0f);
     v.normalize();
     const double theta = v.Angle();

@@ -16,8 +16,7 @@ class CGLDrawView;
 // in (not owned), the snap targets and flags, the polar-axis flags, the tip text and the
 // joint point a finishing tool reports. Handlers answer 0 (nothing to report), 1 (a key
 // was consumed) or -1 (the tool finished with a joint point). UI thread only.
-class CCommand
-{
+class CCommand {
 public:
     CCommand();
     explicit CCommand(CGLDrawFrame* frame);

@@ -8,35 +8,29 @@
 #include <cwchar>
 #include <vector>
 
-CGLBitmapFont::~CGLBitmapFont()
-{
+CGLBitmapFont::~CGLBitmapFont() {
     Release();
 }
 
-void CGLBitmapFont::Release()
-{
-    if (font)
-    {
+void CGLBitmapFont::Release() {
+    if (font) {
         DeleteObject(font);
         font = nullptr;
     }
 }
 
-void CGLBitmapFont::SetFont(int, float height, float weight)
-{
+void CGLBitmapFont::SetFont(int, float height, float weight) {
     SetFont(height, weight);
 }
 
-void CGLBitmapFont::SetFont(float height, float weight)
-{
+void CGLBitmapFont::SetFont(float height, float weight) {
     Release();
-    font = CreateFontW(static_cast<int>(height), 0, 0, 0, static_cast<int>(weight), FALSE, FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
-                       VARIABLE_PITCH | FF_MODERN, L"微软雅黑");
+    font =
+        CreateFontW(static_cast<int>(height), 0, 0, 0, static_cast<int>(weight), FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                    OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_MODERN, L"微软雅黑");
 }
 
-void CGLBitmapFont::PrintText(float x, float y, const wchar_t* text)
-{
+void CGLBitmapFont::PrintText(float x, float y, const wchar_t* text) {
     if (!text)
         return;
     HDC dc = wglGetCurrentDC();
@@ -51,8 +45,7 @@ void CGLBitmapFont::PrintText(float x, float y, const wchar_t* text)
 
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
-    if (memory && bitmap)
-    {
+    if (memory && bitmap) {
         SelectObject(memory, bitmap);
         SelectObject(memory, font);
         SetTextColor(memory, RGB(255, 255, 255));

@@ -5,8 +5,7 @@
 // Draws text into the GL scene through a monochrome bitmap rendered by GDI. Holds one
 // Windows font, released when replaced, after each print and on destruction; the class
 // cannot be copied, so the handle has one owner.
-class CGLBitmapFont
-{
+class CGLBitmapFont {
 public:
     CGLBitmapFont() = default;
     CGLBitmapFont(const CGLBitmapFont&) = delete;

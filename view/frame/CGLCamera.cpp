@@ -9,14 +9,12 @@ namespace {
 constexpr double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 }
 
-CGLCamera::CGLCamera()
-{
+CGLCamera::CGLCamera() {
     for (int i = 0; i < 16; ++i)
         modelViewMatrix[i] = kIdentity[i];
 }
 
-void CGLCamera::Reset(double ax, double ay)
-{
+void CGLCamera::Reset(double ax, double ay) {
     eye = Position3D(0.0f, 0.0f, 1000.0f, 1.0f);
     up = Vector3D(0.0f, 1.0f, 0.0f, 0.0f);
     centre = Position3D(0.0f, 0.0f, -1000.0f, 1.0f);
@@ -41,8 +39,7 @@ void CGLCamera::Reset(double ax, double ay)
     side.normalize();
 }
 
-void CGLCamera::Apply()
-{
+void CGLCamera::Apply() {
     glPushMatrix();
     centre = Position3D(-eye.X(), -eye.Y(), -eye.Z(), 1.0f);
     glMatrixMode(GL_MODELVIEW);
@@ -55,22 +52,19 @@ void CGLCamera::Apply()
     glEnable(GL_NORMALIZE);
 }
 
-void CGLCamera::ApplyOverlay()
-{
+void CGLCamera::ApplyOverlay() {
     glPushMatrix();
     ApplyOverlayNoPush();
 }
 
-void CGLCamera::ApplyOverlayNoPush()
-{
+void CGLCamera::ApplyOverlayNoPush() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    gluLookAt(overlayEye.X(), overlayEye.Y(), overlayEye.Z(), overlayCentre.X(), overlayCentre.Y(),
-              overlayCentre.Z(), overlayUp.X(), overlayUp.Y(), overlayUp.Z());
+    gluLookAt(overlayEye.X(), overlayEye.Y(), overlayEye.Z(), overlayCentre.X(), overlayCentre.Y(), overlayCentre.Z(),
+              overlayUp.X(), overlayUp.Y(), overlayUp.Z());
 }
 
-void CGLCamera::Pan(float x, float y)
-{
+void CGLCamera::Pan(float x, float y) {
     panCurrent = Position3D(x, y, 0.0f, 1.0f);
     panTranslation = Vector3D(panTranslation.X() + (x - panLast.X()), panTranslation.Y() + (panLast.Y() - y),
                               panTranslation.Z(), panTranslation.W());

@@ -6,8 +6,7 @@
 // The camera of a drawing frame: a look-at down the z axis with the pan translation,
 // the zoom scale and the zoom offsets in front of it, and a fixed overlay camera for
 // screen-space items. UI thread only.
-class CGLCamera
-{
+class CGLCamera {
 public:
     CGLCamera();
 

@@ -16,22 +16,18 @@ constexpr float kScreenFloatsZ = 5.0f;
 constexpr int kSkipPixels = 2;
 constexpr int kReducePixels = 10;
 
-bool CloseToPrevious(const std::vector<CPoint>& pts, std::size_t i)
-{
-    return i > 0 && std::abs(pts[i].x - pts[i - 1].x) < kSkipPixels &&
-           std::abs(pts[i].y - pts[i - 1].y) < kSkipPixels;
+bool CloseToPrevious(const std::vector<CPoint>& pts, std::size_t i) {
+    return i > 0 && std::abs(pts[i].x - pts[i - 1].x) < kSkipPixels && std::abs(pts[i].y - pts[i - 1].y) < kSkipPixels;
 }
 }  // namespace
 
 CGLDrawFrame::CGLDrawFrame(HWND w) : window(w), camera(std::make_unique<CGLCamera>()) {}
 
-CGLDrawFrame::~CGLDrawFrame()
-{
+CGLDrawFrame::~CGLDrawFrame() {
     ruler.reset();
     carFilmRect.reset();
     const bool current = glContext && MakeCurrent();
-    if (current)
-    {
+    if (current) {
         if (!pictureLayer.textureNames.empty())
             glDeleteTextures(static_cast<GLsizei>(pictureLayer.textureNames.size()), pictureLayer.textureNames.data());
         listFont.DeleteLists();
@@ -48,8 +44,7 @@ CGLDrawFrame::~CGLDrawFrame()
         ReleaseDC(window, deviceContext);
 }
 
-bool CGLDrawFrame::Create()
-{
+bool CGLDrawFrame::Create() {
     if (!window)
         return false;
     camera->Reset(0.0, 0.0);
@@ -73,8 +68,7 @@ bool CGLDrawFrame::Create()
     fitLength = 15000.0;
     carFilmRect = std::make_unique<CarFilmRect>();
     carFilmRect->Set(1520.0, 15000.0);
-    if (pictureLayer.textureNames.empty())
-    {
+    if (pictureLayer.textureNames.empty()) {
         pictureLayer.textureNames.resize(kPictureTextureCount);
         glGenTextures(kPictureTextureCount, pictureLayer.textureNames.data());
     }
@@ -83,8 +77,7 @@ bool CGLDrawFrame::Create()
     return glContext != nullptr;
 }
 
-bool CGLDrawFrame::SetupPixelFormat(HDC dc)
-{
+bool CGLDrawFrame::SetupPixelFormat(HDC dc) {
     PIXELFORMATDESCRIPTOR pfd;
     pfd.nSize = 40;
     pfd.nVersion = 1;
@@ -99,26 +92,22 @@ bool CGLDrawFrame::SetupPixelFormat(HDC dc)
     return SetPixelFormat(dc, format, &pfd) != FALSE;
 }
 
-void CGLDrawFrame::InitGLState()
-{
+void CGLDrawFrame::InitGLState() {
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_COLOR_MATERIAL);
     glShadeModel(GL_SMOOTH);
 }
 
-bool CGLDrawFrame::MakeCurrent()
-{
+bool CGLDrawFrame::MakeCurrent() {
     return wglMakeCurrent(deviceContext, glContext) != FALSE;
 }
 
-void CGLDrawFrame::ReleaseCurrent()
-{
+void CGLDrawFrame::ReleaseCurrent() {
     wglMakeCurrent(nullptr, nullptr);
 }
 
-void CGLDrawFrame::ApplyProjection()
-{
+void CGLDrawFrame::ApplyProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glRenderMode(GL_RENDER);
@@ -127,8 +116,7 @@ void CGLDrawFrame::ApplyProjection()
     glGetDoublev(GL_PROJECTION_MATRIX, projectionMatrix);
 }
 
-void CGLDrawFrame::Resize(int width, int height)
-{
+void CGLDrawFrame::Resize(int width, int height) {
     const int h = height == 0 ? 1 : height;
     glViewport(0, 0, width, h);
     viewHeight = viewHeight * static_cast<float>(h) / viewportHeight;
@@ -139,28 +127,22 @@ void CGLDrawFrame::Resize(int width, int height)
     viewportHeight = static_cast<float>(h);
 }
 
-void CGLDrawFrame::FitViewVolume(float w, float h)
-{
-    if (viewportWidth / viewportHeight * h > w)
-    {
+void CGLDrawFrame::FitViewVolume(float w, float h) {
+    if (viewportWidth / viewportHeight * h > w) {
         viewWidth = viewportWidth / viewportHeight * h;
         viewHeight = h;
-    }
-    else
-    {
+    } else {
         viewWidth = w;
         viewHeight = viewportHeight / viewportWidth * w;
     }
 }
 
-void CGLDrawFrame::ZoomAt(float factor, int x, int y)
-{
+void CGLDrawFrame::ZoomAt(float factor, int x, int y) {
     Position3D before;
     ScreenToWorld(CPoint(x, y), before, true);
-    const bool refused = (viewWidth > 3000000.0f && factor > 1.0f) || (viewWidth < 1.0f && factor < 1.0f) ||
-                         factor <= 0.0f;
-    if (!refused)
-    {
+    const bool refused =
+        (viewWidth > 3000000.0f && factor > 1.0f) || (viewWidth < 1.0f && factor < 1.0f) || factor <= 0.0f;
+    if (!refused) {
         const double s = camera->scale;
         if (!(s < 0.00001 || (s > 5000.0 && factor > 1.0f) || (s < 0.05 && factor < 1.0f)))
             camera->scale = s * factor;
@@ -173,22 +155,19 @@ void CGLDrawFrame::ZoomAt(float factor, int x, int y)
     camera->offsetY = zoomOffsetY;
 }
 
-void CGLDrawFrame::ApplyWorldTransform()
-{
+void CGLDrawFrame::ApplyWorldTransform() {
     glMatrixMode(GL_MODELVIEW);
     camera->Apply();
     glTranslatef(translation.X(), translation.Y(), translation.Z());
 }
 
-void CGLDrawFrame::ReadBack(Transform& t)
-{
+void CGLDrawFrame::ReadBack(Transform& t) {
     glGetIntegerv(GL_VIEWPORT, t.viewport);
     glGetDoublev(GL_MODELVIEW_MATRIX, t.modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, t.projection);
 }
 
-CGLDrawFrame::Transform CGLDrawFrame::ReadWorldTransform()
-{
+CGLDrawFrame::Transform CGLDrawFrame::ReadWorldTransform() {
     Transform t;
     ApplyWorldTransform();
     ReadBack(t);
@@ -197,8 +176,7 @@ CGLDrawFrame::Transform CGLDrawFrame::ReadWorldTransform()
     return t;
 }
 
-CGLDrawFrame::Transform CGLDrawFrame::ReadOverlayTransform()
-{
+CGLDrawFrame::Transform CGLDrawFrame::ReadOverlayTransform() {
     Transform t;
     glMatrixMode(GL_MODELVIEW);
     camera->ApplyOverlay();
@@ -207,22 +185,19 @@ CGLDrawFrame::Transform CGLDrawFrame::ReadOverlayTransform()
     return t;
 }
 
-bool CGLDrawFrame::Unproject(const Transform& t, const CPoint& p, double out[3])
-{
+bool CGLDrawFrame::Unproject(const Transform& t, const CPoint& p, double out[3]) {
     return gluUnProject(p.x, t.viewport[3] - p.y, kUnprojectDepth, t.modelView, t.projection, t.viewport, &out[0],
                         &out[1], &out[2]) == GL_TRUE;
 }
 
-void CGLDrawFrame::Project(const Transform& t, float x, float y, float z, CPoint& out)
-{
+void CGLDrawFrame::Project(const Transform& t, float x, float y, float z, CPoint& out) {
     double wx = 0.0, wy = 0.0, wz = 0.0;
     gluProject(x, y, z, t.modelView, t.projection, t.viewport, &wx, &wy, &wz);
     out.x = static_cast<LONG>(std::trunc(wx));
     out.y = static_cast<LONG>(std::trunc(t.viewport[3] - wy));
 }
 
-void CGLDrawFrame::ScreenToWorld(const CPoint& p, Position3D& out, bool makeCurrent)
-{
+void CGLDrawFrame::ScreenToWorld(const CPoint& p, Position3D& out, bool makeCurrent) {
     if (makeCurrent)
         MakeCurrent();
     const Transform t = ReadWorldTransform();
@@ -233,8 +208,7 @@ void CGLDrawFrame::ScreenToWorld(const CPoint& p, Position3D& out, bool makeCurr
         ReleaseCurrent();
 }
 
-void CGLDrawFrame::ScreenToWorldXYZ(const CPoint& p, float out[3])
-{
+void CGLDrawFrame::ScreenToWorldXYZ(const CPoint& p, float out[3]) {
     MakeCurrent();
     const Transform t = ReadWorldTransform();
     double u[3] = {0.0, 0.0, 0.0};
@@ -244,12 +218,10 @@ void CGLDrawFrame::ScreenToWorldXYZ(const CPoint& p, float out[3])
     ReleaseCurrent();
 }
 
-void CGLDrawFrame::ScreenPtsToWorld(const std::vector<CPoint>& pts, std::vector<Position3D>& out)
-{
+void CGLDrawFrame::ScreenPtsToWorld(const std::vector<CPoint>& pts, std::vector<Position3D>& out) {
     MakeCurrent();
     const Transform t = ReadWorldTransform();
-    for (std::size_t i = 0; i < pts.size(); ++i)
-    {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
         if (CloseToPrevious(pts, i))
             continue;
         double u[3] = {0.0, 0.0, 0.0};
@@ -259,12 +231,10 @@ void CGLDrawFrame::ScreenPtsToWorld(const std::vector<CPoint>& pts, std::vector<
     ReleaseCurrent();
 }
 
-void CGLDrawFrame::ScreenPtsToWorldFloats(const std::vector<CPoint>& pts, std::vector<float>& out)
-{
+void CGLDrawFrame::ScreenPtsToWorldFloats(const std::vector<CPoint>& pts, std::vector<float>& out) {
     out.reserve(out.size() + 3 * pts.size());
     const Transform t = ReadWorldTransform();
-    for (std::size_t i = 0; i < pts.size(); ++i)
-    {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
         if (CloseToPrevious(pts, i))
             continue;
         double u[3] = {0.0, 0.0, 0.0};
@@ -275,22 +245,19 @@ void CGLDrawFrame::ScreenPtsToWorldFloats(const std::vector<CPoint>& pts, std::v
     }
 }
 
-void CGLDrawFrame::WorldToScreen(const Position3D& p, CPoint& out)
-{
+void CGLDrawFrame::WorldToScreen(const Position3D& p, CPoint& out) {
     MakeCurrent();
     const Transform t = ReadWorldTransform();
     Project(t, p.X(), p.Y(), p.Z(), out);
     ReleaseCurrent();
 }
 
-void CGLDrawFrame::WorldPtsToScreen(const std::vector<float>& xyz, std::vector<int>& out)
-{
+void CGLDrawFrame::WorldPtsToScreen(const std::vector<float>& xyz, std::vector<int>& out) {
     MakeCurrent();
     const Transform t = ReadWorldTransform();
     const std::size_t n = xyz.size() / 3;
     out.resize(2 * n);
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         CPoint pixel;
         Project(t, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], pixel);
         out[2 * i] = pixel.x;
@@ -299,12 +266,10 @@ void CGLDrawFrame::WorldPtsToScreen(const std::vector<float>& xyz, std::vector<i
     ReleaseCurrent();
 }
 
-void CGLDrawFrame::WorldPtsToScreenReduced(const std::vector<float>& xyz, std::vector<CPoint>& out)
-{
+void CGLDrawFrame::WorldPtsToScreenReduced(const std::vector<float>& xyz, std::vector<CPoint>& out) {
     const Transform t = ReadWorldTransform();
     const std::size_t n = xyz.size() / 3;
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         CPoint pixel;
         Project(t, xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], pixel);
         if (!out.empty() && std::abs(pixel.x - out.back().x) < kReducePixels &&
@@ -314,8 +279,7 @@ void CGLDrawFrame::WorldPtsToScreenReduced(const std::vector<float>& xyz, std::v
     }
 }
 
-void CGLDrawFrame::ScreenToOverlay(const CPoint& p, float out[3])
-{
+void CGLDrawFrame::ScreenToOverlay(const CPoint& p, float out[3]) {
     const Transform t = ReadOverlayTransform();
     double u[3] = {0.0, 0.0, 0.0};
     if (Unproject(t, p, u))
@@ -323,8 +287,7 @@ void CGLDrawFrame::ScreenToOverlay(const CPoint& p, float out[3])
             out[i] = static_cast<float>(u[i]);
 }
 
-void CGLDrawFrame::ScreenRectToOverlay(const CPoint& a, const CPoint& b, Position3D& outA, Position3D& outB)
-{
+void CGLDrawFrame::ScreenRectToOverlay(const CPoint& a, const CPoint& b, Position3D& outA, Position3D& outB) {
     const Transform t = ReadOverlayTransform();
     double u[3] = {0.0, 0.0, 0.0};
     Unproject(t, a, u);
@@ -333,11 +296,9 @@ void CGLDrawFrame::ScreenRectToOverlay(const CPoint& a, const CPoint& b, Positio
     outB = Position3D(static_cast<float>(u[0]), static_cast<float>(u[1]), static_cast<float>(u[2]), 1.0f);
 }
 
-void CGLDrawFrame::ScreenPtsToOverlay(const std::vector<CPoint>& pts, std::vector<Position3D>& out)
-{
+void CGLDrawFrame::ScreenPtsToOverlay(const std::vector<CPoint>& pts, std::vector<Position3D>& out) {
     const Transform t = ReadOverlayTransform();
-    for (std::size_t i = 0; i < pts.size(); ++i)
-    {
+    for (std::size_t i = 0; i < pts.size(); ++i) {
         if (CloseToPrevious(pts, i))
             continue;
         double u[3] = {0.0, 0.0, 0.0};
@@ -346,19 +307,16 @@ void CGLDrawFrame::ScreenPtsToOverlay(const std::vector<CPoint>& pts, std::vecto
     }
 }
 
-const CarFilmRect& CGLDrawFrame::GetCarFilmRect() const
-{
+const CarFilmRect& CGLDrawFrame::GetCarFilmRect() const {
     static const CarFilmRect noFilm;  // never changed: handed out read-only
     return carFilmRect ? *carFilmRect : noFilm;
 }
 
-const std::vector<Position3D>* CGLDrawFrame::GetCarFilmPts() const
-{
+const std::vector<Position3D>* CGLDrawFrame::GetCarFilmPts() const {
     return carFilmRect ? &carFilmRect->points : nullptr;
 }
 
-void CGLDrawFrame::DrawBackgroundPlane()
-{
+void CGLDrawFrame::DrawBackgroundPlane() {
     const float z = 0.99f * nearPlane;
     glColor3ub(128, 128, 128);
     glBegin(GL_QUADS);
@@ -369,8 +327,7 @@ void CGLDrawFrame::DrawBackgroundPlane()
     glEnd();
 }
 
-void CGLDrawFrame::DrawLabel(int height, const std::wstring& text, float position[2])
-{
+void CGLDrawFrame::DrawLabel(int height, const std::wstring& text, float position[2]) {
     textFont.SetFont(static_cast<float>(height), 700.0f);
     if (text.empty())
         return;
@@ -381,8 +338,7 @@ void CGLDrawFrame::DrawLabel(int height, const std::wstring& text, float positio
     glPopMatrix();
 }
 
-void CGLDrawFrame::DrawRulers()
-{
+void CGLDrawFrame::DrawRulers() {
     if (!ruler)
         return;
     ruler->labelOffsetX = 0;
@@ -393,12 +349,10 @@ void CGLDrawFrame::DrawRulers()
     ruler->DrawHorizontalTicks(viewWidth);
 }
 
-void CGLDrawFrame::GLDrawSelectRect(const Position3D& a, const Position3D& b, bool fill)
-{
+void CGLDrawFrame::GLDrawSelectRect(const Position3D& a, const Position3D& b, bool fill) {
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, 150.0f);
-    if (fill)
-    {
+    if (fill) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -426,8 +380,7 @@ void CGLDrawFrame::GLDrawSelectRect(const Position3D& a, const Position3D& b, bo
     glPopMatrix();
 }
 
-void CGLDrawFrame::GLDrawSelectPolyline(const std::vector<Position3D>& points)
-{
+void CGLDrawFrame::GLDrawSelectPolyline(const std::vector<Position3D>& points) {
     glColor3ub(30, 144, 255);
     glLineWidth(1.5f);
     glEnable(GL_LINE_STIPPLE);

@@ -15,8 +15,7 @@
 
 // The texture names of the picture layer. The layer itself (a drawing tool of the
 // view) lives above this folder and works on these slots.
-struct PictureTextureSlots
-{
+struct PictureTextureSlots {
     std::vector<unsigned int> textureNames;
     int usedSlots = 0;
 };
@@ -26,8 +25,7 @@ struct PictureTextureSlots
 // drawing coordinates, the film roll, the fonts and the rulers. UI thread only: no
 // context stays current between calls, and conversions marked "current" make the
 // frame's context current and release it.
-class CGLDrawFrame
-{
+class CGLDrawFrame {
 public:
     explicit CGLDrawFrame(HWND window);
     CGLDrawFrame(const CGLDrawFrame&) = delete;
@@ -49,12 +47,12 @@ public:
     void ApplyWorldTransform();
 
     // Conversions (see the class comment for which make the context current).
-    void ScreenToWorld(const CPoint& p, Position3D& out, bool makeCurrent);       // current when makeCurrent
-    void ScreenToWorldXYZ(const CPoint& p, float out[3]);                          // current
+    void ScreenToWorld(const CPoint& p, Position3D& out, bool makeCurrent);               // current when makeCurrent
+    void ScreenToWorldXYZ(const CPoint& p, float out[3]);                                 // current
     void ScreenPtsToWorld(const std::vector<CPoint>& pts, std::vector<Position3D>& out);  // current
     void ScreenPtsToWorldFloats(const std::vector<CPoint>& pts, std::vector<float>& out);
-    void WorldToScreen(const Position3D& p, CPoint& out);                          // current
-    void WorldPtsToScreen(const std::vector<float>& xyz, std::vector<int>& out);   // current
+    void WorldToScreen(const Position3D& p, CPoint& out);                         // current
+    void WorldPtsToScreen(const std::vector<float>& xyz, std::vector<int>& out);  // current
     void WorldPtsToScreenReduced(const std::vector<float>& xyz, std::vector<CPoint>& out);
     void ScreenToOverlay(const CPoint& p, float out[3]);
     void ScreenRectToOverlay(const CPoint& a, const CPoint& b, Position3D& outA, Position3D& outB);
@@ -99,8 +97,7 @@ public:
     double zoomOffsetY = 0.0;
 
 private:
-    struct Transform
-    {
+    struct Transform {
         int viewport[4] = {0, 0, 1, 1};
         double modelView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         double projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

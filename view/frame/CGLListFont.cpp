@@ -11,20 +11,17 @@
 namespace {
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 96;
-}
+}  // namespace
 
-CGLListFont::~CGLListFont()
-{
+CGLListFont::~CGLListFont() {
     Release();
 }
 
-unsigned int CGLListFont::Create(int, int height, HDC dc)
-{
+unsigned int CGLListFont::Create(int, int height, HDC dc) {
     return Create(height, dc);
 }
 
-unsigned int CGLListFont::Create(int height, HDC dc)
-{
+unsigned int CGLListFont::Create(int height, HDC dc) {
     DeleteLists();
     const GLenum pending = glGetError();
     if (pending != GL_NO_ERROR)
@@ -32,10 +29,9 @@ unsigned int CGLListFont::Create(int height, HDC dc)
 
     const GLuint base = glGenLists(kCharCount);
     Release();  // a font still held from an earlier build is not leaked
-    font = CreateFontW(height, 0, 0, 0, FW_THIN, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"微软雅黑");
-    if (!font)
-    {
+    font = CreateFontW(height, 0, 0, 0, FW_THIN, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       ANTIALIASED_QUALITY, DEFAULT_PITCH, L"微软雅黑");
+    if (!font) {
         if (base != 0)
             glDeleteLists(base, kCharCount);
         return 0;
@@ -46,19 +42,15 @@ unsigned int CGLListFont::Create(int height, HDC dc)
     return listBase;
 }
 
-void CGLListFont::Release()
-{
-    if (font)
-    {
+void CGLListFont::Release() {
+    if (font) {
         DeleteObject(font);
         font = nullptr;
     }
 }
 
-void CGLListFont::DeleteLists()
-{
-    if (listBase != 0)
-    {
+void CGLListFont::DeleteLists() {
+    if (listBase != 0) {
         glDeleteLists(listBase, kCharCount);
         listBase = 0;
     }

@@ -5,8 +5,7 @@
 // A font held as 96 OpenGL display lists for the characters 32 to 127, with its Windows
 // font. Needs a current GL context. The font and the lists are owned once: the class
 // cannot be copied.
-class CGLListFont
-{
+class CGLListFont {
 public:
     CGLListFont() = default;
     CGLListFont(const CGLListFont&) = delete;

@@ -17,13 +17,11 @@ constexpr float kTickZ = 400.0f;
 constexpr float kLabelZ = 401.0f;
 constexpr int kLabelFontHeight = -12;
 
-void TickColour()
-{
+void TickColour() {
     glColor3ub(60, 60, 60);
 }
 
-void Line(float x0, float y0, float x1, float y1, float width)
-{
+void Line(float x0, float y0, float x1, float y1, float width) {
     glLineWidth(width);
     glBegin(GL_LINES);
     glVertex3f(x0, y0, kTickZ);
@@ -34,43 +32,58 @@ void Line(float x0, float y0, float x1, float y1, float width)
 
 CGLRuler::CGLRuler(CGLDrawFrame* owner) : frame(owner) {}
 
-void CGLRuler::WindowSize(int& width, int& height) const
-{
+void CGLRuler::WindowSize(int& width, int& height) const {
     RECT rect{};
     GetWindowRect(frame->window, &rect);
     width = rect.right - rect.left;
     height = rect.bottom - rect.top;
 }
 
-void CGLRuler::ChooseUnit(float width, std::string& unitText, double& step) const
-{
+void CGLRuler::ChooseUnit(float width, std::string& unitText, double& step) const {
     const double visible = width / frame->camera->scale;
     const double f = rangeFactor;
-    if (unit == 0)
-    {
-        if (visible < 10 * f) { unitText = "mm"; step = 0.1; }
-        else if (visible < 100 * f) { unitText = "cm"; step = 1.0; }
-        else if (visible < 1000 * f) { unitText = "dm"; step = 10.0; }
-        else if (visible < 10000 * f) { unitText = "m"; step = 100.0; }
-        else { unitText = "km"; step = 100000.0; }
+    if (unit == 0) {
+        if (visible < 10 * f) {
+            unitText = "mm";
+            step = 0.1;
+        } else if (visible < 100 * f) {
+            unitText = "cm";
+            step = 1.0;
+        } else if (visible < 1000 * f) {
+            unitText = "dm";
+            step = 10.0;
+        } else if (visible < 10000 * f) {
+            unitText = "m";
+            step = 100.0;
+        } else {
+            unitText = "km";
+            step = 100000.0;
+        }
         return;
     }
     const double v = visible / 2.54;
-    if (v < 100 * f) { unitText = "in"; step = 2.54; }
-    else if (v < 1000 * f) { unitText = "ft"; step = 30.48; }
-    else if (v < 10000 * f) { unitText = "yd"; step = 91.44; }
-    else { unitText = "mi"; step = 160934.4; }
+    if (v < 100 * f) {
+        unitText = "in";
+        step = 2.54;
+    } else if (v < 1000 * f) {
+        unitText = "ft";
+        step = 30.48;
+    } else if (v < 10000 * f) {
+        unitText = "yd";
+        step = 91.44;
+    } else {
+        unitText = "mi";
+        step = 160934.4;
+    }
 }
 
-std::string CGLRuler::TickLabel(int i, int labelOffset, bool negative, const std::string& unitText)
-{
+std::string CGLRuler::TickLabel(int i, int labelOffset, bool negative, const std::string& unitText) {
     char number[32];
     std::snprintf(number, sizeof(number), "%d", i / 10 - labelOffset);
     return (negative ? std::string("-") : std::string()) + number + unitText;
 }
 
-void CGLRuler::DrawBand(int x0, int y0, int x1, int y1)
-{
+void CGLRuler::DrawBand(int x0, int y0, int x1, int y1) {
     Position3D p[4];
     frame->ScreenToWorld(CPoint(x0, y0), p[0], false);
     frame->ScreenToWorld(CPoint(x1, y0), p[1], false);
@@ -86,22 +99,19 @@ void CGLRuler::DrawBand(int x0, int y0, int x1, int y1)
     glDisable(GL_NORMALIZE);
 }
 
-void CGLRuler::DrawHorizontalBand(float, float)
-{
+void CGLRuler::DrawHorizontalBand(float, float) {
     int w = 0, h = 0;
     WindowSize(w, h);
     DrawBand(0, 0, w, kTopBandHeight);
 }
 
-void CGLRuler::DrawVerticalBand(float, float)
-{
+void CGLRuler::DrawVerticalBand(float, float) {
     int w = 0, h = 0;
     WindowSize(w, h);
     DrawBand(0, 0, kLeftBandWidth, h);
 }
 
-void CGLRuler::DrawLabel(float x, float y, const std::string& text)
-{
+void CGLRuler::DrawLabel(float x, float y, const std::string& text) {
     const unsigned int base = frame->listFont.listBase;
     if (base == 0)
         return;
@@ -113,8 +123,7 @@ void CGLRuler::DrawLabel(float x, float y, const std::string& text)
     glPopAttrib();
 }
 
-void CGLRuler::DrawVerticalTicks(float width)
-{
+void CGLRuler::DrawVerticalTicks(float width) {
     std::string unitText;
     double step = 1.0;
     ChooseUnit(width, unitText, step);
@@ -138,28 +147,22 @@ void CGLRuler::DrawVerticalTicks(float width)
     auto tick = [&](int i, double y, bool below) {
         const float fy = static_cast<float>(y);
         TickColour();
-        if (i % 10 == 0)
-        {
+        if (i % 10 == 0) {
             Line(A.X(), fy, A.X() - 0.45f * bw, fy, 1.0f);
             DrawLabel(A.X() - (below ? 0.95f : 0.97f) * bw, fy, TickLabel(i, labelOffsetY, below, unitText));
-        }
-        else
-        {
+        } else {
             Line(A.X(), fy, A.X() - (i % 5 == 0 ? 0.3f : 0.15f) * bw, fy, 0.5f);
         }
     };
-    if (C.Y() > D.Y())
-    {
-        for (int i = 1;; ++i)
-        {
+    if (C.Y() > D.Y()) {
+        for (int i = 1;; ++i) {
             const double y = origin - i * step;
             if (y <= D.Y())
                 break;
             if (y <= C.Y())
                 tick(i, y, true);
         }
-        for (int i = 0;; ++i)
-        {
+        for (int i = 0;; ++i) {
             const double y = origin + i * step;
             if (y >= C.Y())
                 break;
@@ -173,8 +176,7 @@ void CGLRuler::DrawVerticalTicks(float width)
     frame->listFont.DeleteLists();
 }
 
-void CGLRuler::DrawHorizontalTicks(float width)
-{
+void CGLRuler::DrawHorizontalTicks(float width) {
     std::string unitText;
     double step = 1.0;
     ChooseUnit(width, unitText, step);
@@ -198,28 +200,22 @@ void CGLRuler::DrawHorizontalTicks(float width)
     auto tick = [&](int i, double x, bool left) {
         const float fx = static_cast<float>(x);
         TickColour();
-        if (i % 10 == 0)
-        {
+        if (i % 10 == 0) {
             Line(fx, A.Y(), fx, A.Y() + 0.3f * bh, 1.0f);
             DrawLabel(fx, A.Y() + 0.35f * bh, TickLabel(i, labelOffsetX, left, unitText));
-        }
-        else
-        {
+        } else {
             Line(fx, A.Y(), fx, A.Y() + (i % 5 == 0 ? 0.2f : 0.1f) * bh, 0.5f);
         }
     };
-    if (D.X() > C.X())
-    {
-        for (int i = 0;; ++i)
-        {
+    if (D.X() > C.X()) {
+        for (int i = 0;; ++i) {
             const double x = origin + i * step;
             if (x >= D.X())
                 break;
             if (x >= C.X())
                 tick(i, x, false);
         }
-        for (int i = 1;; ++i)
-        {
+        for (int i = 1;; ++i) {
             const double x = origin - i * step;
             if (x <= C.X())
                 break;

@@ -6,8 +6,7 @@ class CGLDrawFrame;
 
 // The two rulers of the design canvas (a 40-pixel band on the left, a 60-pixel band on
 // top) and the display unit of the view. Owned by its frame; drawn inside a repaint.
-class CGLRuler
-{
+class CGLRuler {
 public:
     explicit CGLRuler(CGLDrawFrame* owner);
 
@@ -27,8 +26,8 @@ public:
     int labelOffsetY = 0;
     int rangeFactor = 3;
     CGLDrawFrame* frame = nullptr;
-    int unit = 0;             // 0 millimetre, any other value inch
-    double unitScale = 1.0;   // display value = millimetres x unitScale
+    int unit = 0;            // 0 millimetre, any other value inch
+    double unitScale = 1.0;  // display value = millimetres x unitScale
 
 private:
     void DrawBand(int x0, int y0, int x1, int y1);

@@ -4,8 +4,7 @@ namespace {
 constexpr float kFilmZ = -0.2f;
 }
 
-void CarFilmRect::Set(double filmWidth, double filmLength)
-{
+void CarFilmRect::Set(double filmWidth, double filmLength) {
     points.clear();
     width = filmWidth;
     length = filmLength;

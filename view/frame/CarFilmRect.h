@@ -6,8 +6,7 @@
 
 // The film roll of a frame: a closed rectangle of five corners centred on the origin,
 // length along x and width along y (millimetres), at z -0.2.
-class CarFilmRect
-{
+class CarFilmRect {
 public:
     void Set(double filmWidth, double filmLength);
 

@@ -12,25 +12,21 @@ namespace {
 constexpr float kEndPointRaise = 15.0f;
 constexpr double kEndSnap = 0.1;
 
-void Colour(COLORREF c)
-{
+void Colour(COLORREF c) {
     glColor3ub(static_cast<GLubyte>(c & 0xFF), static_cast<GLubyte>((c >> 8) & 0xFF),
                static_cast<GLubyte>((c >> 16) & 0xFF));
 }
 
 // Antialiased line mode: blending and line smoothing on, depth test off.
-struct AntialiasedLines
-{
-    AntialiasedLines()
-    {
+struct AntialiasedLines {
+    AntialiasedLines() {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_LINE_SMOOTH);
         glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
         glDisable(GL_DEPTH_TEST);
     }
-    ~AntialiasedLines()
-    {
+    ~AntialiasedLines() {
         glDisable(GL_BLEND);
         glDisable(GL_LINE_SMOOTH);
         glEnable(GL_DEPTH_TEST);
@@ -38,10 +34,8 @@ struct AntialiasedLines
 };
 
 // Smooth point mode: attributes pushed, point smoothing and blending on.
-struct SmoothPoints
-{
-    SmoothPoints()
-    {
+struct SmoothPoints {
+    SmoothPoints() {
         glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_HINT_BIT | GL_POINT_BIT);
         glEnable(GL_POINT_SMOOTH);
         glEnable(GL_BLEND);
@@ -53,8 +47,7 @@ struct SmoothPoints
 
 }  // namespace
 
-void GLDrawPoint(const Position3D& p, COLORREF c, float size, bool smooth)
-{
+void GLDrawPoint(const Position3D& p, COLORREF c, float size, bool smooth) {
     auto draw = [&] {
         Colour(c);
         glPointSize(size);
@@ -62,19 +55,15 @@ void GLDrawPoint(const Position3D& p, COLORREF c, float size, bool smooth)
         glVertex3f(p.X(), p.Y(), p.Z());
         glEnd();
     };
-    if (smooth)
-    {
+    if (smooth) {
         SmoothPoints mode;
         draw();
-    }
-    else
-    {
+    } else {
         draw();
     }
 }
 
-void GLDrawPoints(const std::vector<float>& xyz, COLORREF c, float size)
-{
+void GLDrawPoints(const std::vector<float>& xyz, COLORREF c, float size) {
     const std::size_t n = xyz.size() / 3;
     SmoothPoints mode;
     Colour(c);
@@ -93,8 +82,7 @@ void GLDrawPoints(const std::vector<float>& xyz, COLORREF c, float size)
     glEnd();
 }
 
-void GLDrawLine(const Position3D& a, const Position3D& b)
-{
+void GLDrawLine(const Position3D& a, const Position3D& b) {
     AntialiasedLines mode;
     glBegin(GL_LINES);
     glVertex3f(a.X(), a.Y(), a.Z());
@@ -102,8 +90,7 @@ void GLDrawLine(const Position3D& a, const Position3D& b)
     glEnd();
 }
 
-void GLDrawPolyline(const std::vector<Position3D>& points)
-{
+void GLDrawPolyline(const std::vector<Position3D>& points) {
     AntialiasedLines mode;
     glBegin(GL_LINE_STRIP);
     for (const Position3D& p : points)
@@ -111,8 +98,7 @@ void GLDrawPolyline(const std::vector<Position3D>& points)
     glEnd();
 }
 
-void GLDrawLineStrip(int count, const float* xyz, COLORREF c, float width)
-{
+void GLDrawLineStrip(int count, const float* xyz, COLORREF c, float width) {
     if (count < 2 || !xyz)
         return;
     AntialiasedLines mode;
@@ -125,48 +111,40 @@ void GLDrawLineStrip(int count, const float* xyz, COLORREF c, float width)
 }
 
 void GLDrawCurveLine(const std::vector<float>& xyz, COLORREF line, COLORREF point, float width, float pointSize,
-                     CGLDrawFrame* frame, bool showPoints)
-{
+                     CGLDrawFrame* frame, bool showPoints) {
     GLDrawLineStrip(static_cast<int>(xyz.size() / 3), xyz.data(), line, width);
     if (!showPoints)
         return;
-    if (frame)
-    {
+    if (frame) {
         std::vector<float> reduced;
         GLReduceCurvePts(xyz, reduced, frame);
         GLDrawPoints(reduced, point, pointSize);
-    }
-    else
-    {
+    } else {
         GLDrawPoints(xyz, point, pointSize);
     }
 }
 
 void GLDrawCurveSegData(const std::vector<GLCurveSegData>& segments, float width, float pointSize, CGLDrawFrame* frame,
-                        bool showPoints, bool closed)
-{
+                        bool showPoints, bool closed) {
     if (segments.empty())
         return;
     const COLORREF selectedColour = RGB(205, 0, 0);
     const COLORREF otherColour = RGB(0, 0, 155);
     std::vector<GLCurveSegData> work = segments;
-    const bool anySelected = std::any_of(work.begin(), work.end(),
-                                         [](const GLCurveSegData& s) { return s.selected && !s.points.empty(); });
-    if (!anySelected)
-    {
+    const bool anySelected =
+        std::any_of(work.begin(), work.end(), [](const GLCurveSegData& s) { return s.selected && !s.points.empty(); });
+    if (!anySelected) {
         for (const GLCurveSegData& s : work)
             if (!s.points.empty())
                 GLDrawCurveLine(s.points, selectedColour, selectedColour, width, pointSize, frame, showPoints);
         return;
     }
     const std::size_t last = work.size() - 1;
-    for (std::size_t i = 0; i < work.size(); ++i)
-    {
+    for (std::size_t i = 0; i < work.size(); ++i) {
         std::vector<float>& pts = work[i].points;
         if (pts.size() < 3)
             continue;
-        if (work[i].selected)
-        {
+        if (work[i].selected) {
             GLDrawCurveLine(pts, selectedColour, selectedColour, width, pointSize, frame, showPoints);
             glPushMatrix();
             glTranslatef(0.0f, 0.0f, 5.0f);
@@ -180,27 +158,24 @@ void GLDrawCurveSegData(const std::vector<GLCurveSegData>& segments, float width
         if (pts.size() >= 3 && (i != last || closed))
             pts.resize(pts.size() - 3);
         auto lastPoint = [](const std::vector<float>& p) {
-            return std::vector<float>(p.end() - std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(p.size())), p.end());
+            return std::vector<float>(p.end() - std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(p.size())),
+                                      p.end());
         };
         auto firstPoint = [](const std::vector<float>& p) {
-            return std::vector<float>(p.begin(), p.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(p.size())));
+            return std::vector<float>(p.begin(),
+                                      p.begin() + std::min<std::ptrdiff_t>(3, static_cast<std::ptrdiff_t>(p.size())));
         };
-        if (closed)
-        {
+        if (closed) {
             const std::vector<float> before = lastPoint(work[i == 0 ? last : i - 1].points);
             const std::vector<float> after = firstPoint(work[i == last ? 0 : i + 1].points);
             pts.insert(pts.begin(), before.begin(), before.end());
             pts.insert(pts.end(), after.begin(), after.end());
-        }
-        else
-        {
-            if (i > 0)
-            {
+        } else {
+            if (i > 0) {
                 const std::vector<float> before = lastPoint(work[i - 1].points);
                 pts.insert(pts.begin(), before.begin(), before.end());
             }
-            if (i < last)
-            {
+            if (i < last) {
                 const std::vector<float> after = firstPoint(work[i + 1].points);
                 pts.insert(pts.end(), after.begin(), after.end());
             }
@@ -210,8 +185,7 @@ void GLDrawCurveSegData(const std::vector<GLCurveSegData>& segments, float width
 }
 
 void GLDrawTriMesh(const std::vector<float>& vertices, const Vector3D& normal, const std::vector<int>& triangles,
-                   COLORREF c, unsigned char alpha)
-{
+                   COLORREF c, unsigned char alpha) {
     auto inside = [&](int i) { return i >= 0 && 3 * static_cast<std::size_t>(i) + 2 < vertices.size(); };
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -219,13 +193,11 @@ void GLDrawTriMesh(const std::vector<float>& vertices, const Vector3D& normal, c
     glColor4ub(static_cast<GLubyte>(c & 0xFF), static_cast<GLubyte>((c >> 8) & 0xFF),
                static_cast<GLubyte>((c >> 16) & 0xFF), alpha);
     glBegin(GL_TRIANGLES);
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
-    {
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int i = triangles[t], j = triangles[t + 1], k = triangles[t + 2];
         if (!inside(i) || !inside(j) || !inside(k))
             continue;
-        for (int v : {i, j, k})
-        {
+        for (int v : {i, j, k}) {
             glNormal3f(normal.X(), normal.Y(), normal.Z());
             glVertex3f(vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]);
         }
@@ -237,8 +209,7 @@ void GLDrawTriMesh(const std::vector<float>& vertices, const Vector3D& normal, c
 }
 
 void GLDrawQuad(const Position3D& a, const Position3D& b, const Position3D& c, const Position3D& d, COLORREF fill,
-                bool outline)
-{
+                bool outline) {
     Colour(fill);
     glBegin(GL_QUADS);
     for (const Position3D* p : {&a, &b, &c, &d})
@@ -257,8 +228,7 @@ void GLDrawQuad(const Position3D& a, const Position3D& b, const Position3D& c, c
     glPopMatrix();
 }
 
-void GLReduceCurvePts(const std::vector<float>& xyz, std::vector<float>& out, CGLDrawFrame* frame)
-{
+void GLReduceCurvePts(const std::vector<float>& xyz, std::vector<float>& out, CGLDrawFrame* frame) {
     out.clear();
     if (!frame)
         return;
@@ -278,29 +248,25 @@ void GLReduceCurvePts(const std::vector<float>& xyz, std::vector<float>& out, CG
 }
 
 namespace {
-void Stroke(const Position3D& from, float dx, float dy, float length)
-{
+void Stroke(const Position3D& from, float dx, float dy, float length) {
     const float norm = std::sqrt(dx * dx + dy * dy);
     if (norm <= 0.0f)
         return;
     GLDrawLine(from, Position3D(from.X() + dx / norm * length, from.Y() + dy / norm * length, from.Z(), 1.0f));
 }
 
-float Distance2D(const Position3D& a, const Position3D& b)
-{
+float Distance2D(const Position3D& a, const Position3D& b) {
     return std::hypot(b.X() - a.X(), b.Y() - a.Y());
 }
 }  // namespace
 
 void GLDrawSelectBoxCorners(const Position3D& p0, const Position3D& p1, const Position3D& p2, const Position3D& p3,
-                            float width)
-{
+                            float width) {
     const float length = 0.1f * std::min(Distance2D(p0, p1), Distance2D(p0, p2));
     const Position3D corners[4] = {p0, p1, p2, p3};
     glColor3ub(67, 79, 139);
     glLineWidth(width);
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         const Position3D& c = corners[i];
         const Position3D& next = corners[(i + 1) % 4];
         const Position3D& prev = corners[(i + 3) % 4];
@@ -321,15 +287,13 @@ void GLDrawSelectBoxCorners(const Position3D& p0, const Position3D& p1, const Po
     }
 }
 
-void GLDrawDimensionLine(const Position3D& a, const Position3D& b, int, float width, CGLDrawFrame* frame)
-{
+void GLDrawDimensionLine(const Position3D& a, const Position3D& b, int, float width, CGLDrawFrame* frame) {
     glColor3ub(0, 220, 174);
     glLineWidth(width);
     GLDrawLine(a, b);
     const float length = Distance2D(a, b);
     float headLength = 0.0f, headWidth = 0.0f;
-    if (frame)
-    {
+    if (frame) {
         // 12 x width by 6 x width pixels, in world units of the frame.
         Position3D origin, along, across;
         frame->ScreenToWorld(CPoint(0, 0), origin, false);
@@ -337,9 +301,7 @@ void GLDrawDimensionLine(const Position3D& a, const Position3D& b, int, float wi
         frame->ScreenToWorld(CPoint(static_cast<LONG>(6.0f * width), 0), across, false);
         headLength = Distance2D(origin, along);
         headWidth = Distance2D(origin, across);
-    }
-    else
-    {
+    } else {
         float s = 15.0f * width;
         if (3.0f * s > length)
             s = 0.2f * length;
@@ -362,8 +324,7 @@ void GLDrawDimensionLine(const Position3D& a, const Position3D& b, int, float wi
     head(a, 180.0f);
 }
 
-void GLDrawRoundedPanel(float steps, float innerRadius, float outerRadius, float, float, float w, float h)
-{
+void GLDrawRoundedPanel(float steps, float innerRadius, float outerRadius, float, float, float w, float h) {
     const int count = std::max(4, static_cast<int>(steps));
     const float radius = std::min(outerRadius, std::min(w, h) / 2.0f);
     const float cx = std::max(0.0f, w / 2.0f - radius);
@@ -374,8 +335,7 @@ void GLDrawRoundedPanel(float steps, float innerRadius, float outerRadius, float
     glDepthMask(GL_FALSE);
     glBegin(GL_TRIANGLE_FAN);
     glVertex3f(0.0f, 0.0f, 0.0f);
-    for (int k = 0; k <= count; ++k)
-    {
+    for (int k = 0; k <= count; ++k) {
         const float t = 2.0f * static_cast<float>(M_PI) * static_cast<float>(k % count) / static_cast<float>(count);
         const int quarter = std::min(3, static_cast<int>(t / (static_cast<float>(M_PI) / 2.0f)));
         const float r = std::max(innerRadius, radius);

@@ -11,8 +11,7 @@ constexpr float kSnapPointZ = 0.05f;
 }  // namespace
 
 void FindNearestSnapPoint(const std::vector<float>& xyz, const float r[3], float& best, Position3D& result,
-                          bool& found)
-{
+                          bool& found) {
     const int count = static_cast<int>(xyz.size() / 3);
     const float limit = best;
     int bestIndex = -1;
@@ -23,30 +22,27 @@ void FindNearestSnapPoint(const std::vector<float>& xyz, const float r[3], float
         float localBest = limit;
         int localIndex = -1;
 #pragma omp for schedule(static)
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             const float dx = xyz[3 * static_cast<size_t>(i)] - r[0];
             const float dy = xyz[3 * static_cast<size_t>(i) + 1] - r[1];
             if (std::fabs(dx) > localBest || std::fabs(dy) > localBest)
                 continue;
             const float d = std::sqrt(dx * dx + dy * dy + r[2] * r[2]);
-            if (d < localBest)
-            {
+            if (d < localBest) {
                 localBest = d;
                 localIndex = i;
             }
         }
 #pragma omp critical(GroupSnapBest)
         {
-            if (localIndex >= 0 && (bestIndex < 0 || localBest < best || (localBest == best && localIndex < bestIndex)))
-            {
+            if (localIndex >= 0 &&
+                (bestIndex < 0 || localBest < best || (localBest == best && localIndex < bestIndex))) {
                 best = localBest;
                 bestIndex = localIndex;
             }
         }
     }
-    if (bestIndex >= 0)
-    {
+    if (bestIndex >= 0) {
         result = Position3D(xyz[3 * static_cast<size_t>(bestIndex)], xyz[3 * static_cast<size_t>(bestIndex) + 1],
                             kSnapPointZ, 1.0f);
         found = true;

@@ -4,10 +4,8 @@
 
 namespace {
 
-TEST(CuttingDevice, MachineTypeSelectsTheDialect)
-{
-    const struct
-    {
+TEST(CuttingDevice, MachineTypeSelectsTheDialect) {
+    const struct {
         int machineType;
         int dialect;
     } cases[] = {{0, 2}, {1, 0}, {2, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 7}, {7, 6}, {8, 9}, {-1, 9}, {100, 9}};
@@ -15,8 +13,7 @@ TEST(CuttingDevice, MachineTypeSelectsTheDialect)
         EXPECT_EQ(DialectCodeForMachineType(c.machineType, 9), c.dialect) << c.machineType;
 }
 
-TEST(CuttingDevice, NewRecordsAreEqualAndTablesStartEmpty)
-{
+TEST(CuttingDevice, NewRecordsAreEqualAndTablesStartEmpty) {
     const CuttingDevice a;
     CuttingDevice b;
     EXPECT_EQ(a, b);

@@ -10,32 +10,36 @@
 #include <string>
 
 class PseudoTerminal {
- public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0) path_ = ptsname(master_);
-    // Until someone opens the far end, the near end reports a hang-up; keeping one open
-    // descriptor of it keeps the pair alive between the channel's openings.
-    if (!path_.empty()) keeper_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
-  }
-  ~PseudoTerminal() {
-    if (keeper_ >= 0) close(keeper_);
-    if (master_ >= 0) close(master_);
-  }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+public:
+    PseudoTerminal() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+            path_ = ptsname(master_);
+        // Until someone opens the far end, the near end reports a hang-up; keeping one open
+        // descriptor of it keeps the pair alive between the channel's openings.
+        if (!path_.empty())
+            keeper_ = open(path_.c_str(), O_RDWR | O_NOCTTY);
+    }
+    ~PseudoTerminal() {
+        if (keeper_ >= 0)
+            close(keeper_);
+        if (master_ >= 0)
+            close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  const std::string& path() const { return path_; }
-  int near() const { return master_; }
-  // The far end's settings, as the channel left them.
-  termios settings() const {
-    termios current{};
-    tcgetattr(master_, &current);
-    return current;
-  }
+    const std::string& path() const { return path_; }
+    int near() const { return master_; }
+    // The far end's settings, as the channel left them.
+    termios settings() const {
+        termios current{};
+        tcgetattr(master_, &current);
+        return current;
+    }
 
- private:
-  int master_ = -1;
-  int keeper_ = -1;
-  std::string path_;
+private:
+    int master_ = -1;
+    int keeper_ = -1;
+    std::string path_;
 };

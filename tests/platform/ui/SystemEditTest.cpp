@@ -7,69 +7,68 @@
 
 namespace {
 HWND MakeEdit(HWND parent, DWORD style) {
-  return CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent, nullptr, nullptr,
-                         nullptr);
+    return CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 20, parent, nullptr, nullptr,
+                           nullptr);
 }
 
 void TypeInto(HWND edit, const std::wstring& keys) {
-  for (wchar_t ch : keys) {
-    if (ch == L'<') SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 0);
-    else SendMessageW(edit, WM_CHAR, ch, 0);
-  }
+    for (wchar_t ch : keys) {
+        if (ch == L'<')
+            SendMessageW(edit, WM_KEYDOWN, VK_LEFT, 0);
+        else
+            SendMessageW(edit, WM_CHAR, ch, 0);
+    }
 }
 }  // namespace
 
 TEST(SystemEditTest, TypingFollowsTheStyleTheLimitAndTheCaret) {
-  CUITestDriver driver;
-  auto window = std::make_unique<TestWindow>(LR"(<Window><Control/></Window>)");
-  HWND parent = driver.Open(window.get());
-  ASSERT_NE(parent, nullptr);
-  struct Case {
-    DWORD style;
-    UINT limit;  // 0: none set
-    const wchar_t* keys;
-    const wchar_t* text;
-    const wchar_t* shown;
-  } cases[] = {
-      {0, 0, L"abc", L"abc", L"abc"},
-      {0, 0, L"ac<b", L"abc", L"abc"},  // typed at the caret
-      {0, 2, L"abc", L"ab", L"ab"},
-      {ES_NUMBER, 0, L"1x2", L"12", L"12"},
-      {ES_PASSWORD, 0, L"pw", L"pw", L"**"},
-      {ES_READONLY, 0, L"abc", L"", L""},
-      {0, 0, L"ab\b\b\b", L"", L""},
-  };
-  for (auto& c : cases) {
-    HWND edit = MakeEdit(parent, c.style);
-    ASSERT_NE(edit, nullptr);
-    if (c.limit != 0) SendMessageW(edit, EM_LIMITTEXT, c.limit, 0);
-    TypeInto(edit, c.keys);
-    auto state = GetSystemEditState(edit);
-    ASSERT_TRUE(state.has_value());
-    EXPECT_EQ(state->text, c.text) << c.keys;
-    EXPECT_EQ(GetSystemEditDisplayText(edit), c.shown) << c.keys;
-    DestroyWindow(edit);
-    EXPECT_FALSE(GetSystemEditState(edit).has_value());
-  }
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><Control/></Window>)");
+    HWND parent = driver.Open(window.get());
+    ASSERT_NE(parent, nullptr);
+    struct Case {
+        DWORD style;
+        UINT limit;  // 0: none set
+        const wchar_t* keys;
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {
+        {0, 0, L"abc", L"abc", L"abc"},     {0, 0, L"ac<b", L"abc", L"abc"},  // typed at the caret
+        {0, 2, L"abc", L"ab", L"ab"},       {ES_NUMBER, 0, L"1x2", L"12", L"12"}, {ES_PASSWORD, 0, L"pw", L"pw", L"**"},
+        {ES_READONLY, 0, L"abc", L"", L""}, {0, 0, L"ab\b\b\b", L"", L""},
+    };
+    for (auto& c : cases) {
+        HWND edit = MakeEdit(parent, c.style);
+        ASSERT_NE(edit, nullptr);
+        if (c.limit != 0)
+            SendMessageW(edit, EM_LIMITTEXT, c.limit, 0);
+        TypeInto(edit, c.keys);
+        auto state = GetSystemEditState(edit);
+        ASSERT_TRUE(state.has_value());
+        EXPECT_EQ(state->text, c.text) << c.keys;
+        EXPECT_EQ(GetSystemEditDisplayText(edit), c.shown) << c.keys;
+        DestroyWindow(edit);
+        EXPECT_FALSE(GetSystemEditState(edit).has_value());
+    }
 }
 
 TEST(SystemEditTest, ChangesAreReportedToTheParentAndTheTextReadsBack) {
-  CUITestDriver driver;
-  auto window = std::make_unique<TestWindow>(LR"(<Window><Control/></Window>)");
-  HWND parent = driver.Open(window.get());
-  HWND edit = MakeEdit(parent, 0);
-  SetWindowTextW(edit, L"start");
-  EXPECT_EQ(GetWindowTextLengthW(edit), 5);
-  wchar_t buffer[16] = {};
-  GetWindowTextW(edit, buffer, 16);
-  EXPECT_STREQ(buffer, L"start");
-  SendMessageW(edit, EM_SETMODIFY, 0, 0);
-  EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 0);
-  SendMessageW(edit, EM_SETSEL, 5, 5);
-  SendMessageW(edit, WM_CHAR, L'!', 0);
-  EXPECT_EQ(GetSystemEditState(edit)->text, L"start!");
-  EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 1);
-  SendMessageW(edit, EM_SETPASSWORDCHAR, L'#', 0);
-  EXPECT_EQ(GetSystemEditDisplayText(edit), L"######");
-  DestroyWindow(edit);
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><Control/></Window>)");
+    HWND parent = driver.Open(window.get());
+    HWND edit = MakeEdit(parent, 0);
+    SetWindowTextW(edit, L"start");
+    EXPECT_EQ(GetWindowTextLengthW(edit), 5);
+    wchar_t buffer[16] = {};
+    GetWindowTextW(edit, buffer, 16);
+    EXPECT_STREQ(buffer, L"start");
+    SendMessageW(edit, EM_SETMODIFY, 0, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 0);
+    SendMessageW(edit, EM_SETSEL, 5, 5);
+    SendMessageW(edit, WM_CHAR, L'!', 0);
+    EXPECT_EQ(GetSystemEditState(edit)->text, L"start!");
+    EXPECT_EQ(SendMessageW(edit, EM_GETMODIFY, 0, 0), 1);
+    SendMessageW(edit, EM_SETPASSWORDCHAR, L'#', 0);
+    EXPECT_EQ(GetSystemEditDisplayText(edit), L"######");
+    DestroyWindow(edit);
 }

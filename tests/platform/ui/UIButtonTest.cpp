@@ -14,78 +14,78 @@ const wchar_t* kButtons = LR"(<Window><VerticalLayout>
     <Control height="40"/></VerticalLayout></Window>)";
 
 void AddImages(CPaintManagerUI* manager) {
-  for (const wchar_t* name : {L"normal", L"hot", L"pushed", L"disabled"}) {
-    BYTE* bits = nullptr;
-    manager->AddImage(name, CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits), 1, 1, false);
-  }
+    for (const wchar_t* name : {L"normal", L"hot", L"pushed", L"disabled"}) {
+        BYTE* bits = nullptr;
+        manager->AddImage(name, CRenderEngine::CreateARGB32Bitmap(nullptr, 1, 1, &bits), 1, 1, false);
+    }
 }
 }  // namespace
 
 TEST(UIButtonTest, StatesPickTheImageAndTheTextColour) {
-  CUITestDriver driver;
-  auto window = std::make_unique<TestWindow>(kButtons);
-  ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 120), nullptr);
-  AddImages(driver.Manager());
-  auto ok = driver.Find(L"ok");
-  POINT inside = driver.CenterOf(L"ok");
-  POINT outside{100, 100};
-  struct Step {
-    const char* what;
-    std::function<void()> act;
-    const wchar_t* image;
-    DWORD textColour;
-  } steps[] = {
-      {"resting", [] {}, L"normal", 0},
-      {"hovered", [&] { driver.MouseMove(inside); }, L"hot", 0xFF00FF00},
-      {"pressed", [&] { driver.MouseDown(inside); }, L"pushed", 0xFFFF0000},
-      {"dragged out", [&] { driver.MouseMove(outside); }, L"normal", 0},
-      {"released outside", [&] { driver.MouseUp(outside); }, L"normal", 0},
-      {"disabled", [&] { ok->SetEnabled(false); }, L"disabled", 0},
-  };
-  for (auto& step : steps) {
-    step.act();
-    ok->Invalidate();
-    driver.PumpUntilIdle();
-    auto images = driver.PaintedImages(ok);
-    ASSERT_FALSE(images.empty()) << step.what;
-    EXPECT_EQ(images.back(), step.image) << step.what;
-    if (step.textColour != 0) {
-      EXPECT_EQ(driver.PaintedTextColor(ok), step.textColour) << step.what;
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(kButtons);
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 120), nullptr);
+    AddImages(driver.Manager());
+    auto ok = driver.Find(L"ok");
+    POINT inside = driver.CenterOf(L"ok");
+    POINT outside{100, 100};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const wchar_t* image;
+        DWORD textColour;
+    } steps[] = {
+        {"resting", [] {}, L"normal", 0},
+        {"hovered", [&] { driver.MouseMove(inside); }, L"hot", 0xFF00FF00},
+        {"pressed", [&] { driver.MouseDown(inside); }, L"pushed", 0xFFFF0000},
+        {"dragged out", [&] { driver.MouseMove(outside); }, L"normal", 0},
+        {"released outside", [&] { driver.MouseUp(outside); }, L"normal", 0},
+        {"disabled", [&] { ok->SetEnabled(false); }, L"disabled", 0},
+    };
+    for (auto& step : steps) {
+        step.act();
+        ok->Invalidate();
+        driver.PumpUntilIdle();
+        auto images = driver.PaintedImages(ok);
+        ASSERT_FALSE(images.empty()) << step.what;
+        EXPECT_EQ(images.back(), step.image) << step.what;
+        if (step.textColour != 0) {
+            EXPECT_EQ(driver.PaintedTextColor(ok), step.textColour) << step.what;
+        }
     }
-  }
-  EXPECT_TRUE(driver.NotificationsOf(L"click").empty());  // released outside: no click
+    EXPECT_TRUE(driver.NotificationsOf(L"click").empty());  // released outside: no click
 }
 
 TEST(UIButtonTest, ClickOnReleaseInsideAndFromTheKeyboard) {
-  CUITestDriver driver;
-  auto window = std::make_unique<TestWindow>(kButtons);
-  ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 120), nullptr);
-  driver.Click(L"ok");
-  EXPECT_EQ(driver.NotificationsOf(L"click").size(), 1u);
-  EXPECT_TRUE(driver.IsFocused(L"ok"));
-  driver.SendKey(VK_SPACE);
-  driver.SendKey(VK_RETURN);
-  EXPECT_EQ(driver.NotificationsOf(L"click").size(), 3u);
-  driver.Click(L"off");
-  EXPECT_EQ(driver.NotificationsOf(L"click").size(), 3u);
-  EXPECT_EQ(driver.FindAs<CButtonUI>(L"ok")->GetButtonState() & UISTATE_PUSHED, 0u);
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(kButtons);
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 120), nullptr);
+    driver.Click(L"ok");
+    EXPECT_EQ(driver.NotificationsOf(L"click").size(), 1u);
+    EXPECT_TRUE(driver.IsFocused(L"ok"));
+    driver.SendKey(VK_SPACE);
+    driver.SendKey(VK_RETURN);
+    EXPECT_EQ(driver.NotificationsOf(L"click").size(), 3u);
+    driver.Click(L"off");
+    EXPECT_EQ(driver.NotificationsOf(L"click").size(), 3u);
+    EXPECT_EQ(driver.FindAs<CButtonUI>(L"ok")->GetButtonState() & UISTATE_PUSHED, 0u);
 }
 
 TEST(UIButtonTest, ABoundButtonShowsItsTabPage) {
-  CUITestDriver driver;
-  auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
       <Button name="go" height="30" bindtablayoutname="pages" bindtabindex="1"/>
       <Button name="nowhere" height="30" bindtablayoutname="missing" bindtabindex="1"/>
       <TabLayout name="pages"><Control name="p0"/><Control name="p1"/></TabLayout>
     </VerticalLayout></Window>)");
-  ASSERT_NE(driver.Open(window.get()), nullptr);
-  auto go = driver.FindAs<CButtonUI>(L"go");
-  EXPECT_EQ(go->GetBindTabLayoutName(), L"pages");
-  EXPECT_EQ(go->GetBindTabLayoutIndex(), 1);
-  go->BindTriggerTabSel();
-  EXPECT_TRUE(driver.IsVisible(L"p1"));
-  go->BindTriggerTabSel(0);
-  EXPECT_TRUE(driver.IsVisible(L"p0"));
-  driver.FindAs<CButtonUI>(L"nowhere")->BindTriggerTabSel();  // no such layout: nothing happens
-  EXPECT_TRUE(driver.IsVisible(L"p0"));
+    ASSERT_NE(driver.Open(window.get()), nullptr);
+    auto go = driver.FindAs<CButtonUI>(L"go");
+    EXPECT_EQ(go->GetBindTabLayoutName(), L"pages");
+    EXPECT_EQ(go->GetBindTabLayoutIndex(), 1);
+    go->BindTriggerTabSel();
+    EXPECT_TRUE(driver.IsVisible(L"p1"));
+    go->BindTriggerTabSel(0);
+    EXPECT_TRUE(driver.IsVisible(L"p0"));
+    driver.FindAs<CButtonUI>(L"nowhere")->BindTriggerTabSel();  // no such layout: nothing happens
+    EXPECT_TRUE(driver.IsVisible(L"p0"));
 }

@@ -10,126 +10,128 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/support/TestFolder.h"
 #include "platform/win32/LastError.h"
+#include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool Succeeded(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result) > 32; }
-INT_PTR Code(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result); }
+bool Succeeded(HINSTANCE result) {
+    return reinterpret_cast<INT_PTR>(result) > 32;
+}
+INT_PTR Code(HINSTANCE result) {
+    return reinterpret_cast<INT_PTR>(result);
+}
 
 // Polls for a condition that another process makes true; generous, since the machine is loaded.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int k = 0; k < 600; ++k) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return false;
+template <typename Condition> bool Eventually(Condition condition) {
+    for (int k = 0; k < 600; ++k) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 std::vector<DWORD> IdsNamed(const std::wstring& name) {
-  std::vector<DWORD> ids;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  PROCESSENTRY32W entry;
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-    if (name == entry.szExeFile) ids.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snapshot);
-  return ids;
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry;
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (name == entry.szExeFile)
+            ids.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return ids;
 }
 
 }  // namespace
 
 TEST(SplitCommandLine, FollowsTheWindowsRules) {
-  struct Case {
-    std::string line;
-    std::vector<std::string> arguments;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {"a b\tc", {"a", "b", "c"}},
-      {"\"with blank\" x", {"with blank", "x"}},
-      {"\"\"", {""}},
-      {"a\\\"b", {"a\"b"}},
-      {"C:\\dir\\ \"x\\\\\"", {"C:\\dir\\", "x\\"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ardenix::SplitCommandLine(c.line), c.arguments) << c.line;
+    struct Case {
+        std::string line;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {"", {}},       {"a b\tc", {"a", "b", "c"}}, {"\"with blank\" x", {"with blank", "x"}},
+        {"\"\"", {""}}, {"a\\\"b", {"a\"b"}},        {"C:\\dir\\ \"x\\\\\"", {"C:\\dir\\", "x\\"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ardenix::SplitCommandLine(c.line), c.arguments) << c.line;
 }
 
 TEST(Process, ShellExecuteStartsTheProgramWithItsArgumentsAndNoShell) {
-  TestFolder folder;
-  const fs::path script = folder.path() / "write-args.sh";
-  const fs::path output = folder.path() / "out.txt";
-  std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"" << output.string() << ".tmp\"\nmv \""
-                        << output.string() << ".tmp\" \"" << output.string() << "\"\n";
-  fs::permissions(script, fs::perms::owner_all);
-  const HINSTANCE result = ShellExecuteA(nullptr, nullptr, script.c_str(), "one \"two words\" $HOME;ls", nullptr,
-                                         SW_SHOWNORMAL);
-  ASSERT_TRUE(Succeeded(result)) << Code(result);
-  ASSERT_TRUE(Eventually([&] { return fs::exists(output); }));
-  std::ifstream in(output);
-  std::string text;
-  std::getline(in, text);
-  EXPECT_EQ(text, "one|two words|$HOME;ls|");  // nothing expanded by a shell
+    TestFolder folder;
+    const fs::path script = folder.path() / "write-args.sh";
+    const fs::path output = folder.path() / "out.txt";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" > \"" << output.string() << ".tmp\"\nmv \""
+                          << output.string() << ".tmp\" \"" << output.string() << "\"\n";
+    fs::permissions(script, fs::perms::owner_all);
+    const HINSTANCE result =
+        ShellExecuteA(nullptr, nullptr, script.c_str(), "one \"two words\" $HOME;ls", nullptr, SW_SHOWNORMAL);
+    ASSERT_TRUE(Succeeded(result)) << Code(result);
+    ASSERT_TRUE(Eventually([&] { return fs::exists(output); }));
+    std::ifstream in(output);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "one|two words|$HOME;ls|");  // nothing expanded by a shell
 }
 
 TEST(Process, ShellExecuteErrors) {
-  TestFolder folder;
-  const fs::path plain = folder.path() / "notes.txt";
-  std::ofstream(plain) << "x";
-  EXPECT_EQ(Code(ShellExecuteA(nullptr, nullptr, (folder.path() / "missing").c_str(), nullptr, nullptr, 1)),
-            SE_ERR_FNF);
-  EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", plain.c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
-  EXPECT_EQ(Code(ShellExecuteA(nullptr, "print", "/bin/true", nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+    TestFolder folder;
+    const fs::path plain = folder.path() / "notes.txt";
+    std::ofstream(plain) << "x";
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, nullptr, (folder.path() / "missing").c_str(), nullptr, nullptr, 1)),
+              SE_ERR_FNF);
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", plain.c_str(), nullptr, nullptr, 1)), SE_ERR_NOASSOC);
+    EXPECT_EQ(Code(ShellExecuteA(nullptr, "print", "/bin/true", nullptr, nullptr, 1)), SE_ERR_NOASSOC);
 }
 
 TEST(Process, SnapshotListsRunningProgramsAndTerminateEndsOne) {
-  TestFolder folder;
-  const fs::path sleeper = folder.path() / "ArdenixSleeper";
-  fs::copy_file("/bin/sleep", sleeper);
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(sleeper.c_str(), "ArdenixSleeper", "300", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ASSERT_TRUE(Eventually([&] { return !IdsNamed(L"ArdenixSleeper").empty(); }));
-  const std::vector<DWORD> ids = IdsNamed(L"ArdenixSleeper");
-  ASSERT_EQ(ids.size(), 1u);
-  EXPECT_EQ(ids[0], static_cast<DWORD>(child));
-  EXPECT_TRUE(IdsNamed(L"ardenixsleeper").empty());  // names compare exactly
+    TestFolder folder;
+    const fs::path sleeper = folder.path() / "ArdenixSleeper";
+    fs::copy_file("/bin/sleep", sleeper);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(sleeper.c_str(), "ArdenixSleeper", "300", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_TRUE(Eventually([&] { return !IdsNamed(L"ArdenixSleeper").empty(); }));
+    const std::vector<DWORD> ids = IdsNamed(L"ArdenixSleeper");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], static_cast<DWORD>(child));
+    EXPECT_TRUE(IdsNamed(L"ardenixsleeper").empty());  // names compare exactly
 
-  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, ids[0]);
-  ASSERT_NE(process, nullptr);
-  EXPECT_TRUE(TerminateProcess(process, 0));
-  CloseHandle(process);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, ids[0]);
+    ASSERT_NE(process, nullptr);
+    EXPECT_TRUE(TerminateProcess(process, 0));
+    CloseHandle(process);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
 }
 
 TEST(Process, RecorderStandsInForTheSystem) {
-  auto recorder = std::make_unique<ardenix::RecordingProcessControl>();
-  ardenix::RecordingProcessControl* record = recorder.get();
-  record->processes = {{101, 1, L"ArdenixDudOD.exe"}, {102, 1, L"other.exe"}, {103, 1, L"ArdenixDudOD.exe"}};
-  EXPECT_EQ(ardenix::SetProcessControl(std::move(recorder)), nullptr);
+    auto recorder = std::make_unique<ardenix::RecordingProcessControl>();
+    ardenix::RecordingProcessControl* record = recorder.get();
+    record->processes = {{101, 1, L"ArdenixDudOD.exe"}, {102, 1, L"other.exe"}, {103, 1, L"ArdenixDudOD.exe"}};
+    EXPECT_EQ(ardenix::SetProcessControl(std::move(recorder)), nullptr);
 
-  EXPECT_TRUE(Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix\\ArdenixDudODUpdate.exe", "", nullptr,
-                                      SW_SHOWNORMAL)));
-  EXPECT_EQ(IdsNamed(L"ArdenixDudOD.exe"), (std::vector<DWORD>{101, 103}));
-  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, 103);
-  EXPECT_TRUE(TerminateProcess(process, 0));
-  CloseHandle(process);
-  record->startSucceeds = false;
-  EXPECT_FALSE(Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix/ArdenixDudOD.exe", "a b", nullptr, 1)));
+    EXPECT_TRUE(
+        Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix\\ArdenixDudODUpdate.exe", "", nullptr, SW_SHOWNORMAL)));
+    EXPECT_EQ(IdsNamed(L"ArdenixDudOD.exe"), (std::vector<DWORD>{101, 103}));
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, 103);
+    EXPECT_TRUE(TerminateProcess(process, 0));
+    CloseHandle(process);
+    record->startSucceeds = false;
+    EXPECT_FALSE(Succeeded(ShellExecuteA(nullptr, nullptr, "C:/Ardenix/ArdenixDudOD.exe", "a b", nullptr, 1)));
 
-  ASSERT_EQ(record->starts.size(), 2u);
-  EXPECT_EQ(record->starts[0].program, "C:/Ardenix/ArdenixDudODUpdate.exe");  // given with a backslash
-  EXPECT_TRUE(record->starts[0].arguments.empty());
-  EXPECT_EQ(record->starts[1].arguments, (std::vector<std::string>{"a", "b"}));
-  EXPECT_EQ(record->terminated, std::vector<DWORD>{103});
-  EXPECT_NE(ardenix::SetProcessControl(nullptr), nullptr);  // hands the recorder back
+    ASSERT_EQ(record->starts.size(), 2u);
+    EXPECT_EQ(record->starts[0].program, "C:/Ardenix/ArdenixDudODUpdate.exe");  // given with a backslash
+    EXPECT_TRUE(record->starts[0].arguments.empty());
+    EXPECT_EQ(record->starts[1].arguments, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(record->terminated, std::vector<DWORD>{103});
+    EXPECT_NE(ardenix::SetProcessControl(nullptr), nullptr);  // hands the recorder back
 }

@@ -9,9 +9,9 @@
 namespace {
 
 std::string Bytes(HRSRC found) {
-  HGLOBAL loaded = LoadResource(nullptr, found);
-  const auto* data = static_cast<const char*>(LockResource(loaded));
-  return std::string(data, SizeofResource(nullptr, found));
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const auto* data = static_cast<const char*>(LockResource(loaded));
+    return std::string(data, SizeofResource(nullptr, found));
 }
 
 }  // namespace
@@ -19,21 +19,21 @@ std::string Bytes(HRSRC found) {
 // The test program embeds data/sample-text.txt as (TESTTEXT, 201) and data/sample-pack.json as
 // (LANGUAGECN, "Pack"); see tests/platform/CMakeLists.txt.
 TEST(Resource, EmbeddedFilesAreFoundByNumberOrName) {
-  HRSRC text = FindResourceW(nullptr, MAKEINTRESOURCEW(201), L"TESTTEXT");
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(Bytes(text), "resource text\n");
+    HRSRC text = FindResourceW(nullptr, MAKEINTRESOURCEW(201), L"TESTTEXT");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(Bytes(text), "resource text\n");
 
-  HRSRC pack = FindResourceW(nullptr, L"pack", L"languagecn");  // names ignore ASCII case
-  ASSERT_NE(pack, nullptr);
-  EXPECT_EQ(Bytes(pack), "{\"Language\":\"test\"}");
-  EXPECT_NE(FindResourceA(nullptr, "#201", "TESTTEXT"), nullptr);
+    HRSRC pack = FindResourceW(nullptr, L"pack", L"languagecn");  // names ignore ASCII case
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(Bytes(pack), "{\"Language\":\"test\"}");
+    EXPECT_NE(FindResourceA(nullptr, "#201", "TESTTEXT"), nullptr);
 }
 
 TEST(Resource, MissingTypeOrNameIsReported) {
-  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(202), L"TESTTEXT"), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
-  EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(201), L"ZIPSKINRES"), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
-  EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
-  EXPECT_EQ(LockResource(LoadResource(nullptr, nullptr)), nullptr);
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(202), L"TESTTEXT"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(201), L"ZIPSKINRES"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
+    EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
+    EXPECT_EQ(LockResource(LoadResource(nullptr, nullptr)), nullptr);
 }

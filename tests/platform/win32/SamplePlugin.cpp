@@ -1,2 +1,4 @@
 // A small library that the module tests load from the test program's folder.
-extern "C" int SamplePluginAnswer() { return 42; }
+extern "C" int SamplePluginAnswer() {
+    return 42;
+}

@@ -8,8 +8,7 @@
 namespace {
 
 // A tool with nothing of its own, so the base's snapping and constraint can be driven.
-class ProbeTool : public CCommand
-{
+class ProbeTool : public CCommand {
 public:
     using CCommand::CCommand;
     int OnMButtonDown(unsigned, const CPoint&) override { return 0; }
@@ -22,20 +21,15 @@ public:
 };
 
 // World point at the centre of window pixel (x, y) of the fixture's frame.
-Position3D AtPixel(double x, double y)
-{
+Position3D AtPixel(double x, double y) {
     return Position3D(static_cast<float>((x + 0.5 - 200.0) * 2.5), static_cast<float>((200.0 - y - 0.5) * 2.5), 0.0f,
                       1.0f);
 }
 
-class CCommandSnap : public FrameFixture
-{
-};
+class CCommandSnap : public FrameFixture {};
 
-TEST_F(CCommandSnap, LaterTargetInsideTheShrunkSquareWins)
-{
-    const struct
-    {
+TEST_F(CCommandSnap, LaterTargetInsideTheShrunkSquareWins) {
+    const struct {
         std::vector<std::pair<int, int>> offsets;  // pixel offsets of the targets, in set order
         int expected;                              // index of the target taken, -1 none
     } cases[] = {
@@ -43,11 +37,10 @@ TEST_F(CCommandSnap, LaterTargetInsideTheShrunkSquareWins)
         {{{3, 3}, {0, 4}}, 1},
         {{{0, 4}, {4, 0}}, 0},  // on the square's edge: not taken
         {{{4, 0}, {0, 4}}, 0},
-        {{{5, 0}}, -1},         // exactly the radius away
+        {{{5, 0}}, -1},  // exactly the radius away
         {{}, -1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         ProbeTool tool(frame.get());
         const Position3D mouse = AtPixel(100, 100);
         std::vector<Position3D> targets;
@@ -62,8 +55,7 @@ TEST_F(CCommandSnap, LaterTargetInsideTheShrunkSquareWins)
     }
 }
 
-TEST_F(CCommandSnap, OnePointAndCurveSnaps)
-{
+TEST_F(CCommandSnap, OnePointAndCurveSnaps) {
     ProbeTool tool(frame.get());
     tool.SetMouse(AtPixel(100, 100));
     EXPECT_FALSE(tool.SnapPoint(AtPixel(105, 100), 5.0));
@@ -82,25 +74,27 @@ TEST_F(CCommandSnap, OnePointAndCurveSnaps)
     EXPECT_TRUE(tool.Snapped().isEqual(Position3D(30.0f, 0.0f, 0.05f, 1.0f)));
 }
 
-TEST(CCommandPolarAxis, SectorLimits)
-{
+TEST(CCommandPolarAxis, SectorLimits) {
     const double pi = 3.14159265358979323846;
     // Float points put the diagonals at 3pi/4 and 7pi/4 a hair off the limit, so those
     // two are taken from just below.
     const double above = 1e-4;
-    const struct
-    {
+    const struct {
         double angle;
         bool horizontal;
     } cases[] = {
-        {0.0, true},          {pi, true},
-        {pi / 4, true},       {pi / 4 + above, false},
-        {3 * pi / 4 - above, false},  {3 * pi / 4 + above, true},
-        {5 * pi / 4, true},   {5 * pi / 4 + above, false},
-        {7 * pi / 4 - above, false},  {7 * pi / 4 + above, true},
+        {0.0, true},
+        {pi, true},
+        {pi / 4, true},
+        {pi / 4 + above, false},
+        {3 * pi / 4 - above, false},
+        {3 * pi / 4 + above, true},
+        {5 * pi / 4, true},
+        {5 * pi / 4 + above, false},
+        {7 * pi / 4 - above, false},
+        {7 * pi / 4 + above, true},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         ProbeTool tool(nullptr);
         const Position3D p1(10.0f, 20.0f, 0.0f, 1.0f);
         Position3D p2(static_cast<float>(10.0 + 100.0 * std::cos(c.angle)),
@@ -115,8 +109,7 @@ TEST(CCommandPolarAxis, SectorLimits)
     }
 }
 
-TEST(CCommandTips, MissingKeyGivesNoName)
-{
+TEST(CCommandTips, MissingKeyGivesNoName) {
     tipDictionary[L"CSM_THETIPS"] = L"Choose a command";
     EXPECT_EQ(GetTipsText(L"CSM_THETIPS"), L"Choose a command");
     EXPECT_EQ(GetTipsText(L"CSM_NoSuchTip"), L"NoName");

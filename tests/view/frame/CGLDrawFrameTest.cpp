@@ -17,8 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(CGLDrawFrameCreate, FailsWithoutWindowAndSetsDefaults)
-{
+TEST(CGLDrawFrameCreate, FailsWithoutWindowAndSetsDefaults) {
     CGLDrawFrame none(nullptr);
     EXPECT_FALSE(none.Create());
     EXPECT_EQ(none.GetCarFilmPts(), nullptr);
@@ -58,13 +57,11 @@ TEST(CGLDrawFrameCreate, FailsWithoutWindowAndSetsDefaults)
     DestroySurfaceWindow(window);
 }
 
-TEST(CarFilmRectTest, ZeroSizeGivesFiveCornersAtTheOrigin)
-{
+TEST(CarFilmRectTest, ZeroSizeGivesFiveCornersAtTheOrigin) {
     CarFilmRect film;
     film.Set(0.0, 0.0);
     ASSERT_EQ(film.points.size(), 5u);
-    for (const Position3D& p : film.points)
-    {
+    for (const Position3D& p : film.points) {
         EXPECT_EQ(p.X(), 0.0f);
         EXPECT_EQ(p.Y(), 0.0f);
         EXPECT_FLOAT_EQ(p.Z(), -0.2f);
@@ -77,8 +74,7 @@ TEST(CarFilmRectTest, ZeroSizeGivesFiveCornersAtTheOrigin)
     EXPECT_FLOAT_EQ(film.points[3].Y(), -50.0f);
 }
 
-TEST(CGLDrawFrameVolume, ResizeKeepsThePixelSizeAndFitKeepsTheAspect)
-{
+TEST(CGLDrawFrameVolume, ResizeKeepsThePixelSizeAndFitKeepsTheAspect) {
     CGLDrawFrame frame(nullptr);
     // Before the first resize one pixel is 2.5 world units.
     frame.Resize(800, 200);
@@ -91,14 +87,12 @@ TEST(CGLDrawFrameVolume, ResizeKeepsThePixelSizeAndFitKeepsTheAspect)
     EXPECT_FLOAT_EQ(frame.viewHeight, 2.5f);
     EXPECT_FLOAT_EQ(frame.viewWidth, 2000.0f);
 
-    struct Case
-    {
+    struct Case {
         float w, h, expectW, expectH;
     };
     frame.viewportWidth = 400;
     frame.viewportHeight = 200;
-    for (const Case c : {Case{100, 100, 200, 100}, Case{400, 100, 400, 200}, Case{200, 100, 200, 100}})
-    {
+    for (const Case c : {Case{100, 100, 200, 100}, Case{400, 100, 400, 200}, Case{200, 100, 200, 100}}) {
         frame.FitViewVolume(c.w, c.h);
         EXPECT_FLOAT_EQ(frame.viewWidth, c.expectW) << c.w << "x" << c.h;
         EXPECT_FLOAT_EQ(frame.viewHeight, c.expectH) << c.w << "x" << c.h;
@@ -108,29 +102,25 @@ TEST(CGLDrawFrameVolume, ResizeKeepsThePixelSizeAndFitKeepsTheAspect)
 
 using CGLDrawFrameConversion = FrameFixture;
 
-TEST_F(CGLDrawFrameConversion, AgreesWithGluThroughTheFramesMatricesForZoomsAndPans)
-{
-    struct View
-    {
+TEST_F(CGLDrawFrameConversion, AgreesWithGluThroughTheFramesMatricesForZoomsAndPans) {
+    struct View {
         double scale;
         float panX, panY;
         double offX, offY;
         float shiftX, shiftY;
     };
     const View views[] = {
-        {1.0, 0, 0, 0, 0, 0, 0},          {2.0, 0, 0, 0, 0, 0, 0},           {0.37, 120, -40, 0, 0, 0, 0},
-        {5.5, -300, 80, 12.5, -7, 0, 0},  {1.0, 0, 0, 0, 0, -500, 250},      {0.05, 10, 10, 300, 200, 40, -60},
+        {1.0, 0, 0, 0, 0, 0, 0},         {2.0, 0, 0, 0, 0, 0, 0},      {0.37, 120, -40, 0, 0, 0, 0},
+        {5.5, -300, 80, 12.5, -7, 0, 0}, {1.0, 0, 0, 0, 0, -500, 250}, {0.05, 10, 10, 300, 200, 40, -60},
     };
     const CPoint pixels[] = {{0, 0}, {200, 200}, {17, 333}, {399, 1}, {250, 90}};
-    for (const View& v : views)
-    {
+    for (const View& v : views) {
         frame->camera->scale = v.scale;
         frame->camera->panTranslation = Vector3D(v.panX, v.panY, 0, 0);
         frame->camera->offsetX = v.offX;
         frame->camera->offsetY = v.offY;
         frame->translation = Position3D(v.shiftX, v.shiftY, 0, 1);
-        for (const CPoint& p : pixels)
-        {
+        for (const CPoint& p : pixels) {
             Position3D world;
             frame->ScreenToWorld(p, world, true);
             // Eye-space x = pan + scale (world + offset + shift); 2.5 units a pixel.
@@ -143,8 +133,7 @@ TEST_F(CGLDrawFrameConversion, AgreesWithGluThroughTheFramesMatricesForZoomsAndP
             // The same through GLU with the camera's model-view and the frame's projection.
             double gx, gy, gz;
             double modelView[16];
-            std::copy(std::begin(frame->camera->modelViewMatrix), std::end(frame->camera->modelViewMatrix),
-                      modelView);
+            std::copy(std::begin(frame->camera->modelViewMatrix), std::end(frame->camera->modelViewMatrix), modelView);
             modelView[12] += modelView[0] * v.shiftX;
             modelView[13] += modelView[5] * v.shiftY;
             const int viewport[4] = {0, 0, 400, 400};
@@ -162,13 +151,11 @@ TEST_F(CGLDrawFrameConversion, AgreesWithGluThroughTheFramesMatricesForZoomsAndP
     EXPECT_EQ(wglGetCurrentContext(), nullptr);
 }
 
-TEST_F(CGLDrawFrameConversion, WorldToScreenTruncatesTowardZero)
-{
+TEST_F(CGLDrawFrameConversion, WorldToScreenTruncatesTowardZero) {
     // x = 10.9 pixels from the left edge, y = 20.5 pixels from the top.
     CPoint out;
-    frame->WorldToScreen(Position3D(static_cast<float>((10.9 - 200) * 2.5), static_cast<float>((200 - 20.5) * 2.5),
-                                    0, 1),
-                         out);
+    frame->WorldToScreen(
+        Position3D(static_cast<float>((10.9 - 200) * 2.5), static_cast<float>((200 - 20.5) * 2.5), 0, 1), out);
     EXPECT_EQ(out.x, 10);
     EXPECT_EQ(out.y, 20);
 
@@ -177,8 +164,7 @@ TEST_F(CGLDrawFrameConversion, WorldToScreenTruncatesTowardZero)
     EXPECT_THAT(flat, ElementsAre(200, 200, 300, 300));
 }
 
-TEST_F(CGLDrawFrameConversion, PointListsSkipNeighboursWithinTwoPixels)
-{
+TEST_F(CGLDrawFrameConversion, PointListsSkipNeighboursWithinTwoPixels) {
     std::vector<Position3D> world{Position3D(1, 2, 3, 1)};  // existing entries stay
     frame->ScreenPtsToWorld({{10, 10}, {11, 11}, {12, 13}}, world);
     ASSERT_EQ(world.size(), 3u);
@@ -208,13 +194,11 @@ TEST_F(CGLDrawFrameConversion, PointListsSkipNeighboursWithinTwoPixels)
     frame->ReleaseCurrent();
 }
 
-TEST_F(CGLDrawFrameConversion, ZoomAtKeepsThePointUnderTheMouse)
-{
+TEST_F(CGLDrawFrameConversion, ZoomAtKeepsThePointUnderTheMouse) {
     const CPoint mouse(120, 310);
     Position3D before;
     frame->ScreenToWorld(mouse, before, true);
-    for (float factor : {1.2f, 1.2f, 0.8f, 3.0f})
-    {
+    for (float factor : {1.2f, 1.2f, 0.8f, 3.0f}) {
         frame->ZoomAt(factor, mouse.x, mouse.y);
         Position3D after;
         frame->ScreenToWorld(mouse, after, true);
@@ -235,8 +219,7 @@ TEST_F(CGLDrawFrameConversion, ZoomAtKeepsThePointUnderTheMouse)
 
 using CGLDrawFrameScene = FrameFixture;
 
-TEST_F(CGLDrawFrameScene, RendersFilmPolylineMeshAndLabelIntoPixels)
-{
+TEST_F(CGLDrawFrameScene, RendersFilmPolylineMeshAndLabelIntoPixels) {
     // One pixel = 2.5 units; a film of 600 x 800 covers pixels 40..360 across, 80..320 down.
     frame->carFilmRect->Set(600.0, 800.0);
     frame->hideWorld = false;
@@ -282,8 +265,7 @@ TEST_F(CGLDrawFrameScene, RendersFilmPolylineMeshAndLabelIntoPixels)
     expectColour(120, 200, 0, 0, 255, "mesh");
     expectColour(300, 300, 255, 0, 0, "polyline");
     bool outline = false;  // the film's left edge, world x -400, runs along pixel column 40
-    for (int x = 38; x <= 42; ++x)
-    {
+    for (int x = 38; x <= 42; ++x) {
         const Rgb c = At(x, 150);
         outline = outline || (c.r == 32 && c.g == 178 && c.b == 170);
     }
@@ -291,8 +273,7 @@ TEST_F(CGLDrawFrameScene, RendersFilmPolylineMeshAndLabelIntoPixels)
 
     int labelPixels = 0;
     for (int y = 60; y < 100; ++y)
-        for (int x = 240; x < 400; ++x)
-        {
+        for (int x = 240; x < 400; ++x) {
             const Rgb c = At(x, y);
             if (c.r == 225 && c.g == 60 && c.b == 60)
                 ++labelPixels;

@@ -10,23 +10,19 @@ namespace {
 
 using CGLRulerTest = FrameFixture;
 
-TEST_F(CGLRulerTest, UnitFollowsTheVisibleWidth)
-{
-    struct Case
-    {
+TEST_F(CGLRulerTest, UnitFollowsTheVisibleWidth) {
+    struct Case {
         int unit;
         float visible;
         const char* text;
         double step;
     };
     const Case cases[] = {
-        {0, 29.9f, "mm", 0.1},       {0, 30.0f, "cm", 1.0},      {0, 299.0f, "cm", 1.0},
-        {0, 300.0f, "dm", 10.0},     {0, 3000.0f, "m", 100.0},   {0, 30001.0f, "km", 100000.0},
-        {1, 761.0f, "in", 2.54},     {1, 762.0f, "ft", 30.48},   {1, 7620.0f, "yd", 91.44},
-        {1, 76200.0f, "mi", 160934.4},
+        {0, 29.9f, "mm", 0.1},     {0, 30.0f, "cm", 1.0},         {0, 299.0f, "cm", 1.0},  {0, 300.0f, "dm", 10.0},
+        {0, 3000.0f, "m", 100.0},  {0, 30001.0f, "km", 100000.0}, {1, 761.0f, "in", 2.54}, {1, 762.0f, "ft", 30.48},
+        {1, 7620.0f, "yd", 91.44}, {1, 76200.0f, "mi", 160934.4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         frame->ruler->unit = c.unit;
         std::string text;
         double step = 0;
@@ -43,16 +39,14 @@ TEST_F(CGLRulerTest, UnitFollowsTheVisibleWidth)
     EXPECT_EQ(text, "cm");
 }
 
-TEST(CGLRulerLabel, MajorTicksCountWholeUnits)
-{
+TEST(CGLRulerLabel, MajorTicksCountWholeUnits) {
     EXPECT_EQ(CGLRuler::TickLabel(0, 0, false, "mm"), "0mm");
     EXPECT_EQ(CGLRuler::TickLabel(10, 0, true, "cm"), "-1cm");
     EXPECT_EQ(CGLRuler::TickLabel(20, 0, false, "km"), "2km");
     EXPECT_EQ(CGLRuler::TickLabel(30, 1, false, "m"), "2m");
 }
 
-TEST_F(CGLRulerTest, DrawsGreyBandsWithDarkTicksAndReleasesItsFont)
-{
+TEST_F(CGLRulerTest, DrawsGreyBandsWithDarkTicksAndReleasesItsFont) {
     const int gdiBefore = GdiLiveObjectCount();
     frame->carFilmRect->Set(0.0, 0.0);  // the origin is then the drawing's origin
     BeginScene();
@@ -74,8 +68,7 @@ TEST_F(CGLRulerTest, DrawsGreyBandsWithDarkTicksAndReleasesItsFont)
     EXPECT_EQ(outside.r, 0);
     int dark = 0;
     for (int x = 40; x < 400; ++x)
-        for (int y = 40; y < 60; ++y)
-        {
+        for (int y = 40; y < 60; ++y) {
             const Rgb c = At(x, y);
             if (c.r < 90 && c.g < 90)
                 ++dark;

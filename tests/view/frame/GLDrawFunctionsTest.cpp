@@ -6,8 +6,7 @@ namespace {
 
 using GLDrawFunctionsTest = FrameFixture;
 
-int CountColour(const std::vector<std::uint8_t>& rgba, int r, int g, int b)
-{
+int CountColour(const std::vector<std::uint8_t>& rgba, int r, int g, int b) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
         if (rgba[i] == r && rgba[i + 1] == g && rgba[i + 2] == b)
@@ -15,8 +14,7 @@ int CountColour(const std::vector<std::uint8_t>& rgba, int r, int g, int b)
     return n;
 }
 
-TEST_F(GLDrawFunctionsTest, ReducedPointsKeepTheExactEnds)
-{
+TEST_F(GLDrawFunctionsTest, ReducedPointsKeepTheExactEnds) {
     ASSERT_TRUE(frame->MakeCurrent());
     // Within 10 pixels (25 units): only the first pixel survives, the ends come back exact.
     const std::vector<float> small{1.3f, 2.7f, 0, 5, 5, 0, 11.1f, 9.9f, 0};
@@ -40,8 +38,7 @@ TEST_F(GLDrawFunctionsTest, ReducedPointsKeepTheExactEnds)
     frame->ReleaseCurrent();
 }
 
-TEST_F(GLDrawFunctionsTest, LineStripOfOnePointAndOutOfRangeTrianglesDrawNothing)
-{
+TEST_F(GLDrawFunctionsTest, LineStripOfOnePointAndOutOfRangeTrianglesDrawNothing) {
     BeginScene();
     frame->ApplyWorldTransform();
     const std::vector<float> one{0, 0, 0};
@@ -59,8 +56,7 @@ TEST_F(GLDrawFunctionsTest, LineStripOfOnePointAndOutOfRangeTrianglesDrawNothing
     EXPECT_EQ(At(185, 185).g, 0);
 }
 
-TEST_F(GLDrawFunctionsTest, CurveWithPointsMarksBothEndsGreen)
-{
+TEST_F(GLDrawFunctionsTest, CurveWithPointsMarksBothEndsGreen) {
     BeginScene();
     frame->ApplyWorldTransform();
     const std::vector<float> curve{-200, 0, 0, 0, 100, 0, 200, 0, 0};
@@ -78,16 +74,14 @@ TEST_F(GLDrawFunctionsTest, CurveWithPointsMarksBothEndsGreen)
 
 namespace {
 
-GLCurveSegData Record(std::vector<float> pts, bool selected)
-{
+GLCurveSegData Record(std::vector<float> pts, bool selected) {
     GLCurveSegData record;
     record.SetSegPoints(pts);
     record.selected = selected;
     return record;
 }
 
-TEST_F(GLDrawFunctionsTest, SegmentRecordsShowTheSelectionInRedAndTheRestJoinedInBlue)
-{
+TEST_F(GLDrawFunctionsTest, SegmentRecordsShowTheSelectionInRedAndTheRestJoinedInBlue) {
     // An open curve along y = 0 from x -400 to 400 (pixels 40..360 on row 200), cut in
     // three records; the middle one is selected.
     const std::vector<GLCurveSegData> records{Record({-400, 0, 0, -150, 0, 0}, false),

@@ -21,30 +21,40 @@ extern "C" {
 
 #ifndef FAKE_WITHOUT_OPEN
 HANDLE Gunner_OpenUsb(int, int) {
-  ++opens;
-  if (!openSucceeds) return INVALID_HANDLE_VALUE;
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) return INVALID_HANDLE_VALUE;
-  if (sendBufferBytes > 0) setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof sendBufferBytes);
-  if (farEnd >= 0) close(farEnd);
-  farEnd = ends[1];
-  lastHandle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(ends[0]));
-  return lastHandle;
+    ++opens;
+    if (!openSucceeds)
+        return INVALID_HANDLE_VALUE;
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0)
+        return INVALID_HANDLE_VALUE;
+    if (sendBufferBytes > 0)
+        setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof sendBufferBytes);
+    if (farEnd >= 0)
+        close(farEnd);
+    farEnd = ends[1];
+    lastHandle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(ends[0]));
+    return lastHandle;
 }
 #endif
 
 #ifndef FAKE_WITHOUT_STATUS
-int GetMachineStatus(HANDLE cutter) { return cutter == lastHandle ? machineStatus : -99; }
+int GetMachineStatus(HANDLE cutter) {
+    return cutter == lastHandle ? machineStatus : -99;
+}
 #endif
 
 // Test controls.
 void FakeGunnerScript(int openOk, int status, int bufferBytes) {
-  openSucceeds = openOk != 0;
-  machineStatus = status;
-  sendBufferBytes = bufferBytes;
-  opens = 0;
+    openSucceeds = openOk != 0;
+    machineStatus = status;
+    sendBufferBytes = bufferBytes;
+    opens = 0;
 }
-int FakeGunnerOpens() { return opens; }
+int FakeGunnerOpens() {
+    return opens;
+}
 // The far end of the last handle: what was written, then end of file once the handle is closed.
-int FakeGunnerFarEnd() { return farEnd; }
+int FakeGunnerFarEnd() {
+    return farEnd;
+}
 }

@@ -17,26 +17,32 @@ std::vector<std::wstring> commands, devices;
 extern "C" {
 
 int SearchForDevices(wchar_t* names) {
-  std::copy(searchAnswer.begin(), searchAnswer.end(), names);
-  return 7;
+    std::copy(searchAnswer.begin(), searchAnswer.end(), names);
+    return 7;
 }
 
 int SendCommandToPrinter(const wchar_t* command, const wchar_t* device) {
-  commands.emplace_back(command);
-  devices.emplace_back(device);
-  SetLastError(sendError);
-  return sendResult;
+    commands.emplace_back(command);
+    devices.emplace_back(device);
+    SetLastError(sendError);
+    return sendResult;
 }
 
 // Test controls.
 void FakeMimakiScript(const wchar_t* answer, std::size_t length, DWORD error, int result) {
-  searchAnswer.assign(answer, length);
-  sendError = error;
-  sendResult = result;
-  commands.clear();
-  devices.clear();
+    searchAnswer.assign(answer, length);
+    sendError = error;
+    sendResult = result;
+    commands.clear();
+    devices.clear();
 }
-std::size_t FakeMimakiSentCount() { return commands.size(); }
-const wchar_t* FakeMimakiCommand(std::size_t index) { return commands.at(index).c_str(); }
-const wchar_t* FakeMimakiDevice(std::size_t index) { return devices.at(index).c_str(); }
+std::size_t FakeMimakiSentCount() {
+    return commands.size();
+}
+const wchar_t* FakeMimakiCommand(std::size_t index) {
+    return commands.at(index).c_str();
+}
+const wchar_t* FakeMimakiDevice(std::size_t index) {
+    return devices.at(index).c_str();
+}
 }

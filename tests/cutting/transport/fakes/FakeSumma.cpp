@@ -20,11 +20,13 @@ int statusFarEnd = -1;
 int opens = 0;
 
 HANDLE PairEnd(int& farEnd) {
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) return INVALID_HANDLE_VALUE;
-  if (farEnd >= 0) close(farEnd);
-  farEnd = ends[1];
-  return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(ends[0]));
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0)
+        return INVALID_HANDLE_VALUE;
+    if (farEnd >= 0)
+        close(farEnd);
+    farEnd = ends[1];
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(ends[0]));
 }
 }  // namespace
 
@@ -32,31 +34,40 @@ extern "C" {
 
 #ifndef FAKE_WITHOUT_OPEN
 HANDLE open_file(const char* pipe, int) {
-  ++opens;
-  if (std::strcmp(pipe, "PIPE01") == 0) {
-    if (!commandPipeOpens) return INVALID_HANDLE_VALUE;
-    HANDLE near = PairEnd(commandFarEnd);
-    if (!commandFarEndReads) shutdown(commandFarEnd, SHUT_RD);
-    return near;
-  }
-  if (std::strcmp(pipe, "PIPE02") == 0 && statusPipeOpens) {
-    HANDLE near = PairEnd(statusFarEnd);
-    if (!statusAnswer.empty()) send(statusFarEnd, statusAnswer.data(), statusAnswer.size(), 0);
-    return near;
-  }
-  return INVALID_HANDLE_VALUE;
+    ++opens;
+    if (std::strcmp(pipe, "PIPE01") == 0) {
+        if (!commandPipeOpens)
+            return INVALID_HANDLE_VALUE;
+        HANDLE near = PairEnd(commandFarEnd);
+        if (!commandFarEndReads)
+            shutdown(commandFarEnd, SHUT_RD);
+        return near;
+    }
+    if (std::strcmp(pipe, "PIPE02") == 0 && statusPipeOpens) {
+        HANDLE near = PairEnd(statusFarEnd);
+        if (!statusAnswer.empty())
+            send(statusFarEnd, statusAnswer.data(), statusAnswer.size(), 0);
+        return near;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 #endif
 
 // Test controls.
 void FakeSummaScript(int commandOk, int statusOk, int commandReads, const char* answer) {
-  commandPipeOpens = commandOk != 0;
-  statusPipeOpens = statusOk != 0;
-  commandFarEndReads = commandReads != 0;
-  statusAnswer = answer;
-  opens = 0;
+    commandPipeOpens = commandOk != 0;
+    statusPipeOpens = statusOk != 0;
+    commandFarEndReads = commandReads != 0;
+    statusAnswer = answer;
+    opens = 0;
 }
-int FakeSummaOpens() { return opens; }
-int FakeSummaCommandFarEnd() { return commandFarEnd; }
-int FakeSummaStatusFarEnd() { return statusFarEnd; }
+int FakeSummaOpens() {
+    return opens;
+}
+int FakeSummaCommandFarEnd() {
+    return commandFarEnd;
+}
+int FakeSummaStatusFarEnd() {
+    return statusFarEnd;
+}
 }
