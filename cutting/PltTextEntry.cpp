@@ -4,6 +4,7 @@
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
+#include "view/CGLDrawView.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include "geometry/BoundBox.h"
@@ -148,4 +149,8 @@ void WritePltTextOfFilm(CGLCurveModel* model, const NearestDomainPicker& picker,
     for (CGLCurve& curve : snapshot)
         table.push_back(&curve);
     model->Curve2PLTString(stop, table, out, dialectCode, segment, endOffset, startOffset, sx, sy);
+}
+
+void RegisterViewPltText() {
+    CGLDrawView::SetPltTextWriter(&WritePltTextOfFilm);
 }

@@ -32,3 +32,7 @@ using NearestDomainPicker = std::function<bool(
 // as it was otherwise. Arguments as the drawing view's Curve2PLTString takes them.
 void WritePltTextOfFilm(CGLCurveModel* model, const NearestDomainPicker& picker, int stop, std::string& out,
                         double segment, double endOffset, double startOffset, int dialectCode, double sx, double sy);
+
+// Hands WritePltTextOfFilm to the drawing views (CGLDrawView::Curve2PLTString); call once
+// at start-up, beside RegisterPltGenerators.
+void RegisterViewPltText();

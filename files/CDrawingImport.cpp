@@ -8,6 +8,9 @@
 #include "geometry/GeomCurve.h"
 #include "model/CGLCurve.h"
 #include "model/CGLCurveModel.h"
+#include "platform/ui/WinUser.h"
+#include "view/CGLDrawView.h"
+#include "view/frame/CGLDrawFrame.h"
 
 #include <cmath>
 
@@ -109,7 +112,23 @@ bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportCo
         return false;
     if (clear)
         model.ClearModel();
-    const BoundBox drawingBox = clear ? BoundBox() : model.GetModelMinBox();
+    PlaceImport(model, contours, clear ? BoundBox() : model.GetModelMinBox());
+    return true;
+}
+
+bool CDrawingImport::AddImportToView(CGLDrawView* view, std::vector<ImportContour>& contours, bool clear) {
+    if (contours.empty() || !view || !view->GetModel())
+        return false;
+    if (clear)
+        view->ClearScreen();
+    PlaceImport(*view->GetModel(), contours, clear ? BoundBox() : view->GetModelMinBox());
+    if (CGLDrawFrame* frame = view->getGLDrawFrame())
+        InvalidateRect(frame->window, nullptr, FALSE);
+    return true;
+}
+
+void CDrawingImport::PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours,
+                                 const BoundBox& drawingBox) {
     const std::vector<ImportLoop> loops = BuildImportLoops(contours, drawingBox);
     for (const ImportLoop& loop : loops) {
         if (loop.outer.size() < 2)
@@ -124,5 +143,4 @@ bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportCo
     }
     model.delAllEqualGLCurveData();
     model.AddHistory(0);
-    return true;
 }

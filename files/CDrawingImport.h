@@ -10,6 +10,7 @@
 #include <vector>
 
 class CGLCurveModel;
+class CGLDrawView;
 
 // One piece of an import: its outer curve and its holes, placed in the drawing.
 struct ImportLoop {
@@ -39,4 +40,12 @@ public:
     // Puts the contours into a model editor as pieces, with one undo step; clear
     // empties the drawing first. False for an empty list.
     bool AddImportToModel(CGLCurveModel& model, std::vector<ImportContour>& contours, bool clear);
+    // The same into a drawing view, on the view's thread; clear empties the view and its
+    // history first. False for an empty list or a view without a drawing, both untouched.
+    bool AddImportToView(CGLDrawView* view, std::vector<ImportContour>& contours, bool clear);
+
+private:
+    // Adds the loops of the contours as pieces, placed by drawingBox, then drops
+    // coinciding curves and records one whole-drawing undo step.
+    void PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours, const BoundBox& drawingBox);
 };

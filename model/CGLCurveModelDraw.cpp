@@ -148,15 +148,21 @@ void CGLCurveModel::DrawMarkPoints() {
 }
 
 void CGLCurveModel::DrawGroups(const Position3D&) {
-    // A running drag's transform comes with the drag object of the editor's input.
+    // Selected pieces are drawn through the running drag, so they follow the mouse
+    // before the release moves them; the drag's matrices already hold the centre.
     for (auto& [id, group] : groupMap) {
+        const bool selected = group.IsSelected();
+        if (selected)
+            manipulator.ApplyTransform();
         if (!showAllGroups) {
             if (group.IsInCarFilmRect(frame) == 1)
                 group.Display(frame, true, showDisplayNames, labelSize, domainColours);
-            continue;
+        } else {
+            const bool filled = selectMode == 0 || !selected;
+            group.Display(frame, filled, showDisplayNames, labelSize, domainColours);
         }
-        const bool filled = selectMode == 0 || !group.IsSelected();
-        group.Display(frame, filled, showDisplayNames, labelSize, domainColours);
+        if (selected)
+            glPopMatrix();
     }
     if (showAllGroups && selectMode == 1 && pointRotateArmed)
         GLDrawPoint(Position3D(pointRotateCentre.X(), pointRotateCentre.Y(), pointRotateCentre.Z() + 20.0f, 1.0f),
@@ -186,7 +192,7 @@ void CGLCurveModel::DrawSelectionBox(const Position3D& centre) {
     const float minY = static_cast<float>(selectionBox.getMinY()) - d;
     const float maxX = static_cast<float>(selectionBox.getMaxX()) + d;
     const float maxY = static_cast<float>(selectionBox.getMaxY()) + d;
-    glPushMatrix();
+    manipulator.ApplyTransform();
     GLDrawPoint(centre, kCentreColour, 6.0f, true);
     GLDrawSelectBoxCorners(Position3D(minX, minY, kBoxCornerZ, 1.0f), Position3D(minX, maxY, kBoxCornerZ, 1.0f),
                            Position3D(maxX, maxY, kBoxCornerZ, 1.0f), Position3D(maxX, minY, kBoxCornerZ, 1.0f), 2.0f);

@@ -551,11 +551,38 @@ std::string CGLDrawView::doubleToString(double& value) {
     return text;
 }
 
+// ---- plotter text ----
+
+namespace {
+PltTextWriter pltTextWriter = nullptr;  // set at start-up, read afterwards
+}
+
+void CGLDrawView::SetPltTextWriter(PltTextWriter writer) {
+    pltTextWriter = writer;
+}
+
+void CGLDrawView::Curve2PLTString(int stop, std::string& out, double segment, double endOffset, double startOffset,
+                                  int dialectCode, double sx, double sy) {
+    if (!pltTextWriter || !model)
+        return;
+    // The nearest-piece pick is not built yet; without it the nearest mode keeps the
+    // order of the right edges.
+    pltTextWriter(model.get(), PltNearestPicker{}, stop, out, segment, endOffset, startOffset, dialectCode, sx, sy);
+}
+
 // ---- model-editor wrappers ----
 
 void CGLDrawView::AddHistory(int kind) {
     if (model)
         model->AddHistory(kind);
+}
+
+int CGLDrawView::UnDo() {
+    return model ? model->UnDo() : 0;
+}
+
+int CGLDrawView::ReDo() {
+    return model ? model->ReDo() : 0;
 }
 
 void CGLDrawView::SetHistory(const std::vector<HistoryEntry>& entries) {
@@ -643,6 +670,15 @@ bool CGLDrawView::IsGroupSelected() {
 
 bool CGLDrawView::RemoveSelectedGroup(bool addHistory) {
     return model ? model->RemoveSelectedGroup(addHistory) : false;
+}
+
+void CGLDrawView::SaveSelectedGroupCurve2String(std::string& out) {
+    if (model)
+        model->SaveSelectedGroupCurve2String(out);
+}
+
+bool CGLDrawView::OpenString2SelectedGroupCurve(const std::string& data) {
+    return model && !data.empty() ? model->OpenString2SelectedGroupCurve(data) : false;
 }
 
 int CGLDrawView::SetSelectMode(int mode) {

@@ -3,6 +3,8 @@
 #include "view/DrawViewTypes.h"
 
 #include "geometry/BoundBox.h"
+#include "geometry/Position3D.h"
+#include "geometry/Vector3D.h"
 #include "model/ModelHistory.h"
 #include "model/OpenCurveJoin.h"
 #include "platform/win32/WinDef.h"
@@ -16,9 +18,23 @@
 #include <vector>
 
 class CCommand;
+class CGLCurveDomain;
 class CGLCurveModel;
 class CGLDrawFrame;
 class GLViewOperation;
+
+// The picker of the next piece to cut in nearest mode (the plotter text's, which sits
+// above the view): from, direction, the (used, entry index) candidates, the (key, domain)
+// entries, then the knife's end, the chosen index and the domains in its holes.
+using PltNearestPicker =
+    std::function<bool(const Position3D& from, Vector3D& direction, std::vector<std::pair<bool, int>>& candidates,
+                       std::vector<std::pair<double, CGLCurveDomain*>>& entries, Position3D& end, int& index,
+                       std::vector<std::pair<double, CGLCurveDomain*>>& inner)>;
+// Writes the plotter text of the model's film into out, with the arguments of
+// CGLDrawView::Curve2PLTString after the model and the picker.
+using PltTextWriter = void (*)(CGLCurveModel* model, const PltNearestPicker& picker, int stop, std::string& out,
+                               double segment, double endOffset, double startOffset, int dialectCode, double sx,
+                               double sy);
 
 // The facade of one drawing canvas: its GL frame, the model editor holding the drawing,
 // pan and zoom, the current drawing tool and the undo history.
@@ -100,9 +116,22 @@ public:
     static std::string doubleToString(double& value);
     void UpdateViewRect(bool fit);
 
+    // ---- plotter text ----
+
+    // Set once at start-up, before the first plotter text; the cutting code fills it.
+    static void SetPltTextWriter(PltTextWriter writer);
+    // The plotter text of the pieces on the film in the dialect of dialectCode; out is
+    // left as it was without writer or model editor, or when nothing is cut. Called on a
+    // pool thread too: it draws nothing, and the writer takes the group lock.
+    void Curve2PLTString(int stop, std::string& out, double segment, double endOffset, double startOffset,
+                         int dialectCode, double sx, double sy);
+
     // ---- model-editor wrappers ----
 
     void AddHistory(int kind);
+    // The model editor's undo and redo and their result; 0 without a model editor.
+    int UnDo();
+    int ReDo();
     void SetHistory(const std::vector<HistoryEntry>& entries);
     const std::vector<HistoryEntry>& GetHistory();
     void SetOpenThread(bool on);
@@ -113,6 +142,9 @@ public:
     void SelectAllModelSelected();
     bool IsGroupSelected();
     bool RemoveSelectedGroup(bool addHistory);
+    // The clipboard pieces as a group-list archive, and back into clipboard placement.
+    void SaveSelectedGroupCurve2String(std::string& out);
+    bool OpenString2SelectedGroupCurve(const std::string& data);
     int SetSelectMode(int mode);
     int GetSelectMode();
     void SetDisplayFont(bool on);
@@ -129,9 +161,10 @@ public:
     bool IsWorkspaceMode() const { return workspaceMode; }
     const std::vector<std::pair<EGLButtion, CPoint>>& GetGLButtons() const { return glButtons; }
 
-private:
     // The status line of a workspace view, without drawing it.
     std::wstring BuildStatusLine();
+
+private:
     void DrawStatusLine();
     void DrawLayoutButton();
     void DrawCrossCursor();

@@ -3,6 +3,8 @@
 #include "cutting/PltDialectGenerators.h"
 
 #include "../model/ModelFixture.h"
+#include "platform/ui/WinUser.h"
+#include "view/CGLDrawView.h"
 
 #include <gtest/gtest.h>
 
@@ -216,3 +218,41 @@ TEST_F(PltTextEntryTest, NearestOrderDroppedWhenADomainLiesInNoSegment) {
 }
 
 }  // namespace
+
+TEST(ViewPltText, TheViewWritesItsFilmThroughTheRegisteredWriter) {
+    RegisterPltGenerators();
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = &DefWindowProcW;
+    wc.lpszClassName = L"PltTextTestCanvas";
+    RegisterClassExW(&wc);
+    HWND canvas =
+        CreateWindowExW(0, L"PltTextTestCanvas", L"", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    CGLDrawView view;
+    std::string out = "untouched";
+    RegisterViewPltText();
+    view.Curve2PLTString(1, out, 0.0, 0.0, 0.0, 2, 1.0, 1.0);  // no model editor yet
+    EXPECT_EQ(out, "untouched");
+    ASSERT_EQ(view.InitOpenGL(canvas, false, true, true, false), 1);
+    view.Curve2PLTString(1, out, 0.0, 0.0, 0.0, 2, 1.0, 1.0);  // nothing on the film
+    EXPECT_EQ(out, "untouched");
+
+    CGLCurveGroup piece;
+    piece.AddDomain2Group(DomainOf(Rect(-100, -50, 100, 50), {Rect(-20, -20, 20, 20)}));
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(piece, false));
+    for (double segment : {0.0, -1.0}) {
+        std::string direct;
+        WritePltTextOfFilm(view.GetModel(), nullptr, 1, direct, segment, 0.0, 0.0, 2, 1.0, 1.0);
+        out.clear();
+        view.Curve2PLTString(1, out, segment, 0.0, 0.0, 2, 1.0, 1.0);
+        EXPECT_FALSE(out.empty()) << segment;
+        EXPECT_EQ(out, direct) << segment;
+    }
+
+    CGLDrawView::SetPltTextWriter(nullptr);
+    out = "untouched";
+    view.Curve2PLTString(1, out, 0.0, 0.0, 0.0, 2, 1.0, 1.0);
+    EXPECT_EQ(out, "untouched");
+    view.DestroyOpenGL();
+    DestroyWindow(canvas);
+}

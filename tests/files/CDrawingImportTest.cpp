@@ -2,7 +2,9 @@
 
 #include "model/CGLCurveModel.h"
 #include "model/ModelHistory.h"
+#include "platform/ui/WinUser.h"
 #include "tests/files/ImportTestShapes.h"
+#include "view/CGLDrawView.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
@@ -74,4 +76,49 @@ TEST(CDrawingImport, AddImportToModelWithOneUndoStep) {
     EXPECT_EQ(model.GetGroupMap().size(), 1u);
     box = model.GetModelMinBox();
     EXPECT_NEAR(box.getMinX(), -5, 1e-3);
+}
+
+TEST(CDrawingImport, AddImportToViewCentresThenPlacesBelowWithOneUndoStep) {
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = &DefWindowProcW;
+    wc.lpszClassName = L"ImportTestCanvas";
+    RegisterClassExW(&wc);
+    HWND canvas =
+        CreateWindowExW(0, L"ImportTestCanvas", L"", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(canvas, nullptr);
+    CGLDrawView view;
+    CDrawingImport import;
+    std::vector<ImportContour> first = {Square(500, 500, 100)};
+    EXPECT_FALSE(import.AddImportToView(&view, first, false));  // no drawing yet
+    EXPECT_EQ(first.size(), 1u);
+    ASSERT_EQ(view.InitOpenGL(canvas, false, true, true, false), 1);
+    const std::size_t filmEntries = view.GetHistory().size();
+    std::vector<ImportContour> empty;
+    EXPECT_FALSE(import.AddImportToView(&view, empty, false));
+
+    ASSERT_TRUE(import.AddImportToView(&view, first, false));
+    EXPECT_TRUE(first.empty());
+    BoundBox box = view.GetModelMinBox();
+    EXPECT_NEAR(box.getMinX(), -50, 1e-3);
+    EXPECT_NEAR(box.getMaxY(), 50, 1e-3);
+    EXPECT_EQ(view.GetHistory().size(), filmEntries + 1);
+
+    std::vector<ImportContour> second = {Square(0, 0, 20)};
+    ASSERT_TRUE(import.AddImportToView(&view, second, false));
+    EXPECT_EQ(view.GetModel()->GetGroupMap().size(), 2u);
+    EXPECT_EQ(view.GetHistory().size(), filmEntries + 2);
+    box = view.GetModelMinBox();
+    EXPECT_NEAR(box.getMinY(), -50 - 50 - 20, 1e-3);
+    EXPECT_NEAR(box.getMinX(), -50, 1e-3);
+    EXPECT_EQ(view.UnDo(), 1);  // the one step takes the second import back out
+    EXPECT_EQ(view.GetModel()->GetGroupMap().size(), 1u);
+
+    std::vector<ImportContour> third = {Square(300, 300, 10)};
+    ASSERT_TRUE(import.AddImportToView(&view, third, true));
+    EXPECT_EQ(view.GetModel()->GetGroupMap().size(), 1u);
+    EXPECT_EQ(view.GetHistory().size(), 1u);  // the cleared history holds the import only
+    box = view.GetModelMinBox();
+    EXPECT_NEAR(box.getMinX(), -5, 1e-3);
+    view.DestroyOpenGL();
+    DestroyWindow(canvas);
 }

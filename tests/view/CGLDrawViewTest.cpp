@@ -4,6 +4,7 @@
 #include "view/GLViewOperation.h"
 #include "view/ToolFactory.h"
 #include "view/frame/CGLDrawFrame.h"
+#include "view/frame/TipsText.h"
 
 #include "model/CGLCurveModel.h"
 #include "model/SegmentLabels.h"
@@ -11,12 +12,12 @@
 #include "platform/ui/WinUser.h"
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -125,6 +126,7 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy) {
     view.GetCarFilmSize(w, l);
     EXPECT_DOUBLE_EQ(w, 1520.0);
     EXPECT_DOUBLE_EQ(l, 15000.0);
+    EXPECT_EQ(view.GetHistory().size(), 1u);
     view.GetModel()->AddCurveGroup(CGLCurveGroup(), false);
     DestroyWindow(canvas);
     canvas = nullptr;
@@ -136,10 +138,49 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy) {
     EXPECT_NE(view.GetCurrentTool(), nullptr);
     view.CreateGLCurve(CreateObject::Circle);  // a kind without a tool yet
     EXPECT_EQ(view.GetCurrentTool(), nullptr);
-    // The first history entry is the default film's; it needs the editor's history.
-    if (view.GetHistory().empty())
-        GTEST_SKIP() << "the model editor records no history entries yet";
+    // The first history entry is the default film's.
     EXPECT_EQ(view.GetHistory().size(), 1u);
+}
+
+// A one-domain piece over the rectangle.
+CGLCurveGroup PieceOf(float x0, float y0, float x1, float y1, bool selected) {
+    CGLCurveGroup piece;
+    piece.AddDomain2Group(DomainOf(Rect(x0, y0, x1, y1)));
+    piece.SetSelected(selected);
+    return piece;
+}
+
+TEST_F(DrawViewTest, UndoRedoAndClipboardStringThroughTheView) {
+    EXPECT_EQ(view.UnDo(), 0);  // no model editor yet
+    EXPECT_FALSE(view.OpenString2SelectedGroupCurve("x"));
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 100, 50, true), false));
+    view.AddHistory(0);
+    ASSERT_EQ(view.GetHistory().size(), 2u);
+    EXPECT_EQ(view.UnDo(), 1);
+    EXPECT_TRUE(view.IsEmpty());
+    EXPECT_EQ(view.ReDo(), 1);
+    EXPECT_FALSE(view.IsEmpty());
+    EXPECT_EQ(view.ReDo(), 0);  // nothing further
+
+    std::string archive = "unchanged";
+    view.SaveSelectedGroupCurve2String(archive);
+    EXPECT_EQ(archive, "unchanged");  // the clipboard is empty
+    view.SelectAllModelSelected();
+    view.GetModel()->CopySelectedGroup();
+    view.SaveSelectedGroupCurve2String(archive);
+    ASSERT_NE(archive, "unchanged");
+
+    DestroyWindow(canvas);
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_FALSE(view.OpenString2SelectedGroupCurve(""));
+    EXPECT_EQ(view.GetModel()->groupOperation, 0);
+    ASSERT_TRUE(view.OpenString2SelectedGroupCurve(archive));
+    EXPECT_EQ(view.GetModel()->clipboardGroups.size(), 1u);
+    EXPECT_EQ(view.GetModel()->groupOperation, 2);  // clipboard placement
+
+    view.SetHistory({{0, "a"}, {0, "b"}});
+    EXPECT_EQ(view.GetHistory().size(), 2u);
 }
 
 TEST_F(DrawViewTest, LayoutButtonClickOnlyOnTheSamePixel) {
@@ -261,13 +302,37 @@ TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine) {
 }
 
 TEST_F(DrawViewTest, StatusLineInMillimetreAndInch) {
-    ASSERT_NE(Open(), nullptr);
-    view.DrawScene();
-    // Texts of missing tips read "NoName".
-    view.SetUnit(1);
-    view.SetTransStep(1);
-    view.DrawScene();
-    SUCCEED();
+    const TipsLanguageMap heldTips = tipDictionary;
+    tipDictionary = {{L"CSM_MoveDet", L"Step "},  {L"CSM_MoveTimes", L" mm"},    {L"CSM_MoveTimesInch", L" in"},
+                     {L"CSM_FilmSize", L"Film "}, {L"CSM_SelectSize", L"Size "}, {L"CSM_SelectNum", L"Count "}};
+    struct Case {
+        int unit;
+        double step, filmWidth, filmLength;  // in the display unit
+        bool withPiece;                      // a selected piece 254 by 127 mm
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {0, 5, 1520, 15000, false, L"Step 5.00 mm       Film 1520.00 × 15000.00mm       "},
+        {2, 0.5, 60, 590, false, L"Step 0.50 in       Film 60.00 × 590.00in       "},
+        {0, 2, 1520, 15000, true,
+         L"Step 2.00 mm       Film 1520.00 × 15000.00mm       Size 127.00 × 254.00mm       Count 1       "},
+        {2, 1, 60, 590, true,
+         L"Step 1.00 in       Film 60.00 × 590.00in       Size 5.00 × 10.00in       Count 1       "},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(Open(), nullptr);
+        view.SetUnit(c.unit);
+        view.SetCarFilmSize(c.filmWidth, c.filmLength);
+        view.SetTransStep(c.step);
+        if (c.withPiece) {
+            ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 254, 127, true), false));
+        }
+        EXPECT_EQ(view.BuildStatusLine(), c.line) << c.unit << " " << c.withPiece;
+        EXPECT_EQ(view.DrawScene(), 1);
+        DestroyWindow(canvas);
+        canvas = nullptr;
+    }
+    tipDictionary = heldTips;
 }
 
 TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece) {
@@ -296,12 +361,44 @@ TEST_F(DrawViewTest, DrawSceneShowsBackgroundFilmAndPiece) {
     const auto piecePixel = at(w / 2, 84);
     EXPECT_GT(piecePixel[0], piecePixel[2]);  // the conflict colour is red
     std::filesystem::create_directories("view_pictures");
-    if (FILE* out = std::fopen("view_pictures/DrawScene.ppm", "wb")) {
-        std::fprintf(out, "P6 %d %d 255\n", w, h);
-        for (std::size_t i = 0; i < rgba.size(); i += 4)
-            std::fwrite(&rgba[i], 1, 3, out);
-        std::fclose(out);
-    }
+    EXPECT_NE(stbi_write_png("view_pictures/DrawScene.png", w, h, 4, rgba.data(), w * 4), 0);
+}
+
+TEST_F(DrawViewTest, SelectedPiecesFollowADragUnselectedStay) {
+    ASSERT_NE(Open(false, true, 400, 200), nullptr);
+    view.UpdateViewRect(true);
+    // 15300 mm across 400 pixels, x 0 on column 200: the left piece spans columns 95..148,
+    // the right one 252..305, both on row 84.
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(-4000, -300, -2000, 300, false), false));
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(2000, -300, 4000, 300, false), false));
+    const std::array<int, 3> film{215, 215, 215};
+    auto shown = [&](int x) {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(ReadWindowPixels(canvas, w, h, rgba));
+        const std::uint8_t* p = &rgba[(84u * w + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    ASSERT_EQ(view.DrawScene(), 1);
+    EXPECT_NE(shown(110), film);
+    EXPECT_EQ(shown(175), film);
+    EXPECT_NE(shown(280), film);
+
+    view.LButtonDown(MK_LBUTTON, 121, 84);  // selects the left piece and starts its move
+    ASSERT_TRUE(view.IsGroupSelected());
+    view.MouseMove(MK_LBUTTON, 161, 84);
+    EXPECT_EQ(shown(175), film);  // no repaint yet, nothing moved on screen
+    ASSERT_EQ(view.DrawScene(), 1);
+    EXPECT_EQ(shown(110), film);
+    EXPECT_NE(shown(175), film);
+    EXPECT_NE(shown(280), film);
+
+    view.LButtonUp(0, 161, 84);  // the release moves the piece by the drag, once
+    view.CancelSelectedGroup(false);
+    ASSERT_EQ(view.DrawScene(), 1);
+    EXPECT_EQ(shown(110), film);
+    EXPECT_NE(shown(175), film);
+    EXPECT_EQ(shown(230), film);
 }
 
 TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns) {
