@@ -406,10 +406,12 @@ int CGLCurveModel::SetDamainDisplayName(const std::wstring& a, const std::wstrin
     return 1;
 }
 
-bool CGLCurveModel::isAllOuterCurveClose() {
-    GroupLock lock(*this);
-    for (auto& [id, group] : groupMap) {
-        if (group.IsInCarFilmRect(frame) != 1)
+namespace {
+
+// True when every outer curve of the pieces that pass keep is closed.
+template <typename Keep> bool OuterCurvesClosed(CurveModelServices::GroupMap& groups, Keep keep) {
+    for (auto& [id, group] : groups) {
+        if (!keep(group))
             continue;
         std::vector<CGLCurve*> outers;
         group.GetOuterCurve(outers);
@@ -421,19 +423,16 @@ bool CGLCurveModel::isAllOuterCurveClose() {
     return true;
 }
 
+}  // namespace
+
+bool CGLCurveModel::isAllOuterCurveClose() {
+    GroupLock lock(*this);
+    return OuterCurvesClosed(groupMap, [this](CGLCurveGroup& group) { return group.IsInCarFilmRect(frame) == 1; });
+}
+
 bool CGLCurveModel::isAllSelectOuterCurveClosed() {
     GroupLock lock(*this);
-    for (auto& [id, group] : groupMap) {
-        if (!group.IsSelected())
-            continue;
-        std::vector<CGLCurve*> outers;
-        group.GetOuterCurve(outers);
-        for (CGLCurve* outer : outers) {
-            if (!outer->IsClosed())
-                return false;
-        }
-    }
-    return true;
+    return OuterCurvesClosed(groupMap, [](CGLCurveGroup& group) { return group.IsSelected(); });
 }
 
 bool CGLCurveModel::hasOverlap() {
