@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -513,5 +514,57 @@ TEST_F(DrawViewTest, ClickKeyAndPaintThroughTheDriverAndMessageLoop) {
     DestroyWindow(hwnd);
     driver.PumpUntilIdle();
     EXPECT_EQ(view.GetModel(), nullptr);
+}
+
+TEST_F(DrawViewTest, GroupEditWrappersResetTheStaleOperationAndRecordHistory) {
+    // Without a model editor nothing happens.
+    EXPECT_EQ(view.SetSegPtByDet(10), -1);
+    EXPECT_EQ(view.MergeSelectedCurveGroup(), 0);
+    EXPECT_FALSE(view.IsDelFeatureHoleSelected());
+    view.CopySelectedGroup();
+
+    const int stale = 7;  // an operation flag left over from an earlier edit
+    struct Case {
+        const char* name;
+        bool selected;  // the one piece
+        std::function<int(CGLDrawView&)> call;
+        int result;
+        int operationAfter;
+        std::size_t historyAdded;
+    };
+    const Case cases[] = {
+        {"mirror, nothing selected", false, [](CGLDrawView& v) { return v.EnterMirrorSelectedCurveDomain(), 0; }, 0, 0,
+         0},
+        {"mirror", true, [](CGLDrawView& v) { return v.EnterMirrorSelectedCurveDomain(), 0; }, 0, 1, 0},
+        {"copy, nothing selected", false, [](CGLDrawView& v) { return v.CopySelectedGroup(), 0; }, 0, 0, 0},
+        {"copy", true, [](CGLDrawView& v) { return v.CopySelectedGroup(), 0; }, 0, 2, 0},
+        {"delete features", true, [](CGLDrawView& v) { return v.EnterDelFeatureOperation(), 0; }, 0, 4, 0},
+        {"align to side 3", true, [](CGLDrawView& v) { return v.AlignGroupInCarFilm(3, false); }, 0, 0, 0},
+        {"reduce points", true, [](CGLDrawView& v) { return v.ReducePoint(true), 0; }, 0, stale, 1},
+        {"one domain", true, [](CGLDrawView& v) { return int(v.IsOneGroupWithOneDomainSelected()); }, 1, stale, 0},
+        {"no car type", true, [](CGLDrawView& v) { return int(v.HasCarTypeCurve()); }, 0, stale, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(Open(), nullptr);
+        ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 100, 50, c.selected), false));
+        view.GetModel()->groupOperation = stale;
+        const std::size_t historyBefore = view.GetHistory().size();
+        EXPECT_EQ(c.call(view), c.result) << c.name;
+        EXPECT_EQ(view.GetModel()->groupOperation, c.operationAfter) << c.name;
+        EXPECT_EQ(view.GetHistory().size() - historyBefore, c.historyAdded) << c.name;
+        DestroyWindow(canvas);
+        canvas = nullptr;
+    }
+
+    // The name setter and getter show the names first.
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 100, 50, true), false));
+    view.SetDisplayFont(false);
+    EXPECT_EQ(view.SetDamainDisplayName(L"door", L"left"), 1);
+    EXPECT_TRUE(view.IsDisplayFont());
+    std::wstring a, b;
+    EXPECT_EQ(view.GetDamainDisplayName(a, b), 1);
+    EXPECT_EQ(a, L"door");
+    EXPECT_EQ(b, L"left");
 }
 }  // namespace
