@@ -22,6 +22,7 @@ class CGLCurveDomain;
 class CGLCurveModel;
 class CGLDrawFrame;
 class GLViewOperation;
+struct GroupTriMesh;
 
 // The picker of the next piece to cut in nearest mode (the plotter text's, which sits
 // above the view): from, direction, the (used, entry index) candidates, the (key, domain)
@@ -154,6 +155,47 @@ public:
     bool GetSelectedGroupSize(double& w, double& h, double& x, double& y);
     void GetUsefullDataSize(float& w, float& h, bool selectedOnly);
     void GetCuttingDataSize(float& w, float& h);
+
+    // ---- group edits of the model editor (view's thread) ----
+
+    void GetTriMesh(std::vector<GroupTriMesh>& out);
+    void ReducePoint(bool allGroups);
+    int GetSelectedCurveSegNum();
+    int MergeSelectedCurveGroup();
+    void SplitSelectedCurveGroup(int unused);
+    // The pieces outside the film removed, then the statuses: on a status thread or inline.
+    void RemoveOutCarFilmGroup(bool onThread);
+    // Side 1 aligns to corner 0, side 2 to corner 1; 0 for any other side.
+    int AlignGroupInCarFilm(int side, bool refuseCarType);
+    void EnterAddCurvePt();
+    void EnterCutCurveDomain();
+    void EnterDelFeatureOperation();
+    void EnterMirrorSelectedCurveDomain();
+    int XorCurveDomain();
+    int IntersectionCurveDomain();
+    void CopySelectedGroup();
+    void CutSelectedGroup();
+    void PasteSelectedGroup();
+    int OffsetCurveOperation(double distance, bool positive, bool wholeCurves, bool holes);
+    void DeleteCurveSegOperation();
+    void ScaleSelectedGroup(double sx, double sy, double cx, double cy);
+    void TranslateAllModel(double dx, double dy);
+    // 1 done, -1 not exactly one domain selected, 0 otherwise; both show the names first.
+    int SetDamainDisplayName(const std::wstring& a, const std::wstring& b);
+    int GetDamainDisplayName(std::wstring& a, std::wstring& b);
+    bool IsOneGroupWithOneDomainSelected();
+    bool IsCurveSegSelected();
+    bool IsCarTypeCurveSelected();
+    bool IsCarTypeCurveInCarFilm();
+    bool HasCarTypeCurve();
+    bool IsDelFeatureHoleSelected();
+    int delAllEqualGLCurveData();
+    void setOpenProjectCurve(bool set);
+    // -1 without model editor.
+    int SetSegPtByDet(double step);
+    bool SetDomainClr(int colour);
+    bool isAllOuterCurveClose();
+    bool isAllSelectOuterCurveClosed();
 
     // The model editor, null before InitOpenGL (for the canvases' hosts and tests).
     CGLCurveModel* GetModel() { return model.get(); }

@@ -9,6 +9,8 @@
 #include "model/CGLCurveModel.h"
 #include "model/SegmentLabels.h"
 #include "platform/gdi/WindowSurface.h"
+#include "platform/ui/UITestDriver.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/WinUser.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -30,48 +33,63 @@ struct CanvasSetup {
     bool showAllGroups;
 };
 
-LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* view = reinterpret_cast<CGLDrawView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+// The messages every test canvas hands to its view as the design window's canvas does;
+// false for a message it leaves to the window's default handling.
+bool ForwardToView(CGLDrawView& view, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
+    const auto flags = static_cast<unsigned>(wParam);
+    result = 0;
     switch (message) {
-    case WM_CREATE: {
+    case WM_SIZE:
+        view.ResizeOpenGL(LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_PAINT:
+        view.DrawScene();
+        return true;
+    case WM_ERASEBKGND:
+        result = 1;
+        return true;
+    case WM_DESTROY:
+        view.DestroyOpenGL();
+        return true;
+    case WM_LBUTTONDOWN:
+        view.LButtonDown(flags, x, y);
+        return true;
+    case WM_LBUTTONUP:
+        view.LButtonUp(flags, x, y);
+        return true;
+    case WM_RBUTTONDOWN:
+        view.RButtonDown(flags, x, y);
+        return true;
+    case WM_RBUTTONUP:
+        view.RButtonUp(flags, x, y);
+        return true;
+    case WM_MOUSEMOVE:
+        view.MouseMove(flags, x, y);
+        return true;
+    case WM_KEYDOWN:
+        result = view.OnKeyDown(flags, LOWORD(lParam), HIWORD(lParam));
+        return true;
+    case WM_KEYUP:
+        result = view.OnKeyUp(flags, LOWORD(lParam), HIWORD(lParam));
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
         const auto* setup = static_cast<const CanvasSetup*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(setup->view));
         return setup->view->InitOpenGL(hwnd, false, setup->workspace, setup->showAllGroups, false) == 1 ? 0 : -1;
     }
-    case WM_SIZE:
-        if (view)
-            view->ResizeOpenGL(LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        if (view)
-            view->DrawScene();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_DESTROY:
-        if (view)
-            view->DestroyOpenGL();
-        return 0;
-    case WM_LBUTTONDOWN:
-        view->LButtonDown(static_cast<unsigned>(wParam), x, y);
-        return 0;
-    case WM_LBUTTONUP:
-        view->LButtonUp(static_cast<unsigned>(wParam), x, y);
-        return 0;
-    case WM_RBUTTONDOWN:
-        view->RButtonDown(static_cast<unsigned>(wParam), x, y);
-        return 0;
-    case WM_RBUTTONUP:
-        view->RButtonUp(static_cast<unsigned>(wParam), x, y);
-        return 0;
-    case WM_MOUSEMOVE:
-        view->MouseMove(static_cast<unsigned>(wParam), x, y);
-        return 0;
-    default:
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    LRESULT result = 0;
+    auto* view = reinterpret_cast<CGLDrawView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (view && ForwardToView(*view, message, wParam, lParam, result))
+        return result;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 // A tool that records what reached it.
@@ -430,5 +448,123 @@ TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns) {
     task.join();
     EXPECT_TRUE(done);
     EXPECT_FALSE(view.IsGroupSelected());
+}
+
+// A canvas window of the toolkit, as the design window's canvas is: the nesting view's
+// set-up, everything else handed to the view.
+class ToolkitCanvas : public CWindowWnd {
+public:
+    explicit ToolkitCanvas(CGLDrawView& view) : view(view) {}
+    int paints = 0;
+    LRESULT lastKeyDown = 0;
+
+protected:
+    LPCTSTR GetWindowClassName() const override { return L"DrawViewToolkitCanvas"; }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CREATE)
+            return view.InitOpenGL(GetHWND(), false, false, true, false) == 1 ? 0 : -1;
+        LRESULT result = 0;
+        if (!ForwardToView(view, message, wParam, lParam, result))
+            return CWindowWnd::HandleMessage(message, wParam, lParam);
+        if (message == WM_PAINT)
+            ++paints;
+        if (message == WM_KEYDOWN)
+            lastKeyDown = result;
+        return result;
+    }
+
+private:
+    CGLDrawView& view;
+};
+
+TEST_F(DrawViewTest, ClickKeyAndPaintThroughTheDriverAndMessageLoop) {
+    CUITestDriver driver;
+    ToolkitCanvas canvas(view);
+    HWND hwnd = driver.Open(&canvas, nullptr, WS_POPUP, 0, 400, 200);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_NE(view.GetModel(), nullptr);
+
+    // The fit asks for a repaint; the loop delivers it.
+    const int paintsBefore = canvas.paints;
+    view.UpdateViewRect(true);
+    driver.PumpUntilIdle();
+    EXPECT_GT(canvas.paints, paintsBefore);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(ReadWindowPixels(hwnd, w, h, rgba));
+    ASSERT_EQ(w, 400);
+    ASSERT_EQ(h, 200);
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(2, h - 2), (std::array<int, 3>{128, 128, 128}));
+    EXPECT_EQ(at(20, 84), (std::array<int, 3>{215, 215, 215}));
+
+    view.CreateGLCurve(CreateObject::Line);
+    RecordingTool::downs = RecordingTool::ups = 0;
+    driver.ClickAt(POINT{100, 100});
+    EXPECT_EQ(RecordingTool::downs, 1);
+    EXPECT_EQ(RecordingTool::ups, 1);
+    ASSERT_NE(view.GetCurrentTool(), nullptr);
+    driver.SendKey(VK_ESCAPE);
+    EXPECT_EQ(canvas.lastKeyDown, 2);
+    EXPECT_EQ(view.GetCurrentTool(), nullptr);
+
+    DestroyWindow(hwnd);
+    driver.PumpUntilIdle();
+    EXPECT_EQ(view.GetModel(), nullptr);
+}
+
+TEST_F(DrawViewTest, GroupEditWrappersResetTheStaleOperationAndRecordHistory) {
+    // Without a model editor nothing happens.
+    EXPECT_EQ(view.SetSegPtByDet(10), -1);
+    EXPECT_EQ(view.MergeSelectedCurveGroup(), 0);
+    EXPECT_FALSE(view.IsDelFeatureHoleSelected());
+    view.CopySelectedGroup();
+
+    const int stale = 7;  // an operation flag left over from an earlier edit
+    struct Case {
+        const char* name;
+        bool selected;  // the one piece
+        std::function<int(CGLDrawView&)> call;
+        int result;
+        int operationAfter;
+        std::size_t historyAdded;
+    };
+    const Case cases[] = {
+        {"mirror, nothing selected", false, [](CGLDrawView& v) { return v.EnterMirrorSelectedCurveDomain(), 0; }, 0, 0,
+         0},
+        {"mirror", true, [](CGLDrawView& v) { return v.EnterMirrorSelectedCurveDomain(), 0; }, 0, 1, 0},
+        {"copy, nothing selected", false, [](CGLDrawView& v) { return v.CopySelectedGroup(), 0; }, 0, 0, 0},
+        {"copy", true, [](CGLDrawView& v) { return v.CopySelectedGroup(), 0; }, 0, 2, 0},
+        {"delete features", true, [](CGLDrawView& v) { return v.EnterDelFeatureOperation(), 0; }, 0, 4, 0},
+        {"align to side 3", true, [](CGLDrawView& v) { return v.AlignGroupInCarFilm(3, false); }, 0, 0, 0},
+        {"reduce points", true, [](CGLDrawView& v) { return v.ReducePoint(true), 0; }, 0, stale, 1},
+        {"one domain", true, [](CGLDrawView& v) { return int(v.IsOneGroupWithOneDomainSelected()); }, 1, stale, 0},
+        {"no car type", true, [](CGLDrawView& v) { return int(v.HasCarTypeCurve()); }, 0, stale, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(Open(), nullptr);
+        ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 100, 50, c.selected), false));
+        view.GetModel()->groupOperation = stale;
+        const std::size_t historyBefore = view.GetHistory().size();
+        EXPECT_EQ(c.call(view), c.result) << c.name;
+        EXPECT_EQ(view.GetModel()->groupOperation, c.operationAfter) << c.name;
+        EXPECT_EQ(view.GetHistory().size() - historyBefore, c.historyAdded) << c.name;
+        DestroyWindow(canvas);
+        canvas = nullptr;
+    }
+
+    // The name setter and getter show the names first.
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(view.GetModel()->AddCurveGroup(PieceOf(0, 0, 100, 50, true), false));
+    view.SetDisplayFont(false);
+    EXPECT_EQ(view.SetDamainDisplayName(L"door", L"left"), 1);
+    EXPECT_TRUE(view.IsDisplayFont());
+    std::wstring a, b;
+    EXPECT_EQ(view.GetDamainDisplayName(a, b), 1);
+    EXPECT_EQ(a, L"door");
+    EXPECT_EQ(b, L"left");
 }
 }  // namespace
