@@ -251,7 +251,7 @@ TEST(DxfReader, HostileCountsAndValues) {
     rlimit old{};
     getrlimit(RLIMIT_AS, &old);
     // Little memory: the count would need gigabytes.
-    rlimit low = old;
+    [[maybe_unused]] rlimit low = old;
     low.rlim_cur = std::min<rlim_t>(old.rlim_cur, rlim_t(3) << 30);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     const bool limited = false;  // the sanitizers' shadow memory needs the address space
