@@ -219,14 +219,26 @@ bool CProjectDataMess::OpenList(std::istream& stream) {
     });
 }
 
-bool CProjectDataMess::SaveProjectDataFile(const std::vector<CProjectData>& records, const std::string& path) {
-    if (records.empty() || path.empty())
-        return false;
-    SetProjectDataList(records);
+bool CProjectDataMess::SaveListToFile(const std::string& path) {
     if (m_block->records.empty())
         return false;
     std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
     return file && SaveList(file);
+}
+
+bool CProjectDataMess::SaveListToString(std::string& out) {
+    std::stringstream stream = BinaryStringStream();
+    if (m_block->records.empty() || !SaveList(stream))
+        return false;
+    out = stream.str();
+    return true;
+}
+
+bool CProjectDataMess::SaveProjectDataFile(const std::vector<CProjectData>& records, const std::string& path) {
+    if (records.empty() || path.empty())
+        return false;
+    SetProjectDataList(records);
+    return SaveListToFile(path);
 }
 
 bool CProjectDataMess::SaveProjectDataFile(const std::string& name, const std::map<std::string, CProjectData>& records,
@@ -234,10 +246,7 @@ bool CProjectDataMess::SaveProjectDataFile(const std::string& name, const std::m
     if (records.empty() || path.empty())
         return false;
     SetProjectDataList(name, records);
-    if (m_block->records.empty())
-        return false;
-    std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
-    return file && SaveList(file);
+    return SaveListToFile(path);
 }
 
 bool CProjectDataMess::SaveProjectData2String(const std::vector<CProjectData>& records, std::string& out) {
@@ -245,11 +254,7 @@ bool CProjectDataMess::SaveProjectData2String(const std::vector<CProjectData>& r
     if (records.empty())
         return false;
     SetProjectDataList(records);
-    std::stringstream stream = BinaryStringStream();
-    if (m_block->records.empty() || !SaveList(stream))
-        return false;
-    out = stream.str();
-    return true;
+    return SaveListToString(out);
 }
 
 bool CProjectDataMess::SaveProjectData2String(const std::string& name,
@@ -258,11 +263,7 @@ bool CProjectDataMess::SaveProjectData2String(const std::string& name,
     if (records.empty())
         return false;
     SetProjectDataList(name, records);
-    std::stringstream stream = BinaryStringStream();
-    if (m_block->records.empty() || !SaveList(stream))
-        return false;
-    out = stream.str();
-    return true;
+    return SaveListToString(out);
 }
 
 bool CProjectDataMess::OpenProjectDataFile(const std::string& path, std::vector<CProjectData>& records) {

@@ -63,6 +63,9 @@ private:
     bool GetProjectDataList(std::vector<CProjectData>& records);
     bool GetProjectDataList(std::string& name, std::map<std::string, CProjectData>& records);
     bool SaveList(std::ostream& out);
+    // The held list into a file or a string; false when it is empty or cannot be written.
+    bool SaveListToFile(const std::string& path);
+    bool SaveListToString(std::string& out);
     bool OpenList(std::istream& in);
 
     std::unique_ptr<Block> m_block;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-int DxfImportFuzzOne(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto blocks = ReadDxfText(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!blocks)
         return 0;
@@ -17,8 +17,4 @@ int DxfImportFuzzOne(const uint8_t* data, size_t size) {
     CollectDxfContours(*blocks, contours);
     CDrawingImport().BuildImportLoops(contours, BoundBox());
     return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return DxfImportFuzzOne(data, size);
 }

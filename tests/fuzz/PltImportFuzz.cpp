@@ -6,13 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-int PltImportFuzzOne(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ImportContour> contours;
     PltReader::FromText(std::string_view(reinterpret_cast<const char*>(data), size)).ReadContours(contours, 0.05);
     CDrawingImport().BuildImportLoops(contours, BoundBox());
     return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return PltImportFuzzOne(data, size);
 }
