@@ -142,6 +142,16 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         if (entries[k].area > 0.0)
             boxes.insert(geos::geom::Envelope(c.GetBoxMin().x, c.GetBoxMax().x, c.GetBoxMin().y, c.GetBoxMax().y), k);
     }
+    // Each contour's polygon is built once, when it is first needed as outer or candidate.
+    std::vector<std::unique_ptr<geos::geom::Polygon>> polygons(entries.size());
+    std::vector<bool> built(entries.size(), false);
+    const auto polygonOf = [&](size_t k) -> const geos::geom::Polygon* {
+        if (!built[k]) {
+            polygons[k] = ContourToPolygon(contours[static_cast<size_t>(entries[k].index)].GetPoints(), false);
+            built[k] = true;
+        }
+        return polygons[k].get();
+    };
     std::vector<size_t> later;
     for (size_t k = 0; k < entries.size(); ++k) {
         NestEntry& e = entries[k];
@@ -156,7 +166,7 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         ImportContour& outerContour = contours[static_cast<size_t>(e.index)];
         outerContour.SetOuter(1);
         ImportGroup group{e.index};
-        const auto outerPolygon = ContourToPolygon(outerContour.GetPoints(), false);
+        const geos::geom::Polygon* outerPolygon = polygonOf(k);
         if (outerPolygon) {
             later.clear();
             // A little slack: the boxes are single precision.
@@ -168,23 +178,23 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
                     later.push_back(f);
             });
             std::sort(later.begin(), later.end());
-            std::vector<std::unique_ptr<geos::geom::Polygon>> holes;
+            std::vector<const geos::geom::Polygon*> holes;
             for (size_t f : later) {
                 NestEntry& candidate = entries[f];
                 if (candidate.flag != NestEntry::kFree || !(candidate.area > 0.0))
                     continue;
-                auto polygon = ContourToPolygon(contours[static_cast<size_t>(candidate.index)].GetPoints(), false);
+                const geos::geom::Polygon* polygon = polygonOf(f);
                 if (!polygon)
                     continue;
                 try {
-                    if (!outerPolygon->covers(polygon.get()))
+                    if (!outerPolygon->covers(polygon))
                         continue;
-                    if (outerPolygon->equals(polygon.get())) {
+                    if (outerPolygon->equals(polygon)) {
                         candidate.flag = NestEntry::kDuplicate;
                         continue;
                     }
                     const bool duplicateHole = std::any_of(holes.begin(), holes.end(), [&](const auto& hole) {
-                        return hole->covers(polygon.get()) && hole->equals(polygon.get());
+                        return hole->covers(polygon) && hole->equals(polygon);
                     });
                     if (duplicateHole) {
                         candidate.flag = NestEntry::kDuplicate;
@@ -192,7 +202,7 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
                     }
                     candidate.flag = NestEntry::kTaken;
                     group.push_back(candidate.index);
-                    holes.push_back(std::move(polygon));
+                    holes.push_back(polygon);
                 } catch (const std::exception& error) {
                     ReportGeosError(error);
                 }
