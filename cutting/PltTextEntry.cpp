@@ -1,5 +1,7 @@
 #include "cutting/PltTextEntry.h"
 
+#include "cutting/CutPathPreparation.h"
+
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveGroup.h"
@@ -153,4 +155,5 @@ void WritePltTextOfFilm(CGLCurveModel* model, const NearestDomainPicker& picker,
 
 void RegisterViewPltText() {
     CGLDrawView::SetPltTextWriter(&WritePltTextOfFilm);
+    CGLDrawView::SetLoopStartFinder(&FindLoopStartPt);
 }

@@ -33,6 +33,6 @@ using NearestDomainPicker = std::function<bool(
 void WritePltTextOfFilm(CGLCurveModel* model, const NearestDomainPicker& picker, int stop, std::string& out,
                         double segment, double endOffset, double startOffset, int dialectCode, double sx, double sy);
 
-// Hands WritePltTextOfFilm to the drawing views (CGLDrawView::Curve2PLTString); call once
-// at start-up, beside RegisterPltGenerators.
+// Hands WritePltTextOfFilm and FindLoopStartPt to the drawing views (Curve2PLTString and
+// its nearest order); call once at start-up, beside RegisterPltGenerators.
 void RegisterViewPltText();

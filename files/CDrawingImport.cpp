@@ -3,6 +3,7 @@
 #include "files/ContourJoiner.h"
 #include "files/DxfReader.h"
 #include "files/PltReader.h"
+#include "files/SvgReader.h"
 #include "foundation/TextConvert.h"
 #include "geometry/BoundBox.h"
 #include "geometry/GeomCurve.h"
@@ -18,6 +19,8 @@ namespace {
 
 // The tolerance handed to the PLT reader (which does not use it).
 constexpr double kPltTolerance = 0.05;
+// Largest distance of a flattened SVG curve from its chords, millimetres.
+constexpr double kSvgTolerance = 0.05;
 // Converted points closer than this on every axis to the last kept one are left out.
 constexpr double kPointMergeDistance = 0.0001;
 
@@ -49,6 +52,13 @@ bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportC
     DiscretizeDxfBlocks(*blocks);
     CollectDxfContours(*blocks, contours, 0.0);
     return true;
+}
+
+bool CDrawingImport::ImportSvgFile(const std::wstring& path, std::vector<ImportContour>& contours) {
+    if (path.empty())
+        return false;
+    SvgReader reader(WStringToString(path));
+    return reader.ReadContours(contours, kSvgTolerance);
 }
 
 bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours) {

@@ -30,6 +30,8 @@ public:
     // no contour came out.
     bool ImportDxfFile(const std::wstring& path, std::vector<ImportContour>& contours,
                        CProgress::ProgressCallback progress = nullptr);
+    // False for an empty path, a file that cannot be read or one without any shape.
+    bool ImportSvgFile(const std::wstring& path, std::vector<ImportContour>& contours);
     // False for an empty path or when the file holds no stroke.
     bool ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours);
 

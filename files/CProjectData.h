@@ -58,4 +58,6 @@ public:
     std::string extraText3;
     // The "usestatus" number of the last JSON read (-1 when it had none); no file stores it.
     int useStatusNumber = -1;
+    // The file-link id of the user drawing a tab was opened from (UTF-8); no file stores it.
+    std::string userDrawUrlId;
 };

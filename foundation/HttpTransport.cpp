@@ -1,5 +1,7 @@
 #include "foundation/HttpTransport.h"
 
+#include "foundation/SystemPath.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -143,8 +145,10 @@ bool AddFields(curl_mime* form, const HttpFormFields& fields) {
     return true;
 }
 
-// The library reads the file, names the part after it and picks the content type.
-bool AddFilePart(curl_mime* form, const std::string& path) {
+// The library reads the file at the path's file-system form, names the part after its last
+// component and picks the content type.
+bool AddFilePart(curl_mime* form, const std::string& ansiPath) {
+    const std::string path = SystemPathOfAnsi(ansiPath);
     curl_mimepart* part = curl_mime_addpart(form);
     return part && curl_mime_name(part, "file") == CURLE_OK && curl_mime_filedata(part, path.c_str()) == CURLE_OK;
 }
@@ -167,7 +171,7 @@ bool AddBuffers(curl_mime* form, const HttpBuffers& buffers, const char* fileNam
 // Runs one multipart POST; `build` adds the parts to the form.
 template <typename Build>
 int Upload(const std::string& url, const HttpHeaderLines& headers, const HeaderList& headerList, std::string& response,
-           Build build) {
+           HttpExchange& exchange, Build build) {
     if (!HeaderLinesAreWhole(headers)) {
         std::cerr << "header line with a line break refused" << std::endl;
         return -1;
@@ -186,10 +190,9 @@ int Upload(const std::string& url, const HttpHeaderLines& headers, const HeaderL
     MimeForm form(curl_mime_init(handle.get()));
     bool ready = form && build(form.get());
     if (ready) {
-        AnswerSink sink{response, answerLimitSetting.load()};
+        AnswerSink sink{response, AnswerLimit(exchange)};
         SetCommonOptions(handle.get(), sink, 0);
         curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, form.get());
-        HttpExchange exchange;
         ready = Perform(handle.get(), sink, exchange) == CURLE_OK && exchange.status < kFirstErrorStatus;
     }
     if (!ready) {
@@ -335,15 +338,27 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
 
 int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
                    std::string& response, const HttpHeaderLines& headers) {
+    HttpExchange exchange;
+    return HttpUploadFile(url, filePath, fields, response, headers, exchange);
+}
+
+int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
+                   std::string& response, const HttpHeaderLines& headers, HttpExchange& exchange) {
     const HeaderList headerList = MakeHeaderList(headers);
-    return Upload(url, headers, headerList, response,
+    return Upload(url, headers, headerList, response, exchange,
                   [&](curl_mime* form) { return AddFields(form, fields) && AddFilePart(form, filePath); });
 }
 
 int HttpUploadFiles(const std::string& url, const std::vector<std::string>& filePaths, const HttpHeaderLines& headers,
                     const std::string& data, std::string& response) {
+    HttpExchange exchange;
+    return HttpUploadFiles(url, filePaths, headers, data, response, exchange);
+}
+
+int HttpUploadFiles(const std::string& url, const std::vector<std::string>& filePaths, const HttpHeaderLines& headers,
+                    const std::string& data, std::string& response, HttpExchange& exchange) {
     const HeaderList headerList = MakeHeaderList(headers);
-    return Upload(url, headers, headerList, response, [&](curl_mime* form) {
+    return Upload(url, headers, headerList, response, exchange, [&](curl_mime* form) {
         if (!AddTextField(form, "data", data)) {
             return false;
         }
@@ -358,24 +373,43 @@ int HttpUploadFiles(const std::string& url, const std::vector<std::string>& file
 
 int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, const std::string& data,
                           std::string& response, const HttpHeaderLines& headers) {
+    HttpExchange exchange;
+    return HttpUploadAttachments(url, buffers, data, response, headers, exchange);
+}
+
+int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, const std::string& data,
+                          std::string& response, const HttpHeaderLines& headers, HttpExchange& exchange) {
     const HeaderList headerList = MakeHeaderList(headers);
-    return Upload(url, headers, headerList, response, [&](curl_mime* form) {
+    return Upload(url, headers, headerList, response, exchange, [&](curl_mime* form) {
         return AddTextField(form, "data", data) && AddBuffers(form, buffers, "NoName.limg");
     });
 }
 
 int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, const std::string& data,
                          std::string& response, const HttpHeaderLines& headers) {
+    HttpExchange exchange;
+    return HttpUploadThumbnails(url, buffers, data, response, headers, exchange);
+}
+
+int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, const std::string& data,
+                         std::string& response, const HttpHeaderLines& headers, HttpExchange& exchange) {
     const HeaderList headerList = MakeHeaderList(headers);
-    return Upload(url, headers, headerList, response, [&](curl_mime* form) {
+    return Upload(url, headers, headerList, response, exchange, [&](curl_mime* form) {
         return AddTextField(form, "data", data) && AddBuffers(form, buffers, "NoName.kimg");
     });
 }
 
 int HttpUploadNamedBuffer(const std::string& url, const std::string& fileName, const std::string& buffer,
                           const HttpFormFields& fields, std::string& response, const HttpHeaderLines& headers) {
+    HttpExchange exchange;
+    return HttpUploadNamedBuffer(url, fileName, buffer, fields, response, headers, exchange);
+}
+
+int HttpUploadNamedBuffer(const std::string& url, const std::string& fileName, const std::string& buffer,
+                          const HttpFormFields& fields, std::string& response, const HttpHeaderLines& headers,
+                          HttpExchange& exchange) {
     const HeaderList headerList = MakeHeaderList(headers, nullptr, "Expect:");
-    return Upload(url, headers, headerList, response, [&](curl_mime* form) {
+    return Upload(url, headers, headerList, response, exchange, [&](curl_mime* form) {
         return AddFields(form, fields) && AddBufferPart(form, fileName, buffer) && AddTextField(form, "end", "end");
     });
 }

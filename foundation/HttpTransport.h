@@ -62,22 +62,36 @@ bool HttpGet(const std::string& url, std::string& response);
 bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchange);
 
 // Multipart uploads: 0 on success, -1 on any failure (an answer status of 400 or above too).
+// Local files are named by paths in the ANSI code page; they are opened at their file-system
+// form (SystemPathOfAnsi) and the part takes that form's last component as its file name.
+// The forms with an exchange take its answer limit and report the answer's status.
 // Fields in name order, then the part "file" read from the local file.
 int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
                    std::string& response, const HttpHeaderLines& headers);
+int HttpUploadFile(const std::string& url, const std::string& filePath, const HttpFormFields& fields,
+                   std::string& response, const HttpHeaderLines& headers, HttpExchange& exchange);
 // The field "data", then one part "file" per local file, in list order.
 int HttpUploadFiles(const std::string& url, const std::vector<std::string>& filePaths, const HttpHeaderLines& headers,
                     const std::string& data, std::string& response);
+int HttpUploadFiles(const std::string& url, const std::vector<std::string>& filePaths, const HttpHeaderLines& headers,
+                    const std::string& data, std::string& response, HttpExchange& exchange);
 // The field "data", then per buffer a part "file" named "NoName.limg" and the field "end".
 int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, const std::string& data,
                           std::string& response, const HttpHeaderLines& headers);
+int HttpUploadAttachments(const std::string& url, const HttpBuffers& buffers, const std::string& data,
+                          std::string& response, const HttpHeaderLines& headers, HttpExchange& exchange);
 // As HttpUploadAttachments, with the file name "NoName.kimg".
 int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, const std::string& data,
                          std::string& response, const HttpHeaderLines& headers);
+int HttpUploadThumbnails(const std::string& url, const HttpBuffers& buffers, const std::string& data,
+                         std::string& response, const HttpHeaderLines& headers, HttpExchange& exchange);
 // Fields in name order, then the part "file" with the given name and bytes, then "end".
 // Sends "Expect:" after the caller's lines, so no 100-continue wait.
 int HttpUploadNamedBuffer(const std::string& url, const std::string& fileName, const std::string& buffer,
                           const HttpFormFields& fields, std::string& response, const HttpHeaderLines& headers);
+int HttpUploadNamedBuffer(const std::string& url, const std::string& fileName, const std::string& buffer,
+                          const HttpFormFields& fields, std::string& response, const HttpHeaderLines& headers,
+                          HttpExchange& exchange);
 
 // Letters, digits and "-._~" stay; every other byte (NUL included) becomes %XX.
 void UrlEscape(std::string& text);

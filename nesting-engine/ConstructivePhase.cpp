@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -102,10 +103,16 @@ ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned sta
     processors = std::max(1u, engine.processorCount);
 
     InitSolution(phaseSolution, engine.instances);
-    for (unsigned k = 0; k < processors; ++k)
+    const auto deadline = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(std::clamp(budget, 0.0, 1e6)));
+    for (unsigned k = 0; k < processors; ++k) {
         builders.push_back(std::make_unique<LayoutBuilder>(*engine.nfpGenerator, *engine.occupancy, engine,
                                                            static_cast<int32_t>(this->start),
                                                            static_cast<int32_t>(this->end)));
+        builders.back()->stop = &stopFlag;
+        builders.back()->failed = &engine.runFailed;
+        builders.back()->deadline = deadline;
+    }
 
     initial.order.resize(count);
     std::iota(initial.order.begin(), initial.order.end(), 0);
@@ -132,8 +139,15 @@ void ConstructiveRun::RunBatch(size_t first, size_t size, unsigned forced) {
     std::vector<std::thread> threads;
     for (size_t k = 0; k < size; ++k) {
         records[k] = TrialRecord{builders[k].get(), &candidates[first + k], forced, end};
-        threads.emplace_back(
-            [record = &records[k]] { PlaceOrder(*record->builder, *record->candidate, record->forcedCount); });
+        threads.emplace_back([record = &records[k], failed = &engine.runFailed] {
+            try {
+                PlaceOrder(*record->builder, *record->candidate, record->forcedCount);
+            } catch (const std::bad_alloc&) {
+                record->candidate->value = 0.0;  // nothing to offer
+                record->candidate->placedCount = 0;
+                failed->exchange(1);
+            }
+        });
     }
     for (std::thread& thread : threads)
         thread.join();
@@ -152,7 +166,7 @@ void ConstructiveRun::SeedBeam() {
             std::swap(candidate.order[start], candidate.order[static_cast<size_t>(position)]);
     }
     for (size_t first = 0; first < candidateCount; first += processors) {
-        if (stopFlag.load() != 0 || Remaining() < 0.5)
+        if (stopFlag.load() != 0 || engine.runFailed.load() != 0 || Remaining() < 0.5)
             break;
         const size_t size = std::min<size_t>(processors, candidateCount - first);
         RunBatch(first, size, 1);
@@ -210,7 +224,7 @@ void ConstructiveRun::DeepenState(OrderState& state, int depth) {
             std::swap(candidate.order[position], candidate.order[static_cast<size_t>(found)]);
         }
         for (size_t first = 0; first < levelCount; first += processors) {
-            if (stopFlag.load() != 0)
+            if (stopFlag.load() != 0 || engine.runFailed.load() != 0)
                 break;
             const size_t size = std::min<size_t>(processors, levelCount - first);
             RunBatch(first, size, static_cast<unsigned>(level) + 1);

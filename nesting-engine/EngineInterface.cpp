@@ -49,9 +49,12 @@ unsigned RunThreadCount(unsigned requested) {
 int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap) {
     EngineState& state = State();
     std::lock_guard<std::mutex> lock(state.engineMutex);
+    // A run of this process holds the marker too; that is the busy case, not another engine.
+    if (state.running.load() != 0)
+        return NX_INIT_BUSY;
     if (state.marker.Take() != EngineMarker::Result::Taken)
         return NX_INIT_ENGINE_ALIVE;
-    if (state.running.load() != 0 || state.engine)
+    if (state.engine)
         return NX_INIT_BUSY;
     state.running.exchange(0);
     state.stop.exchange(0);

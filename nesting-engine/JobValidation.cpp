@@ -1,5 +1,6 @@
 #include "nesting-engine/JobValidation.h"
 
+#include "nesting-engine/ClipperPaths.h"
 #include "nesting-engine/CurvePolygon.h"
 #include "nesting-engine/nxe.h"
 
@@ -12,6 +13,12 @@ namespace {
 
 // An outline enclosing less than this (mm²) is degenerate.
 constexpr double kSmallestArea = 1e-6;
+// Units per mm of the shape tests below, and the area (share of the contour's, plus an
+// absolute mm² part) by which a contour may differ from its simple form before it counts as
+// crossing itself or leaving its outline: arcs and rounding leave slivers of that order.
+constexpr double kTestScale = 1000.0;
+constexpr double kShapeShare = 1e-4;
+constexpr double kShapeSlack = 0.01;
 
 JobCheck Refuse(std::string reason) {
     return {false, std::move(reason)};
@@ -22,9 +29,41 @@ bool InRange(double v) {
 }
 
 struct ContourCheck {
-    std::string problem;  // empty when the contour is usable
-    double area = 0.0;    // mm², when usable
+    std::string problem;         // empty when the contour is usable
+    double area = 0.0;           // mm², when usable
+    ClipperLib::Paths region{};  // the enclosed region at kTestScale, when usable
 };
+
+double RegionArea(const ClipperLib::Paths& paths) {
+    double area = 0.0;
+    for (const ClipperLib::Path& path : paths)
+        area += ClipperLib::Area(path);
+    return std::fabs(area) / (kTestScale * kTestScale);
+}
+
+double ShapeSlack(double area) {
+    return kShapeShare * area + kShapeSlack;
+}
+
+// The contour as a Clipper path and the region it encloses. A contour that crosses itself
+// encloses lobes of opposite turn or a loop twice; its signed area then differs from the area
+// it covers.
+bool ContourRegion(const PointDList& points, ClipperLib::Paths& region) {
+    ClipperLib::Path path;
+    path.reserve(points.size());
+    for (const PointD& p : points)
+        path.emplace_back(std::llround(p.x * kTestScale), std::llround(p.y * kTestScale));
+    region.clear();
+    try {
+        ClipperLib::Clipper clipper;
+        clipper.AddPath(path, ClipperLib::ptSubject, true);
+        clipper.Execute(ClipperLib::ctUnion, region, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    } catch (...) {
+        return false;
+    }
+    const double signedArea = std::fabs(ClipperLib::Area(path)) / (kTestScale * kTestScale);
+    return std::fabs(RegionArea(region) - signedArea) <= ShapeSlack(signedArea);
+}
 
 ContourCheck CheckContour(const nx_contour* contour) {
     if (contour == nullptr)
@@ -51,7 +90,10 @@ ContourCheck CheckContour(const nx_contour* contour) {
     }
     if (!std::isfinite(polygon.area) || polygon.area < kSmallestArea)
         return {"degenerate contour"};
-    return {{}, polygon.area};
+    ContourCheck usable{{}, polygon.area, {}};
+    if (!ContourRegion(OutlinePoints(polygon), usable.region))
+        return {"contour crosses itself"};
+    return usable;
 }
 
 }  // namespace
@@ -107,6 +149,11 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
             if (!check.problem.empty())
                 return Refuse(which + "hole: " + check.problem);
             material -= check.area;
+            // What of the hole lies outside the outline: a hole there would free sheet room
+            // that the part itself covers.
+            const double outside = RegionArea(nxe::BooleanOp(ClipperLib::ctDifference, check.region, outline.region));
+            if (outside > ShapeSlack(check.area))
+                return Refuse(which + "hole reaches outside the outline");
         }
         if (material < kSmallestArea)
             return Refuse(which + "holes cover the outline");
@@ -119,5 +166,7 @@ JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*
     }
     if (copies == 0)
         return Refuse("no copies to place");
+    if (ids.size() + sheet->defects.size() > static_cast<size_t>(kMostShapes))
+        return Refuse("more than " + std::to_string(kMostShapes) + " part types and defects");
     return {};
 }

@@ -18,5 +18,8 @@ constexpr double kLargestCoordinate = 100000.0;
 // Ids and copy numbers share one 32-bit placement id, 16 bits each.
 constexpr int kLargestPartId = 65535;
 constexpr int kMostCopies = 65536;
+// Part types with copies and defects together: the engine pairs every two of them, so its
+// no-fit polygon store grows with the square of this count.
+constexpr int kMostShapes = 2000;
 
 JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*>* parts, double gap);

@@ -8,6 +8,8 @@
 #include "nesting-engine/SheetOccupancy.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -35,6 +37,17 @@ struct LayoutBuilder {
                   const std::vector<PartInstance*>& engineInstances, int32_t start, int32_t end);
     LayoutBuilder(const LayoutBuilder&) = delete;
     LayoutBuilder& operator=(const LayoutBuilder&) = delete;
+
+    // A trial ends early, with the parts placed so far, once stop or failed is set or the
+    // deadline has passed. Both flags are set by other threads and read relaxed; null: unused.
+    bool Interrupted() const {
+        return (stop != nullptr && stop->load(std::memory_order_relaxed) != 0) ||
+               (failed != nullptr && failed->load(std::memory_order_relaxed) != 0) ||
+               std::chrono::steady_clock::now() > deadline;
+    }
+    const std::atomic<uint8_t>* stop = nullptr;
+    const std::atomic<uint8_t>* failed = nullptr;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
 
     const NfpGenerator* generator = nullptr;  // not owned
     std::vector<std::unique_ptr<PartInstance>> ownedInstances;

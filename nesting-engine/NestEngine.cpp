@@ -203,6 +203,9 @@ std::vector<PartType*> NestEngine::NfpShapes() const {
 
 bool NestEngine::QueryInto(nx_result& result, bool finalize) {
     std::lock_guard<std::mutex> lock(mutex);
+    // Before the run has placed anything there is no layout to give.
+    if (bestValue <= 0.0 || bestLayout.entries.empty())
+        return false;
     if (!IsBetter(bestValue, bestLength, result.value, result.length))
         return false;
     if (result.placements == nullptr || result.capacity < 0 ||
@@ -215,7 +218,7 @@ bool NestEngine::QueryInto(nx_result& result, bool finalize) {
     int32_t count = 0;
     for (const auto& [key, entry] : bestLayout.entries) {
         nx_placement& placement = result.placements[count++];
-        placement.id = static_cast<int32_t>(key);
+        placement.id = key;
         placement.slot = entry.sheetIndex;
         if (entry.sheetIndex == -1)
             continue;

@@ -9,6 +9,7 @@
 #include "nesting-engine/SheetOccupancy.h"
 #include "nesting-engine/Solution.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,9 @@ public:
     int firstGroupCount = 0;
     int nextInstanceNumber = 0;
     unsigned processorCount = 0;
+    // Set by any thread of the run that could not get memory: every phase then ends at its next
+    // check, leaving the best layout found so far. Cleared when a run starts.
+    std::atomic<uint8_t> runFailed{0};
     std::vector<int64_t> workBuffer;  // final compaction; grows as needed
     std::vector<std::unique_ptr<PartInstance>> compactionInstances;
     std::unordered_map<uint32_t, int> typeOfKey;  // instance key -> type index

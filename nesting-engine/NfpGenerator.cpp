@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <map>
+#include <new>
 #include <thread>
 
 namespace {
@@ -80,7 +81,11 @@ NfpGenerator::~NfpGenerator() {
     Release();
 }
 
-bool NfpGenerator::Generate() {
+bool NfpGenerator::Generate(const std::atomic<uint8_t>* stop) {
+    auto leftOff = [&] {
+        return failed_.load(std::memory_order_relaxed) != 0 ||
+               (stop != nullptr && stop->load(std::memory_order_relaxed) != 0);
+    };
     // The variants every pair needs are built here, before any worker reads the shapes.
     for (const Pair& pair : pairs_) {
         PartType& moving = *pair.moving;
@@ -97,21 +102,46 @@ bool NfpGenerator::Generate() {
     pool.SetThreadMaximum(threadMaximum_);
     pool.SetThreadMinimum(1);
     for (size_t k = 0; k < pairs_.size(); ++k) {
+        if (leftOff()) {
+            // The items not yet queued are left off at once.
+            failed_.exchange(1);
+            pending_.fetch_sub(static_cast<int32_t>(pairs_.size() - k), std::memory_order_release);
+            break;
+        }
         NfpWorkItem& item = items[k];
         item.block = Cell(pairs_[k].fixed->index, pairs_[k].moving->index);
         item.fixed = pairs_[k].fixed;
         item.moving = pairs_[k].moving;
         item.pending = &pending_;
-        // A refused item runs here, so that the pending count still reaches zero.
-        if (!pool.TrySubmit([&item] { NfpPairCallback(&item); })) {
-            NfpPairCallback(&item);
+        // Every item lowers the pending count, computed or left off.
+        auto work = [this, &item, &leftOff] {
+            if (leftOff()) {
+                failed_.exchange(1);
+                item.pending->fetch_sub(1, std::memory_order_release);
+                return;
+            }
+            try {
+                NfpPairCallback(&item);
+            } catch (const std::bad_alloc&) {
+                failed_.exchange(1);
+                item.pending->fetch_sub(1, std::memory_order_release);
+            }
+        };
+        // A refused item runs here.
+        bool queued = false;
+        try {
+            queued = pool.TrySubmit(work);
+        } catch (const std::bad_alloc&) {
+            failed_.exchange(1);
         }
+        if (!queued)
+            work();
     }
     while (pending_.load(std::memory_order_acquire) != 0) {
         std::this_thread::sleep_for(kPollInterval);
     }
     pool.Close();
-    return true;
+    return failed_.load() == 0;
 }
 
 void NfpGenerator::Release() {

@@ -42,8 +42,10 @@ public:
     NfpGenerator(const NfpGenerator&) = delete;
     NfpGenerator& operator=(const NfpGenerator&) = delete;
 
-    // Computes and indexes every NFP; returns true once every pair is done.
-    bool Generate();
+    // Computes and indexes every NFP; returns true once every pair is done. When stop is set,
+    // or a pair cannot get the memory it needs, the pairs not yet begun are left out and the
+    // result is false: the store is then incomplete and must not be used.
+    bool Generate(const std::atomic<uint8_t>* stop = nullptr);
 
     // Frees the store.
     void Release();
@@ -75,6 +77,7 @@ private:
     // Pairs whose work item has not finished: raised on the constructing thread, lowered by
     // each finished item, polled by Generate.
     std::atomic<int32_t> pending_{0};
+    std::atomic<uint8_t> failed_{0};  // set when an item was left off or ran out of memory
 };
 
 // The relative orientation codes a fixed and a moving shape can meet in, ascending.

@@ -143,6 +143,7 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
 
     const ScaledPoints turned = ScaledOutline(part, scale, preRotation);
     type->shape = std::make_unique<IntShape>(OffsetShape(part, scale, halfGap));
+    GrowShape(*type->shape, kRoundingAllowance);
     const IntPolygon& base = type->shape->outline;
     const Box shapeBox{base.minX, base.maxX, base.minY, base.maxY};
     const double contactDistance = halfGap + double(typicalSize) / kContactDivisor / scale;

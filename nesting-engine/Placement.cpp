@@ -214,7 +214,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
 
     auto valid = [&](int32_t index) { return index >= 0 && static_cast<size_t>(index) < count; };
     size_t i = start;
-    for (; i < std::min(count, start + prefixCount); ++i) {
+    for (; i < std::min(count, start + prefixCount) && !builder.Interrupted(); ++i) {
         const int32_t index = state.order[i];
         if (!valid(index) || remaining.count(index) == 0)
             break;
@@ -225,7 +225,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         Place(builder, instance, builder.bestOrientation, builder.bestX, builder.bestY);
     }
 
-    for (; i < count; ++i) {
+    for (; i < count && !builder.Interrupted(); ++i) {
         std::fill(builder.triedTypes.begin(), builder.triedTypes.end(), 0);
         int32_t chosen = -1;
         int chosenOrientation = 0;

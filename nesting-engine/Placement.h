@@ -20,7 +20,8 @@ bool EvaluateCandidate(LayoutBuilder& builder, PartInstance& p, int64_t dy, Pack
 
 // Places the first prefixCount instances of the order (from the builder's start), then fills
 // the sheet greedily with the best scoring remaining part; rewrites the order as placed (the
-// unplaced ones last) and records the layout's value, length and placed count.
+// unplaced ones last) and records the layout's value, length and placed count. An interrupted
+// builder (LayoutBuilder::Interrupted) ends the trial with what it has placed.
 void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount);
 
 // Outline area of the type's reference variant, holes not subtracted (units squared).

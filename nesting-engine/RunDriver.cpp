@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,10 +21,24 @@ namespace {
 // The search threads' slots; only the run thread fills them.
 std::array<ThreadSlot, kThreadSlotCount> threadSlots;
 
-// Fills one slot per requested thread, never more than the table holds, each budget taken
-// when its slot is filled.
+// What all search workers of a phase may hold in their pair matrices (bytes): each worker keeps
+// three int64 matrices of items x items, so large jobs get fewer workers, or none.
+constexpr double kSearchMemory = 1024.0 * 1024.0 * 1024.0;
+
+size_t SearchThreadRoom(const NestEngine& engine, int instanceCount) {
+    const double items = double(instanceCount) + double(engine.occupancy ? engine.occupancy->obstacles.size() : 0);
+    const double perWorker = 3.0 * 8.0 * items * items;
+    return static_cast<size_t>(kSearchMemory / std::max(perWorker, 1.0));
+}
+
+// Fills one slot per requested thread, never more than the table holds or the memory allows,
+// each budget taken when its slot is filled.
 template <typename Budget> size_t FillSlots(NestEngine& engine, unsigned threads, int instanceCount, Budget budget) {
-    const size_t used = std::min<size_t>(threads, threadSlots.size());
+    const size_t room = SearchThreadRoom(engine, instanceCount);
+    const size_t used = std::min({size_t(threads), threadSlots.size(), room});
+    if (used < threads)
+        std::cout << "search threads " << used << " of " << threads << ": the job's pair matrices fill the memory"
+                  << std::endl;
     for (size_t i = 0; i < used; ++i)
         threadSlots[i] = ThreadSlot{&engine, static_cast<int>(i), instanceCount, budget()};
     return used;
@@ -32,16 +47,21 @@ template <typename Budget> size_t FillSlots(NestEngine& engine, unsigned threads
 // One search thread: a worker over the slot's instances, run for the slot's budget.
 void SearchThread(const ThreadSlot& slot, const std::atomic<uint8_t>& stopFlag) {
     NestEngine& engine = *slot.engine;
-    auto worker = std::make_unique<SearchWorker>(engine, *engine.nfpGenerator, engine.instances, *engine.occupancy,
-                                                 slot.instanceCount, slot.threadIndex, stopFlag);
-    worker->Run(slot.budget);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    worker.reset();
+    try {
+        auto worker = std::make_unique<SearchWorker>(engine, *engine.nfpGenerator, engine.instances, *engine.occupancy,
+                                                     slot.instanceCount, slot.threadIndex, stopFlag);
+        worker->Run(slot.budget);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } catch (const std::bad_alloc&) {
+        engine.runFailed.exchange(1);  // the other threads end too; the best layout stays
+    }
 }
 
 // Runs the filled slots, one thread each, and waits for all of them.
 void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<uint8_t>& stopFlag) {
-    if (slotCount == 0 || !engine.nfpGenerator || !engine.occupancy)
+    // A stopped search would end at its first check; its workers are not even built.
+    if (slotCount == 0 || !engine.nfpGenerator || !engine.occupancy || stopFlag.load() != 0 ||
+        engine.runFailed.load() != 0)
         return;
     // The workers share the obstacles read-only: their item indices are set here, once.
     for (size_t i = 0; i < engine.occupancy->obstacles.size(); ++i) {
@@ -61,9 +81,26 @@ void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<ui
         thread.join();
 }
 
+void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned threads,
+               std::atomic<uint8_t>& stopFlag);
+
 }  // namespace
 
 void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threads, std::atomic<uint8_t>& stopFlag) {
+    engine.runFailed.exchange(0);
+    try {
+        RunPhases(engine, searchTime, totalTime, threads, stopFlag);
+    } catch (const std::bad_alloc&) {
+        engine.runFailed.exchange(1);
+    }
+    if (engine.runFailed.load() != 0)
+        std::cout << "Out of memory: the run ends with its best layout." << std::endl;
+}
+
+namespace {
+
+void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned threads,
+               std::atomic<uint8_t>& stopFlag) {
     std::cout << "nxe nesting engine 6.6" << std::endl;
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
@@ -71,7 +108,13 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
     const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
     // Built aside and handed over under the engine mutex: a finalizing query reads both.
     auto generator = std::make_unique<NfpGenerator>(engine.NfpShapes(), processors);
-    generator->Generate();
+    if (!generator->Generate(&stopFlag)) {
+        // Stopped or out of memory before every pair was done: no phase can run on that store.
+        if (stopFlag.load() == 0)
+            engine.runFailed.exchange(1);
+        std::cout << "preprocess ended early " << elapsed() << std::endl;
+        return;
+    }
     std::vector<std::unique_ptr<PartInstance>> compaction;
     for (const PartInstance* instance : engine.instances)
         compaction.push_back(
@@ -116,3 +159,5 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
         RunSearchThreads(engine, FillSlots(engine, threads, instanceCount, [&] { return budget; }), stopFlag);
     }
 }
+
+}  // namespace

@@ -28,6 +28,17 @@ constexpr double kShrinkLowering = 5e-5;
 // Layouts of more items than this run the fine shrinking more often.
 constexpr size_t kManyItems = 120;
 
+// Thread 0 keeps the base seeds; every other slot gets its own stream, the same on every run of
+// the job with the same thread count, so that workers starting from equal layouts search apart.
+uint64_t SlotSeed(uint64_t base, int32_t slot) {
+    if (slot <= 0)
+        return base;
+    uint64_t z = base + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(slot);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 // One line at a time, so that the lines of several workers do not mix.
 void WriteLine(const std::string& line) {
     std::cout << line + "\n" << std::flush;
@@ -101,6 +112,17 @@ SearchWorker::SearchWorker(NestEngine& nestEngine, const NfpGenerator& nfps,
     eventPool.reserve(kEventPoolRoom);
     eventList.reserve(kEventListRoom);
     activeList.reserve(kActiveRoom);
+
+    const uint64_t seed = SlotSeed(kConstructionSeed, threadIndex);
+    lineOrientationRandom.seed(seed);
+    windowOrientationRandom.seed(seed);
+    lineAxisRandom.seed(seed);
+    shrinkRandom.seed(seed);
+    controller.Reseed(seed);
+}
+
+bool SearchWorker::Stopped() const {
+    return stopFlag_->load(std::memory_order_relaxed) != 0 || engine->runFailed.load(std::memory_order_relaxed) != 0;
 }
 
 SearchWorker::~SearchWorker() {
@@ -174,7 +196,7 @@ void SearchWorker::PrepareSearch() {
     pickRandom.resize(count + 1);
     pickIndex.resize(count + 1);
     for (size_t c = 1; c <= count; ++c) {
-        pickRandom[c].seed(kConstructionSeed);
+        pickRandom[c].seed(SlotSeed(kConstructionSeed, threadIndex));
         pickIndex[c] = std::uniform_int_distribution<int>(0, static_cast<int>(c) - 1);
     }
     controller.Resize(count);
@@ -246,8 +268,8 @@ bool SearchWorker::InsertUnplaced(double budget) {
         return false;
     snapshot.CaptureFrom(parts);
     MeasureLayout();
-    std::mt19937_64 choiceRandom{kConstructionSeed};
-    std::mt19937_64 heightRandom{kConstructionSeed};
+    std::mt19937_64 choiceRandom{SlotSeed(kConstructionSeed, threadIndex)};
+    std::mt19937_64 heightRandom{SlotSeed(kConstructionSeed, threadIndex)};
     std::uniform_int_distribution<int> choice(0, 1000);
 
     while (!unplaced.empty()) {
@@ -295,10 +317,11 @@ std::pair<double, int64_t> SearchWorker::Compact(double budget) {
         return {0.0, kUnsetLength};
 
     MeasureLayout();
-    lineOrientationRandom.seed(kCompactionSeed);
-    windowOrientationRandom.seed(kCompactionSeed);
-    lineAxisRandom.seed(kCompactionSeed);
-    shrinkRandom.seed(kCompactionSeed);
+    const uint64_t seed = SlotSeed(kCompactionSeed, threadIndex);
+    lineOrientationRandom.seed(seed);
+    windowOrientationRandom.seed(seed);
+    lineAxisRandom.seed(seed);
+    shrinkRandom.seed(seed);
     lineOrientationCoin.reset();
     windowOrientationCoin.reset();
     lineAxisCoin.reset();
@@ -307,11 +330,11 @@ std::pair<double, int64_t> SearchWorker::Compact(double budget) {
         if (items[i]->IsObstacle())
             continue;
         if (i < pickRandom.size())
-            pickRandom[i].seed(kCompactionSeed);
-        items[i]->random.seed(kCompactionSeed);
+            pickRandom[i].seed(seed);
+        items[i]->random.seed(seed);
         items[i]->orientationPick.reset();
     }
-    controller.Reseed(kCompactionSeed);
+    controller.Reseed(seed);
     stripX1 = stripX0 + currentLength;
     {
         std::ostringstream line;

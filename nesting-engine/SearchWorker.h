@@ -92,7 +92,7 @@ private:
 
     int64_t StripLength() const { return stripX1 - stripX0; }
     size_t ItemCount() const { return items.size(); }
-    bool Stopped() const { return stopFlag_->load(std::memory_order_relaxed) != 0; }
+    bool Stopped() const;
 
     bool LineMove(int item, bool alongY);
     bool Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& bestOffset);
@@ -143,7 +143,8 @@ private:
     uint32_t passesPerSolve = 0;
     uint32_t movesPerPass = 0;
 
-    // Each seeded 5489 here and 0 when compaction starts.
+    // Each seeded 5489 here and 0 when compaction starts, both mixed with the thread index for
+    // every thread but the first.
     std::mt19937_64 lineOrientationRandom{5489};    // a line move's orientation
     std::mt19937_64 windowOrientationRandom{5489};  // a window move's orientation
     std::mt19937_64 lineAxisRandom{5489};           // a line move's axis

@@ -125,6 +125,53 @@ IntShape OffsetShape(const EngineShape& shape, double scale, double distance) {
     return result;
 }
 
+namespace {
+
+// Miter limit of GrowShape: corners down to about 40 degrees keep a single point.
+constexpr double kGrowMiterLimit = 3.0;
+
+PointList GrownRing(const PointList& ring, int64_t units, int holeFlag) {
+    ClipperLib::Paths result;
+    try {
+        ClipperLib::ClipperOffset offsetter(kGrowMiterLimit, nxe::kOffsetArcTolerance);
+        offsetter.AddPath(nxe::ToPath(ring), ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        offsetter.Execute(result, holeFlag != 0 ? -double(units) : double(units));
+    } catch (const std::exception&) {
+        return {};
+    }
+    const ClipperLib::Path* largest = nullptr;
+    double largestArea = 0.0;
+    for (const ClipperLib::Path& path : result) {
+        const double area = std::fabs(ClipperLib::Area(path));
+        if (largest == nullptr || area > largestArea) {
+            largest = &path;
+            largestArea = area;
+        }
+    }
+    if (largest == nullptr || largestArea == 0.0)
+        return {};
+    PointList grown = CleanPolygon(nxe::FromPath(*largest));
+    OrientPolygon(grown, holeFlag);
+    return grown;
+}
+
+}  // namespace
+
+void GrowShape(IntShape& shape, int64_t units) {
+    if (units <= 0)
+        return;
+    PointList outline = GrownRing(shape.outline.points, units, 0);
+    if (outline.size() >= 3)
+        shape.outline = MakeIntPolygon(outline, 0);
+    std::vector<IntPolygon> holes;
+    for (const IntPolygon& hole : shape.holes) {
+        PointList ring = GrownRing(hole.points, units, 1);
+        if (ring.size() >= 3)
+            holes.push_back(MakeIntPolygon(ring, 1));
+    }
+    shape.holes = std::move(holes);
+}
+
 IntShape CornerCutShape(const EngineShape& shape, double scale, double distance, const Box& box) {
     IntShape result;
     if (shape.outline) {

@@ -35,6 +35,11 @@ IntShape ShapeFromPoints(const PointList& points, double distance);
 // Outline grown and holes shrunk by distance mm, worked at half scale and doubled.
 IntShape OffsetShape(const EngineShape& shape, double scale, double distance);
 
+// The outline grown and the holes shrunk by units, with mitred corners (squared only where
+// sharper than about 40 degrees), so that the shape gains no short edges. A hole that vanishes
+// is dropped; the outline stays as it was when the offset fails.
+void GrowShape(IntShape& shape, int64_t units);
+
 // As OffsetShape, less four squares of side trunc(scale * distance) lying diagonally beyond the
 // corners of box.
 IntShape CornerCutShape(const EngineShape& shape, double scale, double distance, const Box& box);

@@ -85,13 +85,29 @@ public:
 };
 
 // One part copy of a result, placed or not.
+//
+// A placed copy lies where its part's outline lands after these steps, in this order:
+//   1. rotate the outline, as given to nx_init, by angle (radians, counter-clockwise);
+//   2. when mirrored, negate y;
+//   3. translate it so that the centre of its bounding box (of the outline as turned in
+//      steps 1 and 2) lands on (x, y).
+// The point turned about does not matter, since step 3 places the turned box. For rotation
+// modes 0 to 2 this is the same as turning about the centre of the outline's own bounding box
+// and putting that centre on (x, y). For mode 3 angle includes the engine's first turn to the
+// minimum bounding rectangle, and (x, y) is the centre of the box of the outline so turned.
+// mirrored is set only by an orientation that flips the part; no rotation mode allows one, so
+// every copy comes back with mirrored 0 today.
+//
+// Tolerance: applied in double precision this way, no two copies overlap once each is shrunk
+// by 1 µm (0.001 mm), no copy enters a defect or bar by more than 1 µm, and none reaches
+// outside the sheet's margins by more than 1 µm.
 struct nx_placement {
-    int32_t id;    // part id << 16 | copy number
+    uint32_t id;   // part id << 16 | copy number; unsigned, so ids above 32767 read back whole
     int32_t slot;  // 0 placed on sheet 0, -1 not placed
-    double x;      // millimetres
+    double x;      // millimetres: the centre of the turned outline's bounding box
     double y;
     double angle;      // radians
-    uint8_t mirrored;  // rotate by angle, then negate y
+    uint8_t mirrored;  // see above
 };
 
 // What a query fills. The caller allocates the placement array and sets capacity to the
@@ -111,9 +127,11 @@ enum : int {
     NX_INIT_OK = 0,
     NX_INIT_ENGINE_ALIVE = 7,  // the engine marker is held, in this process or another,
                                // or cannot be made
-    NX_INIT_BUSY = 8,          // a run is active or an engine exists
+    NX_INIT_BUSY = 8,          // a run of this process is active, or an engine exists here
     NX_INIT_JOB_REFUSED = 9,   // the job is unusable: no sheet room, no copies, an id above 65535,
-                               // more than 65536 copies, an empty or degenerate contour...
+                               // more than 65536 copies, an empty or degenerate contour, an outline
+                               // that crosses itself, a hole that crosses or leaves its
+                               // outline, more than 2000 part types and defects together...
 };
 
 // The engine's exports, by their plain names. Call order: nx_init, nx_run, nx_query any number
@@ -128,8 +146,12 @@ enum : int {
 NXE_EXPORT int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap);
 // Starts the run thread; false while a run is active or without an engine.
 NXE_EXPORT bool nx_run(double searchTime, double totalTime, unsigned threads);
-// True when the record was filled with a better layout than the one its value and length hold.
+// True when the record was filled with a better layout than the one its value and length hold;
+// false before the run has made any layout.
 NXE_EXPORT bool nx_query(nx_result* result, bool finalize);
+// Ends the run at the next check of each phase: a run stopped while it still makes its no-fit
+// polygons ends without a layout; one stopped later keeps its best layout. A run that cannot
+// get memory ends the same way, with its best layout, and says so on standard output.
 NXE_EXPORT void nx_stop();
 NXE_EXPORT bool nx_closed();
 // Releases the engine and its marker; does nothing while a run is active.

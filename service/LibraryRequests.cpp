@@ -11,12 +11,7 @@ constexpr const char* kPictureAttachSource = "1";
 
 // POSTs the styled body; true when the answer says 200. Failed transfers leave the text.
 bool PostRecord(const char* path, const Json::Value& body, std::wstring& errorText) {
-    const JsonPostOutcome outcome = PostServiceJson(ServiceUrl(path), AuthenticatedHeaders(), StyledJsonText(body));
-    if (!AnswerArrived(outcome, TransportFailure::Stop, errorText)) {
-        return false;
-    }
-    const ServiceAnswer answer = ReadServiceAnswer(outcome.answer);
-    return TakeAnswerMessage(answer, errorText) && AnswerSucceeded(answer, outcome.exchange);
+    return PostServiceRequest(ServiceUrl(path), StyledJsonText(body), TransportFailure::Stop, errorText);
 }
 
 }  // namespace

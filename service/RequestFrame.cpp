@@ -15,6 +15,7 @@ constexpr int kOperationTimedOut = 28;
 constexpr int kGotNothing = 52;
 
 constexpr long kFirstErrorStatus = 400;
+constexpr const char* kTokenHeader = "Blade-Auth:";
 constexpr Json::LargestInt kCodeSuccess = 200;
 
 bool IsOffline(int result) {
@@ -59,12 +60,25 @@ std::wstring UnknownErrorText() {
 }
 
 HttpHeaderLines AuthenticatedHeaders() {
-    return {"Blade-Auth:" + AccessToken()};
+    return {kTokenHeader + AccessToken()};
+}
+
+TokenUploadTarget TokenUpload(const std::string& path) {
+    const std::string token = AccessToken();
+    return {ServiceUrl(path) + "?Blade-Auth=" + QueryValue(token), {kTokenHeader + token}};
 }
 
 std::string QueryValue(std::string value) {
     UrlEscape(value);
     return value;
+}
+
+std::string CommaJoined(const std::vector<std::string>& ids) {
+    std::string joined;
+    for (const std::string& id : ids) {
+        joined += (joined.empty() ? "" : ",") + id;
+    }
+    return joined;
 }
 
 std::string StyledJsonText(const Json::Value& body) {
@@ -76,10 +90,18 @@ std::string StyledJsonText(const Json::Value& body) {
 #pragma GCC diagnostic pop
 }
 
-JsonPostOutcome PostServiceJson(const std::string& url, const HttpHeaderLines& headers, const std::string& body) {
+HttpExchange ServiceExchange() {
+    HttpExchange exchange;
+    exchange.answerLimitBytes = ServiceAnswerLimitBytes();
+    return exchange;
+}
+
+JsonPostOutcome PostServiceJson(const std::string& url, const HttpHeaderLines& headers, const std::string& body,
+                                const std::string& userName) {
     JsonPostOutcome outcome;
-    outcome.exchange.answerLimitBytes = ServiceAnswerLimitBytes();
-    outcome.result = HttpPostJson(url, headers, body, outcome.answer, kRequestTimeoutSeconds, "", outcome.exchange);
+    outcome.exchange = ServiceExchange();
+    outcome.result =
+        HttpPostJson(url, headers, body, outcome.answer, kRequestTimeoutSeconds, userName, outcome.exchange);
     return outcome;
 }
 
@@ -126,6 +148,28 @@ bool TakeAnswerMessage(const ServiceAnswer& answer, std::wstring& errorText) {
 
 bool AnswerSucceeded(const ServiceAnswer& answer, const HttpExchange& exchange) {
     return answer.succeeded && exchange.status < kFirstErrorStatus;
+}
+
+bool JudgeUnwatchedTransfer(int result, const HttpExchange& exchange, const ServiceAnswer& answer,
+                            std::wstring& errorText) {
+    if (exchange.answerTooLarge) {
+        errorText = UnknownErrorText();
+        return false;
+    }
+    if (!answer.isObject && result != 0) {
+        return false;  // no answer: as one without "code"
+    }
+    return TakeAnswerMessage(answer, errorText) && AnswerSucceeded(answer, exchange);
+}
+
+bool PostServiceRequest(const std::string& url, const std::string& body, TransportFailure variant,
+                        std::wstring& errorText) {
+    const JsonPostOutcome outcome = PostServiceJson(url, AuthenticatedHeaders(), body);
+    if (!AnswerArrived(outcome, variant, errorText)) {
+        return false;
+    }
+    const ServiceAnswer answer = ReadServiceAnswer(outcome.answer);
+    return TakeAnswerMessage(answer, errorText) && AnswerSucceeded(answer, outcome.exchange);
 }
 
 const Json::Value& JsonMember(const Json::Value& object, const char* key) {

@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Seconds every endpoint request may take.
 constexpr unsigned kRequestTimeoutSeconds = 300;
@@ -35,10 +36,23 @@ std::wstring UnknownErrorText();
 
 // "Blade-Auth:" + the access token of this moment.
 HttpHeaderLines AuthenticatedHeaders();
+
+// Where an upload goes that carries the token in its URL and in its header line (one copy of
+// the token for both).
+struct TokenUploadTarget {
+    std::string url;  // base URL + "/kolt/" + path + "?Blade-Auth=" + the token
+    HttpHeaderLines headers;
+};
+TokenUploadTarget TokenUpload(const std::string& path);
 // A query value, escaped once (ids, hex and tokens come out as they went in).
 std::string QueryValue(std::string value);
+// The ids joined by "," (the body of the removals).
+std::string CommaJoined(const std::vector<std::string>& ids);
 // jsoncpp's styled text of a request body: keys in byte order, three blanks of indent.
 std::string StyledJsonText(const Json::Value& body);
+
+// An exchange that takes at most the service's answer limit.
+HttpExchange ServiceExchange();
 
 // One POST with a JSON content type.
 struct JsonPostOutcome {
@@ -46,8 +60,10 @@ struct JsonPostOutcome {
     HttpExchange exchange;
     std::string answer;
 };
-// POSTs the body with the time-out and the service's answer limit.
-JsonPostOutcome PostServiceJson(const std::string& url, const HttpHeaderLines& headers, const std::string& body);
+// POSTs the body with the time-out and the service's answer limit; a user name goes into the
+// URL as the transport adds it.
+JsonPostOutcome PostServiceJson(const std::string& url, const HttpHeaderLines& headers, const std::string& body,
+                                const std::string& userName = "");
 // True when an answer arrived whole; otherwise sets the error text as the variant (or the
 // answer limit) says and is false.
 bool AnswerArrived(const JsonPostOutcome& outcome, TransportFailure variant, std::wstring& errorText);
@@ -65,6 +81,16 @@ ServiceAnswer ReadServiceAnswer(const std::string& text);
 bool TakeAnswerMessage(const ServiceAnswer& answer, std::wstring& errorText);
 // True when the answer says 200 and its HTTP status is not an error.
 bool AnswerSucceeded(const ServiceAnswer& answer, const HttpExchange& exchange);
+// The judge of the endpoints whose transfer failures are not looked at (the GETs, the uploads,
+// the verification-code POST): a failed transfer that left no answer keeps the error text; an
+// answer past the limit, or one that is no JSON object, gives "MainWndDesignUnknowError";
+// otherwise "msg" is taken. True when the answer says 200 with a good status.
+bool JudgeUnwatchedTransfer(int result, const HttpExchange& exchange, const ServiceAnswer& answer,
+                            std::wstring& errorText);
+// POSTs the body with "Blade-Auth", judges a failed transfer by the variant and the answer by
+// the frame; true when the answer says 200.
+bool PostServiceRequest(const std::string& url, const std::string& body, TransportFailure variant,
+                        std::wstring& errorText);
 
 // A member of an object; null for a missing key or when the value is no object.
 const Json::Value& JsonMember(const Json::Value& object, const char* key);

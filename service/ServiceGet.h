@@ -16,5 +16,7 @@ struct GetOutcome {
 
 // GETs the URL with "Blade-Auth", the time-out and the service's answer limit.
 GetOutcome GetServiceAnswer(const std::string& url);
+// The same with the given header lines only (none before the sign-in).
+GetOutcome GetServiceAnswer(const std::string& url, const HttpHeaderLines& headers);
 // Sets the error text as stated above; true when the answer says 200 with a good status.
 bool JudgeGetAnswer(const GetOutcome& outcome, const ServiceAnswer& answer, std::wstring& errorText);

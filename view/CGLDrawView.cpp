@@ -1,6 +1,9 @@
 #include "view/CGLDrawView.h"
 
+#include "view/CCreateLine.h"
+#include "view/CCreatePen.h"
 #include "view/GLViewOperation.h"
+#include "view/Texture.h"
 #include "view/ToolFactory.h"
 #include "view/frame/CGLDrawFrame.h"
 #include "view/frame/TipsText.h"
@@ -114,6 +117,8 @@ int CGLDrawView::InitOpenGL(HWND window, bool hideWorld, bool workspace, bool sh
     if (!frame->Create())
         return 0;
     frame->hideWorld = hideWorld;
+    // The model editor's operation line is the line tool.
+    CGLCurveModel::SetOperationLineFactory(&MakeLineTool);
     model = std::make_unique<CGLCurveModel>(frame.get());
     model->showAllGroups = showAllGroups;
     viewOperation = std::make_unique<GLViewOperation>(frame.get());
@@ -204,6 +209,7 @@ void CGLDrawView::LButtonDown(unsigned flags, int x, int y) {
     if (viewOperation)
         viewOperation->OnLButtonDown(flags, point);
     if (!pictureLocked && frame) {
+        GetPictureLayer(frame.get())->OnLButtonDown(flags, point);
         if (model) {
             model->pressPoint = point;
             model->currentPoint = point;
@@ -230,6 +236,7 @@ void CGLDrawView::LButtonUp(unsigned flags, int x, int y) {
     if (viewOperation)
         viewOperation->OnLButtonUp(flags, point);
     if (!pictureLocked && frame) {
+        GetPictureLayer(frame.get())->OnLButtonUp(flags, point);
         if (model)
             model->leftButtonDown = false;
         Repaint();
@@ -276,6 +283,8 @@ void CGLDrawView::RButtonDown(unsigned flags, int x, int y) {
         InitDataStatic();
     } else if (model)
         model->OnRButtonDown(flags, point);
+    if (!pictureLocked && frame)
+        GetPictureLayer(frame.get())->OnRButtonDown(flags, point);
 }
 
 void CGLDrawView::RButtonUp(unsigned flags, int x, int y) {
@@ -289,6 +298,8 @@ void CGLDrawView::RButtonUp(unsigned flags, int x, int y) {
     else if (model)
         model->OnRButtonUp(flags, point);
     rightDown = false;
+    if (!pictureLocked && frame)
+        GetPictureLayer(frame.get())->OnRButtonUp(flags, point);
 }
 
 void CGLDrawView::MouseMove(unsigned flags, int x, int y) {
@@ -296,6 +307,7 @@ void CGLDrawView::MouseMove(unsigned flags, int x, int y) {
     if (viewOperation)
         viewOperation->OnMouseMove(flags, point);
     if (!pictureLocked && frame) {
+        GetPictureLayer(frame.get())->OnMouseMove(flags, point);
         if (model && model->leftButtonDown)
             model->currentPoint = point;
         Repaint();
@@ -319,6 +331,15 @@ void CGLDrawView::MouseWheel(unsigned, short delta, int x, int y) {
 
 int CGLDrawView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     int result = 1;
+    // The pen keeps its own history.
+    if (auto* pen = dynamic_cast<CCreatePen*>(currentTool.get()); pen && GetKeyState(VK_CONTROL) < 0) {
+        if (key == kKeyZ)
+            return pen->Undo();
+        if (key == kKeyY)
+            return pen->Redo();
+    }
+    if (!pictureLocked && frame)
+        return GetPictureLayer(frame.get())->OnKeyDown(key, repeat, flags);
     if (currentTool) {
         result = currentTool->OnKeyDown(key, repeat, flags);
         if (result == 1)
@@ -565,9 +586,13 @@ void CGLDrawView::Curve2PLTString(int stop, std::string& out, double segment, do
                                   int dialectCode, double sx, double sy) {
     if (!pltTextWriter || !model)
         return;
-    // The nearest-piece pick is not built yet; without it the nearest mode keeps the
-    // order of the right edges.
-    pltTextWriter(model.get(), PltNearestPicker{}, stop, out, segment, endOffset, startOffset, dialectCode, sx, sy);
+    const PltNearestPicker picker = [this](const Position3D& from, Vector3D& direction,
+                                           std::vector<std::pair<bool, int>>& candidates,
+                                           std::vector<std::pair<double, CGLCurveDomain*>>& entries, Position3D& end,
+                                           int& index, std::vector<std::pair<double, CGLCurveDomain*>>& inner) {
+        return getNearestCurve(from, direction, candidates, entries, end, index, inner);
+    };
+    pltTextWriter(model.get(), picker, stop, out, segment, endOffset, startOffset, dialectCode, sx, sy);
 }
 
 // ---- model-editor wrappers ----
@@ -578,10 +603,14 @@ void CGLDrawView::AddHistory(int kind) {
 }
 
 int CGLDrawView::UnDo() {
+    if (auto* pen = dynamic_cast<CCreatePen*>(currentTool.get()))
+        return pen->Undo();
     return model ? model->UnDo() : 0;
 }
 
 int CGLDrawView::ReDo() {
+    if (auto* pen = dynamic_cast<CCreatePen*>(currentTool.get()))
+        return pen->Redo();
     return model ? model->ReDo() : 0;
 }
 
@@ -633,6 +662,7 @@ void CGLDrawView::ClearScreen() {
         if (history)
             history->Clear();
         frame->translation = Position3D(0.0f, 0.0f, 0.0f, 1.0f);
+        GetPictureLayer(frame.get())->ClearPictures();
     });
 }
 

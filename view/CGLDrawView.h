@@ -2,6 +2,8 @@
 
 #include "view/DrawViewTypes.h"
 
+#include "model/BlockLoopWire.h"
+
 #include "geometry/BoundBox.h"
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
@@ -10,7 +12,9 @@
 #include "platform/win32/WinDef.h"
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,7 +22,9 @@
 #include <vector>
 
 class CCommand;
+class CGLCurve;
 class CGLCurveDomain;
+class CGLCurveGroup;
 class CGLCurveModel;
 class CGLDrawFrame;
 class GLViewOperation;
@@ -37,13 +43,24 @@ using PltTextWriter = void (*)(CGLCurveModel* model, const PltNearestPicker& pic
                                double segment, double endOffset, double startOffset, int dialectCode, double sx,
                                double sy);
 
+// The cutting output's start search on a closed loop (last point repeating the first)
+// from vertex start: 2 with a new start point on the side after start, else 1.
+using LoopStartFinder = int (*)(const std::vector<Position3D>& loop, int& start, Vector3D& direction,
+                                Position3D& startPoint);
+
+// Loop records by key: the car-type sets by group id, the film export under "123456".
+using BlockLoopWireMap = std::map<std::string, std::vector<BlockLoopWire>>;
+// Curves as (box, x y z point list).
+using BoxedCurveList = std::vector<std::pair<BoundBox, std::vector<float>>>;
+
 // The facade of one drawing canvas: its GL frame, the model editor holding the drawing,
 // pan and zoom, the current drawing tool and the undo history.
 //
 // Threads. The view lives on the thread of its canvas window (the one that called
 // InitOpenGL), and a GL context is current on one thread at a time, so:
 // - the operations that pool tasks and the upload thread call (UpdateViewRect,
-//   CancelSelectedGroup, ClearScreen, IsEmpty) run on that thread: from another thread
+//   CancelSelectedGroup, ClearScreen, IsEmpty, the project string operations,
+//   GetDrawMessageByString, GetCarTypeCurveGroup) run on that thread: from another thread
 //   they are sent there (SendMessageW to a small window of the view's own, served by
 //   the thread's message loop, modal loops included) and wait for the answer;
 // - every other operation is called on that thread only;
@@ -197,6 +214,111 @@ public:
     bool isAllOuterCurveClose();
     bool isAllSelectOuterCurveClosed();
 
+    // ---- picture layer (view/Texture.h; it lives in the frame) ----
+
+    // Deselects every picture after setting the lock.
+    void SetLockPicture(bool locked);
+    bool IsLockPicture() const { return pictureLocked; }
+    bool ImportPicture(const char* path);
+    // The bytes of an encoded picture (a JPEG, PNG ... file).
+    bool ImportPicture(const std::string& bytes);
+    bool HasTexture();
+    void ScaleSelectedTexture(double sx, double sy, double cx, double cy);
+    // a the selection's extent in y, b in x, (x, y) its centre.
+    bool GetSelectedTextureSize(double& a, double& b, double& x, double& y);
+    void TranslatePicture(int index, double dx, double dy);
+    void ScalePicture(int index, double sx, double sy, double cx, double cy);
+    void GetPictureSize(int index, int& w, int& h);
+
+    // ---- text tool (view/CCreateText.h) ----
+
+    // Hands the text to the current tool when it is the text tool.
+    void CrateText(int height, int spacing, const std::wstring& fontName, const Position3D& position,
+                   const std::wstring& text);
+    // The text tool's preview becomes a piece (with one undo step); the tool ends.
+    void AcceptCrateText();
+    void CancelCrateText();
+
+    // ---- loop records (each does nothing, or answers false, without a model editor) ----
+
+    // One new piece whose domains are the records.
+    void AddDemain2Model(std::vector<BlockLoopWire>& loops, bool select);
+    // One new piece per record, brought in 50 below the drawing's bottom, left edges
+    // flush; the view is refitted.
+    void AddDemain2Model(BlockLoopWireMap& loops);
+    // Pieces by containment from every record; statuses on a status thread or at once.
+    void SetDemain2Model(std::vector<std::vector<BlockLoopWire>>& lists, bool threaded);
+    // One piece per record, its children further domains of it, with names and colour.
+    void AddGLCurve(std::vector<BlockLoopWire>& loops, bool unused);
+    bool GetAllSelectdGLCurve(std::vector<BlockLoopWire>& out, bool forNesting);
+    // The pieces on the film under "123456" (an entry already there stays) with their
+    // area in square metres; out and area unchanged when there is none.
+    void GetCurveGroupInCarFilm(BlockLoopWireMap& out, double& area, bool useBox);
+    void GetCarFilmPt(std::vector<Position3D>& out);
+    void GetAllGLCurve(std::vector<std::vector<float>>& out);
+    void GetAllGLCurve(BoxedCurveList& out);
+    // The drawing tools' entry: the new curve's id (empty without a model editor), with
+    // one undo step; rememberOpen keeps it as a snap target.
+    std::string AddGLCurve(const std::vector<Position3D>& points, bool unused, bool rememberOpen);
+    void AddGLCurve(const std::vector<float>& points, bool unused);
+    void AddGLCurves(const std::vector<std::vector<float>>& curves, bool unused);
+    void SetDrawMess(const std::vector<std::wstring>& texts);
+    bool GetDrawMess(std::map<std::wstring, std::vector<std::wstring>>& out);
+    // Opens the drawing into this view, then its film area in square metres (at least
+    // 0.01, two decimals) and the curves of the pieces on the film.
+    void GetDrawMessage(const std::string& path, double& area, BoxedCurveList& curves);
+    void GetDrawMessageByString(const std::string& data, double& area, BoxedCurveList& curves, bool useBox);
+
+    // ---- car-type groups and outline ----
+
+    void BuildCarTypeCurvePt();
+    void CancelSelectedCarTypeCurvePt();
+    void ClearCarTypeCurvePt();
+    void CancelSelectedCarType();
+    // area 0 when there is no car-type group; untouched without a model editor.
+    void GetCarTypeCurveGroup(BlockLoopWireMap& out, double& area, bool useBox);
+    void GetSaveCarTypeCurveGroup(BlockLoopWireMap& out);
+    // One piece per entry with the key as its id; refresh empties the view first and
+    // refits after. A key already in the drawing is dropped.
+    void AddSaveCarType2Model(BlockLoopWireMap& sets, bool refresh);
+    bool HasSaveCarTypeCurve();
+    // The outline around the pieces on the film at distance (build) or none; the
+    // outline's height, 1.0 without one.
+    double BuildOuterline(bool build, double distance);
+    bool HasOuterline();
+
+    // ---- film checks ----
+
+    // True when an outline curve touches or crosses a piece curve on the film.
+    bool hasFilmLineGroupIntersection();
+    bool hasOverlap();
+    bool HasGroupInCarFilm();
+    // Set once at start-up by the cutting output; without it a loop starts at its vertex.
+    static void SetLoopStartFinder(LoopStartFinder finder);
+
+    // ---- project files (0 not written, 1 written, 2 written with the saved car-type
+    // groups put into the drawing; a failed write takes them back out) ----
+
+    int SaveProjectFile(const std::string& path, bool clearModify, bool saveCarType);
+    int SaveProjectFile(const std::wstring& path, bool clearModify, bool saveCarType);
+    int SaveProject2String(std::string& out, bool clearModify, bool saveCarType);
+    // The opens read into a temporary first (failing that, the older layout): on
+    // failure, false with the drawing, history and view as they were.
+    bool OpenProjectFile(const std::string& path, bool moveCarTypeGroups, bool startStatusThread);
+    bool OpenProjectFile(const std::wstring& path, bool moveCarTypeGroups, bool startStatusThread);
+    bool OpenProjectByString(const std::string& data, bool moveCarTypeGroups, bool startStatusThread, bool clearFirst);
+    // Adds the drawing 50 (file) or 200 (string) below the one shown; opens it into an
+    // empty view.
+    bool AddProjectFile(const std::string& path);
+    int AddProjectByString(const std::string& data, bool moveCarTypeGroups, bool startStatusThread, bool clearFirst);
+    bool OpenOldProjectFile(const std::string& path);
+    bool OpenOldProjectByString(const std::string& data, bool startStatusThread);
+
+    // The open curves the tools join with, filled by the tool switch.
+    OpenCurveMap& GetOpenCurves() { return openCurves; }
+    // Empties the measured segments of every view and ends the current tool.
+    void ClearMeasure();
+
     // The model editor, null before InitOpenGL (for the canvases' hosts and tests).
     CGLCurveModel* GetModel() { return model.get(); }
     CCommand* GetCurrentTool() { return currentTool.get(); }
@@ -207,6 +329,30 @@ public:
     std::wstring BuildStatusLine();
 
 private:
+    friend struct CGLDrawViewProbe;
+
+    void GetUseFuleCurve(BoxedCurveList& out);
+    // Copies of the pieces lying wholly in the film.
+    std::vector<CGLCurveGroup> CopyGroupsInCarFilm();
+    // The next piece and the next hole to cut from the blade at from (the plotter
+    // text's nearest order); the chosen curves are rewritten to start at their entry.
+    bool getNearestCurve(const Position3D& from, Vector3D& dir, std::vector<std::pair<bool, int>>& candidates,
+                         std::vector<std::pair<double, CGLCurveDomain*>>& domains, Position3D& outPt, int& outIndex,
+                         std::vector<std::pair<double, CGLCurveDomain*>>& nestedOrder);
+    bool getNearestInnerCurve(const Position3D& from, Vector3D& dir, std::vector<std::pair<bool, CGLCurve*>>& curves,
+                              Position3D& outPt, int& outIndex);
+    std::vector<float> CalcuteCurvature(const std::vector<Position3D>& loop);
+    int SaveProjectFileAt(const std::filesystem::path& path, bool clearModify, bool saveCarType);
+    bool OpenProjectFileAt(const std::filesystem::path& path, bool moveCarTypeGroups, bool startStatusThread);
+    bool AddProjectBytes(const std::string& bytes, bool moveCarTypeGroups, bool startStatusThread, bool fileForm);
+    // With saveCarType, puts the saved car-type groups into a drawing that holds none:
+    // true when there were some, added receiving the ids that went in.
+    bool PutSavedCarTypes(bool saveCarType, std::vector<std::string>& added);
+    // Opens staged bytes: false, with everything as it was, when they do not read.
+    bool OpenProjectBytes(const std::string& bytes, bool moveCarTypeGroups, bool startStatusThread, bool clearFirst,
+                          bool fileForm);
+    void StartStatus(bool onThread);
+
     void DrawStatusLine();
     void DrawLayoutButton();
     void DrawCrossCursor();

@@ -1,6 +1,9 @@
 // The repaint of a drawing view: background, world, overlay.
 #include "view/CGLDrawView.h"
 
+#include "view/CCreateMeasure.h"
+
+#include "view/Texture.h"
 #include "view/frame/CGLDrawFrame.h"
 #include "view/frame/GLDrawFunctions.h"
 #include "view/frame/TipsText.h"
@@ -94,6 +97,7 @@ void CGLDrawView::DrawBkgnd() {
 void CGLDrawView::DrawWorld() {
     glPushMatrix();
     glTranslatef(frame->translation.X(), frame->translation.Y(), frame->translation.Z());
+    GetPictureLayer(frame.get())->DrawPictures();
     if (frame->carFilmRect && frame->carFilmRect->points.size() == 5) {
         const std::vector<Position3D>& corners = frame->carFilmRect->points;
         glPushMatrix();
@@ -110,6 +114,7 @@ void CGLDrawView::DrawWorld() {
     }
     if (crossCursor)
         DrawCrossCursor();
+    DrawMeasures(frame.get(), measureResultList);
     glPopMatrix();
 }
 
@@ -155,14 +160,22 @@ std::wstring CGLDrawView::BuildStatusLine() {
         filmLength = frame->carFilmRect->length * scale;
     }
     line += GetTipsText(L"CSM_FilmSize") + Number(filmWidth) + L" × " + Number(filmLength) + unitText + kPartEnd;
-    // The picture layer's selection comes with the picture layer; with the pictures
-    // locked the selection is that of the pieces.
+    // With the pictures locked the selection is that of the pieces, else the pictures'.
     float alongX = 0.0f, acrossY = 0.0f;
-    if (pictureLocked)
+    bool pictureSelected = false;
+    if (pictureLocked) {
         GetUsefullDataSize(alongX, acrossY, true);
+    } else {
+        const Texture* pictures = GetPictureLayer(frame.get());
+        double a = 0.0, b = 0.0, cx = 0.0, cy = 0.0;
+        pictures->GetSelectedSize(a, b, cx, cy);
+        acrossY = static_cast<float>(a);
+        alongX = static_cast<float>(b);
+        pictureSelected = pictures->HasSelected();
+    }
     const float across = static_cast<float>(acrossY * scale);
     const float along = static_cast<float>(alongX * scale);
-    if (across > 0.0f && along > 0.0f) {
+    if ((across > 0.0f && along > 0.0f) || pictureSelected) {
         line += GetTipsText(L"CSM_SelectSize") + Number(across) + L" × " + Number(along) + unitText + kPartEnd;
         if (model) {
             std::vector<CGLCurveGroup*> selected;

@@ -19,7 +19,14 @@ int BenchInstance::CopyCount() const {
 double BenchInstance::ItemArea() const {
     double area = 0;
     for (const BenchPart& part : parts)
-        area += part.quantity * RingArea(part.outline);
+        area += part.quantity * PartArea(part);
+    return area;
+}
+
+double PartArea(const BenchPart& part) {
+    double area = RingArea(part.outline);
+    for (const BenchRing& hole : part.holes)
+        area -= RingArea(hole);
     return area;
 }
 
@@ -46,6 +53,24 @@ bool ReadRing(const Json::Value& points, BenchRing& ring, std::string& error) {
             return false;
         }
         ring.push_back({point[0].asDouble(), point[1].asDouble()});
+    }
+    return true;
+}
+
+bool ReadRings(const Json::Value& value, std::vector<BenchRing>& rings, std::string& error) {
+    if (!value.isArray()) {
+        error = "not a list of rings";
+        return false;
+    }
+    for (const Json::Value& points : value) {
+        BenchRing ring;
+        if (!ReadRing(points, ring, error))
+            return false;
+        if (RingArea(ring) <= 0) {
+            error = "ring has no area";
+            return false;
+        }
+        rings.push_back(std::move(ring));
     }
     return true;
 }
@@ -77,6 +102,14 @@ bool ReadPart(const Json::Value& value, BenchPart& part, std::string& error) {
     }
     if (RingArea(part.outline) <= 0) {
         error = which + "outline has no area";
+        return false;
+    }
+    if (!value["holes"].isNull() && !ReadRings(value["holes"], part.holes, error)) {
+        error = which + "holes: " + error;
+        return false;
+    }
+    if (PartArea(part) <= 0) {
+        error = which + "holes cover the outline";
         return false;
     }
     return true;
@@ -111,6 +144,10 @@ std::optional<BenchInstance> ParseBenchInstance(const std::string& text, std::st
         if (!ReadPart(value, part, error))
             return std::nullopt;
         instance.parts.push_back(std::move(part));
+    }
+    if (!root["defects"].isNull() && !ReadRings(root["defects"], instance.defects, error)) {
+        error = "defects: " + error;
+        return std::nullopt;
     }
     if (instance.CopyCount() == 0) {
         error = "instance has no parts to place";
@@ -150,12 +187,19 @@ BenchInstance ScaledToHeight(const BenchInstance& instance, double height) {
     const double factor = height / instance.height;
     BenchInstance scaled = instance;
     scaled.height = height;
-    for (BenchPart& part : scaled.parts) {
-        for (BenchPoint& point : part.outline) {
+    auto scale = [factor](BenchRing& ring) {
+        for (BenchPoint& point : ring) {
             point.x *= factor;
             point.y *= factor;
         }
+    };
+    for (BenchPart& part : scaled.parts) {
+        scale(part.outline);
+        for (BenchRing& hole : part.holes)
+            scale(hole);
     }
+    for (BenchRing& defect : scaled.defects)
+        scale(defect);
     return scaled;
 }
 

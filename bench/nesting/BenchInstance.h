@@ -17,8 +17,9 @@ using BenchRing = std::vector<BenchPoint>;
 struct BenchPart {
     int id = 0;
     int quantity = 0;
-    int rotation = 0;   // 0 none, 1 the half turn, 2 the four quarter turns
-    BenchRing outline;  // open ring, either orientation
+    int rotation = 0;                // 0 none, 1 the half turn, 2 the four quarter turns
+    BenchRing outline;               // open ring, either orientation
+    std::vector<BenchRing> holes{};  // inside the outline; other copies may lie in them
 };
 
 struct BenchInstance {
@@ -26,9 +27,10 @@ struct BenchInstance {
     double height = 0;                       // the strip's fixed extent along y; the length along x is open
     std::optional<double> bestKnownDensity;  // percent
     std::vector<BenchPart> parts;
+    std::vector<BenchRing> defects;  // strip regions no copy may cover, in strip coordinates
 
     int CopyCount() const;
-    double ItemArea() const;  // area of all copies together
+    double ItemArea() const;  // area of all copies together, holes left out
 };
 
 // Reads an instance file; on failure returns nothing and says why in error.
@@ -43,6 +45,7 @@ BenchInstance ScaledToHeight(const BenchInstance& instance, double height);
 constexpr double kRollHeightMm = 1520.0;
 
 double RingArea(const BenchRing& ring);  // absolute area
+double PartArea(const BenchPart& part);  // outline less holes
 
 // A strip length that holds every copy side by side, whichever way each is turned.
 double SideBySideLength(const BenchInstance& instance);

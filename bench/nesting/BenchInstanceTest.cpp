@@ -48,6 +48,11 @@ TEST(BenchInstanceTest, RejectsBrokenInstances) {
         {withPart(part + R"(, "outline": [[0, 0], [1, 0]])"), "at least three points"},
         {withPart(part + R"(, "outline": [[0, 0], [1, 0], [1]])"), "not [x, y]"},
         {withPart(part + R"(, "outline": [[0, 0], [1, 0], [2, 0]])"), "no area"},
+        {withPart(part + ", " + square + R"(, "holes": [[[0, 0], [1, 0]]])"), "holes: outline needs at least three"},
+        {withPart(part + ", " + square + R"(, "holes": [[[0, 0], [1, 0], [1, 1], [0, 1]]])"),
+         "holes cover the outline"},
+        {R"({"name": "x", "height": 10, "defects": 3, "parts": [{)" + part + ", " + square + "}]}",
+         "defects: not a list of rings"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -55,6 +60,24 @@ TEST(BenchInstanceTest, RejectsBrokenInstances) {
         EXPECT_FALSE(ParseBenchInstance(text, error));
         EXPECT_THAT(error, HasSubstr(message));
     }
+}
+
+// Holes belong to their part and move with it; defects stay where the strip has them.
+TEST(BenchInstanceTest, ReadsHolesAndDefectsAndScalesThem) {
+    const char* text = R"({"name": "frames", "height": 10, "parts": [
+{"id": 1, "quantity": 2, "rotation": 0, "outline": [[0, 0], [6, 0], [6, 6], [0, 6]],
+ "holes": [[[1, 1], [5, 1], [5, 5], [1, 5]]]}],
+ "defects": [[[20, 2], [22, 2], [22, 4], [20, 4]]]})";
+    std::string error;
+    const std::optional<BenchInstance> instance = ParseBenchInstance(text, error);
+    ASSERT_TRUE(instance) << error;
+    ASSERT_EQ(instance->parts[0].holes.size(), 1u);
+    ASSERT_EQ(instance->defects.size(), 1u);
+    EXPECT_DOUBLE_EQ(instance->ItemArea(), 2 * (36 - 16));
+    const BenchInstance scaled = ScaledToHeight(*instance, 20);
+    EXPECT_DOUBLE_EQ(scaled.parts[0].holes[0][2].x, 10);
+    EXPECT_DOUBLE_EQ(scaled.defects[0][1].x, 44);
+    EXPECT_DOUBLE_EQ(scaled.ItemArea(), 4 * 2 * (36 - 16));
 }
 
 TEST(BenchInstanceTest, MissingFileIsAnError) {

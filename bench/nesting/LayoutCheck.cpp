@@ -33,9 +33,22 @@ cl::Path ToPath(const BenchRing& ring) {
     return path;
 }
 
-cl::Paths Shrunk(const cl::Path& path, double tolerance) {
+// The outline counter-clockwise, the holes clockwise, so that non-zero filling leaves the holes out.
+cl::Paths Oriented(const cl::Path& outline, const std::vector<cl::Path>& holes) {
+    cl::Paths paths{outline};
+    if (!cl::Orientation(paths[0]))
+        cl::ReversePath(paths[0]);
+    for (const cl::Path& hole : holes) {
+        paths.push_back(hole);
+        if (cl::Orientation(paths.back()))
+            cl::ReversePath(paths.back());
+    }
+    return paths;
+}
+
+cl::Paths Shrunk(const cl::Paths& paths, double tolerance) {
     cl::ClipperOffset offset(2.0, 0.25);
-    offset.AddPath(path, cl::jtMiter, cl::etClosedPolygon);
+    offset.AddPaths(paths, cl::jtMiter, cl::etClosedPolygon);
     cl::Paths result;
     offset.Execute(result, -tolerance * kScale);
     return result;
@@ -127,7 +140,13 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
         placedArea += RingArea(ring);
         ++report.placed;
         const cl::Path path = ToPath(ring);
-        cl::Paths shrunk = Shrunk(path, options.tolerance);
+        std::vector<cl::Path> holes;
+        for (const BenchRing& hole : part.holes) {
+            const BenchRing placedHole = PlacedRing(hole, placement);
+            placedArea -= RingArea(placedHole);
+            holes.push_back(ToPath(placedHole));
+        }
+        cl::Paths shrunk = Shrunk(Oriented(path, holes), options.tolerance);
         if (shrunk.empty())
             continue;  // thinner than the tolerance: cannot overlap
         copies.push_back({name, std::move(shrunk), BoxOf(path)});
@@ -149,6 +168,24 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
         const double area = AreaOf(outside);
         if (area > 0)
             problem(copy.name + " leaves the strip (area " + Number(area) + ")");
+    }
+
+    // Defects: no copy may cover any part of one.
+    for (size_t d = 0; d < instance.defects.size(); ++d) {
+        const cl::Path defect = ToPath(instance.defects[d]);
+        const cl::IntRect defectBox = BoxOf(defect);
+        for (const Copy& copy : copies) {
+            if (!BoxesMeet(copy.box, defectBox))
+                continue;
+            cl::Clipper clipper;
+            clipper.AddPaths(copy.shrunk, cl::ptSubject, true);
+            clipper.AddPath(defect, cl::ptClip, true);
+            cl::Paths common;
+            clipper.Execute(cl::ctIntersection, common, cl::pftNonZero, cl::pftNonZero);
+            const double area = AreaOf(common);
+            if (area > 0)
+                problem(copy.name + " covers defect " + std::to_string(d) + " (area " + Number(area) + ")");
+        }
     }
 
     for (size_t i = 0; i < copies.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
-// Independent check of a strip layout: every copy placed, inside the strip, and no two
-// copies overlapping with positive area. It knows nothing of the engines it checks.
+// Independent check of a strip layout: every copy placed, inside the strip, clear of the
+// strip's defects, and no two copies overlapping with positive area (a copy may lie in another's
+// hole). It knows nothing of the engines it checks.
 
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ struct LayoutReport {
 struct CheckOptions {
     // Overlaps and protrusions shallower than this (in the instance's units) are taken
     // as rounding: each copy is shrunk by it before the tests.
-    double tolerance = 0.01;
+    double tolerance = 0.001;
     size_t maxProblems = 5;
 };
 

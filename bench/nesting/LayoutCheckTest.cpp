@@ -38,7 +38,9 @@ TEST(LayoutCheckTest, FindsOverlapsProtrusionsAndMissingCopies) {
         {"side by side", {At(0, 0, 0, 0), At(0, 1, 4, 0), At(1, 0, 8, 0)}, ""},
         {"square in the notch, boxes overlap", {At(1, 0, 0, 0), At(0, 0, 2, 2), At(0, 1, 6, 0)}, ""},
         {"quarter turn about the origin", {At(0, 0, 0, 0), At(0, 1, 8, 0, quarter), At(1, 0, 8, 4)}, ""},
-        {"gap of a rounding error", {At(0, 0, 0, 0), At(0, 1, 3.995, 0), At(1, 0, 8, 0)}, ""},
+        {"overlap of a rounding error", {At(0, 0, 0, 0), At(0, 1, 3.9995, 0), At(1, 0, 8, 0)}, ""},
+        {"overlap of 3 micrometres", {At(0, 0, 0, 0), At(0, 1, 3.997, 0), At(1, 0, 8, 0)}, "overlaps"},
+        {"3 micrometres over the top edge", {At(0, 0, 0, 6.003), At(0, 1, 4, 0), At(1, 0, 8, 0)}, "leaves the strip"},
         {"overlap of one unit", {At(0, 0, 0, 0), At(0, 1, 3, 0), At(1, 0, 8, 0)}, "overlaps"},
         {"same place, no crossing edges", {At(0, 0, 0, 0), At(0, 1, 0, 0), At(1, 0, 8, 0)}, "overlaps"},
         {"square deep in the L", {At(1, 0, 0, 0), At(0, 0, 1, 1), At(0, 1, 6, 0)}, "overlaps"},
@@ -65,6 +67,35 @@ TEST(LayoutCheckTest, FindsOverlapsProtrusionsAndMissingCopies) {
             EXPECT_THAT(report.problems.front(), HasSubstr(c.problem));
         }
     }
+}
+
+// A frame (part index 0) whose hole takes the small square (index 1), on a strip with a defect.
+TEST(LayoutCheckTest, CopiesMayLieInHolesButNotOnDefects) {
+    BenchInstance instance;
+    instance.name = "frames";
+    instance.height = 10;
+    instance.parts.push_back({1, 1, 0, {{0, 0}, {6, 0}, {6, 6}, {0, 6}}, {{{1, 1}, {5, 1}, {5, 5}, {1, 5}}}});
+    instance.parts.push_back({2, 1, 0, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
+    instance.defects.push_back({{8, 0}, {9, 0}, {9, 1}, {8, 1}});
+    const std::vector<LayoutCase> cases = {
+        {"square in the hole", {At(0, 0, 0, 0), At(1, 0, 1, 1)}, ""},
+        {"square beside the defect", {At(0, 0, 0, 0), At(1, 0, 9, 0)}, ""},
+        {"square on the frame", {At(0, 0, 0, 0), At(1, 0, 0.5, 1)}, "overlaps"},
+        {"frame turned, square in its hole", {At(0, 0, 6, 0, std::numbers::pi / 2), At(1, 0, 1, 1)}, ""},
+        {"square over the defect", {At(0, 0, 0, 0), At(1, 0, 6.5, 0)}, "covers defect 0"},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LayoutReport report = CheckLayout(instance, c.placements);
+        if (*c.problem == '\0') {
+            EXPECT_TRUE(report.valid) << (report.problems.empty() ? "" : report.problems.front());
+        } else {
+            ASSERT_FALSE(report.problems.empty());
+            EXPECT_THAT(report.problems.front(), HasSubstr(c.problem));
+        }
+    }
+    const LayoutReport report = CheckLayout(instance, {At(0, 0, 0, 0), At(1, 0, 1, 1)});
+    EXPECT_NEAR(report.density, (36 - 16 + 16) / (10.0 * 6.0), 1e-12);
 }
 
 TEST(LayoutCheckTest, LengthAndDensityOfValidLayout) {

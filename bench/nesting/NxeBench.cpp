@@ -72,10 +72,15 @@ BenchInstance Centred(const BenchInstance& instance) {
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         }
-        for (BenchPoint& p : part.outline) {
-            p.x -= (minX + maxX) / 2;
-            p.y -= (minY + maxY) / 2;
-        }
+        auto centre = [&](BenchRing& ring) {
+            for (BenchPoint& p : ring) {
+                p.x -= (minX + maxX) / 2;
+                p.y -= (minY + maxY) / 2;
+            }
+        };
+        centre(part.outline);
+        for (BenchRing& hole : part.holes)
+            centre(hole);
     }
     return centred;
 }
@@ -96,18 +101,27 @@ struct Job {
 constexpr int kQuarterTurns = 2;
 constexpr int kMinimumRectangle = 3;
 
+nx_contour* Contour(const BenchRing& ring) {
+    auto* contour = new nx_contour;
+    for (const BenchPoint& p : ring)
+        contour->points.emplace_back(p.x, p.y);
+    return contour;
+}
+
 Job BuildJob(const BenchInstance& instance, bool minimumRectangle) {
     Job job;
     job.sheet->set_size(instance.height, SheetLength(instance));
+    for (const BenchRing& defect : instance.defects)
+        job.sheet->add_defect(Contour(defect));
     for (const BenchPart& benchPart : instance.parts) {
         auto part = std::make_unique<nx_part>();
         part->id = benchPart.id;
         part->quantity = benchPart.quantity;
         part->rotation =
             minimumRectangle && benchPart.rotation == kQuarterTurns ? kMinimumRectangle : benchPart.rotation;
-        part->outline = new nx_contour;  // owned by the part
-        for (const BenchPoint& p : benchPart.outline)
-            part->outline->points.emplace_back(p.x, p.y);
+        part->outline = Contour(benchPart.outline);  // owned by the part
+        for (const BenchRing& hole : benchPart.holes)
+            part->holes.push_back(Contour(hole));
         job.parts.push_back(part.get());
         job.owned.push_back(std::move(part));
     }
@@ -118,8 +132,8 @@ Job BuildJob(const BenchInstance& instance, bool minimumRectangle) {
 // outline turned about its own origin (then mirrored), moved so that the centre of the
 // turned outline's bounding box lands on the engine's point.
 BenchPlacement AsPlacedByTheProgram(const BenchPart& part, int partIndex, const nx_placement& placed) {
-    BenchPlacement placement{partIndex, placed.id & 0xffff, placed.slot != -1,   0,
-                             0,         placed.angle,       placed.mirrored != 0};
+    BenchPlacement placement{
+        partIndex, static_cast<int>(placed.id & 0xffff), placed.slot != -1, 0, 0, placed.angle, placed.mirrored != 0};
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (const BenchPoint& p : PlacedRing(part.outline, placement)) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -177,7 +191,7 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     std::vector<BenchPlacement> benchPlacements;
     for (int i = 0; i < result.count; ++i) {
         const nx_placement& placed = placements[i];
-        const auto part = partIndex.find(placed.id >> 16);
+        const auto part = partIndex.find(static_cast<int>(placed.id >> 16));
         if (part == partIndex.end())
             return ResultLine(instance.name, 0, 0, seconds, "FAIL unknown id " + std::to_string(placed.id));
         benchPlacements.push_back(AsPlacedByTheProgram(instance.parts[part->second], part->second, placed));

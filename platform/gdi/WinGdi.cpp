@@ -1,5 +1,6 @@
 #include "platform/gdi/WinGdi.h"
 
+#include "platform/gdi/FontFace.h"
 #include "platform/gdi/GdiState.h"
 #include "platform/gdi/WindowSurface.h"
 
@@ -304,6 +305,24 @@ BOOL DeleteDC(HDC dc) {
         return FALSE;
     }
     return gdi::RemoveObject(dc) ? TRUE : FALSE;
+}
+
+// ---- faces for other renderers ----
+
+int ardenix::FontFaceIndex(LPCWSTR faceName) {
+    return FaceIndexFor(faceName);
+}
+
+FT_FaceRec_* ardenix::OpenFontFace(int faceIndex) {
+    std::lock_guard lock(gdi::Mutex());
+    if (!LoadFontBytes())
+        return nullptr;
+    auto& g = G();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(g.library, g.fontBytes.data(), static_cast<FT_Long>(g.fontBytes.size()), faceIndex, &face) !=
+        0)
+        return nullptr;
+    return face;
 }
 
 // ---- objects ----

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRasterCanvas.h"
 
 CControlUI::CControlUI() {
     m_cxyMax.cx = 9999;
@@ -114,6 +115,13 @@ int CControlUI::GetBorderSize() const {
 }
 void CControlUI::SetBorderSize(int nSize) {
     m_nBorderSize = nSize;
+    Invalidate();
+}
+SIZE CControlUI::GetBorderRound() const {
+    return SIZE{Scale(m_cxyBorderRound.cx), Scale(m_cxyBorderRound.cy)};
+}
+void CControlUI::SetBorderRound(SIZE cxyRound) {
+    m_cxyBorderRound = cxyRound;
     Invalidate();
 }
 LPCTSTR CControlUI::GetBkImage() const {
@@ -437,6 +445,8 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetFocusBorderColor(UIAttr::ParseColor(pstrValue));
     else if (name == L"bordersize")
         SetBorderSize(UIAttr::ParseInt(pstrValue));
+    else if (name == L"borderround")
+        SetBorderRound(UIAttr::ParseSize(pstrValue));
     else if (name == L"bkimage")
         SetBkImage(pstrValue);
     else if (name == L"width")
@@ -486,11 +496,19 @@ void CControlUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     if (log)
         log->current = this;
     (void)rcPaint;
+    // Rounded corners clip everything the control draws.
+    SIZE round = GetBorderRound();
+    CRasterCanvas* canvas = log ? log->canvas : nullptr;
+    bool clipped = canvas != nullptr && round.cx > 0 && round.cy > 0;
+    if (clipped)
+        canvas->PushRoundClip(m_rcItem, round);
     PaintBkColor(hDC);
     PaintBkImage(hDC);
     PaintStatusImage(hDC);
     PaintText(hDC);
     PaintBorder(hDC);
+    if (clipped)
+        canvas->PopClip();
     OnPaint(this);
     if (log)
         log->current = outer;
@@ -515,7 +533,7 @@ void CControlUI::PaintBorder(HDC hDC) {
         return;
     DWORD color = (IsFocused() && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor;
     if (color != 0)
-        CRenderEngine::DrawRect(hDC, m_rcItem, GetBorderSize(), color);
+        CRenderEngine::DrawRoundRect(hDC, m_rcItem, GetBorderSize(), GetBorderRound().cx, GetBorderRound().cy, color);
 }
 
 void CControlUI::DoPostPaint(HDC, const RECT&) {}

@@ -38,6 +38,9 @@ public:
     void SetFocusBorderColor(DWORD dwBorderColor);
     int GetBorderSize() const;
     void SetBorderSize(int nSize);
+    // Width and height of the border's corner ellipse (0: square corners), scaled for the DPI.
+    SIZE GetBorderRound() const;
+    void SetBorderRound(SIZE cxyRound);
     LPCTSTR GetBkImage() const;
     void SetBkImage(LPCTSTR pStrImage);
     bool DrawImage(HDC hDC, LPCTSTR pStrImage, LPCTSTR pStrModify = nullptr);
@@ -163,4 +166,5 @@ protected:
     DWORD m_dwBorderColor = 0;
     DWORD m_dwFocusBorderColor = 0;
     int m_nBorderSize = 0;
+    SIZE m_cxyBorderRound;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIResourceManager.h"
+#include "platform/ui/WindowHost.h"
 #include "platform/win32/ScreenDpi.h"
 
 #define WM_UI_ASYNC_NOTIFY (0x8000 + 0x3F01)
@@ -600,17 +601,41 @@ const CPaintLog& CPaintManagerUI::GetPaintLog() const {
     return m_PaintLog;
 }
 
+const CRasterCanvas* CPaintManagerUI::GetRaster() const {
+    return m_pRaster.get();
+}
+
 void CPaintManagerUI::Paint() {
     if (m_pRoot == nullptr || m_bInPaint)
         return;
     m_bInPaint = true;
+    RECT area{};
+    bool partial = ::GetUpdateRect(m_hWndPaint, &area, FALSE) != FALSE;
+    bool relayout = m_bUpdateNeeded || m_pRoot->IsUpdateNeeded() ||
+                    m_pRoot->FindControl(FindControlFromUpdate, nullptr,
+                                         UIFIND_VISIBLE | UIFIND_ME_FIRST | UIFIND_UPDATETEST) != nullptr;
     UpdateLayout();
     m_PaintLog.Clear();
     RECT client{};
     ::GetClientRect(m_hWndPaint, &client);
+    if (!m_pRaster)
+        m_pRaster = std::make_unique<CRasterCanvas>();
+    // A new size or layout paints everything; otherwise only the area that waits.
+    if (m_pRaster->Resize(client.right, client.bottom) || relayout || !partial)
+        area = client;
+    m_pRaster->BeginPaint(area);
+    m_PaintLog.canvas = m_pRaster.get();
     if (m_pRoot->IsVisible())
         m_pRoot->DoPaint(m_PaintLog.GetDC(), client);
+    m_PaintLog.canvas = nullptr;
+    m_pRaster->EndPaint();
     m_bInPaint = false;
+    if (auto host = ardenix::HostOf(m_hWndPaint)) {
+        TWindowImage image;
+        m_pRaster->CopyTo(image);
+        ardenix::ComposeChildSurfaces(m_hWndPaint, image);
+        host->Present(m_hWndPaint, std::move(image));
+    }
     // A paint step that changed the layout (a drag rectangle, a scroll) paints again later.
     if (m_bUpdateNeeded)
         ::InvalidateRect(m_hWndPaint, nullptr, FALSE);
@@ -826,7 +851,17 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
     return false;
 }
 
+namespace {
+std::function<void()> messageLoopHook;  // UI thread only
+}  // namespace
+
+void CPaintManagerUI::SetMessageLoopHook(std::function<void()> hook) {
+    messageLoopHook = std::move(hook);
+}
+
 void CPaintManagerUI::MessageLoop() {
+    if (messageLoopHook)
+        messageLoopHook();
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0)) {
         if (!TranslateMessage(&msg)) {

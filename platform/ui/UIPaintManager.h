@@ -13,6 +13,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIFontTable.h"
 #include "platform/ui/UIImageTable.h"
+#include "platform/ui/UIRasterCanvas.h"
 #include "platform/ui/UIRender.h"
 #include "platform/ui/UISkinDefaults.h"
 #include "platform/ui/UISkinResources.h"
@@ -160,11 +161,15 @@ public:
     void UpdateLayout();
     // What the last paint pass drew.
     const CPaintLog& GetPaintLog() const;
+    // The window's pixels as last painted; null before the first pass.
+    const CRasterCanvas* GetRaster() const;
 
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     static bool TranslateMessage(const LPMSG pMsg);
     static void MessageLoop();
+    // Runs at the start of every MessageLoop (the session player); null for none. UI thread only.
+    static void SetMessageLoopHook(std::function<void()> hook);
 
 private:
     struct TimerInfo {
@@ -208,4 +213,5 @@ private:
     RECT m_rcSizeBox;
     UINT m_uDPI = 96;
     CPaintLog m_PaintLog;
+    std::unique_ptr<CRasterCanvas> m_pRaster;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/PictureDecoder.h"
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRasterCanvas.h"
 
 namespace {
 // The paint log's entry in the handle table; the log owns the entry.
@@ -45,6 +46,11 @@ void Record(HDC hDC, TPaintItem item) {
         return;
     item.control = log->current;
     log->items.push_back(std::move(item));
+}
+
+CRasterCanvas* CanvasOf(HDC hDC) {
+    CPaintLog* log = CPaintLog::FromDC(hDC);
+    return log != nullptr && log->canvas != nullptr && log->canvas->IsPainting() ? log->canvas : nullptr;
 }
 }  // namespace
 
@@ -93,18 +99,26 @@ void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
     item.rect = rc;
     item.color = color;
     Record(hDC, item);
+    if (CRasterCanvas* canvas = CanvasOf(hDC))
+        canvas->FillColor(rc, color);
 }
 
-void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int, DWORD dwPenColor) {
+void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor) {
+    DrawRoundRect(hDC, rc, nSize, 0, 0, dwPenColor);
+}
+
+void CRenderEngine::DrawRoundRect(HDC hDC, const RECT& rc, int nSize, int width, int height, DWORD dwPenColor) {
     TPaintItem item;
     item.kind = TPaintItem::Border;
     item.rect = rc;
     item.color = dwPenColor;
     Record(hDC, item);
+    if (CRasterCanvas* canvas = CanvasOf(hDC))
+        canvas->StrokeRect(rc, nSize, SIZE{width, height}, dwPenColor);
 }
 
-void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI*, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor, int iFont,
-                             UINT uStyle) {
+void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor,
+                             int iFont, UINT uStyle) {
     TPaintItem item;
     item.kind = TPaintItem::Text;
     item.rect = rc;
@@ -113,6 +127,8 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI*, RECT& rc, LPCTSTR pstrTe
     item.style = uStyle;
     item.font = iFont;
     Record(hDC, item);
+    if (CRasterCanvas* canvas = CanvasOf(hDC))
+        canvas->DrawText(pManager, rc, item.text, dwTextColor, iFont, uStyle);
 }
 
 bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem, const RECT&,
@@ -127,6 +143,8 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
     item.rect = rcItem;
     item.image = pStrImage;
     Record(hDC, item);
+    if (CRasterCanvas* canvas = CanvasOf(hDC))
+        canvas->DrawImage(pManager, rcItem, pStrImage);
     return true;
 }
 

@@ -1,5 +1,6 @@
-// Headless drawing of the toolkit: instead of pixels, every drawing step is recorded in the
-// paint log that a device context stands for, so tests can read what a paint pass drew.
+// Drawing of the toolkit: every drawing step is recorded in the paint log that a device
+// context stands for, so tests can read what a paint pass drew, and drawn in pixels into the
+// window's raster canvas while a pass runs.
 // Bitmaps are plain 32-bit top-down pixel buffers in blue-green-red-alpha order. The paint
 // log's DC, the bitmaps and the brushes are entries of GDI's handle table (GdiObject.h), so
 // a handle of another kind is refused, never reinterpreted.
@@ -15,6 +16,7 @@
 namespace ardenix {
 struct DecodedPicture;
 }
+class CRasterCanvas;
 
 struct TPaintItem {
     enum Kind { Color, Image, Text, Border };
@@ -43,7 +45,8 @@ public:
     std::vector<TPaintItem> ItemsOf(const CControlUI* control) const;
 
     std::vector<TPaintItem> items;
-    CControlUI* current = nullptr;  // the control whose paint step runs
+    CControlUI* current = nullptr;    // the control whose paint step runs
+    CRasterCanvas* canvas = nullptr;  // the pixels the steps also draw into, during a pass
 
 private:
     HDC m_hDC = nullptr;
@@ -73,6 +76,8 @@ public:
 
     static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
     static void DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor);
+    // A border with rounded corners: width and height of the corner ellipse.
+    static void DrawRoundRect(HDC hDC, const RECT& rc, int nSize, int width, int height, DWORD dwPenColor);
     static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText, DWORD dwTextColor, int iFont,
                          UINT uStyle);
     // Draws an image description when its image exists (in the manager's table or its

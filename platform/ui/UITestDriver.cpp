@@ -1,5 +1,8 @@
 #include "platform/ui/UITestDriver.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "platform/ui/MessageClock.h"
@@ -389,4 +392,25 @@ void CUITestDriver::CancelNextFileDialog() {
 }
 std::vector<ardenix::FileDialogRecord> CUITestDriver::FileDialogs() const {
     return ardenix::FileDialogRecords();
+}
+
+TWindowImage CUITestDriver::Capture(HWND window) {
+    TWindowImage image;
+    PumpUntilIdle();
+    ardenix::CaptureWindowImage(window != nullptr ? window : m_hwnd, image);
+    return image;
+}
+
+bool CUITestDriver::Screenshot(HWND window, const std::string& path) {
+    TWindowImage image = Capture(window);
+    std::error_code error;
+    std::filesystem::path file(path);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), error);
+    return ardenix::WriteWindowImagePng(image, path);
+}
+
+std::string CUITestDriver::ScreenshotFolder() {
+    const char* folder = std::getenv("ARDENIX_SCREENSHOT_DIR");
+    return folder != nullptr && *folder != '\0' ? folder : "screenshots";
 }

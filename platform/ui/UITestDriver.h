@@ -15,6 +15,7 @@
 
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/WindowImage.h"
 #include "platform/win32/DialogScript.h"
 
 class CUITestDriver {
@@ -97,6 +98,15 @@ public:
     CDuiString PaintedText(const CControlUI* control) const;
     DWORD PaintedTextColor(const CControlUI* control) const;
     std::vector<CDuiString> PaintedImages(const CControlUI* control) const;
+
+    // The window as shown, its GL canvases included (the driven window when none is given),
+    // after painting what waits; empty when it has no pixels.
+    TWindowImage Capture(HWND window = nullptr);
+    // Writes that image as a PNG file, making its folder; false when it cannot.
+    bool Screenshot(HWND window, const std::string& path);
+    // The folder window tests write their screenshots to: $ARDENIX_SCREENSHOT_DIR, else
+    // "screenshots" in the working folder.
+    static std::string ScreenshotFolder();
 
     // Notifications of every window, in order.
     const std::vector<Notification>& Notifications() const;

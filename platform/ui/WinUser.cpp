@@ -4,16 +4,19 @@
 #include <array>
 #include <atomic>
 #include <cwchar>
+#include <map>
 #include <mutex>
 
 #include "platform/gdi/WindowSurface.h"
 #include "platform/ui/MessageClock.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/SystemEdit.h"
+#include "platform/ui/WindowHost.h"
 #include "platform/ui/WindowTable.h"
 
 namespace {
-thread_local int sendNesting = 0;  // how deep the calling thread is inside sent messages
+thread_local int sendNesting = 0;    // how deep the calling thread is inside sent messages
+thread_local bool fromHost = false;  // the thread applies what the desktop did; not told back
 
 void EnsureSystemClasses() {
     static std::once_flag once;
@@ -32,6 +35,27 @@ LRESULT Call(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return record->proc(hwnd, message, wParam, lParam);
 }
 
+bool IsEmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+// Adds an area (client coordinates; null for the whole client area) to a window's update area.
+void AddUpdateArea(WindowRecord& r, const RECT* area) {
+    RECT client{0, 0, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top};
+    RECT add = client;
+    if (area != nullptr)
+        add = RECT{std::max(area->left, client.left), std::max(area->top, client.top),
+                   std::min(area->right, client.right), std::min(area->bottom, client.bottom)};
+    r.needsPaint = true;
+    if (IsEmptyRect(add))
+        return;
+    if (IsEmptyRect(r.updateRect))
+        r.updateRect = add;
+    else
+        r.updateRect = RECT{std::min(r.updateRect.left, add.left), std::min(r.updateRect.top, add.top),
+                            std::max(r.updateRect.right, add.right), std::max(r.updateRect.bottom, add.bottom)};
+}
+
 void SendSizeMessages(HWND hwnd, const RECT& before, const RECT& after) {
     if (before.left != after.left || before.top != after.top)
         Call(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(after.left), static_cast<WORD>(after.top)));
@@ -42,6 +66,8 @@ void SendSizeMessages(HWND hwnd, const RECT& before, const RECT& after) {
 }
 
 void DestroyTree(HWND hwnd) {
+    if (auto host = ardenix::HostOf(hwnd))
+        host->Destroyed(hwnd);
     CWindowTable::Update(hwnd, [](WindowRecord& r) { r.destroying = true; });
     auto queue = CMessageQueue::Current();
     Call(hwnd, WM_DESTROY, 0, 0);
@@ -59,6 +85,61 @@ void DestroyTree(HWND hwnd) {
     queue->DropMessagesOf(hwnd);
     CWindowTable::Update(hwnd, [](WindowRecord& r) { r.alive = false; });
     DestroySurfaceWindow(hwnd);
+}
+
+bool IsWithin(HWND window, HWND ancestor) {
+    for (HWND w = window; w != nullptr; w = GetParent(w))
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// What the desktop did to a top-level window, applied on the window's own thread.
+LRESULT ApplyHostMessage(const MSG& msg) {
+    HWND hwnd = msg.hwnd;
+    thread_local std::map<HWND, HWND> focusBeforeDeactivation;
+    fromHost = true;
+    switch (msg.message) {
+    case WM_HOST_PLACED:
+        SetWindowPos(hwnd, nullptr, static_cast<short>(LOWORD(msg.wParam)), static_cast<short>(HIWORD(msg.wParam)),
+                     LOWORD(static_cast<DWORD_PTR>(msg.lParam)), HIWORD(static_cast<DWORD_PTR>(msg.lParam)),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case WM_HOST_ACTIVATE:
+        if (msg.wParam) {
+            SetActiveWindow(hwnd);
+            HWND restore = focusBeforeDeactivation[hwnd];
+            focusBeforeDeactivation.erase(hwnd);
+            if (!IsWithin(GetFocus(), hwnd))
+                SetFocus(restore != nullptr && IsWindow(restore) && IsWithin(restore, hwnd) ? restore : hwnd);
+            Call(hwnd, WM_ACTIVATE, 1, 0);
+        } else {
+            Call(hwnd, WM_ACTIVATE, 0, 0);
+            if (IsWithin(GetFocus(), hwnd)) {
+                focusBeforeDeactivation[hwnd] = GetFocus();
+                SetFocus(nullptr);
+            }
+        }
+        break;
+    case WM_HOST_STATE: {
+        const int command = static_cast<int>(msg.wParam);
+        ShowWindow(hwnd, command);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const WPARAM kind = command == SW_MINIMIZE ? 1 : command == SW_MAXIMIZE ? 2 : 0;  // SIZE_ kinds
+        Call(hwnd, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+        break;
+    }
+    case WM_HOST_KEY: {
+        HWND focus = GetFocus();
+        PostMessageW(IsWithin(focus, hwnd) ? focus : hwnd, static_cast<UINT>(msg.lParam), msg.wParam, 1);
+        break;
+    }
+    default:
+        break;
+    }
+    fromHost = false;
+    return 0;
 }
 }  // namespace
 
@@ -207,10 +288,18 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (command == SW_RESTORE || command == SW_SHOWNORMAL)
             r.zoomed = false, r.iconic = false;
         if (show)
-            r.needsPaint = true;
+            AddUpdateArea(r, nullptr);
     });
     if (wasVisible != show)
         Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    if (auto host = fromHost ? nullptr : ardenix::HostOf(hwnd)) {
+        if (wasVisible != show)
+            host->Show(hwnd, record->rect, record->text, show);
+        if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED)
+            host->SetState(hwnd, SW_MINIMIZE);
+        else if (command == SW_MAXIMIZE || command == SW_RESTORE)
+            host->SetState(hwnd, command);
+    }
     bool activate = show && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA && !(record->style & WS_CHILD);
     if (activate)
         SetActiveWindow(hwnd);
@@ -271,9 +360,11 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
     }
     CWindowTable::Update(hwnd, [&](WindowRecord& r) {
         r.rect = after;
-        r.needsPaint = true;
+        AddUpdateArea(r, nullptr);
     });
     SetSurfaceWindowSize(hwnd, after.right - after.left, after.bottom - after.top);
+    if (auto host = fromHost ? nullptr : ardenix::HostOf(hwnd))
+        host->Place(hwnd, after);
     Call(hwnd, WM_WINDOWPOSCHANGED, 0, 0);
     SendSizeMessages(hwnd, before, after);
     if (flags & SWP_SHOWWINDOW)
@@ -425,10 +516,10 @@ int GetWindowTextLengthW(HWND hwnd) {
     return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
-BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL) {
     std::thread::id owner;
     if (!CWindowTable::Update(hwnd, [&](WindowRecord& r) {
-            r.needsPaint = true;
+            AddUpdateArea(r, rect);
             owner = r.thread;
         }))
         return FALSE;
@@ -439,8 +530,29 @@ BOOL InvalidateRect(HWND hwnd, const RECT*, BOOL) {
     return TRUE;
 }
 
-BOOL ValidateRect(HWND hwnd, const RECT*) {
-    return CWindowTable::Update(hwnd, [](WindowRecord& r) { r.needsPaint = false; }) ? TRUE : FALSE;
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+    return CWindowTable::Update(hwnd,
+                                [&](WindowRecord& r) {
+                                    const RECT& u = r.updateRect;
+                                    bool covers =
+                                        rect == nullptr || (rect->left <= u.left && rect->top <= u.top &&
+                                                            rect->right >= u.right && rect->bottom >= u.bottom);
+                                    if (covers) {
+                                        r.needsPaint = false;
+                                        r.updateRect = RECT{};
+                                    }
+                                })
+               ? TRUE
+               : FALSE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+    auto record = CWindowTable::Get(hwnd);
+    if (!record)
+        return FALSE;
+    if (rect != nullptr)
+        *rect = record->updateRect;
+    return IsEmptyRect(record->updateRect) ? FALSE : TRUE;
 }
 
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -670,6 +782,8 @@ LRESULT DispatchMessageW(const MSG* msg) {
     }
     if (msg->hwnd == nullptr)
         return 0;
+    if (msg->message >= WM_HOST_PLACED && msg->message <= WM_HOST_KEY)
+        return ApplyHostMessage(*msg);
     return Call(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -22,6 +22,7 @@ struct WindowRecord {
     bool alive = true;
     bool destroying = false;
     bool needsPaint = false;
+    RECT updateRect;  // the client area waiting to be painted, empty when none
     bool iconic = false;
     bool zoomed = false;
     std::wstring text;

@@ -317,3 +317,27 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCWSTR source, int sour
     std::memcpy(narrow, encoded.data(), encoded.size());
     return needed;
 }
+
+namespace ardenix {
+
+std::string ToUtf8(const std::wstring& text) {
+    if (text.empty())
+        return "";
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<size_t>(needed), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), needed, nullptr, nullptr);
+    narrow.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+    return narrow;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    if (text.empty())
+        return L"";
+    const int needed = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), needed);
+    wide.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+    return wide;
+}
+
+}  // namespace ardenix

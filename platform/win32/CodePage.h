@@ -2,6 +2,8 @@
 // The active ANSI code page (CP_ACP) is a process setting: UTF-8 unless changed, CP936 selectable.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/WinDef.h"
 
 #define CP_ACP 0u
@@ -37,4 +39,7 @@ namespace ardenix {
 // page: EBCDIC, OEM and stateful pages cannot be the ANSI code page. The environment variable
 // ARDENIX_ANSI_CODEPAGE gives the start value.
 bool SetAnsiCodePage(UINT codePage);
+// Wide text to UTF-8 and back, as WideCharToMultiByte and MultiByteToWideChar with CP_UTF8 do.
+std::string ToUtf8(const std::wstring& text);
+std::wstring FromUtf8(const std::string& text);
 }  // namespace ardenix

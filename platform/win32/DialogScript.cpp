@@ -15,6 +15,7 @@ struct Script {
     std::vector<MessageBoxRecord> messageBoxes;
     std::deque<FileDialogAnswer> fileDialogAnswers;
     std::vector<FileDialogRecord> fileDialogs;
+    DialogPresenter presenter;
 };
 
 Script& TheScript() {
@@ -62,6 +63,12 @@ std::vector<FileDialogRecord> FileDialogRecords() {
     return s.fileDialogs;
 }
 
+void SetDialogPresenter(DialogPresenter presenter) {
+    Script& s = TheScript();
+    std::lock_guard lock(s.mutex);
+    s.presenter = std::move(presenter);
+}
+
 void ResetDialogScript() {
     Script& s = TheScript();
     std::lock_guard lock(s.mutex);
@@ -94,6 +101,30 @@ void RecordMessageBox(MessageBoxRecord record) {
     Script& s = TheScript();
     std::lock_guard lock(s.mutex);
     s.messageBoxes.push_back(std::move(record));
+}
+
+std::optional<int> AskMessageBox(const MessageBoxRecord& record) {
+    Script& s = TheScript();
+    std::function<int(const MessageBoxRecord&)> ask;
+    {
+        std::lock_guard lock(s.mutex);
+        ask = s.presenter.messageBox;
+    }
+    if (!ask)
+        return std::nullopt;
+    return ask(record);  // outside the lock: the box runs a message loop
+}
+
+std::optional<FileDialogAnswer> AskFileDialog(const FileDialogRecord& record) {
+    Script& s = TheScript();
+    std::function<FileDialogAnswer(const FileDialogRecord&)> ask;
+    {
+        std::lock_guard lock(s.mutex);
+        ask = s.presenter.fileDialog;
+    }
+    if (!ask)
+        return std::nullopt;
+    return ask(record);
 }
 
 std::optional<FileDialogAnswer> TakeFileDialogAnswer() {

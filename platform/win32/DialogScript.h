@@ -3,6 +3,7 @@
 // every thread of the process (guarded by one mutex).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,5 +58,14 @@ std::vector<FileDialogRecord> FileDialogRecords();
 
 // Empties both queues and both record lists and restores the default answer.
 void ResetDialogScript();
+
+// Who asks the user when the script holds no answer: real windows install one (see
+// platform/desktop); with none, boxes take their default answer and dialogs cancel. The
+// message box returns the button's ID; the file dialog confirms a path or cancels.
+struct DialogPresenter {
+    std::function<int(const MessageBoxRecord&)> messageBox;
+    std::function<FileDialogAnswer(const FileDialogRecord&)> fileDialog;
+};
+void SetDialogPresenter(DialogPresenter presenter);
 
 }  // namespace ardenix

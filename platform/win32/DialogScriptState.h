@@ -12,6 +12,9 @@ int DefaultMessageBoxAnswer();
 void RecordMessageBox(MessageBoxRecord record);
 
 std::optional<FileDialogAnswer> TakeFileDialogAnswer();
+// The presenter's answers, null when none is installed.
+std::optional<int> AskMessageBox(const MessageBoxRecord& record);
+std::optional<FileDialogAnswer> AskFileDialog(const FileDialogRecord& record);
 void RecordFileDialog(FileDialogRecord record);
 
 }  // namespace ardenix::dialogscript

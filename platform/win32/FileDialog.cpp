@@ -15,19 +15,9 @@ namespace {
 
 thread_local DWORD lastDialogError = 0;
 
-std::string Utf8Path(const std::wstring& path) {
-    if (path.empty())
-        return "";
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, narrow.data(), needed, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(needed - 1));
-    return narrow;
-}
-
 bool Exists(const std::wstring& path) {
     struct stat status {};
-    return !path.empty() && ::stat(Utf8Path(path).c_str(), &status) == 0;
+    return !path.empty() && ::stat(ardenix::ToUtf8(path).c_str(), &status) == 0;
 }
 
 size_t NameOffset(const std::wstring& path) {
@@ -76,6 +66,8 @@ BOOL RunFileDialog(LPOPENFILENAMEW dialog, ardenix::FileDialogKind kind) {
 
     for (;;) {
         std::optional<ardenix::FileDialogAnswer> answer = ardenix::dialogscript::TakeFileDialogAnswer();
+        if (!answer)
+            answer = ardenix::dialogscript::AskFileDialog(record);
         if (!answer || !answer->confirm || answer->path.empty()) {
             ardenix::dialogscript::RecordFileDialog(std::move(record));
             return FALSE;  // cancelled: CommDlgExtendedError stays 0
@@ -144,6 +136,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
     record.title = info->lpszTitle ? info->lpszTitle : L"";
     record.flags = info->ulFlags;
     std::optional<ardenix::FileDialogAnswer> answer = ardenix::dialogscript::TakeFileDialogAnswer();
+    if (!answer)
+        answer = ardenix::dialogscript::AskFileDialog(record);
     if (!answer || !answer->confirm || answer->path.empty()) {
         ardenix::dialogscript::RecordFileDialog(std::move(record));
         return nullptr;

@@ -9,7 +9,25 @@
 
 namespace {
 
-std::vector<int> ButtonsOf(UINT type) {
+int DefaultButton(UINT type) {
+    const std::vector<int> buttons = ardenix::MessageBoxButtons(type);
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+std::wstring Widen(LPCSTR text) {
+    if (text == nullptr || *text == '\0')
+        return L"";
+    const int needed = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(needed), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), needed);
+    wide.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
+    return wide;
+}
+
+}  // namespace
+
+std::vector<int> ardenix::MessageBoxButtons(UINT type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
         return {IDOK, IDCANCEL};
@@ -28,34 +46,6 @@ std::vector<int> ButtonsOf(UINT type) {
     }
 }
 
-int DefaultButton(UINT type) {
-    const std::vector<int> buttons = ButtonsOf(type);
-    const size_t index = (type & MB_DEFMASK) >> 8;
-    return index < buttons.size() ? buttons[index] : buttons.front();
-}
-
-std::wstring Widen(LPCSTR text) {
-    if (text == nullptr || *text == '\0')
-        return L"";
-    const int needed = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(needed), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), needed);
-    wide.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
-    return wide;
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    if (text.empty())
-        return "";
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, narrow.data(), needed, nullptr, nullptr);
-    narrow.resize(static_cast<size_t>(needed > 0 ? needed - 1 : 0));
-    return narrow;
-}
-
-}  // namespace
-
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     ardenix::MessageBoxRecord record;
     record.owner = owner;
@@ -65,10 +55,13 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     if (std::optional<int> answer = ardenix::dialogscript::TakeMessageBoxAnswer()) {
         record.answer = *answer;
         record.scripted = true;
+    } else if (std::optional<int> asked = ardenix::dialogscript::AskMessageBox(record)) {
+        record.answer = *asked;
     } else {
         const int fallback = ardenix::dialogscript::DefaultMessageBoxAnswer();
         record.answer = fallback != 0 ? fallback : DefaultButton(type);
-        std::fprintf(stderr, "[message box] %s: %s\n", ToUtf8(record.caption).c_str(), ToUtf8(record.text).c_str());
+        std::fprintf(stderr, "[message box] %s: %s\n", ardenix::ToUtf8(record.caption).c_str(),
+                     ardenix::ToUtf8(record.text).c_str());
     }
     const int answer = record.answer;
     ardenix::dialogscript::RecordMessageBox(std::move(record));

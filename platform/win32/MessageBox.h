@@ -3,6 +3,8 @@
 // prints its title and text to standard error.
 #pragma once
 
+#include <vector>
+
 #include "platform/win32/WinDef.h"
 
 #define MB_OK 0x00000000u
@@ -44,3 +46,8 @@
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 // Texts in the active ANSI code page.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+namespace ardenix {
+// The answers a box of that MB_ type offers, in the order of its buttons.
+std::vector<int> MessageBoxButtons(UINT type);
+}  // namespace ardenix

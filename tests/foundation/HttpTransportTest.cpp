@@ -1,5 +1,8 @@
 #include "foundation/HttpTransport.h"
 
+#include "foundation/TextConvert.h"
+#include "platform/win32/CodePage.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <zlib.h>
@@ -33,6 +36,13 @@ struct Part {
 };
 
 constexpr size_t kMiB = size_t{1} << 20;
+// The thread sanitizer's shadow memory counts in the resident size and its checks slow every
+// copy: the bounds of the limit tests scale by this.
+#if defined(__SANITIZE_THREAD__)
+constexpr unsigned kSanitizerFactor = 3;
+#else
+constexpr unsigned kSanitizerFactor = 1;
+#endif
 
 // gzip of `size` zero bytes, made in blocks so that the plain text is never held.
 std::string GzipOfZeros(size_t size) {
@@ -372,6 +382,33 @@ TEST_F(HttpTransportTest, FileUploadsReadTheLocalFiles) {
     std::filesystem::remove_all(TempDir());
 }
 
+// The uploads name their files in the ANSI code page; a Chinese name under code page 936 is
+// found on disk (where names are UTF-8) and goes out under its UTF-8 name.
+TEST_F(HttpTransportTest, FileUploadsOpenAnsiPathsThroughTheSystemForm) {
+    const UINT savedCodePage = GetACP();
+    const std::string utf8Path = WriteTempFile("门店照片.png", "picture bytes");
+    const std::string windowsPath = TempDir().string() + "\\" + "门店照片.png";
+    for (const UINT codePage : {UINT{CP_UTF8}, UINT{936}}) {
+        ASSERT_TRUE(ardenix::SetAnsiCodePage(codePage));
+        for (const std::string& path : {utf8Path, windowsPath}) {
+            SCOPED_TRACE(std::to_string(codePage) + " " + path);
+            const std::string ansiPath = Utf8ToAnsi(path);
+            std::string response;
+            ASSERT_EQ(HttpUploadFile(Url("/upload"), ansiPath, {}, response, {}), 0);
+            std::vector<Part> parts = Parts();
+            ASSERT_EQ(parts.size(), 1u);
+            EXPECT_EQ(parts[0].fileName, "门店照片.png");
+            EXPECT_EQ(parts[0].contents, "picture bytes");
+            ASSERT_EQ(HttpUploadFiles(Url("/upload"), {ansiPath}, {}, "data", response), 0);
+            parts = Parts();
+            ASSERT_EQ(parts.size(), 2u);
+            EXPECT_EQ(parts[1].fileName, "门店照片.png");
+        }
+    }
+    ardenix::SetAnsiCodePage(savedCodePage);
+    std::filesystem::remove_all(TempDir());
+}
+
 TEST_F(HttpTransportTest, NamedBufferUploadSendsNoExpectHeader) {
     std::string response;
     const std::string big(200 * 1024, 'x');  // large enough for the library to ask for 100-continue
@@ -389,7 +426,7 @@ TEST_F(HttpTransportTest, NamedBufferUploadSendsNoExpectHeader) {
 }
 
 TEST_F(HttpTransportTest, AnswersBeyondTheLimitEndWithAnErrorInTime) {
-    constexpr unsigned kTimeoutSeconds = 30;
+    constexpr unsigned kTimeoutSeconds = 30 * kSanitizerFactor;
     const size_t peakBefore = PeakResidentBytes();
     const auto start = std::chrono::steady_clock::now();
     {
@@ -430,7 +467,8 @@ TEST_F(HttpTransportTest, AnswersBeyondTheLimitEndWithAnErrorInTime) {
     EXPECT_LT(seconds, kTimeoutSeconds);
     // Nothing near the 4 GiB the server would send was held: the answers at the limit (their
     // strings' capacity may double) and the server's own 50 MB body fit well under this.
-    EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 8 * kDefaultHttpAnswerLimitBytes);
+    EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore),
+              8 * kSanitizerFactor * kDefaultHttpAnswerLimitBytes);
 }
 
 TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
@@ -442,16 +480,18 @@ TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
     ASSERT_LT(bomb.size(), kMiB);
     const size_t peakBefore = PeakResidentBytes();
     const auto start = std::chrono::steady_clock::now();
-    SetHttpTimeoutSeconds(30);
+    constexpr unsigned kTimeoutSeconds = 30 * kSanitizerFactor;
+    SetHttpTimeoutSeconds(kTimeoutSeconds);
     std::string response;
     HttpExchange exchange;
     EXPECT_FALSE(HttpGet(Url("/bomb"), response, exchange));
     EXPECT_TRUE(exchange.answerTooLarge);
     EXPECT_EQ(response.size(), kDefaultHttpAnswerLimitBytes);
     EXPECT_EQ(response.find_first_not_of('\0'), std::string::npos);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kTimeoutSeconds));
     // Unbounded, the 256 MiB would be held (and more, as the string grows).
-    EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 4 * kDefaultHttpAnswerLimitBytes);
+    EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore),
+              4 * kSanitizerFactor * kDefaultHttpAnswerLimitBytes);
     // A limit above the inflated size takes the bomb whole: the counting is of inflated bytes.
     std::string whole;
     HttpExchange generous;

@@ -1,14 +1,23 @@
 // Feeds the bytes to every reader of a web-service answer and to the record parsers. A reader
 // must take any text without throwing or reading out of bounds. Thumbnail links are not
-// fetched: the stand-in answers with a little Base64.
+// fetched: the stand-in answers with a little Base64. The car-data file is also built into a
+// catalogue and searched.
 #include "foundation/ParseJson.h"
+#include "service/AccountAnswers.h"
+#include "service/CuttingAnswers.h"
 #include "service/LibraryAnswers.h"
+#include "service/LibraryMaintenanceAnswers.h"
 #include "service/ListAnswers.h"
 #include "service/LoginAnswers.h"
+#include "service/UpdateAnswers.h"
+#include "service/UserDrawAnswers.h"
+#include "service/cache/CarDataTree.h"
+#include "service/cache/DownloadCarDataList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,6 +47,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadDrawGetPubfAnswer(text);
     ReadDrawSelectAttachAnswer(text);
     ReadDrawFavouriteAnswer(text);
+
+    CustomerManage account;
+    ReadUserGetInfoAnswer(text, account);
+    ReadGetInfoAnswer(text);
+    ReadRoleMenuAnswer(text);
+    ReadRegistrationAnswer(text);
+    ReadUpdateListAnswer(text);
+    ReadUpdateAddAnswer(text);
+    ReadCutMacParamListAnswer(text);
+    ReadCutMacParamChangeAnswer(text);
+    CutingLog cut;
+    ReadCutDetailAnswer(text, cut, NoFetch);
+    ReadCutAddAnswer(text);
+    std::vector<CProjectData> carData;
+    ReadCarDataList(text, carData);
+    CarDataTree catalogue;  // the records' years must never stretch the build
+    catalogue.SetData(carData);
+    std::vector<CProjectData> found;
+    catalogue.FindByKeywords(L"2019,X5", found);
+    ReadUserDrawSaveAnswer(text);
+    UserDraw saved;
+    ReadUserDrawRecordAnswer(text, saved, NoFetch);
+    ReadDrawAddAnswer(text);
 
     Json::Value object;
     ParseJson(text, object);

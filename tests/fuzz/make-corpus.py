@@ -383,7 +383,87 @@ LISTS = {
 }
 
 
+# Answers of the account, update, cutting-machine and cut-record endpoints, as the service sends
+# them (the older web answers are checked-in files of their own).
+WEB_ANSWERS = {
+    "user-get-info.json": '{"code":200,"msg":"操作成功","data":{"userId":"1","userName":"demo","status":"0",'
+                          '"roleId":"1","storername":"演示门店"}}',
+    "get-info.json": '{"code":200,"msg":"操作成功","permissions":["CustomerManage",5,"SystemSetting"],'
+                     '"roles":["管理员"],"user":{"userId":"1","roleId":"1"}}',
+    "role-menus.json": '{"code":200,"menus":[{"id":1,"label":"数据中心","children":[{"id":11,"label":"汽车贴膜",'
+                       '"children":[{"id":111,"label":"查看"}]},7]},"x",{"id":"2","children":5}],"checkedKeys":[]}',
+    "send-register-code.json": '{"code":200,"success":true,"msg":"验证码已发送","data":{"key":"k1"},"key":"k2"}',
+    "register-refused.json": '{"code":415,"success":false,"msg":"注册信息格式错误"}',
+    "update-list.json": '{"code":200,"msg":"查询成功","rows":[5,{"version":"V1.1.08","filename":"p.zip",'
+                        '"remark":"318601"}],"total":2}',
+    "update-list-empty.json": '{"code":200,"msg":"查询成功","rows":[],"total":0}',
+    "machines.json": '{"code":200,"rows":[{"paramid":"7","paramname":"刻字机 A","model":"1","pid":7523,'
+                     '"vid":"0x1a86","factoryname":"厂家甲"},null,"x"],"total":3}',
+    "cut-detail.json": '{"code":200,"data":{"cutid":"500","filename":"BMW%20X5.pdd","cutarea":2.5,'
+                       '"thumbnail":"A1B2","cutmanid":10}}',
+    "cut-add.json": '{"code":200,"msg":"操作成功","data":{"cutid":"23"}}',
+    "car-data-file.json": '[{"typename":"轿车","brand":"bmw","carsys":"x5","year":"2019","startYear":"2019",'
+                          '"endYear":"9999","cartype":"full","cartypechild":"front","pdrawid":"2000",'
+                          '"urlid":"u1000"},null,"x",{"typename":5,"startYear":"-2000000000"}]',
+}
+WEB_ANSWERS.update({
+    "userdraw-save.json": '{"code":200,"msg":"操作成功","data":{"id":"721","userUrlid":"w721","filename":"Door"}}',
+    "userdraw-get-info.json": '{"code":200,"data":{"id":"701","userUrlid":"w1","url":"enc-user-1","pdrawid":2001,'
+                              '"filename":"我的图纸1.pdd","thumbnail":"A1B2","pdrawarea":3.5,"password":"1234",'
+                              '"sharenum":"S1"}}',
+    "draw-add-refusals.json": '{"code":200,"msg":"操作成功","data":[{"urlid":"u1000","msg":"图纸已存在"},'
+                              '{"urlid":"B7","msg":3},5,null,{"msg":"x"}]}',
+    "draw-add-data-object.json": '{"code":200,"data":{"urlid":"B5"}}',
+})
+
+
+def svg(body, root=""):
+    return f'<svg xmlns="http://www.w3.org/2000/svg" {root}>{body}</svg>'
+
+
+SVG_FIXTURES = [os.path.join(HERE, "..", "data", "svg"), os.path.join(HERE, "..", "data", "drawings", "svg")]
+SVGS = {
+    "shapes.svg": svg('<rect width="10mm" height="1in"/><rect x="20" width="10" height="8" rx="2"/>'
+                      '<circle cx="50" cy="5" r="5"/><ellipse cx="70" cy="5" rx="8" ry="3"/>'
+                      '<line x1="0" y1="30" x2="10" y2="40"/><polyline points="0,50 10,50 10,60"/>'
+                      '<polygon points="20,50 30,50 25,60"/>'),
+    "paths.svg": svg('<path d="M0 0 L10 0 H20 V10 C25 10 25 20 20 20 S10 30 5 20 Q0 15 0 10 T0 0 Z'
+                     ' m30 0 l10 0 h5 v5 c2 0 2 5 0 5 s-5 5 -7 0 q-2 -2 -4 0 t-4 0 a5 5 0 1 1 0 -10 z"/>'
+                     '<path d="M50 0 A10 5 30 0010 10 a0 5 0 1 0 5 5"/>'),
+    "chained.svg": svg('<path id="a" d="M0 0 L10 0"/><path id="b" d="M10.005 0 L10 10"/>'
+                       '<path d="M0 10.004 L10 10"/><path d="M0 0 L0 10"/>'),
+    "groups.svg": svg('<g id="outer" transform="translate(10 20) scale(2)" style="font-size:4;display:none">'
+                      '<g transform="rotate(30 5 5) skewX(10) skewY(-5)"><rect width="2em" height="1ex"/>'
+                      '</g><rect transform="matrix(1 0.2 0 1 3 4)" width="5" height="5"/></g>'
+                      '<defs><rect width="100" height="100"/><linearGradient id="g"><stop offset="0"/>'
+                      '</linearGradient></defs><text x="0" y="0">t</text><image width="1" height="1"/>',
+                      'width="100mm" height="50mm" viewBox="0 0 1000 500" preserveAspectRatio="xMinYMax slice"'),
+    "percent.svg": svg('<rect x="10%" y="10%" width="50%" height="50%"/><circle cx="50%" cy="50%" r="10%"/>',
+                       'width="100%" height="100%" viewBox="0 0 200 100"'),
+}
+for folder in SVG_FIXTURES:
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".svg"):
+            with open(os.path.join(folder, name), "rb") as f:
+                SVGS["file-" + name] = f.read()
+
+APP_SETTINGS = {
+    "defaults.ini": "[NestParm]\r\nNestWidth=1490.000000\r\nNestLength=1.000000\r\nSpaceParts=2.000000\r\n"
+                    "SumWaitTime=180\r\n[PrintParm1]\r\nPrintCut=3\r\nFilmLineValue=5.000000\r\n"
+                    "[PrintParm3]\r\nSegmentValue=500.000000\r\n[PrintParm4]\r\nXValue=1016\r\nYValue=1016\r\n"
+                    "[SystemSet]\r\nOffsetEnd=10\r\nOffsetStart=5\r\nKeepOldDraw=0\r\nScreenTri=1\r\n"
+                    "OpenThread=1\r\nUserUnit=0\r\n[FilmSize]\r\nData=1520*15000\r\n",
+    "shop.ini": "; shop\r\n[PrintParm1]\r\nPrinter=Summa D60 ;cutter\r\n[PrintParm2]\r\nStopPos=Origin\r\n"
+                "[FilmSize]\r\nData=1220*2*15000\r\n[SystemSet]\r\nUserUnit=-3\r\nScreenTri=0 ; slow\r\n",
+}
+
+SESSIONS = {
+    "sample.session": "# sample\nwait LoginDlg 20000\ntype Mode1LoginUser demo\nbox YES\nclick Mode1LoginOkBtn\n"
+                      "select LoginLanguage 0\nkey RETURN\nscreenshot build/run/a b.png\nclose 1\n",
+}
+
 SEEDS = {
+    "WebAnswers": WEB_ANSWERS,
     "DialogBuilder": LAYOUTS,
     "SkinZip": SKINS,
     "Picture": PICTURES,
@@ -394,6 +474,10 @@ SEEDS = {
     "NxeJob": NXE,
     "ProjectArchive": ARCHIVES,
     "ProjectDataList": LISTS,
+    "SvgImport": SVGS,
+    "ProjectOpen": ARCHIVES,
+    "AppSettings": APP_SETTINGS,
+    "Session": SESSIONS,
 }
 for target, seeds in SEEDS.items():
     for name, data in seeds.items():

@@ -1,5 +1,7 @@
 #include "model/OldCurveModel.h"
 
+#include "LegacyArchive.h"
+
 #include "model/ArchiveStream.h"
 #include "model/CGLCurve.h"
 #include "tests/support/TestFolder.h"
@@ -12,54 +14,6 @@
 #include <sstream>
 
 namespace {
-
-struct LegacyCurve {
-    std::vector<float> points;
-    bool closed;
-    double area;
-};
-
-LegacyCurve Square(float x0, float y0, float side, double area) {
-    const float x1 = x0 + side, y1 = y0 + side;
-    return {{x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0, x0, y0, 0}, true, area};
-}
-
-// A legacy archive of one group whose one domain holds the curves, written field by field
-// from the older layout.
-std::string LegacyArchive(const std::vector<LegacyCurve>& curves) {
-    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
-    ArchiveWriter out(stream);
-    out.Count(1);
-    out.Text("{group}");
-    out.Count(1);  // domains
-    out.Text("{domain}");
-    out.Count(curves.size());
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const LegacyCurve& c = curves[i];
-        out.Text("{curve-" + std::to_string(i) + "}");
-        out.Int32(0x3C3C3C);
-        out.Int32(0);
-        out.Text("{curve-" + std::to_string(i) + "}");
-        out.Int32(0);
-        out.Int32(2);
-        out.Floats(c.points);
-        const BoundBox box(c.points);
-        out.Point(box.getFirstPt());
-        out.Point(box.getSecondPt());
-        out.Byte(c.closed);
-        out.Float64(c.area);
-    }
-    out.Text("{domain}");
-    out.Text("");
-    out.Int32(0);
-    out.Text("{group}");
-    out.Count(0);  // group points
-    out.Byte(false);
-    out.Point(Position3D());
-    out.Point(Position3D());
-    out.Byte(false);
-    return stream.str();
-}
 
 std::vector<std::size_t> CurveCounts(std::vector<CGLCurveDomain>& domains) {
     std::vector<std::size_t> counts;

@@ -71,7 +71,12 @@ void ExpectSoundLayout(LayoutJob& job, const nx_result& result) {
     }
     const double right = ExpectPlacedApart(job, result.placements, result.count, kGap,
                                            Region{kLeft, kLength - kRight, kBottom, kWidth - kTop});
-    EXPECT_NEAR(result.length, right - kLeft + kGap, 0.01);
+    // Never shorter than what the copies use (the film would be cut through a part); it may
+    // be the strip length of the search solution, which can exceed the copies' right edge by
+    // a fraction of a millimetre when a slow run is queried mid-search.
+    const double used = right - kLeft + kGap;
+    EXPECT_GE(result.length, used - 0.01);
+    EXPECT_LE(result.length, used + 0.5);
 }
 
 class EngineLayout : public testing::Test {
@@ -154,7 +159,7 @@ TEST_F(EngineLayout, StopEndsALongRun) {
     nx_result later = Record(laterPlacements);
     EXPECT_TRUE(nx_query(&later, false));
     LayoutJob second;
-    EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, kGap), NX_INIT_ENGINE_ALIVE);
+    EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, kGap), NX_INIT_BUSY);
     EXPECT_FALSE(nx_closed());
 
     const auto stopped = std::chrono::steady_clock::now();

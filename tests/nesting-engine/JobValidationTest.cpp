@@ -164,3 +164,65 @@ TEST(ValidateJob, RefusesCurvesAndSettingsBeyondTheEngineIntegers) {
     const JobCheck check = job.Check();
     EXPECT_TRUE(check.ok) << check.reason;
 }
+
+// Outlines and holes that would let copies overlap once placed are refused; sound ones with a
+// touching neck or a hole against the edge stand.
+TEST(ValidateJob, RefusesOutlinesThatCrossThemselvesAndHolesOutsideThem) {
+    struct Case {
+        const char* name;
+        std::function<void(Job&)> spoil;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"figure eight with unequal lobes",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{0, 0}, {100, 100}, {100, 0}, {0, 60}};
+         },
+         false},
+        {"loop wound twice",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{0, 0},   {100, 0}, {100, 100}, {0, 100}, {0, 10},
+                                            {90, 10}, {90, 90}, {10, 90},   {10, 0}};
+         },
+         false},
+        {"hole larger than its outline", [](Job& j) { j.parts[0]->holes.push_back(Square(150)); }, false},
+        {"hole outside its outline",
+         [](Job& j) {
+             j.parts[0]->holes.push_back(new nx_contour{{{200, 0}, {250, 0}, {250, 50}, {200, 50}}});
+         },
+         false},
+        {"hole across the edge",
+         [](Job& j) {
+             j.parts[0]->holes.push_back(new nx_contour{{{80, 20}, {130, 20}, {130, 60}, {80, 60}}});
+         },
+         false},
+        {"self-crossing defect",
+         [](Job& j) {
+             j.sheet.add_defect(new nx_contour{{{100, 100}, {200, 200}, {200, 100}, {100, 160}}});
+         },
+         false},
+        {"hole against the edge",
+         [](Job& j) {
+             j.parts[0]->holes.push_back(new nx_contour{{{0, 20}, {50, 20}, {50, 60}, {0, 60}}});
+         },
+         true},
+        {"two squares meeting at a corner",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{0, 0},     {50, 0},   {50, 50}, {100, 50},
+                                            {100, 100}, {50, 100}, {50, 50}, {0, 50}};
+         },
+         true},
+        {"clockwise outline with a circular hole",
+         [](Job& j) {
+             j.parts[0]->outline->points = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+             j.parts[0]->holes.push_back(new nx_contour{{{50, 50, false, 30}}});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        Job job;
+        c.spoil(job);
+        const JobCheck check = job.Check();
+        EXPECT_EQ(check.ok, c.accepted) << c.name << ": " << check.reason;
+    }
+}

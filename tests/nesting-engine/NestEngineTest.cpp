@@ -179,7 +179,7 @@ TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates) {
             EXPECT_DOUBLE_EQ(p.x, 34);
             EXPECT_DOUBLE_EQ(p.angle, 0);
         } else {
-            EXPECT_EQ(p.id, 327682);
+            EXPECT_EQ(p.id, 327682u);
             EXPECT_EQ(p.slot, -1);
             EXPECT_EQ(p.x, -7.0);  // untouched
             EXPECT_EQ(p.mirrored, 9);
@@ -189,9 +189,9 @@ TEST(NestEngineQuery, WritesPlacementsInCallerCoordinates) {
     EXPECT_EQ(seen, 3);
 
     // The same layout again is not better; nothing is written.
-    placements[0].id = -1;
+    placements[0].id = 0xFFFFFFFFu;
     EXPECT_FALSE(engine->QueryInto(result, false));
-    EXPECT_EQ(placements[0].id, -1);
+    EXPECT_EQ(placements[0].id, 0xFFFFFFFFu);
 
     // Too small an array is refused rather than overrun.
     nx_result small{0, 0, placements.data(), 0.0, 0.0, 2};

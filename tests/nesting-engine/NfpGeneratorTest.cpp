@@ -284,3 +284,21 @@ TEST(NfpGenerator, PreparedPartTypesGiveNfpsThatAgreeWithTheirOverlap) {
     }
     EXPECT_GT(checked, 1500);
 }
+
+// A stop before or during generation leaves pairs out: the answer is false, nothing is left
+// pending, and the pairs that were left out have no polygon.
+TEST(NfpGenerator, StopLeavesThePairsNotBegunAndSaysSo) {
+    std::vector<std::unique_ptr<PartType>> types;
+    for (int k = 0; k < 6; ++k)
+        types.push_back(MakeType(k, Shape(Rect(-3000 - 100 * k, -2000, 3000, 2000)), {0, 1, 2, 3}));
+    NfpGenerator generator(Pointers(types), 2);
+    const std::atomic<uint8_t> stop{1};
+    EXPECT_FALSE(generator.Generate(&stop));
+    EXPECT_EQ(generator.PendingCount(), 0);
+    EXPECT_EQ(generator.Nfp(5, 0, 0), nullptr);
+
+    NfpGenerator again(Pointers(types), 2);
+    const std::atomic<uint8_t> go{0};
+    EXPECT_TRUE(again.Generate(&go));
+    EXPECT_NE(again.Nfp(5, 0, 0), nullptr);
+}

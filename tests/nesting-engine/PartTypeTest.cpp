@@ -94,12 +94,14 @@ TEST(BuildPartType, ShapesAreGrownByHalfTheGapAndCentred) {
     EXPECT_EQ(type->appliedRotation, 0.0);
 
     const IntPolygon& outline = type->shape->outline;
-    EXPECT_EQ(outline.minX, -52000);
-    EXPECT_EQ(outline.maxX, 52000);
-    EXPECT_EQ(outline.minY, -22000);
-    EXPECT_EQ(outline.maxY, 22000);
+    // Half the gap and the rounding allowance on every side.
+    const int64_t a = kRoundingAllowance;
+    EXPECT_EQ(outline.minX, -52000 - a);
+    EXPECT_EQ(outline.maxX, 52000 + a);
+    EXPECT_EQ(outline.minY, -22000 - a);
+    EXPECT_EQ(outline.maxY, 22000 + a);
     ASSERT_EQ(type->shape->holes.size(), 1u);
-    EXPECT_EQ(type->shape->holes[0].area, -16000LL * 16000);
+    EXPECT_EQ(type->shape->holes[0].area, -(16000 - 2 * a) * (16000 - 2 * a));
     EXPECT_EQ(type->centreShift, PackedPoint(0, 0));
     EXPECT_EQ(type->variants[0]->outline.points, outline.points);
 

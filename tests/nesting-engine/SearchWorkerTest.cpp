@@ -38,7 +38,7 @@ TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
         worker->CollectItems();
         worker->PrepareSearch();
         if (c.rotation == 2)
-            EXPECT_EQ(worker->lowerBound, 302 * kUnit);  // turned: 302 mm along the strip
+            EXPECT_EQ(worker->lowerBound, 302 * kUnit + 2 * kRoundingAllowance);  // turned: 302 mm along the strip
         else
             EXPECT_EQ(worker->lowerBound, 0);  // no orientation counts
         const int64_t length = c.fromBound ? worker->lowerBound + c.length : c.length;
@@ -47,7 +47,7 @@ TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
         if (c.fits) {
             EXPECT_EQ(worker->StripLength(), length);
             // Turned to lie along the strip and pushed inside it.
-            EXPECT_EQ(part.x1 - part.x0, 302 * kUnit);
+            EXPECT_EQ(part.x1 - part.x0, 302 * kUnit + 2 * kRoundingAllowance);
             EXPECT_GE(part.x0, 0);
             EXPECT_LE(part.x1, length);
             EXPECT_GE(part.y0, 0);
@@ -227,7 +227,7 @@ TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow) {
     worker->PrepareSearch();
     worker->MeasureLayout();
     const int64_t start = worker->currentLength;
-    ASSERT_EQ(start, (5 * 105 + 102) * kUnit);
+    ASSERT_EQ(start, (5 * 105 + 102) * kUnit + 2 * kRoundingAllowance);
     ASSERT_TRUE(worker->FitStrip(start));
     worker->lastFree.CaptureFrom(worker->parts);
     worker->lastFree.length = start;
@@ -423,7 +423,7 @@ TEST(SearchWorkerParameters, AShrinkNeverAimsBelowTheLowerBound) {
     SearchJob job({RectPart(1, 1, 100, 300, 2)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
-    ASSERT_EQ(worker->lowerBound, 302 * kUnit);
+    ASSERT_EQ(worker->lowerBound, 302 * kUnit + 2 * kRoundingAllowance);
     worker->stripX1 = 1000 * kUnit;
     struct Case {
         int64_t aboveBound;  // current length - lower bound
@@ -444,4 +444,28 @@ TEST(SearchWorkerParameters, AShrinkNeverAimsBelowTheLowerBound) {
         EXPECT_LE(t, c.highest);
         EXPECT_GE(worker->currentLength - t, worker->lowerBound);
     }
+}
+
+// Workers that start from one layout search apart: each thread's seeds follow from its slot,
+// so thread 1 ends elsewhere than thread 0, while a second thread 0 repeats the first exactly.
+TEST(SearchWorkerSolve, ThreadsStartingAlikeSearchApart) {
+    SearchJob job({RectPart(1, 4, 100, 60, 2), RectPart(2, 4, 70, 50, 2), RectPart(3, 3, 45, 45, 2)}, 200, 3000);
+    ASSERT_TRUE(job.engine);
+    auto solve = [&](int threadIndex) {
+        auto worker = job.Worker(threadIndex);
+        for (size_t i = 0; i < worker->parts.size(); ++i)
+            PlaceAt(*worker, *worker->parts[i], static_cast<int64_t>(i % 4) * 30 * kUnit,
+                    static_cast<int64_t>(i / 4) * 40 * kUnit);
+        worker->CollectItems();
+        worker->PrepareSearch();
+        worker->MeasureLayout();
+        EXPECT_TRUE(worker->SolveAtLength(420 * kUnit, 30.0)) << threadIndex;
+        std::vector<std::pair<int64_t, int64_t>> positions;
+        for (const PartInstance* part : worker->parts)
+            positions.emplace_back(part->x, part->y);
+        return positions;
+    };
+    const auto first = solve(0);
+    EXPECT_EQ(solve(0), first);
+    EXPECT_NE(solve(1), first);
 }

@@ -36,8 +36,8 @@ constexpr time_t kReadTimeoutSeconds = 5;
 // plain port. It is closed at once, so the client fails its handshake without waiting.
 constexpr unsigned char kTlsHandshakeRecord = 0x16;
 // Query parameters and header lines whose values the log never shows.
-constexpr const char* kSecretParams[] = {"refresh_token", "token",         "Blade-Auth", "password",
-                                         "shareNumber",   "sharePassword", "sharenum",   "sharepwd"};
+constexpr const char* kSecretParams[] = {"refresh_token", "token",    "Blade-Auth", "password",    "shareNumber",
+                                         "sharePassword", "sharenum", "sharepwd",   "oldPassword", "newPassword"};
 constexpr const char* kSecretHeaders[] = {"Blade-Auth", "Authorization"};
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
@@ -273,6 +273,39 @@ WebTestService::WebTestService(const std::string& dataFolder)
           {"/api/kolt/record/add", {&WebTestService::RecordAdd, true}},
           {"/api/kolt/apply/addRecord", {&WebTestService::ApplyAddRecord, true}},
           {"/api/kolt/draw/favourite", {&WebTestService::DrawFavourite, true}},
+          {"/api/kolt/userdraw/save", {&WebTestService::UserDrawSave, true}},
+          {"/api/kolt/userdraw/uploadThumb", {&WebTestService::UserDrawUploadThumb, true}},
+          {"/api/kolt/drawRecord/upload", {&WebTestService::DrawRecordUpload, true}},
+          {"/api/kolt/userdraw/getInfo", {&WebTestService::UserDrawGetInfo, true}},
+          {"/api/kolt/userdraw/remove", {&WebTestService::UserDrawRemove, true}},
+          {"/api/kolt/share/share", {&WebTestService::ShareShare, true}},
+          {"/api/kolt/share/cancelshare", {&WebTestService::ShareCancelShare, true}},
+          {"/api/kolt/share/getShare", {&WebTestService::ShareGetShare, true}},
+          {"/api/kolt/draw/add", {&WebTestService::DrawAdd, true}},
+          {"/api/kolt/draw/uploadthumb", {&WebTestService::DrawUploadThumb, true}},
+          {"/api/kolt/draw/modify", {&WebTestService::DrawModify, true}},
+          {"/api/kolt/url/editdraw", {&WebTestService::UrlEditDraw, true}},
+          {"/api/kolt/url/remove", {&WebTestService::UrlRemove, true}},
+          {"/api/kolt/draw/approve", {&WebTestService::DrawApprove, true}},
+          {"/api/kolt/draw/rollbackapprove", {&WebTestService::DrawApprove, true}},
+          {"/api/kolt/draw/modifyScope", {&WebTestService::DrawModifyScope, true}},
+          {"/api/kolt/draw/modifyisuse", {&WebTestService::DrawModifyIsUse, true}},
+          {"/api/kolt/draw/removeAttach", {&WebTestService::DrawRemoveAttach, true}},
+          {"/api/kolt/draw/uploadAttach", {&WebTestService::DrawUploadAttach, true}},
+          {"/api/kolt/user/getInfo", {&WebTestService::UserGetInfo, true}},
+          {"/api/kolt/getInfo", {&WebTestService::GetInfo, true}},
+          {"/api/kolt/menu/roleMenuTreeselect", {&WebTestService::RoleMenuTreeselect, true}},
+          {"/api/kolt/send-register-code", {&WebTestService::SendRegisterCode, false}},
+          {"/api/kolt/register", {&WebTestService::Register, false}},
+          {"/api/kolt/user/updatePwd", {&WebTestService::UpdatePassword, true}},
+          {"/api/kolt/update/list", {&WebTestService::UpdateList, false}},
+          {"/api/kolt/update/add", {&WebTestService::UpdateAdd, true}},
+          {"/api/kolt/cutmacparam/list", {&WebTestService::CutMacParamList, true}},
+          {"/api/kolt/cutmacparam/add", {&WebTestService::CutMacParamAdd, true}},
+          {"/api/kolt/cutmacparam/edit", {&WebTestService::CutMacParamEdit, true}},
+          {"/api/kolt/cutmacparam/remove", {&WebTestService::CutMacParamRemove, true}},
+          {"/api/kolt/cut/detail", {&WebTestService::CutDetail, true}},
+          {"/api/kolt/cut/add", {&WebTestService::CutAdd, true}},
       } {
     users_ = Json::Value(Json::arrayValue);
     loginTime_ = "";
@@ -293,6 +326,10 @@ void WebTestService::LoadData(const std::string& folder) {
     };
     const Json::Value users = read("users.json");
     Json::Value library = read("library.json");
+    const Json::Value system = read("system.json");  // roles, updates, machines
+    for (const std::string& name : system.getMemberNames()) {
+        library[name] = system[name];
+    }
     std::lock_guard<std::mutex> guard(lock_);
     if (users["users"].isArray()) {
         users_ = users["users"];
@@ -469,7 +506,11 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
             canned = found->second.front();
             found->second.pop_front();
         }
+        if (!canned) {
+            canned = TakePageFault(recorded);
+        }
     }
+    WaitListDelay(recorded);
 
     Answer answer;
     if (!canned) {
@@ -504,6 +545,12 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
             }
             break;
         }
+        case AnswerFault::Hangup:
+            if (currentStream) {
+                ::shutdown(currentStream->socket(), SHUT_RDWR);
+            }
+            Log("-> (closed without an answer)");
+            return;
         case AnswerFault::Huge:
             response.status = 200;
             response.set_content_provider(
@@ -776,8 +823,24 @@ WebTestService::Answer WebTestService::UrlGetInfo(const RecordedRequest& request
 
 WebTestService::Answer WebTestService::DrawGetPubf(const RecordedRequest&) {
     std::lock_guard<std::mutex> guard(lock_);
+    // The published car-data file: the library's drawings as they are now, each without its
+    // further files, served under the file name of "pubf" behind the answer's link.
+    Json::Value carData(Json::arrayValue);
+    for (Json::Value drawing : library_["drawings"]) {
+        if (drawing.isObject()) {
+            drawing.removeMember("furtherFiles");
+            drawing = WithThumbnailLink(std::move(drawing));
+        }
+        carData.append(drawing);
+    }
+    std::string fileName = MemberText(library_["pubf"], "fileName");
+    if (fileName.empty()) {
+        fileName = "cardata.json";
+    }
+    files_[fileName] = CompactJson(carData);
     Json::Value answer = Success();
     answer["data"] = library_["pubf"];
+    answer["data"]["link"] = FileLink(fileName);
     return JsonAnswer(answer);
 }
 

@@ -9,8 +9,10 @@
 
 #include <json/json.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +46,12 @@ struct RecordedRequest {
     std::vector<std::string> HeaderLinesNamed(const std::string& name) const;
     // The first value of a decoded query parameter; empty when missing.
     std::string Param(const std::string& name) const;
+    // The multipart parts of that name, in order.
+    std::vector<const RecordedPart*> PartsNamed(const std::string& name) const;
+    // The JSON of the first part "data"; null when there is none or it is no JSON.
+    Json::Value DataPart() const;
+    // The URL's "Blade-Auth" is the token of the request's one "Blade-Auth" line.
+    bool UrlTokenMatchesHeader() const;
 };
 
 // Ways to spoil the next answer on a path.
@@ -54,6 +62,7 @@ enum class AnswerFault {
     MalformedJson,  // HTTP 200 with a JSON text cut short
     WrongTypes,     // the real answer with every string turned into a number (and back)
     Huge,           // 50 MB of well-formed JSON
+    Hangup,         // close the connection without an answer
 };
 
 class WebTestService {
@@ -98,6 +107,28 @@ public:
     // Serves `bytes` at "/files/<name>"; returns the link enciphered as records carry it.
     std::string AddLinkFile(const std::string& name, const std::string& bytes);
 
+    // A copy of a seeded or grown collection ("machines", "cutLogs", "updates", "registrations" ...).
+    Json::Value Collection(const std::string& name) const;
+    // The bytes kept under a file name (uploaded drawings, thumbnails, pictures and packages).
+    std::optional<std::string> StoredFile(const std::string& name) const;
+    // The verification code last mailed to the address; empty when none was.
+    std::string VerificationCodeSentTo(const std::string& email) const;
+    // The password the account has now.
+    std::string PasswordOf(const std::string& userName) const;
+    // ---- list behaviour (WebTestServiceLists.cpp) ----
+    // Replaces a seeded collection ("customers", "drawings", "cutLogs", "userDraws",
+    // "favourites" ...) by the rows of a JSON array.
+    void SetCollection(const std::string& collection, const Json::Value& rows);
+    // Removes the rows of the collection for which `remove` holds; returns how many went.
+    std::size_t RemoveRows(const std::string& collection, const std::function<bool(const Json::Value&)>& remove);
+    // Holds back the answers on the path whose "pageNum" is `page` (every answer with page 0)
+    // for a time drawn evenly from [shortest, longest] before serving them. A later rule for
+    // the same path and page replaces the earlier one.
+    void DelayAnswers(const std::string& path, int page, std::chrono::milliseconds shortest,
+                      std::chrono::milliseconds longest);
+    // Spoils the next answer on the path whose "pageNum" is `page`.
+    void FailNextPage(const std::string& path, int page, AnswerFault fault);
+
 private:
     struct Answer {
         int status = 200;
@@ -140,9 +171,58 @@ private:
     Answer RecordAdd(const RecordedRequest& request);
     Answer ApplyAddRecord(const RecordedRequest& request);
     Answer DrawFavourite(const RecordedRequest& request);
+    // The account: records, permissions and role menus, registration, password change.
+    Answer UserGetInfo(const RecordedRequest& request);
+    Answer GetInfo(const RecordedRequest& request);
+    Answer RoleMenuTreeselect(const RecordedRequest& request);
+    Answer SendRegisterCode(const RecordedRequest& request);
+    Answer Register(const RecordedRequest& request);
+    Answer UpdatePassword(const RecordedRequest& request);
+    // Updates per edition, cutting machines and cut records.
+    Answer UpdateList(const RecordedRequest& request);
+    Answer UpdateAdd(const RecordedRequest& request);
+    Answer CutMacParamList(const RecordedRequest& request);
+    Answer CutMacParamAdd(const RecordedRequest& request);
+    Answer CutMacParamEdit(const RecordedRequest& request);
+    Answer CutMacParamRemove(const RecordedRequest& request);
+    Answer CutDetail(const RecordedRequest& request);
+    Answer CutAdd(const RecordedRequest& request);
+    // The user's saved drawings, the autosave history and the shares (WebTestServiceUserDraws.cpp).
+    Answer UserDrawSave(const RecordedRequest& request);
+    Answer UserDrawUploadThumb(const RecordedRequest& request);
+    Answer DrawRecordUpload(const RecordedRequest& request);
+    Answer UserDrawGetInfo(const RecordedRequest& request);
+    Answer UserDrawRemove(const RecordedRequest& request);
+    Answer ShareShare(const RecordedRequest& request);
+    Answer ShareCancelShare(const RecordedRequest& request);
+    Answer ShareGetShare(const RecordedRequest& request);
+    // Library drawing maintenance (WebTestServiceLibraryEdits.cpp).
+    Answer DrawAdd(const RecordedRequest& request);
+    Answer DrawUploadThumb(const RecordedRequest& request);
+    Answer DrawModify(const RecordedRequest& request);
+    Answer UrlEditDraw(const RecordedRequest& request);
+    Answer UrlRemove(const RecordedRequest& request);
+    Answer DrawApprove(const RecordedRequest& request);
+    Answer DrawModifyScope(const RecordedRequest& request);
+    Answer DrawModifyIsUse(const RecordedRequest& request);
+    Answer DrawRemoveAttach(const RecordedRequest& request);
+    Answer DrawUploadAttach(const RecordedRequest& request);
+    // The library drawing of the urlid (null when none); with lock_ held.
+    Json::Value* LibraryDrawing(const std::string& urlid);
+    // Removes the rows of the collection whose `key` is one of the comma-separated ids; refuses
+    // a list with an empty id, and with `missing` when no row went. Takes lock_.
+    Answer RemoveListedRows(const char* collection, const char* key, const std::string& ids, const char* missing);
+    // The signed-in user of the request's "Blade-Auth" line (null when none); with lock_ held.
+    Json::Value* TokenUser(const RecordedRequest& request);
+    // The row with its "file:" thumbnail turned into the enciphered link.
+    Json::Value WithThumbnailLink(Json::Value row) const;
     // One page of a seeded collection: the rows the query's filters keep, paged when it asks,
     // with "total" and each "file:" thumbnail turned into its enciphered link.
     Answer Page(const char* collection, const RecordedRequest& request);
+    // The spoiling FailNextPage queued for this request; with lock_ held.
+    std::optional<Canned> TakePageFault(const RecordedRequest& request);
+    // Waits out the DelayAnswers rule of the request (on released_, so that Stop ends it).
+    void WaitListDelay(const RecordedRequest& request);
     // The enciphered link of "/files/<name>".
     std::string FileLink(const std::string& name) const;
 
@@ -171,4 +251,11 @@ private:
     std::map<std::string, std::string> files_;                       // guarded by lock_; name -> bytes
     Json::Value library_;                                            // guarded by lock_; the seeded collections
     unsigned long long tokenCounter_ = 0;                            // guarded by lock_
+    // guarded by lock_; e-mail address -> the code mailed and the key of that request
+    std::map<std::string, std::pair<std::string, std::string>> verificationCodes_;
+    struct Delay {
+        std::chrono::milliseconds shortest, longest;
+    };
+    std::map<std::pair<std::string, int>, Delay> delays_;                        // guarded by lock_
+    std::map<std::pair<std::string, int>, std::deque<AnswerFault>> pageFaults_;  // guarded by lock_
 };

@@ -1,6 +1,8 @@
 #include "view/CGLDrawView.h"
 
 #include "../model/CurveShapes.h"
+#include "TestCanvas.h"
+#include "view/CCreateCircle.h"
 #include "view/GLViewOperation.h"
 #include "view/ToolFactory.h"
 #include "view/frame/CGLDrawFrame.h"
@@ -32,52 +34,6 @@ struct CanvasSetup {
     bool workspace;
     bool showAllGroups;
 };
-
-// The messages every test canvas hands to its view as the design window's canvas does;
-// false for a message it leaves to the window's default handling.
-bool ForwardToView(CGLDrawView& view, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    const int x = GET_X_LPARAM(lParam);
-    const int y = GET_Y_LPARAM(lParam);
-    const auto flags = static_cast<unsigned>(wParam);
-    result = 0;
-    switch (message) {
-    case WM_SIZE:
-        view.ResizeOpenGL(LOWORD(lParam), HIWORD(lParam));
-        return true;
-    case WM_PAINT:
-        view.DrawScene();
-        return true;
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
-    case WM_DESTROY:
-        view.DestroyOpenGL();
-        return true;
-    case WM_LBUTTONDOWN:
-        view.LButtonDown(flags, x, y);
-        return true;
-    case WM_LBUTTONUP:
-        view.LButtonUp(flags, x, y);
-        return true;
-    case WM_RBUTTONDOWN:
-        view.RButtonDown(flags, x, y);
-        return true;
-    case WM_RBUTTONUP:
-        view.RButtonUp(flags, x, y);
-        return true;
-    case WM_MOUSEMOVE:
-        view.MouseMove(flags, x, y);
-        return true;
-    case WM_KEYDOWN:
-        result = view.OnKeyDown(flags, LOWORD(lParam), HIWORD(lParam));
-        return true;
-    case WM_KEYUP:
-        result = view.OnKeyUp(flags, LOWORD(lParam), HIWORD(lParam));
-        return true;
-    default:
-        return false;
-    }
-}
 
 LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
@@ -154,8 +110,12 @@ TEST_F(DrawViewTest, InitGivesDefaultFilmAndStartsAgainEmptyAfterDestroy) {
     EXPECT_TRUE(view.IsEmpty());
     view.CreateGLCurve(CreateObject::Line);
     EXPECT_NE(view.GetCurrentTool(), nullptr);
-    view.CreateGLCurve(CreateObject::Circle);  // a kind without a tool yet
+    view.CreateGLCurve(CreateObject::Circle);
+    EXPECT_NE(view.GetCurrentTool(), nullptr);
+    SetToolFactory(CreateObject::Circle, nullptr);  // a kind without a maker makes nothing
+    view.CreateGLCurve(CreateObject::Circle);
     EXPECT_EQ(view.GetCurrentTool(), nullptr);
+    SetToolFactory(CreateObject::Circle, &MakeCircleTool);
     // The first history entry is the default film's.
     EXPECT_EQ(view.GetHistory().size(), 1u);
 }
@@ -437,7 +397,8 @@ TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns) {
         }
         done = true;
     });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // A watchdog only: under the thread sanitizer on a loaded machine every paint is slow.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (!done && std::chrono::steady_clock::now() < until) {
         view.GetModel()->StartStatusThread();
         InvalidateRect(canvas, nullptr, FALSE);
@@ -449,33 +410,6 @@ TEST_F(DrawViewTest, PoolTaskCallsWhilePaintingAndStatusThreadRuns) {
     EXPECT_TRUE(done);
     EXPECT_FALSE(view.IsGroupSelected());
 }
-
-// A canvas window of the toolkit, as the design window's canvas is: the nesting view's
-// set-up, everything else handed to the view.
-class ToolkitCanvas : public CWindowWnd {
-public:
-    explicit ToolkitCanvas(CGLDrawView& view) : view(view) {}
-    int paints = 0;
-    LRESULT lastKeyDown = 0;
-
-protected:
-    LPCTSTR GetWindowClassName() const override { return L"DrawViewToolkitCanvas"; }
-    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_CREATE)
-            return view.InitOpenGL(GetHWND(), false, false, true, false) == 1 ? 0 : -1;
-        LRESULT result = 0;
-        if (!ForwardToView(view, message, wParam, lParam, result))
-            return CWindowWnd::HandleMessage(message, wParam, lParam);
-        if (message == WM_PAINT)
-            ++paints;
-        if (message == WM_KEYDOWN)
-            lastKeyDown = result;
-        return result;
-    }
-
-private:
-    CGLDrawView& view;
-};
 
 TEST_F(DrawViewTest, ClickKeyAndPaintThroughTheDriverAndMessageLoop) {
     CUITestDriver driver;

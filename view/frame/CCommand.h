@@ -58,6 +58,12 @@ public:
     void ConstrainToPolarAxis(const Position3D& p1, Position3D& p2);
 
 protected:
+    // A finishing tool that asked the self-crossing question reports (0, 0, 0, 1).
+    void ReportJointPoint() {
+        jointPt = Position3D(0.0f, 0.0f, 0.0f, 1.0f);
+        hasJointPt = true;
+    }
+
     CGLDrawFrame* frame = nullptr;
     CGLDrawView* view = nullptr;
     std::vector<Position3D> snapPointSet;

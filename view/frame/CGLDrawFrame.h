@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/frame/CCommand.h"
 #include "view/frame/CGLBitmapFont.h"
 #include "view/frame/CGLCamera.h"
 #include "view/frame/CGLListFont.h"
@@ -13,11 +14,13 @@
 #include <string>
 #include <vector>
 
-// The texture names of the picture layer. The layer itself (a drawing tool of the
-// view) lives above this folder and works on these slots.
+// The texture names of the picture layer, and the layer itself: a tool of the view
+// (view/Texture.h) that lives above this folder, made by the view and held here so that it
+// lives and dies with the frame.
 struct PictureTextureSlots {
     std::vector<unsigned int> textureNames;
     int usedSlots = 0;
+    std::unique_ptr<CCommand> layer;
 };
 
 // The OpenGL frame of one drawing view: window, device and GL contexts, the

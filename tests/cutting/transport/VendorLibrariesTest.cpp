@@ -215,9 +215,11 @@ TEST(SummaUsb, ALongTextGoesOutInPiecesEndedAtASemicolonWithPauses) {
     EXPECT_EQ(packets[0].bytes, text.substr(0, 2100));
     EXPECT_EQ(packets[1].bytes, text.substr(2100, 2400));
     EXPECT_EQ(packets[2].bytes, text.substr(4500));
-    EXPECT_GE(packets[1].arrived - packets[0].arrived, 95ms);
-    EXPECT_GE(packets[2].arrived - packets[1].arrived, 95ms);
-    EXPECT_GE(finished - packets[2].arrived, 90ms);  // a pause after the last piece too
+    // Arrival times are taken by a reader that may run late, so each is bounded from the
+    // start: a piece arrives no earlier than the pauses sent before it.
+    EXPECT_GE(packets[1].arrived - start, 95ms);
+    EXPECT_GE(packets[2].arrived - start, 190ms);
+    EXPECT_GE(finished - start, 285ms);  // a pause after the last piece too
     EXPECT_TRUE(closed);
 }
 

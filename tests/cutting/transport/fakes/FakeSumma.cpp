@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,17 +16,18 @@ bool commandPipeOpens = true;
 bool statusPipeOpens = true;
 bool commandFarEndReads = true;
 std::string statusAnswer;
-int commandFarEnd = -1;
-int statusFarEnd = -1;
+// The far ends are polled by the test while a sending thread opens the pipes.
+std::atomic<int> commandFarEnd{-1};
+std::atomic<int> statusFarEnd{-1};
 int opens = 0;
 
-HANDLE PairEnd(int& farEnd) {
+HANDLE PairEnd(std::atomic<int>& farEnd) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0)
         return INVALID_HANDLE_VALUE;
-    if (farEnd >= 0)
-        close(farEnd);
-    farEnd = ends[1];
+    const int old = farEnd.exchange(ends[1]);
+    if (old >= 0)
+        close(old);
     return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(ends[0]));
 }
 }  // namespace

@@ -1,0 +1,133 @@
+#include "app/ProgramEntry.h"
+
+#include "app/AppResources.h"
+#include "app/ProgramFiles.h"
+#include "app/ShowLoginWindow.h"
+#include "app/StartUpdater.h"
+#include "app/UpdateHandover.h"
+#include "app/VersionCheck.h"
+#include "foundation/CThreadPool.h"
+#include "foundation/LanguageFlag.h"
+#include "foundation/LanguagePack.h"
+#include "foundation/LanguageResources.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/RegistryValues.h"
+#include "foundation/WriteLogLine.h"
+#include "platform/ui/SessionPlayer.h"
+#include "platform/ui/UIPaintManager.h"
+#include "platform/win32/Com.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/NamedMutex.h"
+#include "service/LoginRequests.h"
+#include "service/ServiceSettings.h"
+#include "service/UpdateRequests.h"
+#include "service/cache/AppGlobalData.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr unsigned kPoolMinimum = 2;
+constexpr unsigned kPoolMaximum = 10;
+// The update list's message when it has no row, besides the language pack's text.
+constexpr const wchar_t* kNoUpdateMessage = L"No update version detected";
+
+enum class UpdateDecision {
+    StartProgram,  // no newer version, or the updater could not take it
+    EndProgram,    // the service failed, or the updater took the job
+};
+
+void ShowMessage(const std::wstring& text, const std::wstring& titleKey) {
+    MessageBoxW(nullptr, text.c_str(), GetLanguageText(titleKey).c_str(), MB_OK);
+}
+
+// False, after telling the user, when another instance holds the name.
+bool GuardSingleInstance() {
+    // The handle lives until the process ends; the system drops the guard then.
+    [[maybe_unused]] static HANDLE instanceMutex = CreateMutexW(nullptr, FALSE, kProgramFileNameW);
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        ShowMessage(kProgramFileNameW + GetLanguageText(L"MainWndDesignHasFire"), L"MainWndDesignPromptTips");
+        return false;
+    }
+    return true;
+}
+
+UpdateDecision CheckForUpdate(const std::string& programFolder) {
+    std::string packageUrl;
+    std::string version;
+    std::wstring message;
+    if (!RequestUpdateList(EditionIdentifier(), packageUrl, version, message)) {
+        ShowMessage(message, L"MainWndDesignPromptTips");
+        return UpdateDecision::EndProgram;
+    }
+    if (message == GetLanguageText(L"MainWndDesignNoUpdateVersion") || message == kNoUpdateMessage) {
+        return UpdateDecision::StartProgram;
+    }
+    const bool newer = IsNewerVersion(kOwnVersion, version);
+    HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, kProgramRegistryKey);
+    // A hand-over that cannot be stored skips the update: the updater would find no job.
+    const bool handedOver = newer && StoreUpdateHandover(key, packageUrl, programFolder);
+    CloseRegKey(key);
+    if (handedOver && StartUpdater()) {
+        return UpdateDecision::EndProgram;
+    }
+    return UpdateDecision::StartProgram;
+}
+
+}  // namespace
+
+int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
+    WriteLogLine("-----Start-----");
+    LoadLanguagePack(kLanguageCnId, kLanguageCnType);
+    LoadLanguagePack(kLanguageEnId, kLanguageEnType);
+    LoadRegionList(kGlobalRegionId, kGlobalRegionType);
+    if (!SetCurrentLanguage(GetDefaultLanguageName())) {
+        // No pack, so these texts are fixed.
+        MessageBoxW(nullptr, L"Failed to set up the language pack!", L"Error", MB_OK);
+        return 0;
+    }
+    const std::string programFolder = GetModuleDir(kProgramFileName);
+    if (!FileExistsA(programFolder + "//" + kUpdaterFileName)) {
+        ShowMessage(GetLanguageText(L"MainWndDesignMissingConfigFile"), L"MainWndDesignErrorTips");
+        return 0;
+    }
+    SetEnglishLanguage(false);
+    if (!GuardSingleInstance()) {
+        return 0;
+    }
+    AppGlobalData& globalData = GetAppGlobalData();
+    globalData.appSettings.Load();
+    if (CheckForUpdate(programFolder) == UpdateDecision::EndProgram) {
+        return 0;
+    }
+
+    if (!SUCCEEDED(CoInitialize(nullptr))) {
+        return 0;
+    }
+    OleInitialize(nullptr);
+    CPaintManagerUI::SetInstance(instance);
+    InitSkinResources();
+    ardenix::CloseWindowsOnInterrupt();
+    ardenix::StartSessionFromEnvironment();
+    auto pool = std::make_unique<CThreadPool>(kPoolMinimum, kPoolMaximum);
+    globalData.SetThreadPool(pool.get());
+    WriteLogLine("-----Init Resource End-----");
+
+    if (ShowLoginWindow(nullptr, GetLanguageText(L"LoginOk"), pool.get()) == 1) {
+        WriteLogLine("-----Login Succ-----");
+        // The main window comes here: after its loop, save the settings, then stop the
+        // pool (its tasks borrow the window and its pages), then delete the window.
+    }
+
+    // No task runs past this point: queued ones are dropped, running ones finish first.
+    globalData.ReleaseThreadPool(std::move(pool));
+    ardenix::StopSession();
+    CPaintManagerUI::Term();
+    OleUninitialize();
+    CoUninitialize();
+    std::wstring logoutError;
+    RequestLoginOut(logoutError);
+    return 0;
+}

@@ -1,0 +1,167 @@
+#include "files/SvgDoc.h"
+
+#include "files/SvgElementReader.h"
+
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+namespace {
+
+// Two points whose coordinates differ by less than this on both axes are chained.
+constexpr double kNearGap = 0.01;
+
+bool Near(const PlanePoint& a, const PlanePoint& b) {
+    return std::fabs(a.x - b.x) < kNearGap && std::fabs(a.y - b.y) < kNearGap;
+}
+
+bool Same(const PlanePoint& a, const PlanePoint& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// The whole file, or nothing when it cannot be read or is larger than the cap (also for
+// files whose size the system does not know in advance).
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > SvgDoc::kMaxFileBytes)
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text;
+    char buffer[1 << 16];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const std::streamsize got = in.gcount();
+        if (got <= 0)
+            break;
+        if (text.size() + static_cast<std::size_t>(got) > SvgDoc::kMaxFileBytes)
+            return std::nullopt;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+// The polyline of a flattened path: its start and the end of every element.
+SvgPolyline PolylineOf(const SvgPath& path) {
+    SvgPolyline points;
+    points.reserve(path.flattened.size() + 1);
+    points.push_back({path.startX, path.startY});
+    for (const PathElt& e : path.flattened)
+        points.push_back({e.x, e.y});
+    return points;
+}
+
+// Chains the polylines of consecutive paths; see CollectPolylines.
+class PolylineChainer {
+public:
+    explicit PolylineChainer(SvgPolylineMap& m) : map(m) {}
+
+    void BeginShape(const std::string& id) {
+        const std::string& previous = first ? id : previousId;
+        first = false;
+        auto entry = map.find(previous);
+        if (entry == map.end())
+            entry = map.try_emplace(id).first;
+        filing = &entry->second;
+        previousId = id;
+        if (!chain.empty() && Near(chain.front(), chain.back()))
+            FileChain();
+    }
+
+    void Add(SvgPolyline p) {
+        const std::size_t n = chain.size();
+        if (n == 0) {
+            chain.assign(p.begin(), p.end());
+        } else if (Same(chain.front(), chain.back())) {
+            if (n > 1)
+                FileChain();
+            chain.assign(p.begin(), p.end());
+        } else if (Near(p.front(), p.back())) {
+            File(std::move(p));
+        } else if (Near(chain.front(), p.front())) {
+            chain.pop_front();  // p reversed, then the chain without its first point
+            for (const PlanePoint& q : p)
+                chain.push_front(q);
+        } else if (Near(chain.front(), p.back())) {
+            chain.pop_front();  // p, then the chain without its first point
+            for (auto q = p.rbegin(); q != p.rend(); ++q)
+                chain.push_front(*q);
+        } else if (Near(chain.back(), p.front())) {
+            chain.insert(chain.end(), p.begin() + 1, p.end());
+        } else if (Near(chain.back(), p.back())) {
+            chain.insert(chain.end(), p.rbegin() + 1, p.rend());
+        } else {
+            if (n > 1)
+                FileChain();
+            chain.assign(p.begin(), p.end());
+        }
+    }
+
+    // Files what is left under the last shape's id.
+    void End() {
+        if (chain.empty())
+            return;
+        filing = &map[previousId];
+        FileChain();
+    }
+
+private:
+    void File(SvgPolyline polyline) { filing->push_back(std::move(polyline)); }
+    void FileChain() {
+        File(SvgPolyline(chain.begin(), chain.end()));
+        chain.clear();
+    }
+
+    SvgPolylineMap& map;
+    std::vector<SvgPolyline>* filing = nullptr;
+    // The polyline being chained; pieces join it at both ends.
+    std::deque<PlanePoint> chain;
+    std::string previousId;
+    bool first = true;
+};
+
+}  // namespace
+
+SvgDoc::SvgDoc(const std::string& filePath) : path(filePath) {
+    const std::optional<std::string> text = ReadWholeFile(filePath);
+    if (text)
+        Parse(*text);
+}
+
+SvgDoc::~SvgDoc() = default;
+
+std::unique_ptr<SvgDoc> SvgDoc::FromText(std::string_view text) {
+    std::unique_ptr<SvgDoc> doc(new SvgDoc());
+    if (text.size() <= kMaxFileBytes)
+        doc->Parse(text);
+    return doc;
+}
+
+void SvgDoc::Parse(std::string_view text) {
+    try {
+        image = ReadSvgElements(text);
+    } catch (const std::bad_alloc&) {
+        image.reset();
+    }
+}
+
+void SvgDoc::CollectPolylines(double tolerance, SvgPolylineMap& map) {
+    if (!image)
+        return;
+    PolylineChainer chainer(map);
+    for (SvgShape& shape : image->shapes) {
+        chainer.BeginShape(shape.id);
+        for (auto path = shape.paths.rbegin(); path != shape.paths.rend(); ++path) {
+            if (!FlattenSvgPath(*path, tolerance))
+                continue;
+            chainer.Add(PolylineOf(*path));
+        }
+    }
+    chainer.End();
+}

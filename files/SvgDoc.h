@@ -1,0 +1,53 @@
+#pragma once
+
+#include "files/SvgPath.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The drawing of one SVG file: its shapes in document order.
+struct SvgImage {
+    std::vector<SvgShape> shapes;
+};
+
+// Reads an SVG file into shapes made of paths, one user unit to the millimetre and
+// physical units at 25.4 dots per inch, and chains the flattened paths into polylines.
+// Only the geometry counts: paint, hidden flags, text and pictures are read or reported
+// and have no effect. When the root's width and height carry a physical unit and it has
+// a viewBox, the view box is mapped onto that size (preserveAspectRatio applied); every
+// other document stays in user units.
+class SvgDoc {
+public:
+    // Larger files are refused like unreadable ones.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+    // Depth of the attribute state (groups and shapes nested in each other); an element
+    // that would go deeper is left out with its content.
+    static constexpr std::size_t kMaxAttributeStates = 128;
+    // Attributes read of one element.
+    static constexpr std::size_t kMaxAttributes = 127;
+
+    // Reads and parses the file; no document when it cannot be read or parsed.
+    explicit SvgDoc(const std::string& path);
+    virtual ~SvgDoc();
+
+    // Parses a document held in memory.
+    static std::unique_ptr<SvgDoc> FromText(std::string_view text);
+
+    bool HasDocument() const { return image.has_value(); }
+    const SvgImage* GetImage() const { return image ? &*image : nullptr; }
+    // Flattens every path at the tolerance (millimetres) and files the polylines into
+    // the map: the open pieces of consecutive paths that meet within 0.01 mm are chained,
+    // closed ones filed alone.
+    void CollectPolylines(double tolerance, SvgPolylineMap& map);
+
+private:
+    SvgDoc() = default;
+    void Parse(std::string_view text);
+
+    std::optional<SvgImage> image;
+    std::string path;
+};

@@ -1,0 +1,413 @@
+#include "files/SvgElementReader.h"
+
+#include "files/SvgPathBuilder.h"
+#include "files/SvgPathData.h"
+#include "files/SvgTokens.h"
+#include "files/SvgTransform.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Control points of a quarter circle of radius 1 lie this far along the tangents.
+constexpr double kKappa90 = 0.5522847;
+// Rounded-rectangle radii below these give the plain rectangle.
+constexpr double kLeastCornerRx = 0.00001;
+constexpr double kLeastCornerRy = 0.0001;
+// A length unit's size in millimetres (one user unit is one millimetre).
+constexpr double kInch = 25.4;
+// An ex is taken as this share of the font size.
+constexpr double kExPerEm = 0.52;
+
+// The state that groups and shapes inherit.
+struct AttributeState {
+    std::string id;
+    SvgTransform transform;
+    double fontSize = 0.0;
+    bool visible = true;  // display="none" clears it; hidden shapes are imported all the same
+};
+
+enum class Axis { X, Y, Other };
+
+std::string BoundedId(std::string_view value) {
+    if (value.size() <= SvgShape::kMaxIdBytes)
+        return std::string(value);
+    std::size_t size = SvgShape::kMaxIdBytes;
+    while (size > 0 && (static_cast<unsigned char>(value[size]) & 0xC0) == 0x80)
+        --size;  // no UTF-8 sequence cut in two
+    return std::string(value.substr(0, size));
+}
+
+bool IsPhysicalUnit(std::string_view unit) {
+    return unit == "mm" || unit == "cm" || unit == "in" || unit == "pt" || unit == "pc";
+}
+
+// Millimetres per unit of the physical and pixel units; 0 for the others.
+double UnitSize(std::string_view unit) {
+    if (unit.empty() || unit == "px" || unit == "mm")
+        return 1.0;
+    if (unit == "pt")
+        return kInch / 72.0;
+    if (unit == "pc")
+        return kInch / 6.0;
+    if (unit == "cm")
+        return 10.0;
+    if (unit == "in")
+        return kInch;
+    return 0.0;
+}
+
+// A number and the unit text after it.
+bool SplitLength(std::string_view text, double& value, std::string_view& unit) {
+    text = svg::Trim(text);
+    std::size_t pos = 0;
+    if (!svg::ReadNumber(text, pos, value))
+        return false;
+    unit = svg::Trim(text.substr(pos));
+    return true;
+}
+
+class ElementReader {
+public:
+    explicit ElementReader(SvgImage& out) : image(out) { states.emplace_back(); }
+
+    void Read(const pugi::xml_document& doc) {
+        // An explicit walk: nesting depth is the file's to choose, the C++ stack is not.
+        std::vector<bool> openPushed;
+        pugi::xml_node node = doc.first_child();
+        while (node) {
+            bool pushed = false;
+            const bool descend = Start(node, pushed);
+            if (descend && node.first_child()) {
+                openPushed.push_back(pushed);
+                node = node.first_child();
+                continue;
+            }
+            End(node, pushed);
+            while (node && !node.next_sibling()) {
+                node = node.parent();
+                if (!node || node.type() == pugi::node_document || openPushed.empty()) {
+                    node = pugi::xml_node();
+                    break;
+                }
+                End(node, openPushed.back());
+                openPushed.pop_back();
+            }
+            if (node)
+                node = node.next_sibling();
+        }
+    }
+
+private:
+    // Handles the start of an element; true to walk its content. pushed tells whether it
+    // pushed an attribute state for End to pop.
+    bool Start(const pugi::xml_node& node, bool& pushed) {
+        if (node.type() != pugi::node_element)
+            return false;
+        const std::string_view name = node.name();
+        if (name == "svg") {
+            ReadViewport(node, node.parent().type() == pugi::node_document);
+            return true;
+        }
+        if (name == "defs")
+            return false;  // nothing drawn in it counts, gradients included
+        if (name == "text") {
+            std::cerr << "Text element in SVG file, please convert it to path !\n";
+            return true;
+        }
+        if (name == "image") {
+            std::cerr << "Image in SVG file, please vectorize and convert to path !\n";
+            return true;
+        }
+        const bool group = name == "g";
+        const bool shape = name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
+                           name == "line" || name == "polyline" || name == "polygon";
+        if (!group && !shape)
+            return true;
+        if (states.size() >= SvgDoc::kMaxAttributeStates)
+            return false;
+        states.push_back(states.back());
+        pushed = true;
+        ApplyAttributes(node);
+        if (shape)
+            ReadShape(node, name);
+        return true;
+    }
+
+    void End(const pugi::xml_node&, bool pushed) {
+        if (pushed && states.size() > 1)
+            states.pop_back();
+    }
+
+    AttributeState& State() { return states.back(); }
+
+    // The value of the attribute among the first ones read, empty when absent.
+    static std::string_view Attr(const pugi::xml_node& node, const char* name, bool* present = nullptr) {
+        std::size_t seen = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a && seen < SvgDoc::kMaxAttributes;
+             a = a.next_attribute(), ++seen) {
+            if (std::strcmp(a.name(), name) == 0) {
+                if (present)
+                    *present = true;
+                return a.value();
+            }
+        }
+        if (present)
+            *present = false;
+        return {};
+    }
+
+    void ApplyAttributes(const pugi::xml_node& node) {
+        std::size_t seen = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a && seen < SvgDoc::kMaxAttributes;
+             a = a.next_attribute(), ++seen) {
+            if (std::strcmp(a.name(), "style") == 0)
+                ApplyStyle(a.value());
+            else
+                ApplyAttribute(a.name(), a.value());
+        }
+    }
+
+    // name:value pairs separated by semicolons.
+    void ApplyStyle(std::string_view style) {
+        while (!style.empty()) {
+            const std::size_t end = std::min(style.find(';'), style.size());
+            const std::string_view item = style.substr(0, end);
+            style.remove_prefix(std::min(end + 1, style.size()));
+            const std::size_t colon = item.find(':');
+            if (colon == std::string_view::npos)
+                continue;
+            const std::string name(svg::Trim(item.substr(0, colon)));
+            ApplyAttribute(name, svg::Trim(item.substr(colon + 1)));
+        }
+    }
+
+    void ApplyAttribute(std::string_view name, std::string_view value) {
+        AttributeState& s = State();
+        if (name == "transform")
+            s.transform = ParseSvgTransformList(value).Then(s.transform);
+        else if (name == "id")
+            s.id = BoundedId(value);
+        else if (name == "font-size")
+            s.fontSize = Length(value, Axis::Other);
+        else if (name == "display")
+            s.visible = svg::Trim(value) != "none";
+    }
+
+    // A length in millimetres; 0 when it is no length.
+    double Length(std::string_view text, Axis axis) {
+        double value = 0.0;
+        std::string_view unit;
+        if (!SplitLength(text, value, unit))
+            return 0.0;
+        if (unit == "em")
+            return value * State().fontSize;
+        if (unit == "ex")
+            return value * State().fontSize * kExPerEm;
+        if (unit == "%") {
+            const double reference = axis == Axis::X   ? viewBoxWidth
+                                     : axis == Axis::Y ? viewBoxHeight
+                                                       : std::hypot(viewBoxWidth, viewBoxHeight) / std::sqrt(2.0);
+            return value / 100.0 * reference;
+        }
+        return value * UnitSize(unit);
+    }
+
+    double LengthAttr(const pugi::xml_node& node, const char* name, Axis axis, double absent = 0.0) {
+        bool present = false;
+        const std::string_view text = Attr(node, name, &present);
+        return present ? Length(text, axis) : absent;
+    }
+
+    // The view box as the reference of percentages; on the root, its mapping onto a
+    // physical width and height.
+    void ReadViewport(const pugi::xml_node& node, bool root) {
+        const std::string_view box = Attr(node, "viewBox");
+        double v[4] = {};
+        int count = 0;
+        std::size_t pos = 0;
+        while (count < 4) {
+            svg::SkipSeparators(box, pos);
+            if (!svg::ReadNumber(box, pos, v[count]))
+                break;
+            ++count;
+        }
+        const bool hasBox = count == 4 && v[2] > 0.0 && v[3] > 0.0;
+        viewBoxWidth = hasBox ? v[2] : 0.0;
+        viewBoxHeight = hasBox ? v[3] : 0.0;
+        if (!root || !hasBox)
+            return;
+        double width = 0.0, height = 0.0;
+        std::string_view widthUnit, heightUnit;
+        if (!SplitLength(Attr(node, "width"), width, widthUnit) ||
+            !SplitLength(Attr(node, "height"), height, heightUnit) || !IsPhysicalUnit(widthUnit) ||
+            !IsPhysicalUnit(heightUnit))
+            return;
+        width *= UnitSize(widthUnit);
+        height *= UnitSize(heightUnit);
+        if (!(width > 0.0) || !(height > 0.0))
+            return;
+        states.front().transform = ViewBoxMapping(v, width, height, Attr(node, "preserveAspectRatio"));
+    }
+
+    // SVG's viewBox-to-viewport transform.
+    static SvgTransform ViewBoxMapping(const double box[4], double width, double height, std::string_view aspect) {
+        double sx = width / box[2];
+        double sy = height / box[3];
+        aspect = svg::Trim(aspect);
+        if (aspect.substr(0, 5) == "defer")
+            aspect = svg::Trim(aspect.substr(5));
+        const std::string_view align = aspect.substr(0, std::min(aspect.find(' '), aspect.size()));
+        if (align != "none") {
+            const bool slice = aspect.find("slice") != std::string_view::npos;
+            sx = sy = slice ? std::max(sx, sy) : std::min(sx, sy);
+        }
+        double tx = -box[0] * sx;
+        double ty = -box[1] * sy;
+        if (align != "none") {
+            const std::string_view x = align.size() >= 4 ? align.substr(0, 4) : "xMid";
+            const std::string_view y = align.size() >= 8 ? align.substr(4, 4) : "YMid";
+            const double freeX = width - box[2] * sx;
+            const double freeY = height - box[3] * sy;
+            tx += x == "xMin" ? 0.0 : x == "xMax" ? freeX : freeX / 2.0;
+            ty += y == "YMin" ? 0.0 : y == "YMax" ? freeY : freeY / 2.0;
+        }
+        return SvgTransform::Scale(sx, sy).Then(SvgTransform::Translate(tx, ty));
+    }
+
+    void ReadShape(const pugi::xml_node& node, std::string_view name) {
+        SvgShape shape;
+        shape.id = State().id;
+        SvgPathBuilder builder(State().transform, shape);
+        if (name == "path")
+            ParseSvgPathData(Attr(node, "d"), builder);
+        else if (name == "rect")
+            ReadRect(node, builder);
+        else if (name == "circle" || name == "ellipse")
+            ReadEllipse(node, builder, name == "circle");
+        else if (name == "line")
+            ReadLine(node, builder);
+        else
+            ReadPoints(node, builder, name == "polygon");
+        if (!shape.paths.empty())
+            image.shapes.push_back(std::move(shape));
+    }
+
+    void ReadRect(const pugi::xml_node& node, SvgPathBuilder& b) {
+        const double x = LengthAttr(node, "x", Axis::X);
+        const double y = LengthAttr(node, "y", Axis::Y);
+        const double w = LengthAttr(node, "width", Axis::X);
+        const double h = LengthAttr(node, "height", Axis::Y);
+        double rx = LengthAttr(node, "rx", Axis::X, -1.0);
+        double ry = LengthAttr(node, "ry", Axis::Y, -1.0);
+        if (!(w > 0.0) || !(h > 0.0))
+            return;
+        if (rx < 0.0 && ry > 0.0)
+            rx = ry;
+        if (ry < 0.0 && rx > 0.0)
+            ry = rx;
+        rx = std::min(std::max(rx, 0.0), w / 2.0);
+        ry = std::min(std::max(ry, 0.0), h / 2.0);
+        auto f = [](double v) { return static_cast<float>(v); };
+        if (rx < kLeastCornerRx || ry < kLeastCornerRy) {
+            b.MoveTo(f(x), f(y));
+            b.LineTo(f(x + w), f(y));
+            b.LineTo(f(x + w), f(y + h));
+            b.LineTo(f(x), f(y + h));
+        } else {
+            const double k = 1.0 - kKappa90;
+            b.MoveTo(f(x + rx), f(y));
+            b.LineTo(f(x + w - rx), f(y));
+            b.CubicTo(f(x + w - rx * k), f(y), f(x + w), f(y + ry * k), f(x + w), f(y + ry));
+            b.LineTo(f(x + w), f(y + h - ry));
+            b.CubicTo(f(x + w), f(y + h - ry * k), f(x + w - rx * k), f(y + h), f(x + w - rx), f(y + h));
+            b.LineTo(f(x + rx), f(y + h));
+            b.CubicTo(f(x + rx * k), f(y + h), f(x), f(y + h - ry * k), f(x), f(y + h - ry));
+            b.LineTo(f(x), f(y + ry));
+            b.CubicTo(f(x), f(y + ry * k), f(x + rx * k), f(y), f(x + rx), f(y));
+        }
+        b.Close();
+    }
+
+    void ReadEllipse(const pugi::xml_node& node, SvgPathBuilder& b, bool circle) {
+        const double cx = LengthAttr(node, "cx", Axis::X);
+        const double cy = LengthAttr(node, "cy", Axis::Y);
+        const double rx = circle ? LengthAttr(node, "r", Axis::Other) : LengthAttr(node, "rx", Axis::X);
+        const double ry = circle ? rx : LengthAttr(node, "ry", Axis::Y);
+        if (!(rx > 0.0) || !(ry > 0.0))
+            return;
+        auto f = [](double v) { return static_cast<float>(v); };
+        const double kx = rx * kKappa90;
+        const double ky = ry * kKappa90;
+        b.MoveTo(f(cx + rx), f(cy));
+        b.CubicTo(f(cx + rx), f(cy + ky), f(cx + kx), f(cy + ry), f(cx), f(cy + ry));
+        b.CubicTo(f(cx - kx), f(cy + ry), f(cx - rx), f(cy + ky), f(cx - rx), f(cy));
+        b.CubicTo(f(cx - rx), f(cy - ky), f(cx - kx), f(cy - ry), f(cx), f(cy - ry));
+        b.CubicTo(f(cx + kx), f(cy - ry), f(cx + rx), f(cy - ky), f(cx + rx), f(cy));
+        b.Close();
+    }
+
+    void ReadLine(const pugi::xml_node& node, SvgPathBuilder& b) {
+        b.MoveTo(static_cast<float>(LengthAttr(node, "x1", Axis::X)),
+                 static_cast<float>(LengthAttr(node, "y1", Axis::Y)));
+        b.LineTo(static_cast<float>(LengthAttr(node, "x2", Axis::X)),
+                 static_cast<float>(LengthAttr(node, "y2", Axis::Y)));
+        b.Finish();
+    }
+
+    void ReadPoints(const pugi::xml_node& node, SvgPathBuilder& b, bool closed) {
+        const std::string_view text = Attr(node, "points");
+        std::size_t pos = 0;
+        double pair[2] = {};
+        int filled = 0;
+        bool first = true;
+        for (;;) {
+            svg::SkipSeparators(text, pos);
+            if (pos >= text.size())
+                break;
+            const std::size_t before = pos;
+            double value = 0.0;
+            if (!svg::ReadNumber(text, pos, value)) {
+                if (pos == before)
+                    ++pos;
+                continue;
+            }
+            pair[filled++] = value;
+            if (filled < 2)
+                continue;
+            filled = 0;
+            if (first)
+                b.MoveTo(static_cast<float>(pair[0]), static_cast<float>(pair[1]));
+            else
+                b.LineTo(static_cast<float>(pair[0]), static_cast<float>(pair[1]));
+            first = false;
+        }
+        if (closed)
+            b.Close();
+        b.Finish();
+    }
+
+    SvgImage& image;
+    std::vector<AttributeState> states;  // the bottom entry is the document's own
+    double viewBoxWidth = 0.0;
+    double viewBoxHeight = 0.0;
+};
+
+}  // namespace
+
+std::optional<SvgImage> ReadSvgElements(std::string_view text) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
+    if (!parsed)
+        return std::nullopt;
+    SvgImage image;
+    ElementReader(image).Read(doc);
+    return image;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "files/SvgPath.h"
+#include "files/SvgTransform.h"
+
+// Collects the subpaths of one element (its path data or basic shape) in the element's
+// user space and files each finished one into the shape, transformed to document
+// coordinates. Subpaths without elements are dropped, as are those that the transform
+// takes out of the float range.
+class SvgPathBuilder {
+public:
+    SvgPathBuilder(const SvgTransform& transform, SvgShape& shape);
+
+    // Finishes the current subpath as open and starts one at (x, y).
+    void MoveTo(float x, float y);
+    void LineTo(float x, float y);
+    void CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y);
+    // Finishes the current subpath as closed when it has elements and starts the next one
+    // at its start point; false (nothing done) when it has none.
+    bool Close();
+    // Finishes the current subpath as open.
+    void Finish();
+
+    float StartX() const { return current.startX; }
+    float StartY() const { return current.startY; }
+
+private:
+    void Append(const PathElt& element);
+    void FinishPath(bool closed);
+
+    SvgTransform transform;
+    SvgShape& shape;
+    SvgPath current;
+};

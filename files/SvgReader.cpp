@@ -1,0 +1,42 @@
+#include "files/SvgReader.h"
+
+#include "files/SvgDoc.h"
+
+#include <iostream>
+#include <memory>
+
+SvgReader::SvgReader(const std::string& filePath) : path(filePath) {}
+
+SvgReader SvgReader::FromText(std::string_view svgText) {
+    SvgReader reader("");
+    reader.text = std::string(svgText);
+    return reader;
+}
+
+bool SvgReader::Load(double tolerance) {
+    std::unique_ptr<SvgDoc> doc = text ? SvgDoc::FromText(*text) : std::make_unique<SvgDoc>(path);
+    if (!doc->HasDocument()) {
+        std::cerr << " No input to process aborting \n";
+        return false;
+    }
+    polylines.clear();
+    doc->CollectPolylines(tolerance, polylines);
+    return !polylines.empty();
+}
+
+bool SvgReader::ReadContours(std::vector<ImportContour>& out, double tolerance) {
+    if (!Load(tolerance))
+        return false;
+    const std::size_t before = out.size();
+    for (const auto& [id, filed] : polylines) {
+        for (const SvgPolyline& polyline : filed) {
+            ImportPointList points;
+            for (const PlanePoint& p : polyline)
+                points.emplace_back(p.x, -p.y, 0.0, 0.0);
+            ImportContour contour;
+            contour.SetPoints(points);
+            out.push_back(std::move(contour));
+        }
+    }
+    return out.size() > before;
+}

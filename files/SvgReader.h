@@ -1,0 +1,33 @@
+#pragma once
+
+#include "files/ImportContour.h"
+#include "files/SvgPath.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads the outlines of an SVG drawing as import contours: every curve flattened, the open
+// pieces of consecutive paths chained, millimetres with y negated (SVG's y axis points
+// down, the drawing's up).
+class SvgReader {
+public:
+    explicit SvgReader(const std::string& path);
+    // Reads text instead of a file.
+    static SvgReader FromText(std::string_view text);
+
+    // Appends one contour per polyline (shape ids in byte order, then filing order);
+    // false when the file cannot be read or holds no usable shape.
+    bool ReadContours(std::vector<ImportContour>& out, double tolerance);
+    // Parses the document and collects its polylines; false when there is no document
+    // (reported on the standard error stream) or no polyline.
+    bool Load(double tolerance);
+
+    const SvgPolylineMap& GetPolylines() const { return polylines; }
+
+private:
+    std::string path;
+    std::optional<std::string> text;
+    SvgPolylineMap polylines;
+};

@@ -1,0 +1,395 @@
+#include "platform/ui/SessionPlayer.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "platform/ui/MessageClock.h"
+#include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRender.h"
+#include "platform/ui/UITestDriver.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/WindowTable.h"
+#include "platform/win32/CodePage.h"
+#include "platform/win32/MessageBox.h"
+
+namespace ardenix {
+namespace {
+
+constexpr std::chrono::milliseconds kDefaultWait{10000};
+
+struct StepShape {
+    std::size_t required;
+    std::size_t most;
+    bool lastTakesRest;  // the last argument is the rest of the line, blanks included
+};
+
+const std::map<std::wstring, StepShape>& StepShapes() {
+    static const std::map<std::wstring, StepShape> shapes = {
+        {L"wait", {1, 2, false}}, {L"type", {2, 2, true}}, {L"click", {1, 1, false}},     {L"select", {1, 2, false}},
+        {L"key", {1, 1, false}},  {L"box", {1, 1, false}}, {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},
+    };
+    return shapes;
+}
+
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r';
+}
+
+std::wstring Trimmed(const std::wstring& text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsBlank(text[first]))
+        ++first;
+    while (last > first && IsBlank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// Leading word of `rest`, which keeps what follows it.
+std::wstring TakeWord(std::wstring& rest) {
+    rest = Trimmed(rest);
+    std::size_t end = 0;
+    while (end < rest.size() && !IsBlank(rest[end]))
+        ++end;
+    std::wstring word = rest.substr(0, end);
+    rest = Trimmed(rest.substr(end));
+    return word;
+}
+
+bool ParseNumber(const std::wstring& text, long& value) {
+    if (text.empty())
+        return false;
+    wchar_t* end = nullptr;
+    value = std::wcstol(text.c_str(), &end, 10);
+    return end != nullptr && *end == L'\0';
+}
+
+bool KeyCode(const std::wstring& name, UINT& vk) {
+    static const std::map<std::wstring, UINT> keys = {
+        {L"RETURN", VK_RETURN}, {L"ENTER", VK_RETURN}, {L"TAB", VK_TAB},   {L"ESCAPE", VK_ESCAPE}, {L"BACK", VK_BACK},
+        {L"DELETE", VK_DELETE}, {L"SPACE", VK_SPACE},  {L"LEFT", VK_LEFT}, {L"RIGHT", VK_RIGHT},   {L"UP", VK_UP},
+        {L"DOWN", VK_DOWN},     {L"HOME", VK_HOME},    {L"END", VK_END},   {L"F5", VK_F5},
+    };
+    auto found = keys.find(name);
+    if (found != keys.end()) {
+        vk = found->second;
+        return true;
+    }
+    long number = 0;
+    if (ParseNumber(name, number) && number > 0 && number < 256) {
+        vk = static_cast<UINT>(number);
+        return true;
+    }
+    return false;
+}
+
+bool BoxAnswer(const std::wstring& name, int& answer) {
+    static const std::map<std::wstring, int> answers = {
+        {L"OK", IDOK}, {L"CANCEL", IDCANCEL}, {L"YES", IDYES}, {L"NO", IDNO}};
+    auto found = answers.find(name);
+    if (found != answers.end()) {
+        answer = found->second;
+        return true;
+    }
+    long number = 0;
+    if (ParseNumber(name, number) && number > 0) {
+        answer = static_cast<int>(number);
+        return true;
+    }
+    return false;
+}
+
+void Log(const std::string& line) {
+    std::fprintf(stderr, "[session] %s\n", line.c_str());
+}
+
+// Posts WM_CLOSE to every top-level window of the thread; false when it has none.
+bool PostCloseToTopWindows(std::thread::id thread) {
+    bool any = false;
+    for (HWND window : CWindowTable::WindowsOf(thread)) {
+        std::optional<WindowRecord> record = CWindowTable::Get(window);
+        if (record && record->parent == nullptr)
+            any = PostMessageW(window, WM_CLOSE, 0, 0) || any;
+    }
+    return any;
+}
+
+// One session of the UI thread.
+class SessionPlayer {
+public:
+    explicit SessionPlayer(std::vector<SessionStep> steps) : steps_(std::move(steps)) {
+        // The program keeps its own clock; the driver only moves input and reads controls.
+        CMessageClock::SetManual(false);
+        CWindowWnd::SetModalHook([this](CWindowWnd* window) { PlayInModal(window); });
+        CPaintManagerUI::SetMessageLoopHook([this] { Play(nullptr); });
+    }
+    ~SessionPlayer() {
+        if (next_ < steps_.size())
+            Log(std::to_string(steps_.size() - next_) + " of " + std::to_string(steps_.size()) + " steps not played");
+        CPaintManagerUI::SetMessageLoopHook(nullptr);
+        CWindowWnd::SetModalHook(nullptr);
+    }
+
+    bool Succeeded() const { return !failed_; }
+    int Played() const { return played_; }
+
+private:
+    void PlayInModal(CWindowWnd* window) {
+        HWND outer = driver_.Current();
+        HWND modal = window->GetHWND();
+        driver_.Use(modal);
+        driver_.PumpUntilIdle();
+        Play(modal);
+        driver_.Use(IsWindow(outer) ? outer : nullptr);
+    }
+
+    // Plays steps while `context` (a modal window) lives; with no context, to the end.
+    void Play(HWND context) {
+        while (next_ < steps_.size() && !failed_ && (context == nullptr || IsWindow(context))) {
+            const SessionStep step = steps_[next_++];
+            ++played_;
+            std::string text = std::to_string(played_) + " " + ardenix::ToUtf8(step.command);
+            for (const std::wstring& argument : step.arguments)
+                text += " " + ardenix::ToUtf8(argument);
+            Log(text);
+            std::string reason;
+            if (!Run(step, reason)) {
+                failed_ = true;
+                Log(std::to_string(played_) + " failed (line " + std::to_string(step.line) + "): " + reason);
+                PostCloseToTopWindows(std::this_thread::get_id());
+                return;
+            }
+        }
+    }
+
+    bool Run(const SessionStep& step, std::string& reason) {
+        const std::vector<std::wstring>& args = step.arguments;
+        const std::wstring& command = step.command;
+        if (command == L"wait")
+            return Wait(args, reason);
+        if (command == L"box") {
+            int answer = 0;
+            if (!BoxAnswer(args[0], answer)) {
+                reason = "no such answer";
+                return false;
+            }
+            driver_.AnswerNextMessageBox(answer);
+            return true;
+        }
+        if (command == L"key") {
+            UINT vk = 0;
+            if (!KeyCode(args[0], vk)) {
+                reason = "no such key";
+                return false;
+            }
+            driver_.SendKey(vk);
+            driver_.PumpUntilIdle();
+            return true;
+        }
+        if (!IsWindow(driver_.Current())) {
+            reason = "no window is driven";
+            return false;
+        }
+        if (command == L"screenshot") {
+            if (CPaintManagerUI* manager = driver_.Manager()) {
+                manager->Invalidate();
+                driver_.PumpUntilIdle();
+            }
+            if (!driver_.Screenshot(driver_.Current(), ardenix::ToUtf8(args[0]))) {
+                reason = "the picture cannot be written";
+                return false;
+            }
+            return true;
+        }
+        if (command == L"close") {
+            long result = 0;
+            if (!args.empty() && !ParseNumber(args[0], result)) {
+                reason = "the result is no number";
+                return false;
+            }
+            PostMessageW(driver_.Current(), WM_CLOSE, static_cast<WPARAM>(result), 0);
+            driver_.PumpUntilIdle();
+            return true;
+        }
+        if (driver_.Find(args[0].c_str()) == nullptr) {
+            reason = "no control \"" + ardenix::ToUtf8(args[0]) + "\"";
+            return false;
+        }
+        if (command == L"type") {
+            driver_.TypeText(args[0].c_str(), args[1]);
+        } else if (command == L"click") {
+            driver_.Click(args[0].c_str());
+        } else if (args.size() > 1) {
+            long row = 0;
+            if (!ParseNumber(args[1], row)) {
+                reason = "the row is no number";
+                return false;
+            }
+            driver_.SelectComboItem(args[0].c_str(), static_cast<int>(row));
+        } else {
+            driver_.SelectOption(args[0].c_str());
+        }
+        driver_.PumpUntilIdle();
+        return true;
+    }
+
+    bool Wait(const std::vector<std::wstring>& args, std::string& reason) {
+        std::chrono::milliseconds timeout = kDefaultWait;
+        if (args.size() > 1) {
+            long milliseconds = 0;
+            if (!ParseNumber(args[1], milliseconds) || milliseconds < 0) {
+                reason = "the time is no number";
+                return false;
+            }
+            timeout = std::chrono::milliseconds(milliseconds);
+        }
+        HWND found = nullptr;
+        const bool shown = driver_.PumpUntil(
+            [&] {
+                for (HWND window : CWindowTable::WindowsOf(std::this_thread::get_id())) {
+                    std::optional<WindowRecord> record = CWindowTable::Get(window);
+                    if (record && record->className == args[0] && IsWindowVisible(window)) {
+                        found = window;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeout);
+        if (!shown) {
+            reason = "no window of class \"" + ardenix::ToUtf8(args[0]) + "\" came up";
+            return false;
+        }
+        driver_.Use(found);
+        return true;
+    }
+
+    CUITestDriver driver_;
+    std::vector<SessionStep> steps_;  // UI thread only, as all of the player
+    std::size_t next_ = 0;
+    int played_ = 0;
+    bool failed_ = false;
+};
+
+std::unique_ptr<SessionPlayer>& CurrentPlayer() {
+    static std::unique_ptr<SessionPlayer> player;  // UI thread only
+    return player;
+}
+
+std::thread::id interruptedThread;  // written once, before the watcher starts
+
+void CloseWindowsOfThread(std::thread::id thread) {
+    if (!PostCloseToTopWindows(thread)) {
+        signal(SIGINT, SIG_DFL);
+        sigset_t interrupt;
+        sigemptyset(&interrupt);
+        sigaddset(&interrupt, SIGINT);
+        pthread_sigmask(SIG_UNBLOCK, &interrupt, nullptr);
+        raise(SIGINT);
+    }
+}
+
+}  // namespace
+
+bool ParseSession(const std::string& utf8Text, std::vector<SessionStep>& steps, std::string& error) {
+    std::istringstream lines(utf8Text);
+    std::string raw;
+    int number = 0;
+    steps.clear();
+    while (std::getline(lines, raw)) {
+        ++number;
+        std::wstring rest = Trimmed(ardenix::FromUtf8(raw));
+        if (rest.empty() || rest[0] == L'#')
+            continue;
+        SessionStep step;
+        step.line = number;
+        step.command = TakeWord(rest);
+        auto shape = StepShapes().find(step.command);
+        if (shape == StepShapes().end()) {
+            error = "line " + std::to_string(number) + ": no step \"" + ardenix::ToUtf8(step.command) + "\"";
+            return false;
+        }
+        while (!rest.empty()) {
+            if (shape->second.lastTakesRest && step.arguments.size() + 1 == shape->second.most) {
+                step.arguments.push_back(rest);
+                break;
+            }
+            step.arguments.push_back(TakeWord(rest));
+        }
+        if (step.arguments.size() < shape->second.required || step.arguments.size() > shape->second.most) {
+            error = "line " + std::to_string(number) + ": \"" + ardenix::ToUtf8(step.command) + "\" takes " +
+                    std::to_string(shape->second.required) + " to " + std::to_string(shape->second.most) + " arguments";
+            return false;
+        }
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool StartSession(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log("cannot read " + path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<SessionStep> steps;
+    std::string error;
+    if (!ParseSession(text.str(), steps, error)) {
+        Log(path + ": " + error);
+        return false;
+    }
+    CurrentPlayer().reset();
+    CurrentPlayer() = std::make_unique<SessionPlayer>(std::move(steps));
+    Log("playing " + path);
+    return true;
+}
+
+bool StartSessionFromEnvironment() {
+    const char* path = std::getenv("ARDENIX_SESSION");
+    return path != nullptr && *path != '\0' && StartSession(path);
+}
+
+void StopSession() {
+    CurrentPlayer().reset();
+}
+
+bool SessionSucceeded() {
+    return !CurrentPlayer() || CurrentPlayer()->Succeeded();
+}
+
+int SessionStepsPlayed() {
+    return CurrentPlayer() ? CurrentPlayer()->Played() : 0;
+}
+
+void CloseWindowsOnInterrupt() {
+    static bool started = false;  // UI thread only
+    if (started)
+        return;
+    started = true;
+    interruptedThread = std::this_thread::get_id();
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt, nullptr);
+    std::thread([interrupt] {
+        for (;;) {
+            int received = 0;
+            if (sigwait(&interrupt, &received) == 0)
+                CloseWindowsOfThread(interruptedThread);
+        }
+    }).detach();
+}
+
+}  // namespace ardenix

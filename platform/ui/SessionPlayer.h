@@ -1,0 +1,53 @@
+// Plays a scripted session in the program's own message loops, through the test driver, and
+// closes the windows on Ctrl+C. A session is a text file, one step a line ('#' starts a
+// comment; arguments are separated by blanks; a text to type and a picture's path take the
+// rest of the line):
+//
+//   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
+//   type <control> <text>               clicks the control and types the text
+//   click <control>
+//   select <control> [row]              an option or check box; a combo's row
+//   key <name or number>                RETURN, TAB, ESCAPE, BACK, DELETE, SPACE, arrows, F5
+//   box <answer>                        answers the next message box: OK, CANCEL, YES, NO or a number
+//   screenshot <file.png>               the driven window's picture
+//   close [result]                      closes the driven window with the result
+//
+// Each step is logged to standard error as "[session] <n> <step>". A step that fails (no such
+// window in time, no such control, a picture that cannot be written, a line that is no step)
+// is logged with its reason, the rest is skipped and every window of the thread is closed.
+// When a modal window opens, the steps that follow are played inside its loop while it lives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ardenix {
+
+struct SessionStep {
+    int line = 0;
+    std::wstring command;
+    std::vector<std::wstring> arguments;
+};
+
+// The steps of a session text. False, with the failing line in `error`, when a line is no step.
+bool ParseSession(const std::string& utf8Text, std::vector<SessionStep>& steps, std::string& error);
+
+// Loads the session file and plays it from the next message loop of the calling thread (the
+// toolkit's loop or a modal one). False when the file cannot be read or parsed (logged; nothing
+// plays).
+bool StartSession(const std::string& path);
+// StartSession with the file named by ARDENIX_SESSION; false when it is not set.
+bool StartSessionFromEnvironment();
+// Ends a session: the loops play nothing more. Logs how many steps were left unplayed.
+void StopSession();
+// How the session went so far: true while no step has failed.
+bool SessionSucceeded();
+// Steps played so far.
+int SessionStepsPlayed();
+
+// From now on SIGINT posts WM_CLOSE to every top-level window of the calling thread; with no
+// window up it ends the process as the signal would. Call it on the UI thread before any other
+// thread starts, so that they all leave the signal to the watcher.
+void CloseWindowsOnInterrupt();
+
+}  // namespace ardenix

@@ -1,0 +1,46 @@
+// What shows top-level windows for real (a desktop, platform/desktop). With none installed,
+// windows are headless. The window system tells the host what the program does to its
+// top-level windows, on each window's own thread; the host turns what the user does into
+// the window messages below and ordinary input messages, posted to the window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/WinUser.h"
+#include "platform/ui/WindowImage.h"
+
+// Posted by the host, handled by DispatchMessageW.
+// The user moved or resized the window: wParam x and y, lParam width and height (LOWORD, HIWORD).
+#define WM_HOST_PLACED 0x03F0
+// The window gained (wParam TRUE) or lost the desktop's keyboard focus.
+#define WM_HOST_ACTIVATE 0x03F1
+// The user minimised, maximised or restored the window: wParam SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE.
+#define WM_HOST_STATE 0x03F2
+// A key message for the window with the keyboard focus inside this one: wParam as the key
+// message's own, lParam the message (WM_KEYDOWN, WM_KEYUP, WM_CHAR).
+#define WM_HOST_KEY 0x03F3
+
+namespace ardenix {
+
+class IWindowHost {
+public:
+    virtual ~IWindowHost() = default;
+    // Shown or hidden, with its screen rectangle and title.
+    virtual void Show(HWND window, const RECT& rect, const std::wstring& title, bool show) = 0;
+    // Moved or resized by the program.
+    virtual void Place(HWND window, const RECT& rect) = 0;
+    // Minimised, maximised or restored by the program (SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE).
+    virtual void SetState(HWND window, int command) = 0;
+    // The window's pixels after a paint.
+    virtual void Present(HWND window, TWindowImage image) = 0;
+    virtual void Destroyed(HWND window) = 0;
+};
+
+// Installs the host (null: headless again). Set before windows are shown.
+void SetWindowHost(std::shared_ptr<IWindowHost> host);
+std::shared_ptr<IWindowHost> WindowHost();
+// The host of a window: set, and the window is a live top-level one.
+std::shared_ptr<IWindowHost> HostOf(HWND window);
+
+}  // namespace ardenix

@@ -1,0 +1,62 @@
+#include "service/CuttingAnswers.h"
+
+#include "foundation/TextConvert.h"
+
+namespace {
+
+// "data" as a record's source: an object, or missing.
+bool IsRecordData(const Json::Value& data) {
+    return data.isObject() || data.isNull();
+}
+
+}  // namespace
+
+CutMacParamListAnswer ReadCutMacParamListAnswer(const std::string& text) {
+    CutMacParamListAnswer answer;
+    answer.frame = ReadServiceAnswer(text);
+    const Json::Value& rows = JsonMember(answer.frame.root, "rows");
+    if (!answer.frame.succeeded || !rows.isArray()) {
+        return answer;
+    }
+    for (const Json::Value& row : rows) {
+        if (!row.isObject() && !row.isNull()) {
+            continue;
+        }
+        CutMacParam machine;
+        const std::pair<const char*, std::wstring CutMacParam::*> fields[] = {
+            {"paramid", &CutMacParam::paramid}, {"paramname", &CutMacParam::paramname},
+            {"model", &CutMacParam::model},     {"pid", &CutMacParam::pid},
+            {"vid", &CutMacParam::vid},         {"factoryname", &CutMacParam::factoryname},
+            {"remark", &CutMacParam::remark},
+        };
+        for (const auto& [key, field] : fields) {
+            if (std::optional<std::string> value = JsonStringMember(row, key)) {
+                machine.*field = Utf8ToUnicode(*value);
+            }
+        }
+        answer.machines.push_back(std::move(machine));
+    }
+    return answer;
+}
+
+ServiceAnswer ReadCutMacParamChangeAnswer(const std::string& text) {
+    return ReadServiceAnswer(text);
+}
+
+CutDetailAnswer ReadCutDetailAnswer(const std::string& text, CutingLog& record, LinkFetch fetch) {
+    CutDetailAnswer answer;
+    answer.frame = ReadServiceAnswer(text);
+    const Json::Value& data = JsonMember(answer.frame.root, "data");
+    if (answer.frame.succeeded && IsRecordData(data)) {
+        ParseCutingLogJson(data, record, fetch);
+        answer.recordRead = true;
+    }
+    return answer;
+}
+
+CutAddAnswer ReadCutAddAnswer(const std::string& text) {
+    CutAddAnswer answer;
+    answer.frame = ReadServiceAnswer(text);
+    answer.accepted = answer.frame.succeeded && IsRecordData(JsonMember(answer.frame.root, "data"));
+    return answer;
+}

@@ -1,0 +1,39 @@
+#include "service/UserDrawAnswers.h"
+
+namespace {
+
+bool IsRecordData(const Json::Value& data) {
+    return data.isObject() || data.isNull();
+}
+
+bool FetchNothing(const std::string&, std::string&) {
+    return false;
+}
+
+}  // namespace
+
+UserDrawSaveAnswer ReadUserDrawSaveAnswer(const std::string& text) {
+    UserDrawSaveAnswer answer;
+    answer.frame = ReadServiceAnswer(text);
+    const Json::Value& data = JsonMember(answer.frame.root, "data");
+    answer.accepted = answer.frame.succeeded && IsRecordData(data);
+    if (answer.accepted) {
+        UserDraw saved;
+        ParseUserDrawJson(data, saved, FetchNothing);
+        answer.drawId = std::move(saved.drawId);
+    }
+    return answer;
+}
+
+UserDrawRecordAnswer ReadUserDrawRecordAnswer(const std::string& text, UserDraw& record, LinkFetch fetch) {
+    UserDrawRecordAnswer answer;
+    answer.frame = ReadServiceAnswer(text);
+    const Json::Value& data = JsonMember(answer.frame.root, "data");
+    if (answer.frame.succeeded && IsRecordData(data)) {
+        UserDraw filled = record;
+        ParseUserDrawJson(data, filled, fetch);
+        record = std::move(filled);
+        answer.recordRead = true;
+    }
+    return answer;
+}

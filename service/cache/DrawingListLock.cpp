@@ -1,0 +1,4 @@
+#include "service/cache/DrawingListLock.h"
+
+// Constant-initialised: usable before and after every other static object.
+std::mutex drawingListLock;

@@ -1,0 +1,7 @@
+#include "service/cache/ReviewCache.h"
+
+#include "service/cache/PrefetchTasks.h"
+
+ReviewCache::PrefetchTask ReviewCache::GetPrefetchTask() const {
+    return TaskFetchReviewPages;
+}

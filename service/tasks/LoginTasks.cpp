@@ -1,0 +1,129 @@
+#include "service/tasks/LoginTasks.h"
+
+#include "foundation/LanguagePack.h"
+#include "foundation/MenuPermissions.h"
+#include "foundation/RememberedLogin.h"
+#include "foundation/TextConvert.h"
+#include "service/AccountRequests.h"
+#include "service/LoginRequests.h"
+#include "service/LoginState.h"
+#include "service/RoleMenuNode.h"
+#include "service/cache/AppGlobalData.h"
+#include "service/cache/DownloadCarDataList.h"
+#include "service/tasks/LoginPage.h"
+#include "service/tasks/TaskMessage.h"
+#include "service/tasks/WindowStep.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t* const kUnknownAccountAnswer = L"用户不存在/密码错误";
+
+void ShowLoginFailure(LoginPage& page, std::wstring text) {
+    if (text == kUnknownAccountAnswer) {
+        text = GetLanguageText(L"MainWndDesignNoUserMessage");
+    }
+    RunOnWindowThread(page.GetLoginWindow(), [&] { page.SetLoginMessage(text, false); });
+}
+
+// A sign-in refused after the service accepted the password ends the session it opened.
+void SignOut() {
+    std::wstring ignored;
+    RequestLoginOut(ignored);
+    ClearLoginState();
+}
+
+// Sets the cache's account filter and loads its first page; failures show as empty lists.
+template <class Cache> void LoadUserFirstPage(Cache& cache, const std::wstring& userId, std::wstring& errorText) {
+    cache.SetUserName(userId);
+    cache.LoadFirstPage(errorText, L"", 0);
+}
+
+}  // namespace
+
+int TaskLogin(WPARAM first, LPARAM) {
+    LoginPage* page = reinterpret_cast<LoginPage*>(first);
+    if (page == nullptr) {
+        return 0;
+    }
+    std::string account;
+    std::string password;
+    RunOnWindowThread(page->GetLoginWindow(), [&] { page->GetAccount(account, password); });
+
+    std::wstring errorText;
+    if (!RequestLogin(account, password, errorText)) {
+        ShowLoginFailure(*page, errorText);
+        return 0;
+    }
+    AppGlobalData& global = GetAppGlobalData();
+    std::set<std::string> permissions;
+    // An answer without ids must not leave a previous sign-in's.
+    global.loginRoleId.clear();
+    global.loginUserId.clear();
+    if (!RequestGetInfo(permissions, global.loginRoleId, global.loginUserId, errorText)) {
+        SignOut();
+        ShowLoginFailure(*page, errorText);
+        return 0;
+    }
+    if (!RequestUserGetInfo(UnicodeToUtf8(global.loginUserId), global.loginUser, errorText)) {
+        SignOut();
+        ShowLoginFailure(*page, GetLanguageText(L"MainWndDesignCannotGetUserMessage"));
+        return 0;
+    }
+    if (global.loginUser.userType == L"0") {
+        SignOut();
+        ShowLoginFailure(*page, GetLanguageText(L"MainWndDesignNoUserMessage"));
+        return 0;
+    }
+    std::vector<RoleMenuNode> menus;  // asked for the role's sake only
+    if (!RequestMenuRoleMenuTreeselect(global.loginRoleId, menus, errorText)) {
+        SignOut();
+        ShowLoginFailure(*page, errorText);
+        return 0;
+    }
+    std::vector<CProjectData> carData;
+    if (!DownloadCarDataList(carData)) {
+        SignOut();
+        ShowLoginFailure(*page, GetLanguageText(L"MainWndDesignNoUserMessageData"));
+        return 0;
+    }
+    LoadUserFirstPage(global.cutingLogCache, global.loginUserId, errorText);
+    LoadUserFirstPage(global.userDrawCache, global.loginUserId, errorText);
+    LoadUserFirstPage(global.userLoveDrawCache, global.loginUserId, errorText);
+    SetMenuPermissions(global.menuPermissions, permissions);
+    global.carDataTree.SetData(carData);
+    permissions.clear();
+
+    // Only a complete sign-in is remembered.
+    std::vector<std::string> credentials{account, password};
+    AccessRememberedLogin(credentials, false);
+    PostTaskMessage(page->GetLoginWindow(), TaskResult::SignInFinished, TaskPage::Dialog);
+
+    LoadUserFirstPage(global.saveConverCache, global.loginUserId, errorText);
+    global.cutMacParamList.Load(errorText);
+    return 1;
+}
+
+int TaskRegister(WPARAM first, LPARAM) {
+    LoginPage* page = reinterpret_cast<LoginPage*>(first);
+    if (page == nullptr) {
+        return 0;
+    }
+    RegistrationInputs inputs;
+    RunOnWindowThread(page->GetLoginWindow(), [&] { inputs = page->GetRegistrationInputs(); });
+    std::wstring errorText;
+    const bool registered =
+        RequestRegister(inputs.account, inputs.shopName, inputs.country, inputs.city, inputs.email, inputs.picturePath,
+                        inputs.verificationCode, inputs.registrationKey, errorText);
+    RunOnWindowThread(page->GetLoginWindow(), [&] {
+        page->SetRegisterMessage(errorText);
+        if (registered) {
+            page->SetLoginMessage(L"", false);
+            page->ShowSignInPanel();
+        }
+    });
+    return 0;
+}

@@ -1,0 +1,277 @@
+// The built program, copied into a fresh install folder with the updater stand-in, run against
+// the test service with registry and runtime folders of its own.
+#include "foundation/LanguagePack.h"
+#include "foundation/RegistryValues.h"
+#include "foundation/TextConvert.h"
+#include "platform/win32/NamedMutex.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WebTestService.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The shipped language pack's text of a key, as the program shows it (UTF-8).
+std::string PackText(const std::wstring& key) {
+    static const TipsLanguageMap texts = [] {
+        std::wstring name;
+        TipsLanguageMap map;
+        ParseLanguagePack(ReadAll(ARDENIX_LANGUAGE_PACK), name, map);
+        return map;
+    }();
+    auto found = texts.find(key);
+    return found == texts.end() ? std::string("NoName") : UnicodeToUtf8(found->second);
+}
+
+std::string MessageBoxLine(const std::wstring& titleKey, const std::string& text) {
+    return "[message box] " + PackText(titleKey) + ": " + text + "\n";
+}
+
+bool FolderIsEmpty(const fs::path& folder) {
+    return !fs::exists(folder) || fs::is_empty(folder);
+}
+
+class ProgramRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const fs::path& folder : {install(), registry(), runtime()}) {
+            fs::create_directories(folder);
+        }
+        fs::copy_file(ARDENIX_PROGRAM, install() / "ArdenixDudOD.exe");
+        fs::copy_file(ARDENIX_UPDATER_STAND_IN, install() / "ArdenixDudODUpdate.exe");
+        ASSERT_TRUE(service.Start());
+        std::ofstream(settingsFile(), std::ios::binary) << "[NestParm]\r\nNestWidth=1200 ; roll\r\n";
+        settingsBefore = ReadAll(settingsFile());
+    }
+    void TearDown() override { service.Stop(); }
+
+    fs::path install() const { return folder.path() / "Programs" / "Film"; }
+    fs::path registry() const { return folder.path() / "registry"; }
+    fs::path runtime() const { return folder.path() / "runtime"; }
+    fs::path settingsFile() const { return install() / "ArdenixDudOD.exe.Ini"; }
+    fs::path updaterRecord() const { return install() / "ArdenixDudODUpdate.record"; }
+
+    // Runs the installed program to its end; its standard error goes to `errors`.
+    int Run(const std::string& baseUrl) {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const std::size_t equals = text.find('=');
+            variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
+        }
+        variables.erase("ARDENIX_SESSION");
+        variables.erase("DISPLAY");
+        variables.erase("WAYLAND_DISPLAY");
+        variables["ARDENIX_SERVICE_BASE_URL"] = baseUrl;
+        variables["ARDENIX_REGISTRY_DIR"] = registry().string();
+        variables["ARDENIX_RUNTIME_DIR"] = runtime().string();
+        std::vector<std::string> texts;
+        for (const auto& [name, value] : variables) {
+            texts.push_back(name + "=" + value);
+        }
+        std::vector<char*> environment;
+        for (std::string& text : texts) {
+            environment.push_back(text.data());
+        }
+        environment.push_back(nullptr);
+
+        const std::string program = (install() / "ArdenixDudOD.exe").string();
+        const std::string errorFile = (folder.path() / "stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
+        pid_t child = 0;
+        const int spawned =
+            posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << program;
+            return -1;
+        }
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                ADD_FAILURE() << "the program did not end";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        errors = ReadAll(errorFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::vector<std::string> RequestPaths() const {
+        std::vector<std::string> paths;
+        for (const RecordedRequest& request : service.Requests()) {
+            paths.push_back(request.path);
+        }
+        return paths;
+    }
+
+    // What the program left in its registry: whether the key exists, and the hand-over value.
+    bool HandoverKeyExists() {
+        setenv("ARDENIX_REGISTRY_DIR", registry().c_str(), 1);
+        HKEY key = nullptr;
+        const bool exists = RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\QuorlaCutData", 0, KEY_READ, &key) == 0;
+        if (exists) {
+            RegCloseKey(key);
+        }
+        unsetenv("ARDENIX_REGISTRY_DIR");
+        return exists;
+    }
+    std::string StoredHandover() {
+        if (!HandoverKeyExists()) {
+            return {};
+        }
+        setenv("ARDENIX_REGISTRY_DIR", registry().c_str(), 1);
+        HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, "SOFTWARE\\QuorlaCutData");
+        std::string value;
+        RegReadString(key, "QuorlaCutDataVersion", value);
+        CloseRegKey(key);
+        unsetenv("ARDENIX_REGISTRY_DIR");
+        return value;
+    }
+
+    void PublishUpdate(const std::string& version, const std::string& fileName) {
+        Json::Value row(Json::objectValue);
+        row["version"] = version;
+        row["filename"] = fileName;
+        row["remark"] = "318606";
+        Json::Value rows(Json::arrayValue);
+        rows.append(row);
+        service.SetCollection("updates", rows);
+    }
+
+    TestFolder folder;
+    WebTestService service;
+    std::string settingsBefore;
+    std::string errors;
+};
+
+TEST_F(ProgramRun, NoUpdaterEndsBeforeAnyRequestOrMutex) {
+    fs::remove(install() / "ArdenixDudODUpdate.exe");
+    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(errors, MessageBoxLine(L"MainWndDesignErrorTips", PackText(L"MainWndDesignMissingConfigFile")));
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(FolderIsEmpty(runtime()));
+    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+}
+
+TEST_F(ProgramRun, HeldMutexShowsItsMessageAndTouchesNothing) {
+    setenv("ARDENIX_RUNTIME_DIR", runtime().c_str(), 1);
+    HANDLE held = CreateMutexW(nullptr, FALSE, L"ArdenixDudOD.exe");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    CloseHandle(held);
+    unsetenv("ARDENIX_RUNTIME_DIR");
+
+    EXPECT_EQ(errors,
+              MessageBoxLine(L"MainWndDesignPromptTips", "ArdenixDudOD.exe" + PackText(L"MainWndDesignHasFire")));
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(FolderIsEmpty(registry()));
+    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+}
+
+TEST_F(ProgramRun, RefusedPortShowsItsMessage) {
+    WebTestService closed;
+    ASSERT_TRUE(closed.Start());
+    const std::string refusedUrl = closed.BaseUrl();
+    closed.Stop();
+    EXPECT_EQ(Run(refusedUrl), 0);
+    EXPECT_EQ(errors, MessageBoxLine(L"MainWndDesignPromptTips", PackText(L"MainWndDesignNoInternet")));
+    EXPECT_FALSE(fs::exists(updaterRecord()));
+    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+}
+
+TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
+    PublishUpdate("V1.1.08", "update-3-ArdenixDudOD-V1.1.08.zip");
+    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(RequestPaths(), std::vector<std::string>{"/api/kolt/update/list"});
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadAll(updaterRecord()).find('}') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string folderText = install().string();
+    EXPECT_EQ(ReadAll(updaterRecord()), "started\n"
+                                        "{\n"
+                                        "   \"ZelFileName\" : \"update-3-ArdenixDudOD-V1.1.08.zip\",\n"
+                                        "   \"ZelModulePath\" : \"" +
+                                            folderText + "/ArdenixDudOD.exe\",\n" + "   \"ZelVersion\" : \"" +
+                                            folderText + "/ArdenixDudOD.zip\"\n" + "}\n");
+    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+}
+
+TEST_F(ProgramRun, AnUpdateTheUpdaterCannotTakeLeavesTheRunningVersion) {
+    // A package address too long for the hand-over: nothing is stored and no updater starts.
+    PublishUpdate("V1.1.08", "https://files.example/" + std::string(600, 'p') + ".zip");
+    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"}));
+    EXPECT_FALSE(fs::exists(updaterRecord()));
+    EXPECT_EQ(StoredHandover(), "");
+
+    // An updater the shell refuses to start: the job stays stored, the program goes on.
+    fs::permissions(install() / "ArdenixDudODUpdate.exe",
+                    fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
+    PublishUpdate("V1.1.08", "new.zip");
+    service.ClearRequests();
+    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"}));
+    EXPECT_FALSE(fs::exists(updaterRecord()));
+    EXPECT_FALSE(StoredHandover().empty());
+    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+}
+
+TEST_F(ProgramRun, NoUpdateReachesTheLoginAndSignsOut) {
+    struct Case {
+        const char* what;
+        const char* version;  // null: no row for this edition
+    };
+    for (const Case& c : {Case{"no row", nullptr}, Case{"not newer", "V1.1.07"}}) {
+        const bool listHasRow = c.version != nullptr;
+        if (c.version != nullptr) {
+            PublishUpdate(c.version, "old.zip");
+        }
+        service.ClearRequests();
+        EXPECT_EQ(Run(service.BaseUrl()), 0) << c.what;
+        EXPECT_EQ(errors, "") << c.what;
+        EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"})) << c.what;
+        EXPECT_FALSE(fs::exists(updaterRecord())) << c.what;
+        EXPECT_EQ(ReadAll(settingsFile()), settingsBefore) << c.what;
+        // A version to compare opens (and so makes) the key, but stores no job.
+        EXPECT_EQ(HandoverKeyExists(), listHasRow) << c.what;
+        EXPECT_EQ(StoredHandover(), "") << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "platform/ui/SessionPlayer.h"
+
+#include "platform/ui/UIEdit.h"
+#include "platform/win32/DialogScript.h"
+#include "platform/win32/MessageBox.h"
+#include "tests/platform/ui/TestWindow.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+const wchar_t* kAskLayout = LR"(<Window size="240,120"><VerticalLayout bkcolor="#FF2050A0">
+    <Edit name="amount" height="30" bkcolor="#FFFFFFFF"/>
+    <Button name="ok" height="30" text="OK" bkcolor="#FF30C030"/>
+    <Label name="answer" height="30" text=""/>
+  </VerticalLayout></Window>)";
+const wchar_t* kConfirmLayout = LR"(<Window size="160,60"><VerticalLayout>
+    <Button name="yes" height="30" text="Yes"/>
+  </VerticalLayout></Window>)";
+
+// "ok" asks with a message box, then opens a confirming dialog; its "yes" closes it with 1.
+class AskWindow : public TestWindow {
+public:
+    AskWindow() : TestWindow(kAskLayout, L"AskWnd") {
+        onNotify = [this](TNotifyUI& msg) {
+            if (msg.sType != L"click" || msg.pSender->GetName() != L"ok")
+                return;
+            boxAnswer = MessageBoxW(GetHWND(), L"Sure?", L"Ask", MB_YESNO);
+            TestWindow confirm(kConfirmLayout, L"ConfirmWnd");
+            confirm.onNotify = [&confirm](TNotifyUI& inner) {
+                if (inner.sType == L"click" && inner.pSender->GetName() == L"yes")
+                    confirm.Close(1);
+            };
+            confirm.Create(GetHWND(), L"", WS_POPUP, 0);
+            confirmResult = confirm.ShowModal();
+        };
+    }
+    int boxAnswer = 0;
+    UINT confirmResult = 99;
+};
+
+class SessionPlayerTest : public ::testing::Test {
+protected:
+    void TearDown() override { ardenix::StopSession(); }
+    std::string Write(const std::string& text) {
+        const std::string path = (folder.path() / "run.session").string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    TestFolder folder;
+};
+
+TEST_F(SessionPlayerTest, PlaysInTheModalLoopsAndClosesTheWindowsAtAFailedStep) {
+    const std::string picture = (folder.path() / "ask.png").string();
+    ardenix::ResetDialogScript();
+    ASSERT_TRUE(ardenix::StartSession(Write("# a sample\n"
+                                            "wait AskWnd 2000\n"
+                                            "type amount 12 mm\n"
+                                            "box YES\n"
+                                            "click ok\n"
+                                            "wait ConfirmWnd\n"
+                                            "click yes\n"
+                                            "screenshot " +
+                                            picture +
+                                            "\n"
+                                            "click missing\n"
+                                            "box NO\n")));
+    AskWindow window;
+    bool destroyed = false;
+    window.destroyed = &destroyed;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    window.ShowModal();
+
+    EXPECT_TRUE(destroyed);  // the failed step closed it
+    EXPECT_FALSE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 8);  // the step after the failure did not run
+    EXPECT_EQ(window.boxAnswer, IDYES);
+    EXPECT_EQ(window.confirmResult, 1u);
+    ASSERT_EQ(ardenix::MessageBoxRecords().size(), 1u);
+    EXPECT_EQ(ardenix::MessageBoxRecords()[0].text, L"Sure?");
+
+    std::ifstream png(picture, std::ios::binary);
+    std::string header(24, '\0');
+    png.read(header.data(), 24);
+    ASSERT_TRUE(png) << "no picture";
+    EXPECT_EQ(header.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    auto bigEndian = [&](int at) {
+        return (static_cast<unsigned char>(header[at]) << 24) | (static_cast<unsigned char>(header[at + 1]) << 16) |
+               (static_cast<unsigned char>(header[at + 2]) << 8) | static_cast<unsigned char>(header[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), 240);
+    EXPECT_EQ(bigEndian(20), 120);
+    // The button's and the layout's fills.
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    auto pixel = [&](int x, int y) {
+        const unsigned char* p = pixels + (y * width + x) * 4;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    EXPECT_EQ(pixel(10, 35), 0x30C030);
+    EXPECT_EQ(pixel(10, 110), 0x2050A0);
+    stbi_image_free(pixels);
+}
+
+TEST_F(SessionPlayerTest, TypedTextReachesTheEdit) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd\ntype amount 12 mm\nclose 7\n")));
+    AskWindow window;
+    std::wstring typed;
+    window.onNotify = [&](TNotifyUI& msg) {
+        if (msg.sType == L"textchanged")
+            typed = msg.pSender->GetText().str();
+    };
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 7u);
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+    EXPECT_EQ(typed, L"12 mm");
+}
+
+TEST(CloseWindowsOnInterrupt, CtrlCClosesTheWindowsOrEndsAProgramWithout) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestWindow window(kConfirmLayout, L"ConfirmWnd");
+            bool destroyed = false;
+            window.destroyed = &destroyed;
+            window.Create(nullptr, L"", WS_POPUP, 0);
+            ardenix::CloseWindowsOnInterrupt();
+            kill(getpid(), SIGINT);
+            window.ShowModal();
+            std::exit(destroyed ? 3 : 4);
+        },
+        ::testing::ExitedWithCode(3), "");
+    EXPECT_EXIT(
+        {
+            ardenix::CloseWindowsOnInterrupt();
+            kill(getpid(), SIGINT);
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+}
+
+TEST(ParseSession, RefusesLinesThatAreNoSteps) {
+    struct Case {
+        const char* text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"wait LoginWnd\n\n  # note\nclose\n", true},
+        {"type name two words\n", true},
+        {"jump there\n", false},
+        {"click\n", false},
+        {"wait LoginWnd 100 more\n", false},
+        {"close 1 2\n", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<ardenix::SessionStep> steps;
+        std::string error;
+        EXPECT_EQ(ardenix::ParseSession(c.text, steps, error), c.parses) << c.text << error;
+    }
+    std::vector<ardenix::SessionStep> steps;
+    std::string error;
+    ASSERT_TRUE(ardenix::ParseSession("type name  two words \n", steps, error));
+    ASSERT_EQ(steps[0].arguments.size(), 2u);
+    EXPECT_EQ(steps[0].arguments[1], L"two words");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "service/UpdateRequests.h"
+
+#include "foundation/BuildSettings.h"
+#include "service/LoginState.h"
+#include "tests/service/FailureTable.h"
+#include "tests/support/TestFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* kListPath = "/api/kolt/update/list";
+constexpr const char* kAddPath = "/api/kolt/update/add";
+// An edition of the sample data with published packages, the newest V1.1.08.
+constexpr const char* kOtherEdition = "318601";
+
+class UpdateRequestsTest : public FailureTableFixture {
+protected:
+    static std::string Edition() { return GetBuildSetting("EditionIdentifier"); }
+};
+
+TEST_F(UpdateRequestsTest, TheCheckAsksForTheNewestPackageOfTheEditionWithoutAToken) {
+    std::string fileName = "held", version = "held";
+    std::wstring message;
+    ASSERT_TRUE(RequestUpdateList(Edition(), fileName, version, message));
+    EXPECT_EQ(message, Text(L"MainWndDesignNoUpdateVersion"));  // none newer for ours
+    EXPECT_EQ(fileName, "held");
+    EXPECT_EQ(version, "held");
+    const std::vector<RecordedRequest> requests = service.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].path, kListPath);
+    EXPECT_EQ(requests[0].query, "pageNum=1&pageSize=1&remark=" + Edition());
+    EXPECT_TRUE(requests[0].HeaderLinesNamed("Blade-Auth").empty());
+    EXPECT_TRUE(requests[0].HeaderLinesNamed("Authorization").empty());
+
+    ASSERT_TRUE(RequestUpdateList(kOtherEdition, fileName, version, message));
+    EXPECT_EQ(version, "V1.1.08");
+    EXPECT_EQ(fileName, "Quorla-V1.1.08.zip");
+    EXPECT_EQ(message, L"查询成功");
+}
+
+TEST_F(UpdateRequestsTest, AnswerShapes) {
+    const std::wstring noUpdate = Text(L"MainWndDesignNoUpdateVersion");
+    const std::wstring unknown = Text(L"MainWndDesignUnknowError");
+    struct Case {
+        const char* body;
+        bool result;
+        std::string fileName, version;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {R"({"code":200,"msg":"查询成功","rows":[]})", true, "held", "held", noUpdate},
+        {R"({"code":200})", true, "held", "held", noUpdate},
+        {R"({"code":500,"msg":"服务器繁忙","rows":[{"version":"V2"}]})", false, "held", "held", unknown},
+        {R"({"code":"200","rows":[]})", false, "held", "held", unknown},
+        {R"({"code":200,"msg":"m","rows":5})", false, "held", "held", unknown},
+        {R"({"code":200,"rows":[5,"x"]})", false, "held", "held", unknown},
+        {R"({"code":200,"msg":"m","rows":[5,{"version":"V2.0.00","filename":"p.zip"},{"version":"V3"}]})", true,
+         "p.zip", "V2.0.00", L"m"},
+        {R"({"code":200,"rows":[{"version":2,"filename":"p.zip"}]})", true, "p.zip", "held", L"held"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Answer(kListPath, c.body);
+        std::string fileName = "held", version = "held";
+        std::wstring message = L"held";
+        EXPECT_EQ(RequestUpdateList(Edition(), fileName, version, message), c.result);
+        EXPECT_EQ(fileName, c.fileName);
+        EXPECT_EQ(version, c.version);
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+TEST_F(UpdateRequestsTest, APublishedPackageGoesUpUnderItsFileNameAndIsListed) {
+    SignIn();
+    TestFolder folder;
+    std::filesystem::create_directories(folder.path() / "发布" / "V1.1.09");
+    const std::string package(std::string("PK\x03\x04", 4) + std::string(3000, '\0') + "end");
+    std::ofstream(folder.path() / "发布" / "V1.1.09" / "pack.zip", std::ios::binary) << package;
+    // A Windows-style path from some folder: only the file name goes up.
+    const std::string path = folder.path().string() + "\\发布\\V1.1.09\\pack.zip";
+    std::wstring errorText;
+    ASSERT_TRUE(RequestUpdateAdd(path, "V1.1.09", Edition(), errorText));
+    const std::vector<RecordedRequest> requests = service.RequestsTo(kAddPath);
+    ASSERT_EQ(requests.size(), 1u);
+    const RecordedRequest& request = requests[0];
+    EXPECT_EQ(request.query, "Blade-Auth=" + AccessToken());
+    EXPECT_THAT(request.HeaderLinesNamed("Blade-Auth"), ElementsAre("Blade-Auth:" + AccessToken()));
+    ASSERT_EQ(request.parts.size(), 2u);
+    EXPECT_EQ(request.parts[0].name, "data");
+    EXPECT_EQ(request.parts[0].contents, "[\n   {\n      \"filename\" : \"pack.zip\",\n      \"remark\" : \"" +
+                                             Edition() + "\",\n      \"version\" : \"V1.1.09\"\n   }\n]\n");
+    EXPECT_EQ(request.parts[1].name, "file");
+    EXPECT_EQ(request.parts[1].fileName, "pack.zip");
+    EXPECT_EQ(request.parts[1].contents, package);
+
+    std::string fileName, version;
+    std::wstring message;
+    ASSERT_TRUE(RequestUpdateList(Edition(), fileName, version, message));
+    EXPECT_EQ(fileName, "pack.zip");
+    EXPECT_EQ(version, "V1.1.09");
+    const Json::Value updates = service.Collection("updates");
+    EXPECT_EQ(service.StoredFile(updates[updates.size() - 1]["file"].asString()), package);
+
+    // A package that is not there sends no file and fails without a text.
+    errorText = L"held";
+    EXPECT_FALSE(RequestUpdateAdd((folder.path() / "none.zip").string(), "V1.1.10", Edition(), errorText));
+    EXPECT_EQ(errorText, L"held");
+}
+
+TEST_F(UpdateRequestsTest, FailedExchangesGiveTheFramesTexts) {
+    SignIn();
+    TestFolder folder;
+    const std::string package = (folder.path() / "pack.zip").string();
+    std::ofstream(package, std::ios::binary) << "PK";
+    const std::wstring kept = kCallersText;
+    const std::wstring unknown = Text(L"MainWndDesignUnknowError");
+    const std::wstring noInternet = Text(L"MainWndDesignNoInternet");
+    ExpectFailureTexts({
+        {kListPath,
+         [](std::wstring& m) {
+             std::string fileName, version;
+             return RequestUpdateList(Edition(), fileName, version, m);
+         },
+         {noInternet, unknown, unknown, unknown, unknown, unknown, noInternet}},
+        {kAddPath,
+         [&](std::wstring& e) { return RequestUpdateAdd(package, "V1.1.09", Edition(), e); },
+         {kept, kept, ServerErrorText(), unknown, unknown, unknown, kept}},
+    });
+}
+
+}  // namespace

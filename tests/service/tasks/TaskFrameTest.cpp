@@ -1,0 +1,206 @@
+// A window's task on the pool, end to end: queued by the window, run on a worker, a control
+// change handed to the window's thread, the result posted as message 2022, and the wait
+// splash closed by the window's handler.
+#include "service/tasks/TaskFrame.h"
+
+#include "foundation/CThreadPool.h"
+#include "platform/ui/UITestDriver.h"
+#include "service/tasks/WaitingSplash.h"
+#include "service/tasks/WindowStep.h"
+#include "tests/platform/ui/TestWindow.h"
+#include "tests/service/tasks/RecordingTaskWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+enum Value : LPARAM { kSucceed = 0, kFail = 1, kSucceedWithoutStep = 2 };
+
+// A task of the kind the windows queue: it shows a status on the window's thread and reports
+// done, or fails with a text.
+int TaskShowStatus(WPARAM window, LPARAM value) {
+    return RunWindowTask<RecordingTaskWindow>(window, value, [](RecordingTaskWindow& target, LPARAM what) {
+        TaskOutcome outcome;
+        outcome.page = TaskPage::DesignPlatformOpen;
+        if (what == kFail) {
+            outcome.result = TaskResult::JobFailed;
+            outcome.text = L"the drawing is gone";
+            return outcome;
+        }
+        if (what == kSucceed) {
+            RunOnWindowThread(target.GetTaskMessageWindow(), [&target] { target.ShowStatus(L"done"); });
+        }
+        outcome.done = true;
+        outcome.result = TaskResult::JobDone;
+        return outcome;
+    });
+}
+
+class TaskFrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        hwnd = driver.Open(&window);
+        ASSERT_NE(hwnd, nullptr);
+        driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd* splash) {
+            ++splashesShown;
+            const HWND shown = splash->GetHWND();
+            closedByHandler = d.PumpUntil([shown] { return !IsWindow(shown); });
+        });
+    }
+
+    // Queues the task and waits, without serving the window's messages, until it has run.
+    void RunTaskAndWait(LPARAM value) {
+        std::atomic<bool> ran{false};
+        ASSERT_TRUE(pool.PostTask(
+            [&ran](WPARAM first, LPARAM second) {
+                const int result = TaskShowStatus(first, second);
+                ran = true;
+                return result;
+            },
+            reinterpret_cast<WPARAM>(&window), value));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!ran && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(ran);
+    }
+
+    CUITestDriver driver;
+    RecordingTaskWindow window;
+    HWND hwnd = nullptr;
+    CThreadPool pool{2, 4};
+    int splashesShown = 0;
+    bool closedByHandler = false;
+};
+
+TEST_F(TaskFrameTest, ATaskReportsToTheWindowAndChangesControlsOnItsThread) {
+    ASSERT_TRUE(QueueWindowTask(pool, TaskShowStatus, &window, kSucceed));
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"加载中，请稍后...");
+    EXPECT_EQ(splashesShown, 1);
+    EXPECT_TRUE(closedByHandler);
+    EXPECT_TRUE(driver.UnansweredModals().empty());
+    EXPECT_EQ(window.splashSlot.GetSplash(), nullptr);
+
+    ASSERT_EQ(window.handled.size(), 1u);
+    EXPECT_EQ(window.handled[0].result, static_cast<WPARAM>(TaskResult::JobDone));
+    EXPECT_EQ(window.handled[0].page, static_cast<LPARAM>(TaskPage::DesignPlatformOpen));
+    EXPECT_EQ(window.handled[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(window.statusThread, std::this_thread::get_id());
+    EXPECT_EQ(driver.Text(L"Status").str(), L"done");
+}
+
+TEST_F(TaskFrameTest, AFailureTextIsInTheSlotWhenTheMessageArrives) {
+    ASSERT_TRUE(QueueWindowTask(pool, TaskShowStatus, &window, kFail));
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+    EXPECT_TRUE(closedByHandler);
+    ASSERT_EQ(window.handled.size(), 1u);
+    EXPECT_EQ(window.handled[0].result, static_cast<WPARAM>(TaskResult::JobFailed));
+    EXPECT_EQ(window.handled[0].slotText, L"the drawing is gone");
+    EXPECT_EQ(driver.Text(L"Status").str(), L"idle");
+}
+
+TEST_F(TaskFrameTest, TheSplashClosesWhenTheTaskHasPostedFirst) {
+    // Posted, not yet handled: the splash's own loop handles the message and closes it.
+    RunTaskAndWait(kSucceedWithoutStep);
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+    EXPECT_EQ(splashesShown, 1);
+    EXPECT_TRUE(closedByHandler);
+    EXPECT_EQ(window.handled.size(), 1u);
+
+    // Handled before the splash exists: the close is kept and the splash is not shown.
+    RunTaskAndWait(kSucceedWithoutStep);
+    ASSERT_TRUE(driver.PumpUntil([this] { return window.handled.size() == 2; }));
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+    EXPECT_EQ(splashesShown, 1);
+
+    // The kept close was used once: the next exchange shows its splash again.
+    closedByHandler = false;
+    ASSERT_TRUE(QueueWindowTask(pool, TaskShowStatus, &window, kSucceed));
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+    EXPECT_EQ(splashesShown, 2);
+    EXPECT_TRUE(closedByHandler);
+    EXPECT_EQ(window.handled.size(), 3u);
+}
+
+TEST_F(TaskFrameTest, ASplashTheUserClosedTakesItsLateClose) {
+    driver.OnModal(L"SplashWnd", [this](CUITestDriver&, CWindowWnd* splash) {
+        ++splashesShown;
+        splash->Close(0);  // the user closes it before the task ends
+    });
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+    window.splashSlot.Close();  // the task's message comes later
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+    EXPECT_EQ(splashesShown, 2);  // the late close was not kept for the next splash
+}
+
+TEST_F(TaskFrameTest, TheSplashIsTheWaitWindowOverItsParent) {
+    driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd* splash) {
+        const HWND shown = splash->GetHWND();
+        EXPECT_EQ(window.splashSlot.GetSplash(), shown);
+        wchar_t name[16] = {};
+        GetWindowTextW(shown, name, 16);
+        EXPECT_STREQ(name, L"msgwnd");
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrW(shown, GWL_STYLE)), 0x10CF0000u);
+        EXPECT_EQ(GetParent(shown), hwnd);
+        RECT splashRect{};
+        RECT parentRect{};
+        GetWindowRect(shown, &splashRect);
+        GetWindowRect(hwnd, &parentRect);
+        EXPECT_EQ(splashRect.right - splashRect.left, 900);
+        EXPECT_EQ(splashRect.bottom - splashRect.top, 600);
+        EXPECT_EQ(splashRect.left + splashRect.right, parentRect.left + parentRect.right);
+        EXPECT_EQ(splashRect.top + splashRect.bottom, parentRect.top + parentRect.bottom);
+        EXPECT_EQ(d.Text(L"SplashLabel").str(), L"正在上传");
+        window.splashSlot.Close();
+        closedByHandler = d.PumpUntil([shown] { return !IsWindow(shown); });
+    });
+    ShowWaitingSplash(hwnd, &window.splashSlot, L"正在上传");
+    EXPECT_TRUE(closedByHandler);
+    ShowWaitingSplash(hwnd, nullptr, L"no slot, nothing shown");
+    EXPECT_TRUE(driver.UnansweredModals().empty());
+}
+
+TEST_F(TaskFrameTest, ANullWindowEndsTheTaskWithoutRunningOrPosting) {
+    bool bodyRan = false;
+    const int result = RunWindowTask<RecordingTaskWindow>(0, 0, [&bodyRan](RecordingTaskWindow&, LPARAM) {
+        bodyRan = true;
+        return TaskOutcome{true, TaskResult::JobDone, TaskPage::Dialog, std::nullopt};
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(bodyRan);
+    std::atomic<int> pooled{-1};
+    pool.PostTask([&pooled](WPARAM first, LPARAM second) { return pooled = TaskShowStatus(first, second); }, 0, 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pooled == -1 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(pooled, 0);
+    EXPECT_TRUE(driver.PumpUntilIdle());
+    EXPECT_TRUE(window.handled.empty());
+}
+
+TEST_F(TaskFrameTest, AStepRunsOnlyOnAWindowThatServesSteps) {
+    bool ran = false;
+    EXPECT_TRUE(RunOnWindowThread(hwnd, [&ran] { ran = true; }));  // on its own thread: at once
+    EXPECT_TRUE(ran);
+
+    TestWindow plain(LR"(<Window><VerticalLayout/></Window>)");
+    const HWND plainWindow = driver.Open(&plain);
+    ran = false;
+    EXPECT_FALSE(RunOnWindowThread(plainWindow, [&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+    DestroyWindow(plainWindow);
+    EXPECT_FALSE(RunOnWindowThread(plainWindow, [&ran] { ran = true; }));
+    EXPECT_FALSE(ran);
+
+    // Another message with the same number is not taken for a step.
+    LRESULT result = 0;
+    EXPECT_FALSE(ServeWindowStep(kWindowStepMessage, 0, reinterpret_cast<LPARAM>(&ran), result));
+    EXPECT_FALSE(ServeWindowStep(kTaskMessage, 0, 0, result));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "view/CCreateCircle.h"
+
+#include "view/CGLDrawView.h"
+#include "view/ToolSupport.h"
+#include "view/frame/TipsText.h"
+
+#include "geometry/GeomEllipse.h"
+#include "platform/ui/WinUser.h"
+
+namespace {
+// The preview refuses smaller radii; the click does not.
+constexpr double kMinPreviewRadius = 1e-6;
+}  // namespace
+
+CCreateCircle::CCreateCircle(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+
+int CCreateCircle::OnLButtonDown(unsigned, const CPoint& point, CGLDrawView* drawView) {
+    if (!frame || !drawView)
+        return 0;
+    ++clickCount;
+    rubberCurve.ClearGLCurve();
+    if (clickCount == 1) {
+        centre = ToolWorldPoint(frame, point);
+        tipMess = GetTipsText(L"CSM_CREATECIRCLETIPS2");
+    } else {
+        circlePt = ToolWorldPoint(frame, point);
+        rubberCurve = CGLCurve(GeomEllipse(centre, circlePt.distanceTo(centre)));
+        clickCount = 0;
+        drawView->AddGLCurve(CurvePoints(rubberCurve), true, false);
+        tipMess = GetTipsText(L"CSM_CREATECIRCLETIPS1");
+        rubberCurve.ClearGLCurve();
+    }
+    RepaintTool(frame);
+    return 0;
+}
+
+int CCreateCircle::OnMouseMove(unsigned, const CPoint& point) {
+    if (clickCount != 1)
+        return 0;
+    rubberCurve.ClearGLCurve();
+    circlePt = ToolWorldPoint(frame, point);
+    const double r = circlePt.distanceTo(centre);
+    if (r < kMinPreviewRadius)
+        return 0;
+    rubberCurve = CGLCurve(GeomEllipse(centre, r));
+    RepaintTool(frame);
+    return 0;
+}
+
+int CCreateCircle::OnKeyDown(unsigned key, unsigned, unsigned) {
+    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
+        return 0;
+    clickCount = 0;
+    rubberCurve.ClearGLCurve();
+    tipMess = GetTipsText(L"CSM_CREATECIRCLETIPS1");
+    RepaintTool(frame);
+    return 1;
+}
+
+void CCreateCircle::OnDraw(bool) {
+    rubberCurve.DrawCurve(nullptr, false);
+}
+
+int CCreateCircle::OnMButtonDown(unsigned, const CPoint&) {
+    return 0;
+}
+
+int CCreateCircle::OnMButtonUp(unsigned, const CPoint&) {
+    return 0;
+}
+
+int CCreateCircle::OnRButtonDown(unsigned, const CPoint&) {
+    return 0;
+}
+
+int CCreateCircle::OnRButtonUp(unsigned, const CPoint&) {
+    return 0;
+}
+
+std::unique_ptr<CCommand> MakeCircleTool(CGLDrawFrame* frame) {
+    return std::make_unique<CCreateCircle>(frame);
+}

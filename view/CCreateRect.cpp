@@ -1,0 +1,83 @@
+#include "view/CCreateRect.h"
+
+#include "view/CGLDrawView.h"
+#include "view/ToolSupport.h"
+#include "view/frame/TipsText.h"
+
+#include "platform/ui/WinUser.h"
+
+namespace {
+// (x1, y1), (x1, y2), (x2, y2), (x2, y1), (x1, y1): the turning direction follows the
+// corner clicked first.
+CGLCurve RectOutline(const Position3D& a, const Position3D& b) {
+    return PolylineCurve({Position3D(a.X(), a.Y(), 0.0f, 1.0f), Position3D(a.X(), b.Y(), 0.0f, 1.0f),
+                          Position3D(b.X(), b.Y(), 0.0f, 1.0f), Position3D(b.X(), a.Y(), 0.0f, 1.0f),
+                          Position3D(a.X(), a.Y(), 0.0f, 1.0f)});
+}
+}  // namespace
+
+CCreateRect::CCreateRect(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+
+int CCreateRect::OnLButtonDown(unsigned, const CPoint& point, CGLDrawView* drawView) {
+    if (!frame || !drawView)
+        return 0;
+    ++clickCount;
+    rubberCurve.ClearGLCurve();
+    if (clickCount == 1) {
+        firstPt = ToolWorldPoint(frame, point);
+        tipMess = GetTipsText(L"CSM_CREATERECTTIPS2");
+    } else {
+        secondPt = ToolWorldPoint(frame, point);
+        rubberCurve = RectOutline(firstPt, secondPt);
+        clickCount = 0;
+        drawView->AddGLCurve(CurvePoints(rubberCurve), true, false);
+        rubberCurve.ClearGLCurve();
+        tipMess = GetTipsText(L"CSM_CREATERECTTIPS1");
+    }
+    RepaintTool(frame);
+    return 0;
+}
+
+int CCreateRect::OnMouseMove(unsigned, const CPoint& point) {
+    if (clickCount == 1) {
+        rubberCurve.ClearGLCurve();
+        secondPt = ToolWorldPoint(frame, point);
+        rubberCurve = RectOutline(firstPt, secondPt);
+    }
+    RepaintTool(frame);
+    return 0;
+}
+
+int CCreateRect::OnKeyDown(unsigned key, unsigned, unsigned) {
+    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
+        return 0;
+    clickCount = 0;
+    rubberCurve.ClearGLCurve();
+    tipMess = GetTipsText(L"CSM_CREATERECTTIPS1");
+    RepaintTool(frame);
+    return 1;
+}
+
+void CCreateRect::OnDraw(bool) {
+    rubberCurve.DrawCurve(nullptr, false);
+}
+
+int CCreateRect::OnMButtonDown(unsigned, const CPoint&) {
+    return 0;
+}
+
+int CCreateRect::OnMButtonUp(unsigned, const CPoint&) {
+    return 0;
+}
+
+int CCreateRect::OnRButtonDown(unsigned, const CPoint&) {
+    return 0;
+}
+
+int CCreateRect::OnRButtonUp(unsigned, const CPoint&) {
+    return 0;
+}
+
+std::unique_ptr<CCommand> MakeRectTool(CGLDrawFrame* frame) {
+    return std::make_unique<CCreateRect>(frame);
+}
