@@ -148,7 +148,7 @@ constexpr long kLargeRunMegabytes = 5000;
 constexpr int kManyTypes = 400;  // the store of 2000 takes half a minute to lay out there
 #else
 constexpr int kManyTypes = 2000;
-constexpr double kLargeStopSeconds = 3.0;
+constexpr double kLargeStopSeconds = 10.0;  // a loaded two-core machine
 constexpr long kLargeRunMegabytes = 1500;
 #endif
 

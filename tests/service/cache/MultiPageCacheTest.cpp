@@ -78,8 +78,7 @@ TEST_F(MultiPageCacheTest, FarJumpFetchesAtOnceAndPrefetchesOnlyTheRealNeighbour
     std::wstring errorText;
     ASSERT_TRUE(drawings.GoToPage(3, errorText));  // page 2 is the next slot: 3 is a far jump
     EXPECT_EQ(Current(drawings), Page(3, Urlids(40, 5)));
-    EXPECT_EQ(PagesRequested(kDrawList), std::vector<int>{3});
-    ASSERT_TRUE(PrefetchEnded(drawings));
+    ASSERT_TRUE(PrefetchEnded(drawings));  // its request may already have gone out
     EXPECT_EQ(Last(drawings), Page(2, Urlids(20, 20)));
     EXPECT_EQ(Next(drawings), Page(4, {}));
     EXPECT_EQ(PagesRequested(kDrawList), (std::vector<int>{3, 2}));
