@@ -15,6 +15,7 @@ constexpr unsigned kUnixSymlink = 0120000;
 constexpr unsigned kUnixRegular = 0100000;
 constexpr unsigned kUnixFolder = 0040000;
 constexpr unsigned long kFlagEncrypted = 1;
+constexpr unsigned long kDosFolder = 0x10;  // FILE_ATTRIBUTE_DIRECTORY in the low byte
 constexpr std::size_t kMaxEntryNameBytes = 4096;
 
 struct ZipDeleter {
@@ -100,6 +101,7 @@ bool ReadPackageEntries(const std::string& zipPath, std::vector<PackageEntry>& e
             reason = "the entry \"" + name + "\" leads out of the installation";
             return false;
         }
+        entry.folder = entry.folder || ((info.version >> 8) != kHostUnix && (info.external_fa & kDosFolder) != 0);
         const unsigned mode = static_cast<unsigned>(info.external_fa >> 16);
         if ((info.version >> 8) == kHostUnix && mode != 0) {
             const unsigned type = mode & kUnixTypeMask;

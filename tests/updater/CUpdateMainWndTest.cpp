@@ -86,7 +86,8 @@ TEST_F(CUpdateMainWndTest, ShowsTheProgressThenTheCompletedPageAndOkInstalls) {
     std::string package(1500, 'z');
     service.AddLinkFile("pkg.zip", package);
     service.FailNext("/files/pkg.zip", AnswerFault::Trickle);  // about 1.2 s
-    bool okBeforeCompletion = false;
+    bool reachedCompletion = false;
+    std::vector<LPARAM> reported;
     const UINT result = Run(service.FileUrl("pkg.zip"), [&](CUITestDriver& d) {
         ASSERT_NE(Bar(d), nullptr);
         EXPECT_EQ(d.Text(L"SoftwareUpdateName"), L"软件更新");
@@ -100,17 +101,22 @@ TEST_F(CUpdateMainWndTest, ShowsTheProgressThenTheCompletedPageAndOkInstalls) {
         EXPECT_EQ(d.Text(L"TitleNameCompletedLab"), L"更新完成");
         EXPECT_EQ(d.Text(L"Update_OkBtn"), L"开始使用");
         EXPECT_EQ(Bar(d)->GetValue(), 100);
+        reported = progress;  // what the download thread sent
+        for (LPARAM outside : {LPARAM{-5}, LPARAM{101}, LPARAM{1000}}) {
+            SendMessageW(d.Current(), UM_DOWNLOAD_PROGRESS, 0, outside);
+            EXPECT_EQ(Bar(d)->GetValue(), 100) << outside;  // not clamped into the range
+        }
         EXPECT_TRUE(d.Screenshot(d.Current(), CUITestDriver::ScreenshotFolder() + "/updater-completed.png"));
-        okBeforeCompletion = true;
+        reachedCompletion = true;
         d.Click(L"Update_OkBtn");
     });
-    EXPECT_TRUE(okBeforeCompletion);
+    EXPECT_TRUE(reachedCompletion);
     EXPECT_EQ(result, 1u);
     EXPECT_TRUE(deleted);
-    ASSERT_FALSE(progress.empty());
-    EXPECT_EQ(progress.front(), 0);  // before the size is known
-    EXPECT_EQ(progress.back(), 100);
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.front(), 0);  // before the size is known
+    EXPECT_EQ(reported.back(), 100);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_EQ(ReadFileBytes(zip), package);
 }
 
