@@ -23,12 +23,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records the progress it is told and when it is gone.
+// Records the rows it starts with, the progress it is told and when it is gone.
 class RecordingUpdateWnd : public CUpdateMainWnd {
 public:
-    RecordingUpdateWnd(const std::string& url, const std::string& zipPath, std::vector<LPARAM>& progress, bool& deleted)
-        : CUpdateMainWnd(url, zipPath), progress_(progress), deleted_(deleted) {}
+    RecordingUpdateWnd(const std::string& url, const std::string& zipPath, std::vector<LPARAM>& progress, bool& deleted,
+                       int& rows)
+        : CUpdateMainWnd(url, zipPath), progress_(progress), deleted_(deleted), rows_(rows) {}
     ~RecordingUpdateWnd() override { deleted_ = true; }
+    void InitWindow() override {
+        CUpdateMainWnd::InitWindow();
+        auto* list = dynamic_cast<CDownloadListUI*>(m_pm.FindControl(L"downloadlist"));
+        rows_ = list != nullptr ? list->GetCount() : -1;
+    }
 
 protected:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
@@ -41,6 +47,7 @@ protected:
 private:
     std::vector<LPARAM>& progress_;
     bool& deleted_;
+    int& rows_;
 };
 
 class CUpdateMainWndTest : public ::testing::Test {
@@ -59,7 +66,7 @@ protected:
     // Runs the window modally, with `drive` answering it; its result.
     UINT Run(const std::string& url, const std::function<void(CUITestDriver&)>& drive) {
         driver.OnModal(L"ProjAttSetAddDlg", [&](CUITestDriver& d, CWindowWnd*) { drive(d); });
-        auto* window = new RecordingUpdateWnd(url, zip.string(), progress, deleted);
+        auto* window = new RecordingUpdateWnd(url, zip.string(), progress, deleted, rows);
         if (window->Create(nullptr, L"ProjAttSetAddDlg", 0x10CE0000, 0) == nullptr) {
             ADD_FAILURE() << "no window";
             return 99;
@@ -80,6 +87,7 @@ protected:
     fs::path zip;
     std::vector<LPARAM> progress;
     bool deleted = false;
+    int rows = -1;
 };
 
 TEST_F(CUpdateMainWndTest, ShowsTheProgressThenTheCompletedPageAndOkInstalls) {
@@ -150,14 +158,12 @@ TEST_F(CUpdateMainWndTest, AFailedOrImpossibleDownloadClosesTheWindowWithZero) {
         {"no address", "", false},
     };
     for (const Case& c : cases) {
-        bool hadRow = false;
         deleted = false;
-        const UINT result = Run(c.url, [&](CUITestDriver& d) {
-            hadRow = Bar(d) != nullptr;
+        const UINT result = Run(c.url, [&](CUITestDriver& d) {  // the window may be gone already
             d.PumpUntil([&] { return !IsWindow(d.Current()); });
         });
         EXPECT_EQ(result, 0u) << c.what;
-        EXPECT_EQ(hadRow, c.row) << c.what;
+        EXPECT_EQ(rows, c.row ? 1 : 0) << c.what;
         EXPECT_TRUE(deleted) << c.what;
         EXPECT_FALSE(fs::exists(zip)) << c.what;
     }
