@@ -165,17 +165,19 @@ protected:
         return value;
     }
 
-    // Serves a package made of the entries, signed by `signer` (none: no signature).
-    std::string Publish(const std::vector<ZipEntrySpec>& entries, const TestKeyPair* signer) {
+    // Serves a package made of the entries as `name`, signed by `signer` (none: no signature,
+    // which the service then answers with 404).
+    std::string Publish(const std::vector<ZipEntrySpec>& entries, const TestKeyPair* signer,
+                        const std::string& name = "pkg.zip") {
         const fs::path built = folder.path() / "built.zip";
         fs::remove(built);
         WriteZip(built, entries);
         const std::string bytes = ReadFileBytes(built);
-        service.AddLinkFile("pkg.zip", bytes);
+        service.AddLinkFile(name, bytes);
         if (signer != nullptr) {
-            service.AddLinkFile("pkg.zip.sig", signer->Sign(bytes));
+            service.AddLinkFile(name + ".sig", signer->Sign(bytes));
         }
-        return service.FileUrl("pkg.zip");
+        return service.FileUrl(name);
     }
     std::vector<ZipEntrySpec> NewVersion() const {
         return {{"ArdenixDudOD.exe", newProgram, 0100755}, {"version.txt", "new"}, {"skin/res.xml", "<Res/>"}};
@@ -281,7 +283,13 @@ TEST_F(UpdaterRun, APackageThatIsNotThePublishersIsNeitherInstalledNorStarted) {
              return url;
          }},
         {"another key", [&] { return Publish(NewVersion(), &stranger); }},
-        {"no signature", [&] { return Publish(NewVersion(), nullptr); }},
+        {"no signature", [&] { return Publish(NewVersion(), nullptr, "unsigned.zip"); }},
+        {"empty signature",
+         [&] {
+             const std::string url = Publish(NewVersion(), &publisher);
+             service.AddLinkFile("pkg.zip.sig", "");
+             return url;
+         }},
         {"error page",
          [&] {
              const std::string url = Publish(NewVersion(), &publisher);
@@ -290,7 +298,6 @@ TEST_F(UpdaterRun, APackageThatIsNotThePublishersIsNeitherInstalledNorStarted) {
          }},
     };
     for (const Case& c : cases) {
-        service.AddLinkFile("pkg.zip.sig", "");
         HandOver(c.publish(), zipPath(), modulePath());
         const auto before = Tree(root());
         EXPECT_EQ(RunUpdater(), 0) << c.what;
