@@ -170,3 +170,45 @@ TEST_F(CUpdateMainWndTest, AFailedOrImpossibleDownloadClosesTheWindowWithZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window holding only a download list, shorter than its rows.
+class DownloadListWindow : public WindowImplBase {
+protected:
+    CDuiString GetSkinFile() override {
+        return LR"(<Window size="350,100"><VerticalLayout>
+                     <DownloadList name="list" itemsize="350,160" columns="1" vscrollbar="true"/>
+                   </VerticalLayout></Window>)";
+    }
+    LPCTSTR GetWindowClassName() const override { return L"DownloadListWnd"; }
+    CControlUI* CreateControl(LPCTSTR pstrClass) override {
+        return CDuiString(pstrClass) == L"DownloadList" ? new CDownloadListUI : nullptr;
+    }
+};
+
+TEST_F(CUpdateMainWndTest, TheListScrollsEasedByTheWheelAndStopsAtItsEnds) {
+    DownloadListWindow window;
+    ASSERT_NE(driver.Open(&window, nullptr, 0x10CE0000, 0, 350, 100), nullptr);
+    auto* list = driver.FindAs<CDownloadListUI>(L"list");
+    ASSERT_NE(list, nullptr);
+    for (int row = 0; row < 3; ++row) {
+        list->AddItem(L"http://host/p.zip", L"");
+    }
+    driver.PumpUntilIdle();
+    ASSERT_GT(list->GetScrollRange().cy, 40);
+    // One notch down: 8 pixels a tick eased over 10 ticks, (9/10)^2 x 8 = 6, then 5, 3, 2, 2, 1.
+    driver.Wheel(L"list", -1);
+    driver.AdvanceClock(1000);
+    EXPECT_EQ(list->GetScrollPos().cy, 19);
+    driver.Wheel(L"list", 1);
+    driver.AdvanceClock(1000);
+    EXPECT_EQ(list->GetScrollPos().cy, 0);
+    driver.Wheel(L"list", 1);  // at the top already
+    driver.AdvanceClock(1000);
+    EXPECT_EQ(list->GetScrollPos().cy, 0);
+    ::DestroyWindow(window.GetHWND());
+    driver.PumpUntilIdle();
+}
+
+}  // namespace
