@@ -69,7 +69,7 @@ TEST(ReadPackageEntries, ListsAPlainPackageInOrder) {
 TEST(ReadPackageEntries, OneBadEntryFailsTheWholePackage) {
     struct Case {
         const char* what;
-        std::vector<ZipEntrySpec> entries;
+        std::vector<ZipEntryData> entries;
     };
     const Case cases[] = {
         {"zip-slip", {{"ok.txt", "a"}, {"../x", "b"}}},

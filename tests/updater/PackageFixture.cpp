@@ -21,12 +21,12 @@ std::string BioText(BIO* bio) {
 
 }  // namespace
 
-void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntrySpec>& entries) {
+void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntryData>& entries) {
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (zip == nullptr) {
         throw std::runtime_error("cannot create " + path.string());
     }
-    for (const ZipEntrySpec& entry : entries) {
+    for (const ZipEntryData& entry : entries) {
         zip_fileinfo info{};
         info.tmz_date.tm_year = 2024;
         info.tmz_date.tm_mon = 4;

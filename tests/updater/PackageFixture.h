@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-struct ZipEntrySpec {
+struct ZipEntryData {
     std::string name;
     std::string data;
     unsigned unixMode = 0;  // with the file type bits (0100644, 0120777 ...); 0: no Unix attributes
 };
 
 // Writes the entries in order into a new zip file (deflated).
-void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntrySpec>& entries);
+void WriteZip(const std::filesystem::path& path, const std::vector<ZipEntryData>& entries);
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -92,7 +92,7 @@ TEST_F(UnzipPackageTest, AFileThatCannotBeSwappedInPutsTheOldVersionBack) {
 }
 
 TEST_F(UnzipPackageTest, ABadPackageWritesNothingAnywhere) {
-    const std::vector<std::vector<ZipEntrySpec>> packages = {
+    const std::vector<std::vector<ZipEntryData>> packages = {
         {{"ArdenixDudOD.exe", "new"}, {"../x", "escaped"}},
         {{"ArdenixDudOD.exe", "new"}, {"/abs/x", "escaped"}},
         {{"ArdenixDudOD.exe", "new"}, {"C:\\x", "escaped"}},

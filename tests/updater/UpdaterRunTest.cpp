@@ -167,7 +167,7 @@ protected:
 
     // Serves a package made of the entries as `name`, signed by `signer` (none: no signature,
     // which the service then answers with 404).
-    std::string Publish(const std::vector<ZipEntrySpec>& entries, const TestKeyPair* signer,
+    std::string Publish(const std::vector<ZipEntryData>& entries, const TestKeyPair* signer,
                         const std::string& name = "pkg.zip") {
         const fs::path built = folder.path() / "built.zip";
         fs::remove(built);
@@ -179,7 +179,7 @@ protected:
         }
         return service.FileUrl(name);
     }
-    std::vector<ZipEntrySpec> NewVersion() const {
+    std::vector<ZipEntryData> NewVersion() const {
         return {{"ArdenixDudOD.exe", newProgram, 0100755}, {"version.txt", "new"}, {"skin/res.xml", "<Res/>"}};
     }
 
@@ -311,15 +311,15 @@ TEST_F(UpdaterRun, APackageThatIsNotThePublishersIsNeitherInstalledNorStarted) {
 }
 
 TEST_F(UpdaterRun, AnEntryLeadingOutOfTheInstallationFailsTheWholePackage) {
-    const std::vector<ZipEntrySpec> escapes = {
+    const std::vector<ZipEntryData> escapes = {
         {"../x", "escaped"},
         {"/abs/x", "escaped"},
         {"C:\\x", "escaped"},
         {"a\\..\\..\\x", "escaped"},
         {"link", "../../elsewhere", 0120777},
     };
-    for (const ZipEntrySpec& escape : escapes) {
-        std::vector<ZipEntrySpec> package = NewVersion();
+    for (const ZipEntryData& escape : escapes) {
+        std::vector<ZipEntryData> package = NewVersion();
         package.push_back(escape);
         HandOver(Publish(package, &publisher), zipPath(), modulePath());
         const auto before = Tree(folder.path() / "root");
@@ -348,7 +348,7 @@ TEST_F(UpdaterRun, AFileThatCannotReplaceAFolderRestoresTheOldVersion) {
     StartOldPrograms();
     fs::create_directories(install() / "data");
     WriteFileBytes(install() / "data" / "cuts.csv", "1,2");
-    std::vector<ZipEntrySpec> package = NewVersion();
+    std::vector<ZipEntryData> package = NewVersion();
     package.push_back({"data", "a file where a folder with files is"});
     HandOver(Publish(package, &publisher), zipPath(), modulePath());
     const auto before = Tree(root());
