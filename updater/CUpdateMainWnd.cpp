@@ -30,7 +30,7 @@ void SetTextFromPack(CControlUI* control, const wchar_t* key) {
 
 unsigned DownloadThreadProc(CUpdateMainWnd* window) {
     // The window outlives the thread: it joins it before it goes.
-    DownloadPackage(window->url_, window->zipPath_, window->GetHWND(), &window->abort_);
+    DownloadPackage(window->url_, window->zipPath_, window->reportWindow_, &window->abort_);
     window->threadDone_ = true;
     return 0;
 }
@@ -76,6 +76,7 @@ void CUpdateMainWnd::InitWindow() {
         downloadList_->AddItem(wideUrl.c_str(), L"");
     }
     SetIcon(kUpdaterIconId);
+    reportWindow_ = GetHWND();
     try {
         downloadThread_ = std::thread(DownloadThreadProc, this);
     } catch (const std::system_error&) {

@@ -43,6 +43,7 @@ private:
     const std::string url_;
     const std::string zipPath_;
     std::thread downloadThread_;               // UI thread only
+    HWND reportWindow_ = nullptr;              // set before the thread starts, then only read
     std::atomic<bool> abort_{false};           // set by the UI thread, read by the download thread
     std::atomic<bool> threadDone_{false};      // set by the download thread as it ends
     bool downloaded_ = false;                  // UI thread only: the download reported success
