@@ -35,8 +35,9 @@ struct StepShape {
 
 const std::map<std::wstring, StepShape>& StepShapes() {
     static const std::map<std::wstring, StepShape> shapes = {
-        {L"wait", {1, 2, false}}, {L"type", {2, 2, true}}, {L"click", {1, 1, false}},     {L"select", {1, 2, false}},
-        {L"key", {1, 1, false}},  {L"box", {1, 1, false}}, {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},
+        {L"wait", {1, 2, false}},      {L"type", {2, 2, true}},   {L"click", {1, 1, false}},
+        {L"select", {1, 2, false}},    {L"key", {1, 1, false}},   {L"box", {1, 1, false}},
+        {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}}, {L"shown", {1, 2, false}},
     };
     return shapes;
 }
@@ -200,6 +201,8 @@ private:
             reason = "no window is driven";
             return false;
         }
+        if (command == L"shown")
+            return WaitShown(args, reason);
         if (command == L"screenshot") {
             if (CPaintManagerUI* manager = driver_.Manager()) {
                 manager->Invalidate();
@@ -243,16 +246,40 @@ private:
         return true;
     }
 
-    bool Wait(const std::vector<std::wstring>& args, std::string& reason) {
-        std::chrono::milliseconds timeout = kDefaultWait;
-        if (args.size() > 1) {
+    // The optional time-out argument at `index`.
+    static bool Timeout(const std::vector<std::wstring>& args, std::size_t index, std::chrono::milliseconds& timeout,
+                        std::string& reason) {
+        timeout = kDefaultWait;
+        if (args.size() > index) {
             long milliseconds = 0;
-            if (!ParseNumber(args[1], milliseconds) || milliseconds < 0) {
+            if (!ParseNumber(args[index], milliseconds) || milliseconds < 0) {
                 reason = "the time is no number";
                 return false;
             }
             timeout = std::chrono::milliseconds(milliseconds);
         }
+        return true;
+    }
+
+    // The control may come later (built by the window) or be hidden until the window shows it.
+    bool WaitShown(const std::vector<std::wstring>& args, std::string& reason) {
+        std::chrono::milliseconds timeout;
+        if (!Timeout(args, 1, timeout, reason))
+            return false;
+        const HWND window = driver_.Current();
+        // A window that closes meanwhile ends the wait at once.
+        driver_.PumpUntil([&] { return !IsWindow(window) || driver_.IsVisible(args[0].c_str()); }, timeout);
+        if (!IsWindow(window) || !driver_.IsVisible(args[0].c_str())) {
+            reason = "the control \"" + ardenix::ToUtf8(args[0]) + "\" was not shown";
+            return false;
+        }
+        return true;
+    }
+
+    bool Wait(const std::vector<std::wstring>& args, std::string& reason) {
+        std::chrono::milliseconds timeout;
+        if (!Timeout(args, 1, timeout, reason))
+            return false;
         HWND found = nullptr;
         const bool shown = driver_.PumpUntil(
             [&] {

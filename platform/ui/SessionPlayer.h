@@ -4,6 +4,7 @@
 // rest of the line):
 //
 //   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
+//   shown <control> [milliseconds]      waits until the driven window's control is visible
 //   type <control> <text>               clicks the control and types the text
 //   click <control>
 //   select <control> [row]              an option or check box; a combo's row

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -38,13 +39,19 @@ std::wstring WideOf(const std::string& utf8) {
     return wide.data();
 }
 
-// The executable's file name: from its link, else the first argument, else the kernel's name.
-std::string ExeNameOf(const std::string& processFolder) {
+// The executable's full path from its link; empty when it cannot be read.
+std::string ExePathOf(const std::string& processFolder) {
     std::string path = ReadLink(processFolder + "/exe");
     const std::string deleted = " (deleted)";
     if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0) {
         path.resize(path.size() - deleted.size());  // replaced on disk while it runs
     }
+    return path;
+}
+
+// The executable's file name: from its link, else the first argument, else the kernel's name.
+std::string ExeNameOf(const std::string& processFolder) {
+    std::string path = ExePathOf(processFolder);
     if (path.empty()) {
         std::ifstream commandLine(processFolder + "/cmdline", std::ios::binary);
         std::getline(commandLine, path, '\0');
@@ -54,6 +61,21 @@ std::string ExeNameOf(const std::string& processFolder) {
         std::getline(name, path);
     }
     return path.substr(path.find_last_of('/') + 1);
+}
+
+// Whether the process is gone or has ended and waits to be reaped (zombie).
+bool HasEnded(DWORD processId) {
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string text;
+    if (!stat || !std::getline(stat, text)) {
+        return true;
+    }
+    const std::size_t nameEnd = text.rfind(')');  // the name may hold blanks and parentheses
+    if (nameEnd == std::string::npos || nameEnd + 2 >= text.size()) {
+        return true;
+    }
+    const char state = text[nameEnd + 2];
+    return state == 'Z' || state == 'X';
 }
 
 DWORD ParentOf(const std::string& processFolder) {
@@ -118,6 +140,21 @@ public:
     bool Terminate(DWORD processId) override {
         return processId != 0 && ::kill(static_cast<pid_t>(processId), SIGKILL) == 0;
     }
+
+    std::string ImagePath(DWORD processId) override {
+        return processId == 0 ? std::string() : ExePathOf("/proc/" + std::to_string(processId));
+    }
+
+    bool WaitForExit(DWORD processId, DWORD milliseconds) override {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (!HasEnded(processId)) {
+            if (milliseconds != INFINITE && std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
 };
 
 std::mutex controlMutex;                          // guards replacedControl
@@ -137,6 +174,16 @@ public:
 class ProcessHandle : public KernelObject {
 public:
     explicit ProcessHandle(DWORD id) : id(id) {}
+    DWORD Wait(DWORD milliseconds) override {
+        {
+            std::lock_guard lock(controlMutex);
+            if (replacedControl) {
+                return replacedControl->WaitForExit(id, milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+            }
+        }
+        static SystemProcessControl system;  // waits without holding the lock
+        return system.WaitForExit(id, milliseconds) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    }
     DWORD id;
 };
 
@@ -232,6 +279,17 @@ std::vector<ProcessInfo> RecordingProcessControl::List() {
 bool RecordingProcessControl::Terminate(DWORD processId) {
     terminated.push_back(processId);
     return true;
+}
+
+std::string RecordingProcessControl::ImagePath(DWORD processId) {
+    const auto found = imagePaths.find(processId);
+    return found == imagePaths.end() ? std::string() : Utf8OfWide(found->second.c_str());
+}
+
+bool RecordingProcessControl::WaitForExit(DWORD processId, DWORD) {
+    const bool listed = std::any_of(processes.begin(), processes.end(),
+                                    [processId](const ProcessInfo& process) { return process.id == processId; });
+    return !listed || std::find(terminated.begin(), terminated.end(), processId) != terminated.end();
 }
 
 std::vector<std::string> SplitCommandLine(const std::string& parameters) {
@@ -339,5 +397,30 @@ BOOL TerminateProcess(HANDLE process, UINT) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL QueryFullProcessImageNameW(HANDLE process, DWORD, LPWSTR exeName, LPDWORD size) {
+    auto* handle = KernelObjectOf<ardenix::ProcessHandle>(process);
+    if (handle == nullptr || size == nullptr) {
+        SetLastError(handle == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string path;
+    {
+        std::lock_guard lock(ardenix::controlMutex);
+        path = ardenix::Control().ImagePath(handle->id);
+    }
+    if (path.empty()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const std::wstring wide = ardenix::WideOf(path);
+    if (exeName == nullptr || wide.size() + 1 > *size) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::wmemcpy(exeName, wide.c_str(), wide.size() + 1);
+    *size = static_cast<DWORD>(wide.size());
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // replaceable ProcessControl, so tests can put a recorder in place of the system.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR paramete
 #define TH32CS_SNAPPROCESS 0x00000002u
 #define PROCESS_TERMINATE 0x0001u
 #define PROCESS_QUERY_INFORMATION 0x0400u
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000u
+#define SYNCHRONIZE 0x00100000u
 #define PROCESS_ALL_ACCESS 0x001FFFFFu
 
 struct PROCESSENTRY32W {
@@ -54,6 +57,13 @@ BOOL Process32NextW(HANDLE snapshot, LPPROCESSENTRY32W entry);          // FALSE
 HANDLE OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);  // null when there is none
 // Ends the process at once; the exit code is not passed on here.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
+// The full path of the process's executable file ('/' separators, from /proc) with its
+// terminator into exeName; *size holds the buffer's characters and gets the path's length.
+// FALSE with ERROR_INSUFFICIENT_BUFFER when it does not fit, ERROR_INVALID_HANDLE for a handle
+// that is no process, ERROR_ACCESS_DENIED when the path cannot be read (the process has ended,
+// or belongs to another user). A process handle is signalled for WaitForSingleObject once the
+// process has ended (a zombie included).
+BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR exeName, LPDWORD size);
 
 namespace ardenix {
 
@@ -71,6 +81,10 @@ public:
                        const std::string& folder) = 0;
     virtual std::vector<ProcessInfo> List() = 0;
     virtual bool Terminate(DWORD processId) = 0;
+    // The executable's full path (UTF-8); empty when it cannot be read.
+    virtual std::string ImagePath(DWORD processId) = 0;
+    // True once the process has ended, waiting up to `milliseconds` (INFINITE: no limit).
+    virtual bool WaitForExit(DWORD processId, DWORD milliseconds) = 0;
 };
 
 // Puts control in place of the system's (null restores the system's) and returns the one it
@@ -91,11 +105,16 @@ public:
                const std::string& folder) override;
     std::vector<ProcessInfo> List() override;
     bool Terminate(DWORD processId) override;
+    // The process's entry of imagePaths; empty when it has none.
+    std::string ImagePath(DWORD processId) override;
+    // At once: true for a process that was terminated or is not listed.
+    bool WaitForExit(DWORD processId, DWORD milliseconds) override;
 
     // Test thread only: what the recorder lists, and the records.
     std::vector<ProcessInfo> processes;
     std::vector<StartRecord> starts;
     std::vector<DWORD> terminated;
+    std::map<DWORD, std::wstring> imagePaths;  // full executable paths by process id
     bool startSucceeds = true;
 };
 

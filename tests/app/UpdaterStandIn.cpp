@@ -1,4 +1,4 @@
-// ArdenixDudODUpdate.exe until the updater arrives: records in "ArdenixDudODUpdate.record"
+// A stand-in for ArdenixDudODUpdate.exe in the program's tests: records in "ArdenixDudODUpdate.record"
 // beside itself that it started and the hand-over it read and decrypted, and installs nothing.
 #include "foundation/CBm53AES.h"
 #include "foundation/PathHelpers.h"

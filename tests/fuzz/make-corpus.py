@@ -6,6 +6,7 @@ jobs are encoded as NxeJobFuzz.cpp decodes them. Run it from anywhere; it replac
 writes and leaves others alone.
 """
 import io
+import json
 import os
 import struct
 import zipfile
@@ -462,6 +463,39 @@ SESSIONS = {
                       "select LoginLanguage 0\nkey RETURN\nscreenshot build/run/a b.png\nclose 1\n",
 }
 
+def package_zip(entries):
+    """Entries of (name, data, unix mode or 0); a mode makes the entry a Unix one."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        for name, data, mode in entries:
+            info = zipfile.ZipInfo(name, date_time=(2024, 5, 17, 9, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            if mode:
+                info.create_system = 3
+                info.external_attr = mode << 16
+            archive.writestr(info, data)
+    return out.getvalue()
+
+
+PACKAGES = {
+    "plain.zip": package_zip([("ArdenixDudOD.exe", b"\x7fELF new program", 0o100755), ("version.txt", "new", 0),
+                              ("skin/", "", 0o40755), ("skin\\res.xml", "<Res/>", 0)]),
+    "zip-slip.zip": package_zip([("ok.txt", "a", 0), ("../x", "escaped", 0)]),
+    "backslash-out.zip": package_zip([("a\\..\\..\\x", "escaped", 0)]),
+    "symlink.zip": package_zip([("link", "/etc/passwd", 0o120777)]),
+    "duplicate.zip": package_zip([("Data/a.txt", "1", 0), ("data/A.TXT", "2", 0)]),
+    "name.bin": "skin/img/logo.png",
+}
+
+HANDOVERS = {
+    "job.bin": b"\x01" + json.dumps({"ZelFileName": "https://host/ArdenixDudOD.zip",
+                                      "ZelModulePath": "C:/Programs/Film/ArdenixDudOD.exe",
+                                      "ZelVersion": "C:/Programs/Film/ArdenixDudOD.zip"}, indent=3).encode(),
+    "wrong-types.bin": b"\x01" + b'{"ZelFileName": 5, "ZelVersion": ["x"], "ZelModulePath": null}',
+    "array.bin": b"\x01" + b'["ZelFileName", "http://h/x"]',
+    "stored-hex.bin": b"\x00" + b"3AD77BB40D7A3660A89ECAF32466EF97",
+}
+
 SEEDS = {
     "WebAnswers": WEB_ANSWERS,
     "DialogBuilder": LAYOUTS,
@@ -478,6 +512,8 @@ SEEDS = {
     "ProjectOpen": ARCHIVES,
     "AppSettings": APP_SETTINGS,
     "Session": SESSIONS,
+    "PackageEntries": PACKAGES,
+    "UpdateHandover": HANDOVERS,
 }
 for target, seeds in SEEDS.items():
     for name, data in seeds.items():

@@ -471,6 +471,10 @@ std::string WebTestService::AddLinkFile(const std::string& name, const std::stri
     return FileLink(name);
 }
 
+std::string WebTestService::FileUrl(const std::string& name) const {
+    return "http://" + std::string(kHost) + ":" + std::to_string(port_) + kFilesPrefix + name;
+}
+
 void WebTestService::Log(const std::string& line) {
     std::lock_guard<std::mutex> guard(lock_);
     log_.push_back(line);
@@ -551,6 +555,37 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
             }
             Log("-> (closed without an answer)");
             return;
+        case AnswerFault::Truncated: {
+            auto body = std::make_shared<std::string>(Dispatch(recorded).body);
+            response.status = 200;
+            response.set_content_provider(body->size(), "application/octet-stream",
+                                          [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                              const size_t half = body->size() / 2;
+                                              if (offset >= half) {
+                                                  return false;  // closes the connection
+                                              }
+                                              return sink.write(body->data() + offset, half - offset);
+                                          });
+            Log("-> 200 (" + std::to_string(body->size()) + " bytes announced, half sent)");
+            return;
+        }
+        case AnswerFault::Trickle: {
+            auto body = std::make_shared<std::string>(Dispatch(recorded).body);
+            response.status = 200;
+            response.set_content_provider(
+                body->size(), "application/octet-stream", [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+                    {
+                        std::unique_lock<std::mutex> guard(lock_);
+                        if (released_.wait_for(guard, kTricklePause, [this] { return stopping_; })) {
+                            return false;
+                        }
+                    }
+                    const size_t count = std::min(kTricklePieceBytes, body->size() - offset);
+                    return sink.write(body->data() + offset, count);
+                });
+            Log("-> 200 (" + std::to_string(body->size()) + " bytes, trickled)");
+            return;
+        }
         case AnswerFault::Huge:
             response.status = 200;
             response.set_content_provider(

@@ -63,12 +63,16 @@ enum class AnswerFault {
     WrongTypes,     // the real answer with every string turned into a number (and back)
     Huge,           // 50 MB of well-formed JSON
     Hangup,         // close the connection without an answer
+    Truncated,      // the real answer's headers and first half, then close the connection
+    Trickle,        // the real answer in small pieces with pauses (kTricklePause), until done or stopped
 };
 
 class WebTestService {
 public:
     static constexpr const char* kServerErrorMessage = "服务器内部错误";
     static constexpr std::size_t kHugeAnswerBytes = std::size_t{50} * 1000 * 1000;
+    static constexpr std::size_t kTricklePieceBytes = 64;
+    static constexpr std::chrono::milliseconds kTricklePause{50};
 
     // Seeds the state from the JSON files of `dataFolder` (the sample data when empty).
     explicit WebTestService(const std::string& dataFolder = "");
@@ -106,6 +110,8 @@ public:
 
     // Serves `bytes` at "/files/<name>"; returns the link enciphered as records carry it.
     std::string AddLinkFile(const std::string& name, const std::string& bytes);
+    // The plain address of "/files/<name>": "http://127.0.0.1:<port>/files/<name>".
+    std::string FileUrl(const std::string& name) const;
 
     // A copy of a seeded or grown collection ("machines", "cutLogs", "updates", "registrations" ...).
     Json::Value Collection(const std::string& name) const;

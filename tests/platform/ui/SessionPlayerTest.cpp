@@ -128,6 +128,51 @@ TEST_F(SessionPlayerTest, TypedTextReachesTheEdit) {
     EXPECT_EQ(typed, L"12 mm");
 }
 
+// Shows its hidden button "later" when another thread tells it to (message 2022).
+class RevealingWindow : public TestWindow {
+public:
+    RevealingWindow()
+        : TestWindow(LR"(<Window size="200,80"><VerticalLayout>
+            <Button name="later" height="30" text="Later" visible="false"/>
+            <Button name="never" height="30" text="Never" visible="false"/>
+          </VerticalLayout></Window>)",
+                     L"RevealWnd") {
+        onNotify = [this](TNotifyUI& msg) {
+            if (msg.sType == L"click" && msg.pSender->GetName() == L"later")
+                Close(5);
+        };
+    }
+
+protected:
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override {
+        if (uMsg == 2022)
+            m_pm.FindControl(L"later")->SetVisible(true);
+        return TestWindow::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+    }
+};
+
+TEST_F(SessionPlayerTest, ShownWaitsForAControlThatAnotherThreadReveals) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait RevealWnd\nshown later 5000\nclick later\n")));
+    RevealingWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    std::thread revealer([hwnd = window.GetHWND()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        PostMessageW(hwnd, 2022, 0, 0);
+    });
+    EXPECT_EQ(window.ShowModal(), 5u);
+    revealer.join();
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+}
+
+TEST_F(SessionPlayerTest, ShownFailsWhenTheControlStaysHidden) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait RevealWnd\nshown never 50\nclick later\n")));
+    RevealingWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 0u);  // the failed step closed it
+    EXPECT_FALSE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 2);
+}
+
 TEST(CloseWindowsOnInterrupt, CtrlCClosesTheWindowsOrEndsAProgramWithout) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -164,6 +209,8 @@ TEST(ParseSession, RefusesLinesThatAreNoSteps) {
         {"click\n", false},
         {"wait LoginWnd 100 more\n", false},
         {"close 1 2\n", false},
+        {"shown SecondPage 20000\n", true},
+        {"shown\n", false},
     };
     for (const Case& c : cases) {
         std::vector<ardenix::SessionStep> steps;

@@ -135,3 +135,61 @@ TEST(Process, RecorderStandsInForTheSystem) {
     EXPECT_EQ(record->terminated, std::vector<DWORD>{103});
     EXPECT_NE(ardenix::SetProcessControl(nullptr), nullptr);  // hands the recorder back
 }
+
+TEST(Process, FullImagePathAndWaitingForTheEnd) {
+    TestFolder folder;
+    const fs::path sleeper = folder.path() / "ArdenixWaiter";
+    fs::copy_file("/bin/sleep", sleeper);
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(sleeper.c_str(), "ArdenixWaiter", "300", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_TRUE(Eventually([&] { return !IdsNamed(L"ArdenixWaiter").empty(); }));
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE,
+                                 static_cast<DWORD>(child));
+    ASSERT_NE(process, nullptr);
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    ASSERT_TRUE(QueryFullProcessImageNameW(process, 0, path, &size));
+    EXPECT_EQ(std::wstring(path, size), sleeper.wstring());
+    wchar_t tiny[4] = {};
+    DWORD tinySize = 4;
+    EXPECT_FALSE(QueryFullProcessImageNameW(process, 0, tiny, &tinySize));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+    EXPECT_EQ(WaitForSingleObject(process, 30), static_cast<DWORD>(WAIT_TIMEOUT));
+    ASSERT_TRUE(TerminateProcess(process, 0));
+    EXPECT_EQ(WaitForSingleObject(process, 10000), static_cast<DWORD>(WAIT_OBJECT_0));  // not reaped yet
+    CloseHandle(process);
+    waitpid(child, nullptr, 0);
+
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    EXPECT_EQ(WaitForSingleObject(snapshot, 0), static_cast<DWORD>(WAIT_FAILED));  // nothing to wait on
+    EXPECT_FALSE(QueryFullProcessImageNameW(snapshot, 0, path, &size));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    CloseHandle(snapshot);
+    EXPECT_EQ(WaitForSingleObject(nullptr, 0), static_cast<DWORD>(WAIT_FAILED));
+}
+
+TEST(Process, RecorderAnswersImagePathsAndWaits) {
+    auto recorder = std::make_unique<ardenix::RecordingProcessControl>();
+    ardenix::RecordingProcessControl* record = recorder.get();
+    record->processes = {{201, 1, L"ArdenixDudOD.exe"}, {202, 1, L"ArdenixDudOD.exe"}};
+    record->imagePaths = {{201, L"C:/Programs/Film/ArdenixDudOD.exe"}};
+    ardenix::SetProcessControl(std::move(recorder));
+    HANDLE known = OpenProcess(PROCESS_ALL_ACCESS, FALSE, 201);
+    HANDLE unknown = OpenProcess(PROCESS_ALL_ACCESS, FALSE, 202);
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    ASSERT_TRUE(QueryFullProcessImageNameW(known, 0, path, &size));
+    EXPECT_EQ(std::wstring(path, size), L"C:/Programs/Film/ArdenixDudOD.exe");
+    size = MAX_PATH;
+    EXPECT_FALSE(QueryFullProcessImageNameW(unknown, 0, path, &size));
+    EXPECT_EQ(WaitForSingleObject(known, 1000), static_cast<DWORD>(WAIT_TIMEOUT));  // answered at once
+    TerminateProcess(known, 0);
+    EXPECT_EQ(WaitForSingleObject(known, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(known);
+    CloseHandle(unknown);
+    ardenix::SetProcessControl(nullptr);
+}

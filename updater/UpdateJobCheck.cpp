@@ -1,0 +1,62 @@
+#include "updater/UpdateJobCheck.h"
+
+#include "app/ProgramFiles.h"
+#include "foundation/PathHelpers.h"
+#include "foundation/TextConvert.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HasWebScheme(const std::string& url) {
+    std::string lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const std::string scheme : {"http://", "https://"}) {
+        if (lower.rfind(scheme, 0) == 0) {
+            const std::string rest = lower.substr(scheme.size());
+            return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
+        }
+    }
+    return false;
+}
+
+// Empty for a relative path, which would depend on the working folder.
+fs::path ResolvedPath(const std::string& path) {
+    const fs::path given = fs::path(AnsiToUtf8(BackslashToSlashA(path))).lexically_normal();
+    if (!given.is_absolute()) {
+        return {};
+    }
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(given, error);
+    return error ? given : resolved;
+}
+
+}  // namespace
+
+bool SameFilePath(const std::string& left, const std::string& right) {
+    if (left.empty() || right.empty()) {
+        return false;
+    }
+    const fs::path resolvedLeft = ResolvedPath(left);
+    return !resolvedLeft.empty() && resolvedLeft == ResolvedPath(right);
+}
+
+UpdateJobFault CheckUpdateJob(const std::string& url, const std::string& zipPath, const std::string& modulePath,
+                              const std::string& installFolder) {
+    if (!HasWebScheme(url)) {
+        return UpdateJobFault::Scheme;
+    }
+    if (!SameFilePath(modulePath, installFolder + "/" + kProgramFileName)) {
+        return UpdateJobFault::Program;
+    }
+    if (!SameFilePath(zipPath, installFolder + "/" + kUpdatePackageFileName)) {
+        return UpdateJobFault::Package;
+    }
+    return UpdateJobFault::None;
+}
