@@ -22,6 +22,27 @@ namespace {
 
 using Credentials = std::vector<std::string>;
 
+std::string Hex(const std::string& bytes, const char* digits) {
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0x0F];
+    }
+    return hex;
+}
+
+// Whether the text is in the store's bytes as it is or in either case of hexadecimal, also
+// twice over (the store writes a value's bytes in hexadecimal).
+bool InStore(const std::string& store, const std::string& text) {
+    const std::string lower = Hex(text, "0123456789abcdef");
+    const std::string upper = Hex(text, "0123456789ABCDEF");
+    for (const std::string& form : {text, lower, upper, Hex(upper, "0123456789abcdef")}) {
+        if (store.find(form) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 const char* const kKey = "SOFTWARE\\QuorlaCutData";
 const char* const kValue = "ArdenixDudODDataValue";
 
@@ -94,9 +115,12 @@ TEST_F(RememberedLoginTest, ASignInIsRememberedSealedAndReadBack) {
     EXPECT_NE(record.find('\n'), std::string::npos);  // indented
 
     const std::string files = StoreFiles();
-    EXPECT_EQ(files.find("s3cret"), std::string::npos);
-    EXPECT_EQ(files.find("Zelpassword"), std::string::npos);
-    EXPECT_EQ(files.find("shop-07"), std::string::npos);
+    ASSERT_TRUE(InStore(files, kValue));  // the check sees what the store holds
+    ASSERT_TRUE(InStore(files, stored));
+    for (const char* secret : {"s3cret", "Zelpassword", "shop-07", "\" : \""}) {
+        EXPECT_FALSE(InStore(files, secret)) << secret;
+        EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
+    }
 }
 
 TEST_F(RememberedLoginTest, TheSameLoginLeavesTheValueAndANewPasswordRewritesIt) {
