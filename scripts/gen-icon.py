@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Writes the program's icon (resource 110): an .ico of PNG images, 16, 32 and 48 pixels.
+"""Writes the program's icon (resource 110): an .ico of PNG images, 16, 32 and 48 pixels;
+with --png SIZE, one PNG of that size instead (the login window's logo).
 
     scripts/gen-icon.py > resources/ArdenixDudOD.ico
+    scripts/gen-icon.py --png 56 > resources/skin/img/logo.png
 
 A blue square with rounded corners and a white film strip across it; standard library only.
 """
@@ -32,6 +34,9 @@ def png(size):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--png":
+        sys.stdout.buffer.write(png(int(sys.argv[2])))
+        return
     images = [png(size) for size in (16, 32, 48)]
     out = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
