@@ -6,4 +6,6 @@
 
 #include <string>
 
-UINT ShowLoginWindow(HWND parent, const std::wstring& buttonText, CThreadPool* pool);
+// Creates the login window (LoginWnd) and runs it modally: 1 after a complete sign-in, 0 from
+// its close button. title goes into a control "MessageTitle" when the layout has one.
+UINT ShowLoginWindow(HWND parent, const std::wstring& title, CThreadPool* pool);

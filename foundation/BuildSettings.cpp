@@ -28,6 +28,8 @@ constexpr BuildSettingRow kBuildSettings[] = {
     // A PEM file with the publisher's public key that update packages are verified against;
     // empty: the key the updater carries.
     {"UpdatePublicKey", "ARDENIX_UPDATE_PUBLIC_KEY", ""},
+    // The maker's web site that the main window's mail button opens; empty: the button does nothing.
+    {"MakerWebSiteUrl", "ARDENIX_MAKER_WEB_SITE_URL", ""},
 };
 
 }  // namespace

@@ -107,6 +107,37 @@ void CMessageQueue::Answer(const std::shared_ptr<SentMessage>& sent, LRESULT res
     sender.wake_.notify_all();
 }
 
+bool CMessageQueue::Retract(const std::shared_ptr<SentMessage>& sent) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = std::find(sent_.begin(), sent_.end(), sent);
+    if (found == sent_.end())
+        return false;
+    sent_.erase(found);
+    return true;
+}
+
+void CMessageQueue::AbortSentTo(HWND hwnd) {
+    std::vector<std::shared_ptr<SentMessage>> aborted;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = sent_.begin(); it != sent_.end();) {
+            if ((*it)->hwnd == hwnd) {
+                aborted.push_back(*it);
+                it = sent_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& sent : aborted) {
+        {
+            std::lock_guard<std::mutex> lock(sent->sender->mutex_);
+            sent->aborted = true;
+        }
+        Answer(sent, 0);
+    }
+}
+
 void CMessageQueue::ServeSentMessages() {
     for (;;) {
         std::shared_ptr<SentMessage> sent;
@@ -123,6 +154,9 @@ void CMessageQueue::ServeSentMessages() {
             ++sendDepth;
             result = record->proc(sent->hwnd, sent->message, sent->wParam, sent->lParam);
             --sendDepth;
+        } else {
+            std::lock_guard<std::mutex> lock(sent->sender->mutex_);
+            sent->aborted = true;
         }
         Answer(sent, result);
     }
@@ -138,6 +172,22 @@ void CMessageQueue::WaitForAnswer(const std::shared_ptr<SentMessage>& sent) {
             continue;
         std::uint64_t seen = wakeCount_;
         wake_.wait(lock, [&] { return wakeCount_ != seen; });
+    }
+}
+
+bool CMessageQueue::WaitForAnswerUntil(const std::shared_ptr<SentMessage>& sent,
+                                       std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        ServeSentMessages();
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (sent->done)
+            return true;
+        if (!sent_.empty())
+            continue;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::uint64_t seen = wakeCount_;
+        wake_.wait_until(lock, deadline, [&] { return wakeCount_ != seen; });
     }
 }
 
@@ -232,6 +282,11 @@ bool CMessageQueue::Next(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, 
 bool CMessageQueue::HasWork() {
     MSG msg;
     return Next(&msg, nullptr, 0, 0, false, false);
+}
+
+bool CMessageQueue::HasSentMessages() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !sent_.empty();
 }
 
 void CMessageQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {

@@ -2,6 +2,7 @@
 // the quit request, timers and the thread's focus, capture and active window.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -21,7 +22,8 @@ public:
         WPARAM wParam = 0;
         LPARAM lParam = 0;
         LRESULT result = 0;
-        bool done = false;  // guarded by the sender queue's mutex
+        bool done = false;     // guarded by the sender queue's mutex
+        bool aborted = false;  // answered without a handler: the window was gone; as done
         std::shared_ptr<CMessageQueue> sender;
     };
 
@@ -47,6 +49,10 @@ public:
     void Deliver(const std::shared_ptr<SentMessage>& sent);
     // Marks a sent message answered and wakes the sender.
     void Answer(const std::shared_ptr<SentMessage>& sent, LRESULT result);
+    // Takes back a sent message this queue has not started to serve; false once it has.
+    bool Retract(const std::shared_ptr<SentMessage>& sent);
+    // Answers, as aborted, every message sent to a window that is being destroyed.
+    void AbortSentTo(HWND hwnd);
     void Wake();
 
     // Serves every message other threads sent to this thread. Call on the owning thread.
@@ -56,8 +62,12 @@ public:
     bool Next(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove, bool wait);
     // Blocks the calling thread (this queue's) until sent answers, serving its own sent messages.
     void WaitForAnswer(const std::shared_ptr<SentMessage>& sent);
+    // The same until a deadline of the steady clock; false when it passed unanswered.
+    bool WaitForAnswerUntil(const std::shared_ptr<SentMessage>& sent, std::chrono::steady_clock::time_point deadline);
     // Whether a posted message, a quit, a paint or a due timer is waiting.
     bool HasWork();
+    // Whether a message sent by another thread waits to be served (it is not served here).
+    bool HasSentMessages();
 
     void SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);

@@ -38,6 +38,7 @@ const std::map<std::wstring, StepShape>& StepShapes() {
         {L"wait", {1, 2, false}},      {L"type", {2, 2, true}},   {L"click", {1, 1, false}},
         {L"select", {1, 2, false}},    {L"key", {1, 1, false}},   {L"box", {1, 1, false}},
         {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}}, {L"shown", {1, 2, false}},
+        {L"expect", {2, 2, true}},
     };
     return shapes;
 }
@@ -227,6 +228,18 @@ private:
         if (driver_.Find(args[0].c_str()) == nullptr) {
             reason = "no control \"" + ardenix::ToUtf8(args[0]) + "\"";
             return false;
+        }
+        if (command == L"expect") {
+            if (CPaintManagerUI* manager = driver_.Manager()) {
+                manager->Invalidate();
+                driver_.PumpUntilIdle();
+            }
+            const std::wstring shown = driver_.PaintedText(driver_.Find(args[0].c_str())).str();
+            if (shown != args[1]) {
+                reason = "\"" + ardenix::ToUtf8(args[0]) + "\" shows \"" + ardenix::ToUtf8(shown) + "\"";
+                return false;
+            }
+            return true;
         }
         if (command == L"type") {
             driver_.TypeText(args[0].c_str(), args[1]);

@@ -12,6 +12,8 @@
 //   box <answer>                        answers the next message box: OK, CANCEL, YES, NO or a number
 //   screenshot <file.png>               the driven window's picture
 //   close [result]                      closes the driven window with the result
+//   expect <control> <text>             the control shows the text, as painted (a password
+//                                       edit shows its mask; an empty one its placeholder)
 //
 // Each step is logged to standard error as "[session] <n> <step>". A step that fails (no such
 // window in time, no such control, a picture that cannot be written, a line that is no step)

@@ -1,6 +1,7 @@
 #include "platform/ui/UIWindow.h"
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/WindowIcon.h"
 
 namespace {
 std::function<void(CWindowWnd*)> modalHook;  // UI thread only
@@ -164,7 +165,13 @@ void CWindowWnd::CenterWindow() {
     SetWindowPos(m_hWnd, nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CWindowWnd::SetIcon(UINT) {}
+void CWindowWnd::SetIcon(UINT nRes) {
+    HICON icon = LoadIconW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(nRes));
+    if (icon == nullptr)
+        return;
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
 
 void CWindowWnd::ResizeClient(int cx, int cy) {
     RECT rc{};

@@ -13,6 +13,7 @@
 #include "platform/ui/SystemEdit.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WindowTable.h"
+#include "platform/win32/LastError.h"
 
 namespace {
 thread_local int sendNesting = 0;    // how deep the calling thread is inside sent messages
@@ -84,6 +85,7 @@ void DestroyTree(HWND hwnd) {
     queue->KillTimers(hwnd);
     queue->DropMessagesOf(hwnd);
     CWindowTable::Update(hwnd, [](WindowRecord& r) { r.alive = false; });
+    queue->AbortSentTo(hwnd);
     DestroySurfaceWindow(hwnd);
 }
 
@@ -581,6 +583,22 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
+    case WM_SETICON: {
+        HICON previous = nullptr;
+        const auto icon = reinterpret_cast<HICON>(lParam);
+        CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+            HICON& slot = wParam == ICON_BIG ? r.bigIcon : r.smallIcon;
+            previous = slot;
+            slot = icon;
+        });
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: {
+        auto record = CWindowTable::Get(hwnd);
+        if (!record)
+            return 0;
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? record->bigIcon : record->smallIcon);
+    }
     case WM_PAINT:
         ValidateRect(hwnd, nullptr);
         return 0;
@@ -703,6 +721,52 @@ LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     target->Deliver(sent);
     sent->sender->WaitForAnswer(sent);
     return sent->result;
+}
+
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+                            DWORD_PTR* result) {
+    const auto answer = [result](LRESULT value) {
+        if (result != nullptr)
+            *result = static_cast<DWORD_PTR>(value);
+        return TRUE;
+    };
+    auto record = CWindowTable::Get(hwnd);
+    if (!record || record->destroying || record->proc == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (record->thread == std::this_thread::get_id())
+        return answer(SendMessageW(hwnd, message, wParam, lParam));
+    auto target = CMessageQueue::Of(record->thread);
+    if (!target) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout);
+    auto sent = std::make_shared<CMessageQueue::SentMessage>();
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->sender = CMessageQueue::Current();
+    target->Deliver(sent);
+    // A window destroyed before the message arrived takes no more aborts: take it back.
+    if (!IsWindow(hwnd) && target->Retract(sent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!sent->sender->WaitForAnswerUntil(sent, deadline)) {
+        if (target->Retract(sent)) {
+            SetLastError(ERROR_TIMEOUT);
+            return FALSE;
+        }
+        sent->sender->WaitForAnswer(sent);  // its handler has begun
+    }
+    if (sent->aborted) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return answer(sent->result);
 }
 
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {

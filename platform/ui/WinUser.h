@@ -67,6 +67,7 @@ struct MINMAXINFO {
 #define WM_DESTROY 0x0002
 #define WM_MOVE 0x0003
 #define WM_SIZE 0x0005
+#define SIZE_MINIMIZED 1
 #define WM_ACTIVATE 0x0006
 #define WM_SETFOCUS 0x0007
 #define WM_KILLFOCUS 0x0008
@@ -84,6 +85,8 @@ struct MINMAXINFO {
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
 #define WM_CONTEXTMENU 0x007B
+#define WM_GETICON 0x007F
+#define WM_SETICON 0x0080
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
@@ -199,6 +202,19 @@ struct MINMAXINFO {
 #define SC_CLOSE 0xF060
 #define SC_RESTORE 0xF120
 
+// SendMessageTimeoutW flags.
+#define SMTO_NORMAL 0x0000
+#define SMTO_BLOCK 0x0001
+#define SMTO_ABORTIFHUNG 0x0002
+#define SMTO_NOTIMEOUTIFNOTHUNG 0x0008
+#define SMTO_ERRORONEXIT 0x0020
+#define ERROR_INVALID_WINDOW_HANDLE 1400L
+#define ERROR_TIMEOUT 1460L
+
+// Icons: WM_SETICON and WM_GETICON kinds.
+#define ICON_SMALL 0
+#define ICON_BIG 1
+
 // Window data slots.
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
@@ -299,6 +315,14 @@ HWND GetActiveWindow();
 // Messages.
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// SendMessageW that gives up: a send to another thread's window answers 0 with ERROR_TIMEOUT
+// when that thread has not begun to serve it within `timeout` ms, and at once with
+// ERROR_INVALID_WINDOW_HANDLE when the window is (or gets) destroyed before it is served.
+// Once the handler has begun, the send waits for it to return, so what lParam points at is
+// never left to a handler after the sender gave up. The flags are accepted and not read.
+// Nonzero on success, with the handler's answer in *result (when given).
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                            DWORD_PTR* result);
 BOOL GetMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
@@ -322,6 +346,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 #define PostMessage PostMessageW
 #define SendMessage SendMessageW
+#define SendMessageTimeout SendMessageTimeoutW
 #define GetMessage GetMessageW
 #define PeekMessage PeekMessageW
 #define DispatchMessage DispatchMessageW

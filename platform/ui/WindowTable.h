@@ -28,6 +28,8 @@ struct WindowRecord {
     std::wstring text;
     LONG_PTR userData = 0;
     UINT_PTR id = 0;
+    HICON bigIcon = nullptr;  // WM_SETICON's; not owned
+    HICON smallIcon = nullptr;
 };
 
 class CWindowTable {

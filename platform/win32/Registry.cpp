@@ -461,3 +461,11 @@ LONG RegDeleteKeyA(HKEY parent, LPCSTR subKey) {
         return ERROR_SUCCESS;
     });
 }
+
+std::string ardenix::RegistryStoreFolder() {
+    return StoreFolder();
+}
+
+bool ardenix::MakeRegistryStoreFolder() {
+    return MakeFolders(StoreFolder());
+}

@@ -9,6 +9,8 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/WinDef.h"
 
+#include <string>
+
 using REGSAM = DWORD;
 using PHKEY = HKEY*;
 
@@ -62,3 +64,10 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYT
 LONG RegDeleteValueA(HKEY key, LPCSTR name);
 // Deletes a key that has no sub-keys, with its values.
 LONG RegDeleteKeyA(HKEY parent, LPCSTR subKey);
+
+namespace ardenix {
+// The folder that holds the store (ARDENIX_REGISTRY_DIR and the rest, as above).
+std::string RegistryStoreFolder();
+// Makes that folder (mode 0700 for each new part); false when it cannot exist.
+bool MakeRegistryStoreFolder();
+}  // namespace ardenix

@@ -1,6 +1,6 @@
 // What the sign-in and registration tasks use of the login window (LoginWnd). Every call
-// reads or changes the window's controls, so the tasks make them on the window's thread
-// (RunOnWindowThread on GetLoginWindow()).
+// reads or changes the window's controls, so the tasks make them on the window's thread, and
+// only through the table of open login windows (LoginWindowTable.h).
 #pragma once
 
 #include "platform/win32/WinDef.h"
@@ -21,8 +21,6 @@ struct RegistrationInputs {
 
 class LoginPage {
 public:
-    // The login window: it serves the tasks' steps and receives the sign-in's message 2022.
-    virtual HWND GetLoginWindow() const = 0;
     // Account and password as UTF-8: the fields' texts or the remembered login.
     virtual void GetAccount(std::string& account, std::string& password) = 0;
     virtual RegistrationInputs GetRegistrationInputs() = 0;

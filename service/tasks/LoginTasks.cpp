@@ -11,8 +11,8 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/cache/DownloadCarDataList.h"
 #include "service/tasks/LoginPage.h"
+#include "service/tasks/LoginWindowTable.h"
 #include "service/tasks/TaskMessage.h"
-#include "service/tasks/WindowStep.h"
 
 #include <set>
 #include <string>
@@ -22,11 +22,11 @@ namespace {
 
 const wchar_t* const kUnknownAccountAnswer = L"用户不存在/密码错误";
 
-void ShowLoginFailure(LoginPage& page, std::wstring text) {
+void ShowLoginFailure(HWND window, std::wstring text) {
     if (text == kUnknownAccountAnswer) {
         text = GetLanguageText(L"MainWndDesignNoUserMessage");
     }
-    RunOnWindowThread(page.GetLoginWindow(), [&] { page.SetLoginMessage(text, false); });
+    RunOnLoginWindow(window, [&](LoginPage& page) { page.SetLoginMessage(text, false); });
 }
 
 // A sign-in refused after the service accepted the password ends the session it opened.
@@ -45,17 +45,16 @@ template <class Cache> void LoadUserFirstPage(Cache& cache, const std::wstring& 
 }  // namespace
 
 int TaskLogin(WPARAM first, LPARAM) {
-    LoginPage* page = reinterpret_cast<LoginPage*>(first);
-    if (page == nullptr) {
-        return 0;
-    }
+    const HWND window = reinterpret_cast<HWND>(first);
     std::string account;
     std::string password;
-    RunOnWindowThread(page->GetLoginWindow(), [&] { page->GetAccount(account, password); });
+    if (window == nullptr || !RunOnLoginWindow(window, [&](LoginPage& page) { page.GetAccount(account, password); })) {
+        return 0;
+    }
 
     std::wstring errorText;
     if (!RequestLogin(account, password, errorText)) {
-        ShowLoginFailure(*page, errorText);
+        ShowLoginFailure(window, errorText);
         return 0;
     }
     AppGlobalData& global = GetAppGlobalData();
@@ -65,29 +64,29 @@ int TaskLogin(WPARAM first, LPARAM) {
     global.loginUserId.clear();
     if (!RequestGetInfo(permissions, global.loginRoleId, global.loginUserId, errorText)) {
         SignOut();
-        ShowLoginFailure(*page, errorText);
+        ShowLoginFailure(window, errorText);
         return 0;
     }
     if (!RequestUserGetInfo(UnicodeToUtf8(global.loginUserId), global.loginUser, errorText)) {
         SignOut();
-        ShowLoginFailure(*page, GetLanguageText(L"MainWndDesignCannotGetUserMessage"));
+        ShowLoginFailure(window, GetLanguageText(L"MainWndDesignCannotGetUserMessage"));
         return 0;
     }
     if (global.loginUser.userType == L"0") {
         SignOut();
-        ShowLoginFailure(*page, GetLanguageText(L"MainWndDesignNoUserMessage"));
+        ShowLoginFailure(window, GetLanguageText(L"MainWndDesignNoUserMessage"));
         return 0;
     }
     std::vector<RoleMenuNode> menus;  // asked for the role's sake only
     if (!RequestMenuRoleMenuTreeselect(global.loginRoleId, menus, errorText)) {
         SignOut();
-        ShowLoginFailure(*page, errorText);
+        ShowLoginFailure(window, errorText);
         return 0;
     }
     std::vector<CProjectData> carData;
     if (!DownloadCarDataList(carData)) {
         SignOut();
-        ShowLoginFailure(*page, GetLanguageText(L"MainWndDesignNoUserMessageData"));
+        ShowLoginFailure(window, GetLanguageText(L"MainWndDesignNoUserMessageData"));
         return 0;
     }
     LoadUserFirstPage(global.cutingLogCache, global.loginUserId, errorText);
@@ -100,7 +99,7 @@ int TaskLogin(WPARAM first, LPARAM) {
     // Only a complete sign-in is remembered.
     std::vector<std::string> credentials{account, password};
     AccessRememberedLogin(credentials, false);
-    PostTaskMessage(page->GetLoginWindow(), TaskResult::SignInFinished, TaskPage::Dialog);
+    PostTaskMessage(window, TaskResult::SignInFinished, TaskPage::Dialog);
 
     LoadUserFirstPage(global.saveConverCache, global.loginUserId, errorText);
     global.cutMacParamList.Load(errorText);
@@ -108,21 +107,21 @@ int TaskLogin(WPARAM first, LPARAM) {
 }
 
 int TaskRegister(WPARAM first, LPARAM) {
-    LoginPage* page = reinterpret_cast<LoginPage*>(first);
-    if (page == nullptr) {
+    const HWND window = reinterpret_cast<HWND>(first);
+    RegistrationInputs inputs;
+    if (window == nullptr ||
+        !RunOnLoginWindow(window, [&](LoginPage& page) { inputs = page.GetRegistrationInputs(); })) {
         return 0;
     }
-    RegistrationInputs inputs;
-    RunOnWindowThread(page->GetLoginWindow(), [&] { inputs = page->GetRegistrationInputs(); });
     std::wstring errorText;
     const bool registered =
         RequestRegister(inputs.account, inputs.shopName, inputs.country, inputs.city, inputs.email, inputs.picturePath,
                         inputs.verificationCode, inputs.registrationKey, errorText);
-    RunOnWindowThread(page->GetLoginWindow(), [&] {
-        page->SetRegisterMessage(errorText);
+    RunOnLoginWindow(window, [&](LoginPage& page) {
+        page.SetRegisterMessage(errorText);
         if (registered) {
-            page->SetLoginMessage(L"", false);
-            page->ShowSignInPanel();
+            page.SetLoginMessage(L"", false);
+            page.ShowSignInPanel();
         }
     });
     return 0;

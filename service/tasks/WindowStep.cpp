@@ -16,6 +16,16 @@ bool RunOnWindowThread(HWND window, const std::function<void()>& step) {
     return SendMessageW(window, kWindowStepMessage, kStepTag, reinterpret_cast<LPARAM>(&step)) == kStepRan;
 }
 
+bool RunOnWindowThreadWithin(HWND window, UINT timeoutMs, const std::function<void()>& step) {
+    if (!step || !IsWindow(window)) {
+        return false;
+    }
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, kWindowStepMessage, kStepTag, reinterpret_cast<LPARAM>(&step), SMTO_NORMAL,
+                               timeoutMs, &answer) != 0 &&
+           answer == static_cast<DWORD_PTR>(kStepRan);
+}
+
 bool ServeWindowStep(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message != kWindowStepMessage || wParam != kStepTag || lParam == 0) {
         return false;

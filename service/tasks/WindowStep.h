@@ -13,6 +13,9 @@ constexpr UINT kWindowStepMessage = WM_USER + 999;
 // that thread itself). False when the window is gone or does not serve steps: the step did
 // not run.
 bool RunOnWindowThread(HWND window, const std::function<void()>& step);
+// The same with a timed send: false, the step not run, when the window's thread has not
+// begun it within timeoutMs, and at once when the window is destroyed before it ran.
+bool RunOnWindowThreadWithin(HWND window, UINT timeoutMs, const std::function<void()>& step);
 
 // For the window's message handler: runs the step a kWindowStepMessage carries and sets
 // `result`. False for any other message.

@@ -53,6 +53,17 @@ std::string MessageBoxLine(const std::wstring& titleKey, const std::string& text
     return "[message box] " + PackText(titleKey) + ": " + text + "\n";
 }
 
+// A session of scripts/sessions/.
+std::string Session(const char* name) {
+    return std::string(ARDENIX_SESSIONS) + "/" + name;
+}
+
+// Where the sessions' pictures go: the folder the program is started in.
+fs::path PictureFolder() {
+    const char* folder = std::getenv("ARDENIX_SCREENSHOT_DIR");
+    return folder != nullptr && *folder ? fs::path(folder) : fs::current_path();
+}
+
 bool FolderIsEmpty(const fs::path& folder) {
     return !fs::exists(folder) || fs::is_empty(folder);
 }
@@ -77,8 +88,10 @@ protected:
     fs::path settingsFile() const { return install() / "ArdenixDudOD.exe.Ini"; }
     fs::path updaterRecord() const { return install() / "ArdenixDudODUpdate.record"; }
 
-    // Runs the installed program to its end; its standard error goes to `errors`.
-    int Run(const std::string& baseUrl) {
+    // Runs the installed program to its end, playing `session` when one is given, in the
+    // pictures' folder; its standard error goes to `errors`, the session's log lines to
+    // `sessionLog`.
+    int Run(const std::string& baseUrl, const std::string& session = "") {
         std::map<std::string, std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -91,6 +104,9 @@ protected:
         variables["ARDENIX_SERVICE_BASE_URL"] = baseUrl;
         variables["ARDENIX_REGISTRY_DIR"] = registry().string();
         variables["ARDENIX_RUNTIME_DIR"] = runtime().string();
+        if (!session.empty()) {
+            variables["ARDENIX_SESSION"] = session;
+        }
         std::vector<std::string> texts;
         for (const auto& [name, value] : variables) {
             texts.push_back(name + "=" + value);
@@ -106,6 +122,9 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        fs::create_directories(PictureFolder());
+        const std::string pictures = PictureFolder().string();
+        posix_spawn_file_actions_addchdir_np(&actions, pictures.c_str());
         std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
         pid_t child = 0;
         const int spawned =
@@ -126,7 +145,12 @@ protected:
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        errors = ReadAll(errorFile);
+        errors.clear();
+        sessionLog.clear();
+        std::istringstream lines(ReadAll(errorFile));
+        for (std::string line; std::getline(lines, line);) {
+            (line.rfind("[session]", 0) == 0 ? sessionLog : errors) += line + "\n";
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -176,6 +200,7 @@ protected:
     WebTestService service;
     std::string settingsBefore;
     std::string errors;
+    std::string sessionLog;
 };
 
 TEST_F(ProgramRun, NoUpdaterEndsBeforeAnyRequestOrMutex) {
@@ -235,7 +260,7 @@ TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
 TEST_F(ProgramRun, AnUpdateTheUpdaterCannotTakeLeavesTheRunningVersion) {
     // A package address too long for the hand-over: nothing is stored and no updater starts.
     PublishUpdate("V1.1.08", "https://files.example/" + std::string(600, 'p') + ".zip");
-    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(Run(service.BaseUrl(), Session("close-login.session")), 0);
     EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"}));
     EXPECT_FALSE(fs::exists(updaterRecord()));
     EXPECT_EQ(StoredHandover(), "");
@@ -245,7 +270,7 @@ TEST_F(ProgramRun, AnUpdateTheUpdaterCannotTakeLeavesTheRunningVersion) {
                     fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
     PublishUpdate("V1.1.08", "new.zip");
     service.ClearRequests();
-    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(Run(service.BaseUrl(), Session("close-login.session")), 0);
     EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"}));
     EXPECT_FALSE(fs::exists(updaterRecord()));
     EXPECT_FALSE(StoredHandover().empty());
@@ -258,20 +283,66 @@ TEST_F(ProgramRun, NoUpdateReachesTheLoginAndSignsOut) {
         const char* version;  // null: no row for this edition
     };
     for (const Case& c : {Case{"no row", nullptr}, Case{"not newer", "V1.1.07"}}) {
-        const bool listHasRow = c.version != nullptr;
         if (c.version != nullptr) {
             PublishUpdate(c.version, "old.zip");
         }
         service.ClearRequests();
-        EXPECT_EQ(Run(service.BaseUrl()), 0) << c.what;
+        EXPECT_EQ(Run(service.BaseUrl(), Session("close-login.session")), 0) << c.what;
         EXPECT_EQ(errors, "") << c.what;
+        EXPECT_EQ(sessionLog.find("failed"), std::string::npos) << sessionLog;
         EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"})) << c.what;
         EXPECT_FALSE(fs::exists(updaterRecord())) << c.what;
         EXPECT_EQ(ReadAll(settingsFile()), settingsBefore) << c.what;
-        // A version to compare opens (and so makes) the key, but stores no job.
-        EXPECT_EQ(HandoverKeyExists(), listHasRow) << c.what;
+        // The login window's reading of the remembered login opens (and so makes) the key;
+        // no job is stored in it.
+        EXPECT_TRUE(HandoverKeyExists()) << c.what;
         EXPECT_EQ(StoredHandover(), "") << c.what;
     }
+}
+
+TEST_F(ProgramRun, SignsInBySessionAndTheNextRunFindsTheFieldsFilled) {
+    const fs::path picture = PictureFolder() / "ProgramRun-login.png";
+    fs::remove(picture);
+    EXPECT_EQ(Run(service.BaseUrl(), Session("sign-in.session")), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(sessionLog.find("failed"), std::string::npos) << sessionLog;
+    const std::vector<std::string> paths = RequestPaths();
+    ASSERT_GE(paths.size(), 4u) << testing::PrintToString(paths);
+    EXPECT_EQ(paths[0], "/api/kolt/update/list");
+    EXPECT_EQ(paths[1], "/api/kolt/login.json");
+    EXPECT_EQ(paths[2], "/api/kolt/getInfo");
+    EXPECT_EQ(paths.back(), "/api/kolt/loginout");
+    EXPECT_EQ(service.RequestsTo("/api/kolt/cutmacparam/list").size(), 1u);  // the task ran to its end
+    EXPECT_TRUE(fs::exists(picture));
+    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);  // no main window: nothing saved
+
+    // The remembered login is in the program's registry, never in clear (the store writes
+    // names and values in hexadecimal).
+    std::string store;
+    for (const auto& entry : fs::directory_iterator(registry())) {
+        store += ReadAll(entry.path());
+    }
+    const auto hex = [](const std::string& text) {
+        std::string out;
+        for (unsigned char byte : text) {
+            out += "0123456789abcdef"[byte >> 4];
+            out += "0123456789abcdef"[byte & 0x0F];
+        }
+        return out;
+    };
+    EXPECT_NE(store.find(hex("ArdenixDudODDataValue")), std::string::npos);
+    for (const std::string secret : {"demo-pass-1", "Zelpassword"}) {
+        EXPECT_EQ(store.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(store.find(hex(secret)), std::string::npos) << secret;
+    }
+
+    service.ClearRequests();
+    EXPECT_EQ(Run(service.BaseUrl(), Session("remembered-login.session")), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(sessionLog.find("expect Mode1LoginPassword ***********"), std::string::npos) << sessionLog;
+    EXPECT_EQ(sessionLog.find("failed"), std::string::npos) << sessionLog;
+    EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"}));
+    EXPECT_TRUE(fs::exists(PictureFolder() / "ProgramRun-remembered.png"));
 }
 
 }  // namespace

@@ -496,7 +496,17 @@ HANDOVERS = {
     "stored-hex.bin": b"\x00" + b"3AD77BB40D7A3660A89ECAF32466EF97",
 }
 
+REMEMBERED_LOGIN = {
+    "login.bin": b"shop-07\0s3cret",
+    "chinese.bin": "店铺\0密码-1".encode("utf-8"),
+    "no-password.bin": b"only-an-account",
+    "hex.bin": b"4144503100112233445566778899AABBCCDDEEFF00112233445566778899AABBCCDD",
+    "odd-hex.bin": b"ABC",
+    "json.bin": b'{"Zelusername":"a","Zelpassword":"b"}',
+}
+
 SEEDS = {
+    "RememberedLogin": REMEMBERED_LOGIN,
     "WebAnswers": WEB_ANSWERS,
     "DialogBuilder": LAYOUTS,
     "SkinZip": SKINS,

@@ -197,6 +197,16 @@ TEST(CloseWindowsOnInterrupt, CtrlCClosesTheWindowsOrEndsAProgramWithout) {
         ::testing::KilledBySignal(SIGINT), "");
 }
 
+TEST_F(SessionPlayerTest, ExpectComparesWhatTheControlShows) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd\ntype amount 12 mm\nexpect amount 12 mm\n"
+                                            "expect ok OK\nexpect ok Cancel\nclose 7\n")));
+    AskWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 0u);  // the failed step closed it; "close 7" never played
+    EXPECT_FALSE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 5);
+}
+
 TEST(ParseSession, RefusesLinesThatAreNoSteps) {
     struct Case {
         const char* text;
@@ -211,6 +221,8 @@ TEST(ParseSession, RefusesLinesThatAreNoSteps) {
         {"close 1 2\n", false},
         {"shown SecondPage 20000\n", true},
         {"shown\n", false},
+        {"expect name\n", false},
+        {"expect name shown text\n", true},
     };
     for (const Case& c : cases) {
         std::vector<ardenix::SessionStep> steps;

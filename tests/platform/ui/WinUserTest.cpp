@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "platform/ui/MessageClock.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/LastError.h"
 #include "tests/platform/ui/TestWindow.h"
 
 namespace {
@@ -173,4 +175,59 @@ TEST(WinUserTest, KeyStateFollowsDispatchedKeysTheDriverAndTests) {
     ReleaseAllKeys();
     EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
     EXPECT_EQ(GetKeyState(VK_MENU), 0);
+}
+
+TEST(WinUserTest, TimedSendIsServedGivesUpOnItsTimeOutAndAtOnceForADestroyedWindow) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(kMain);
+    HWND hwnd = driver.Open(window.get());
+    ASSERT_NE(hwnd, nullptr);
+
+    // Served by the window's loop: the handler's answer comes back.
+    std::atomic<int> phase{0};
+    DWORD_PTR answer = 0;
+    BOOL served = FALSE;
+    std::thread sender([&] {
+        served = static_cast<BOOL>(SendMessageTimeoutW(hwnd, 2022, 7, 8, SMTO_NORMAL, 5000, &answer));
+        phase = 1;
+    });
+    ASSERT_TRUE(driver.PumpUntil([&] { return phase.load() == 1; }));
+    sender.join();
+    EXPECT_TRUE(served);
+    EXPECT_EQ(answer, 1u);
+    ASSERT_EQ(window->privateMessages.size(), 1u);
+
+    // Nobody pumps: the time-out ends the wait and the message is never handled later.
+    DWORD error = 0;
+    std::thread late([&] {
+        served = static_cast<BOOL>(SendMessageTimeoutW(hwnd, 2022, 9, 9, SMTO_NORMAL, 50, nullptr));
+        error = GetLastError();
+    });
+    late.join();
+    EXPECT_FALSE(served);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_TIMEOUT));
+    EXPECT_TRUE(driver.PumpUntilIdle());
+    EXPECT_EQ(window->privateMessages.size(), 1u);
+
+    // A sender waiting (with a long time-out) when the window is destroyed returns at once,
+    // though the window's thread never pumps again.
+    std::thread waiting([&] {
+        served = static_cast<BOOL>(SendMessageTimeoutW(hwnd, 2022, 10, 10, SMTO_NORMAL, 60000, nullptr));
+        error = GetLastError();
+    });
+    while (!CMessageQueue::Current()->HasSentMessages())
+        std::this_thread::yield();  // the message has arrived
+    ASSERT_TRUE(DestroyWindow(hwnd));
+    waiting.join();
+    EXPECT_FALSE(served);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(window->privateMessages.size(), 1u);
+
+    std::thread afterwards([&] {
+        served = static_cast<BOOL>(SendMessageTimeoutW(hwnd, 2022, 11, 11, SMTO_NORMAL, 60000, nullptr));
+        error = GetLastError();
+    });
+    afterwards.join();
+    EXPECT_FALSE(served);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }

@@ -11,6 +11,7 @@
 #include "service/LoginState.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/LoginPage.h"
+#include "service/tasks/LoginWindowTable.h"
 #include "service/tasks/TaskFrame.h"
 #include "service/tasks/TaskMessage.h"
 #include "tests/service/ServiceFixture.h"
@@ -36,7 +37,6 @@ public:
         bool waiting = true;
     };
 
-    HWND GetLoginWindow() const override { return GetHWND(); }
     void GetAccount(std::string& accountOut, std::string& passwordOut) override {
         Touch();
         accountOut = account;
@@ -79,6 +79,7 @@ protected:
         ServiceFixture::SetUp();
         hwnd = driver.Open(&window);
         ASSERT_NE(hwnd, nullptr);
+        AddLoginWindow(hwnd, &window);
         window.account = kUser;
         window.password = kPassword;
         SetRememberedLoginHook([this](std::vector<std::string>& credentials, bool read) {
@@ -93,6 +94,7 @@ protected:
     }
     void TearDown() override {
         pool.reset();
+        RemoveLoginWindow(hwnd);
         SetRememberedLoginHook(nullptr);
         ServiceFixture::TearDown();
     }
@@ -104,7 +106,7 @@ protected:
                 *result = task(first, second);
                 return 0;
             },
-            reinterpret_cast<WPARAM>(static_cast<LoginPage*>(&window)), 0));
+            reinterpret_cast<WPARAM>(hwnd), 0));
         EXPECT_TRUE(driver.PumpUntil([result] { return result->load() != -1; }));
         driver.PumpUntilIdle();
         return *result;
@@ -251,6 +253,16 @@ TEST_F(LoginTasksTest, RegistrationShowsTheServiceTextAndReturnsToSignIn) {
     EXPECT_FALSE(window.loginMessages[1].waiting);
     EXPECT_TRUE(window.posted.empty());
     EXPECT_FALSE(window.offThread);
+}
+
+TEST_F(LoginTasksTest, AWindowNotInTheTableIsNeitherAskedNorSignedIn) {
+    RemoveLoginWindow(hwnd);
+    EXPECT_EQ(Run(TaskLogin), 0);
+    EXPECT_EQ(Run(TaskRegister), 0);
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_TRUE(window.loginMessages.empty());
+    EXPECT_TRUE(window.registerMessages.empty());
+    EXPECT_TRUE(window.posted.empty());
 }
 
 TEST(MenuPermissionsTest, OnlyExactCodesGrantAndEveryKeyStays) {
