@@ -248,7 +248,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
             return;
         }
         const std::wstring browser = std::wstring(programFiles) + L"\\Internet Explorer\\iexplore.exe";
-        ShellExecuteW(nullptr, L"open", browser.c_str(), address.c_str(), nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, nullptr, browser.c_str(), address.c_str(), nullptr, SW_SHOWNORMAL);
     }
 }
 

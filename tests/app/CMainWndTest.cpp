@@ -11,6 +11,7 @@
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITabLayout.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/Process.h"
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
@@ -250,6 +251,30 @@ TEST_F(CMainWndTest, PagesAreBuiltInitialisedNotifiedAndDestroyedInTheirOrders) 
     EXPECT_EQ(CallsSince(from),
               (std::vector<std::string>{"DataCenter destroy", "ProjectManage destroy", "DesignPlatform destroy",
                                         "CuttingLogs destroy", "SavedFiles destroy", "FirstPage destroy"}));
+}
+
+TEST_F(CMainWndTest, TheMailButtonOpensTheSetAddressInTheBrowserOfTheProgramFilesFolder) {
+    auto recorder = std::make_unique<ardenix::RecordingProcessControl>();
+    auto* record = recorder.get();
+    ardenix::SetProcessControl(std::move(recorder));
+    setenv("ARDENIX_PROGRAM_FILES_DIR", "/srv/programs", 1);
+    Open();
+    unsetenv("ARDENIX_MAKER_WEB_SITE_URL");
+    driver.Click(L"MainWndEmailBtn");  // no address: nothing starts
+    EXPECT_TRUE(record->starts.empty());
+    setenv("ARDENIX_MAKER_WEB_SITE_URL", "https://maker.example/film", 1);
+    driver.Click(L"MainWndEmailBtn");
+    ASSERT_EQ(record->starts.size(), 1u);
+    EXPECT_EQ(record->starts[0].program, "/srv/programs/Internet Explorer/iexplore.exe");
+    EXPECT_EQ(record->starts[0].arguments, std::vector<std::string>{"https://maker.example/film"});
+    // The settings button and the user button open nothing yet.
+    driver.Click(L"MainWndSettingBtn");
+    driver.Click(L"MainTelNumber");
+    EXPECT_EQ(record->starts.size(), 1u);
+    EXPECT_TRUE(driver.UnansweredModals().empty());
+    unsetenv("ARDENIX_MAKER_WEB_SITE_URL");
+    unsetenv("ARDENIX_PROGRAM_FILES_DIR");
+    ardenix::SetProcessControl(nullptr);
 }
 
 TEST_F(CMainWndTest, TheCloseButtonEndsTheMessageLoopButLeavesTheObject) {
