@@ -1,5 +1,6 @@
 #include "app/CMainWnd.h"
 
+#include "app/DrawViews.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/LanguageFlag.h"
 #include "foundation/LanguagePack.h"
@@ -13,7 +14,6 @@
 #include "platform/win32/ShellFolders.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
-#include "view/DrawViews.h"
 
 #include <string>
 
@@ -109,7 +109,7 @@ LRESULT CMainWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
         }
     }
     const AppSettings& settings = GetAppGlobalData().appSettings;
-    CGLDrawView& designView = GetDesignDrawView();
+    CGLDrawView& designView = GetDesignView();
     designView.SetOpenThread(settings.GetOpenThread() == 1);
     designView.SetUnit(settings.GetUserUnit());
     return 0;
@@ -349,7 +349,7 @@ void CMainWnd::SelectPage(int index) {
 }
 
 bool CMainWnd::IsSingleViewLayout() {
-    return GetPatternDrawView().IsEmpty() || !IsSelectedOption(m_pm, L"FileCarTypeOpt");
+    return GetPatternView().IsEmpty() || !IsSelectedOption(m_pm, L"FileCarTypeOpt");
 }
 
 void CMainWnd::SelectDesignPlatform() {

@@ -1,5 +1,6 @@
 #include "app/ListRowHelpers.h"
 
+#include "app/DrawViews.h"
 #include "foundation/CFileListItemUI.h"
 #include "foundation/CPictureUI.h"
 #include "foundation/LanguageFlag.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/UIListLabelElement.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIVerticalLayout.h"
-#include "view/DrawViews.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -213,7 +213,7 @@ void SetOptionHighlightColors(COptionUI* option) {
 }
 
 void GetAreaUnitText(double& factor, CDuiString& unitText) {
-    if (GetDesignDrawView().GetUnit() == 0) {
+    if (GetDesignView().GetUnit() == 0) {
         factor = 1.0;
         unitText = GetLanguageText(L"MainWndDesignSquareMeter");
     } else {
@@ -223,7 +223,7 @@ void GetAreaUnitText(double& factor, CDuiString& unitText) {
 }
 
 void GetLengthUnitText(double& scale, CDuiString& unitText, bool& imperial) {
-    CGLDrawView& view = GetDesignDrawView();
+    CGLDrawView& view = GetDesignView();
     scale = view.GetUnitScale();
     imperial = view.GetUnit() != 0;
     unitText = GetLanguageText(imperial ? L"MainWndDesignIN" : L"MainWndDesignM");

@@ -1,6 +1,7 @@
 // The shared row, label, combo, unit and number helpers of the list pages.
 #include "app/ListRowHelpers.h"
 
+#include "app/DrawViews.h"
 #include "foundation/CFileListItemUI.h"
 #include "foundation/CPictureUI.h"
 #include "foundation/LanguageFlag.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/UITestDriver.h"
 #include "tests/platform/ui/TestWindow.h"
 #include "tests/support/ProgramSkin.h"
-#include "view/DrawViews.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +233,7 @@ TEST_F(ListRowHelpersTest, NumbersPrintWithTwoDecimalsAsPrintfRoundsThem) {
 
 TEST_F(ListRowHelpersTest, UnitTextsFollowTheDesignViewsUnit) {
     const HWND surface = CreateSurfaceWindow(200, 100);
-    CGLDrawView& view = GetDesignDrawView();
+    CGLDrawView& view = GetDesignView();
     ASSERT_EQ(view.InitOpenGL(surface, false, true, true, false), 1);
     double factor = 0;
     CDuiString text;
