@@ -99,13 +99,13 @@ LRESULT CMainWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
     if (factories.designViewHost) {
         designViewHost = factories.designViewHost(m_hWnd);
         if (designViewHost != nullptr) {
-            ShowWindow(designViewHost, SW_HIDE);
+            ::ShowWindow(designViewHost, SW_HIDE);
         }
     }
     if (factories.modelPickViewHost) {
         modelPickViewHost = factories.modelPickViewHost(m_hWnd);
         if (modelPickViewHost != nullptr) {
-            ShowWindow(modelPickViewHost, SW_HIDE);
+            ::ShowWindow(modelPickViewHost, SW_HIDE);
         }
     }
     const AppSettings& settings = GetAppGlobalData().appSettings;
@@ -318,10 +318,10 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
 
 void CMainWnd::HideViewHosts() {
     if (designViewHost != nullptr) {
-        ShowWindow(designViewHost, SW_HIDE);
+        ::ShowWindow(designViewHost, SW_HIDE);
     }
     if (modelPickViewHost != nullptr) {
-        ShowWindow(modelPickViewHost, SW_HIDE);
+        ::ShowWindow(modelPickViewHost, SW_HIDE);
     }
 }
 
@@ -400,10 +400,10 @@ void CMainWnd::LayoutDrawViews(bool singleView, bool show) {
         }
         if (show) {
             if (designViewHost != nullptr) {
-                ShowWindow(designViewHost, SW_SHOW);
+                ::ShowWindow(designViewHost, SW_SHOW);
             }
             if (modelPickViewHost != nullptr) {
-                ShowWindow(modelPickViewHost, SW_HIDE);
+                ::ShowWindow(modelPickViewHost, SW_HIDE);
             }
         }
         // The design tool bar is attached here once it exists.
@@ -422,10 +422,10 @@ void CMainWnd::LayoutDrawViews(bool singleView, bool show) {
     }
     if (show) {
         if (designViewHost != nullptr) {
-            ShowWindow(designViewHost, SW_SHOW);
+            ::ShowWindow(designViewHost, SW_SHOW);
         }
         if (modelPickViewHost != nullptr) {
-            ShowWindow(modelPickViewHost, SW_SHOW);
+            ::ShowWindow(modelPickViewHost, SW_SHOW);
         }
     }
     // The design and pattern tool bars are attached here once they exist.

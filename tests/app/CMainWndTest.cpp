@@ -16,6 +16,7 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
 #include "tests/app/RecordingPages.h"
+#include "tests/platform/ui/TestWindow.h"
 #include "tests/service/ServiceFixture.h"
 #include "tests/support/ProgramSkin.h"
 
@@ -375,6 +376,117 @@ TEST_F(CMainWndTest, TheMenuSwitchesPagesAndFillsTheUsersListsFromTheCaches) {
     driver.SelectOption(L"ProjectFirstPage");
     EXPECT_FALSE(window->IsDesignPlatformSelected());
     EXPECT_EQ(current->GetCurSel(), 0);
+}
+
+// The design page's three frame parts, as its layout will bring them, and two plain child
+// windows as the view hosts.
+class CMainWndViewLayoutTest : public CMainWndTest {
+protected:
+    void OpenWithHosts() {
+        MainWindowPages pages = RecordingPages(log);
+        pages.designViewHost = [this](HWND parent) { return MakeHost(designHost, parent); };
+        pages.modelPickViewHost = [this](HWND parent) { return MakeHost(patternHost, parent); };
+        window = std::make_unique<CMainWnd>(nullptr, pages);
+        hwnd = driver.Open(window.get(), nullptr, 0x10CF0000, 0, 900, 600);
+        ASSERT_NE(hwnd, nullptr);
+        auto* page = static_cast<CContainerUI*>(driver.FindAs<CTabLayoutUI>(L"MainMenuSwitch")->GetItemAt(3));
+        const std::pair<const wchar_t*, SIZE> parts[] = {{L"DesignPlatformHeaderMenu", SIZE{0, 30}},
+                                                         {L"ProjectDrawing", SIZE{40, 0}},
+                                                         {L"DesignPlatformBtmMenu", SIZE{0, 20}}};
+        for (const auto& [name, size] : parts) {
+            auto* part = new CControlUI();
+            part->SetName(name);
+            if (size.cx > 0) {
+                part->SetFixedWidth(size.cx);
+            }
+            if (size.cy > 0) {
+                part->SetFixedHeight(size.cy);
+            }
+            page->Add(part);
+        }
+    }
+    HWND MakeHost(std::unique_ptr<TestWindow>& host, HWND parent) {
+        host = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout/></Window>)", L"ViewHostStandIn");
+        return host->Create(parent, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10);
+    }
+    static RECT Placed(HWND host) {
+        RECT rect{};
+        GetWindowRect(host, &rect);
+        POINT origin{0, 0};
+        ScreenToClient(GetParent(host), &origin);
+        return RECT{rect.left + origin.x, rect.top + origin.y, rect.right - rect.left, rect.bottom - rect.top};
+    }
+    void ExpectViewRects(const RECT& first, const RECT& second) {
+        int x = 0, y = 0, w = 0, h = 0;
+        window->GetViewRect1(x, y, w, h);
+        EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{first.left, first.top, first.right, first.bottom}));
+        window->GetViewRect2(x, y, w, h);
+        EXPECT_EQ((std::vector<int>{x, y, w, h}),
+                  (std::vector<int>{second.left, second.top, second.right, second.bottom}));
+    }
+
+    std::unique_ptr<TestWindow> designHost;
+    std::unique_ptr<TestWindow> patternHost;
+};
+
+TEST_F(CMainWndViewLayoutTest, TheHostsStartHiddenAndShowOnlyOnTheDesignPlatform) {
+    OpenWithHosts();
+    const HWND design = window->GetDesignViewHost();
+    const HWND pattern = window->GetModelPickViewHost();
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(GetParent(design), hwnd);
+    EXPECT_FALSE(IsWindowVisible(design));
+    EXPECT_FALSE(IsWindowVisible(pattern));
+    ExpectViewRects(RECT{}, RECT{});
+
+    // One view over the area right of the tool column: x 180 + 40, y 90 + 30.
+    driver.SelectOption(L"DesignPlatform");
+    EXPECT_TRUE(IsWindowVisible(design));
+    EXPECT_FALSE(IsWindowVisible(pattern));
+    const RECT single{220, 120, 1280 - 220 - 1, 720 - 120 - 20};
+    ExpectViewRects(single, RECT{});
+    const RECT placed = Placed(design);
+    EXPECT_EQ((std::vector<long>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::vector<long>{single.left, single.top, single.right, single.bottom}));
+
+    // Two views: 70 percent of the width, a gap of 2, the rest less one for the pattern view.
+    window->LayoutDrawViews(false, true);
+    const int w1 = static_cast<int>((1280 - 220 - 1) * 0.7);
+    ExpectViewRects(RECT{220, 120, w1, 720 - 120 - 50},
+                    RECT{220 + w1 + 2, 120, 1280 - (220 + w1 + 2) - 1, 720 - 120 - 50});
+    EXPECT_TRUE(IsWindowVisible(pattern));
+
+    // Another page hides both; a resize there places them again but leaves them hidden.
+    driver.SelectOption(L"ProjectFirstPage");
+    EXPECT_FALSE(IsWindowVisible(design));
+    EXPECT_FALSE(IsWindowVisible(pattern));
+    SetWindowPos(hwnd, nullptr, 0, 0, 1400, 800, SWP_NOMOVE | SWP_NOZORDER);
+    driver.PumpUntilIdle();
+    ExpectViewRects(RECT{220, 120, 1400 - 220 - 1, 800 - 120 - 20}, RECT{});
+    EXPECT_FALSE(IsWindowVisible(design));
+
+    // Minimised: the rectangles stay.
+    driver.Click(L"MainMinbtn");
+    ASSERT_TRUE(IsIconic(hwnd));
+    ExpectViewRects(RECT{220, 120, 1400 - 220 - 1, 800 - 120 - 20}, RECT{});
+
+    // The window's end takes the hosts with it.
+    DestroyWindow(hwnd);
+    EXPECT_FALSE(IsWindow(design));
+    EXPECT_FALSE(IsWindow(pattern));
+    EXPECT_EQ(window->GetDesignViewHost(), nullptr);
+}
+
+TEST_F(CMainWndViewLayoutTest, WithoutTheDesignPagesFramePartsNothingIsPlaced) {
+    window = std::make_unique<CMainWnd>(nullptr, RecordingPages(log));
+    hwnd = driver.Open(window.get(), nullptr, 0x10CF0000, 0, 900, 600);
+    ASSERT_NE(hwnd, nullptr);
+    window->LayoutDrawViews(true, true);
+    ExpectViewRects(RECT{}, RECT{});
+    driver.SelectOption(L"DesignPlatform");
+    EXPECT_TRUE(window->IsDesignPlatformSelected());
+    ExpectViewRects(RECT{}, RECT{});
 }
 
 }  // namespace
