@@ -192,6 +192,12 @@ const char* const kMainWndKeys[] = {
     "MainWndDesignTransStepLabel",
     "MainWndDesignDisassembleCurve0",
     "MainWndDesignCombinedCurve",
+    "MainWndDevelopment",
+    "MainWndRestoreTips",
+    "MainWndDesignSquareMeter",
+    "MainWndDesignSquareFT",
+    "MainWndSettingWnd",
+    "DataModifyPasswordWnd",
 };
 
 const char* const kMessageTipsKeys[] = {
