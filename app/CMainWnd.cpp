@@ -91,6 +91,11 @@ LRESULT CMainWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
     if (built != 0) {
         return built;
     }
+    // The window takes its layout's size, whatever size it was created with.
+    const SIZE layoutSize = m_pm.GetInitSize();
+    if (layoutSize.cx > 0 && layoutSize.cy > 0) {
+        SetWindowPos(m_hWnd, nullptr, 0, 0, layoutSize.cx, layoutSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (factories.designViewHost) {
         designViewHost = factories.designViewHost(m_hWnd);
         if (designViewHost != nullptr) {
@@ -243,7 +248,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
             return;
         }
         const std::wstring browser = std::wstring(programFiles) + L"\\Internet Explorer\\iexplore.exe";
-        ShellExecuteW(nullptr, L"open", browser.c_str(), address.c_str(), nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, nullptr, browser.c_str(), address.c_str(), nullptr, SW_SHOWNORMAL);
     }
 }
 

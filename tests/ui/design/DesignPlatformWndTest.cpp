@@ -129,7 +129,9 @@ TEST_F(MainWindowFixture, TheDesignPageLaysTheViewsOutOverItsCanvasArea) {
 
     // One view right of the tool column, below the header, above the bottom bar.
     driver.SelectOption(L"DesignPlatform");
-    const int x0 = 120 + 50, y0 = 60 + 100, bottom = 30;
+    const int x0 = AreaLeft(), y0 = AreaTop(), bottom = driver.Find(L"DesignPlatformBtmMenu")->GetFixedHeight();
+    EXPECT_EQ(x0, 180 + 50);
+    EXPECT_EQ(y0, 90 + 100);
     RECT r = WindowRectOf(design);
     EXPECT_EQ(r.left, x0);
     EXPECT_EQ(r.top, y0);
@@ -193,7 +195,7 @@ TEST_F(MainWindowFixture, PictureOfTheDesignPageWithADrawing) {
     // The host's GL pixels cover the canvas area; the tool column shows the page's white.
     const RECT r = WindowRectOf(window->GetDesignViewHost());
     EXPECT_NE(image.Pixel(r.left + 20, r.top + 20), 0xFF3C3F44u);
-    EXPECT_EQ(image.Pixel(130 + 20, 60 + 100 + 470), 0xFFFFFFFFu);
+    EXPECT_EQ(image.Pixel(AreaLeft() - 25, AreaTop() + 470), 0xFFFFFFFFu);
     EXPECT_TRUE(driver.Screenshot(window->GetHWND(), CUITestDriver::ScreenshotFolder() + "/design_page.png"));
     GetDesignView().ClearScreen();
 }

@@ -1,17 +1,15 @@
-// The main window with the real design platform page and drawing-view hosts, built from a
-// skin folder of the test's own: a small main layout with the left menu, the header and the
-// page tabs, whose design page is the program's DesignPlatformWnd.xml.
+// The main window with the real design platform page and drawing-view hosts, built from the
+// program's skin (MainWnd.xml with DesignPlatformWnd.xml as its design page).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "../../support/ProgramSkin.h"
 #include "app/CMainWnd.h"
 #include "app/DrawViews.h"
 #include "foundation/CThreadPool.h"
@@ -24,48 +22,10 @@
 #include "ui/design/DesignPlatformWnd.h"
 #include "ui/design/DrawViewHosts.h"
 
-inline constexpr const char* kTestMainLayout = R"(<?xml version="1.0" encoding="utf-8"?>
-<Window size="1280,720" mininfo="1200,700">
-  <VerticalLayout bkcolor="#FFF0F0F0">
-    <HorizontalLayout name="MainWndHeaderName" height="60" bkcolor="#FF2B5CD6">
-      <Label name="MainWndNetState" textcolor="#FFFFFFFF"/>
-    </HorizontalLayout>
-    <HorizontalLayout>
-      <VerticalLayout name="MainWndMenuName" width="120" bkcolor="#FF1F2A44">
-        <Option name="ProjectFirstPage" height="40" group="MainMenuTab" bindtabindex="0" bindtablayoutname="MainMenuSwitch" selected="true"/>
-        <Option name="DataCenter" height="40" group="MainMenuTab" bindtabindex="2" bindtablayoutname="MainMenuSwitch"/>
-        <Option name="DesignPlatform" height="40" group="MainMenuTab" bindtabindex="3" bindtablayoutname="MainMenuSwitch"/>
-        <Option name="UserSaveFileList" height="40" group="MainMenuTab" bindtabindex="4" bindtablayoutname="MainMenuSwitch"/>
-        <Control/>
-      </VerticalLayout>
-      <TabLayout name="MainMenuSwitch" selectedid="0">
-        <VerticalLayout/>
-        <VerticalLayout/>
-        <VerticalLayout/>
-        <Include source="DesignPlatformWnd.xml"/>
-        <VerticalLayout/>
-        <VerticalLayout/>
-      </TabLayout>
-    </HorizontalLayout>
-  </VerticalLayout>
-</Window>
-)";
-
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        const char* tmp = std::getenv("ARDENIX_TEST_TMP");
-        skin = fs::path(tmp != nullptr ? tmp : fs::temp_directory_path().string()) / "design_page_skin";
-        fs::create_directories(skin);
-        fs::copy_file(fs::path(ARDENIX_SKIN_DIR) / "DesignPlatformWnd.xml", skin / "DesignPlatformWnd.xml",
-                      fs::copy_options::overwrite_existing);
-        std::ofstream(skin / "MainWnd.xml") << kTestMainLayout;
-        std::ofstream(skin / "res.xml") << R"(<Res><xml name="XML_MAIN" value="MainWnd.xml"/></Res>)";
-        CPaintManagerUI::SetResourceType(UILIB_FILE);
-        CPaintManagerUI::SetResourcePath(skin.wstring().c_str());
-        CResourceManager::GetInstance()->LoadResource(L"res.xml");
-
+        UseProgramSkin();
         AppSettings& settings = GetAppGlobalData().appSettings;
         settings.SetUserUnit(0);
         settings.SetFilmSize("");
@@ -121,6 +81,16 @@ protected:
         UseLanguage(name, texts, false);
     }
 
+    // Left edge and top of the drawing area: the left menu and the tool column, the header and
+    // the page's header.
+    int AreaLeft() {
+        return driver.Find(L"MainWndMenuName")->GetFixedWidth() + driver.Find(L"ProjectDrawing")->GetFixedWidth();
+    }
+    int AreaTop() {
+        return driver.Find(L"MainWndHeaderName")->GetFixedHeight() +
+               driver.Find(L"DesignPlatformHeaderMenu")->GetFixedHeight();
+    }
+
     RECT WindowRectOf(HWND hwnd) {
         RECT r{};
         GetWindowRect(hwnd, &r);
@@ -129,7 +99,6 @@ protected:
         return RECT{r.left - main.left, r.top - main.top, r.right - main.left, r.bottom - main.top};
     }
 
-    std::filesystem::path skin;
     CThreadPool pool{1, 1};
     CUITestDriver driver;
     std::unique_ptr<CMainWnd> window;
