@@ -199,3 +199,23 @@ TEST_F(MainWindowFixture, PictureOfTheDesignPageWithADrawing) {
     EXPECT_TRUE(driver.Screenshot(window->GetHWND(), CUITestDriver::ScreenshotFolder() + "/design_page.png"));
     GetDesignView().ClearScreen();
 }
+
+TEST_F(MainWindowFixture, TheUsedSizeFieldsShowTheSelectedPartsInMillimetres) {
+    GetAppGlobalData().appSettings.SetUserUnit(1);  // inches on screen, millimetres in the fields
+    UseLanguage(L"English", kEnglish, true);
+    OpenMainWindow();
+    driver.SelectOption(L"DesignPlatform");
+    CGLDrawView& view = GetDesignView();
+    std::vector<BlockLoopWire> loops{RectRecord(0, 0, 600, 300), RectRecord(700, 0, 900, 50)};
+    view.AddDemain2Model(loops, false);
+
+    designPage->RefreshUsedSize();
+    EXPECT_EQ(driver.Text(L"ToolsSumWidthEdit").str(), L"0.00mm");  // nothing selected
+    EXPECT_EQ(driver.Text(L"ToolsSumLengthEdit").str(), L"0.00mm");
+
+    view.SelectAllModelSelected();
+    designPage->RefreshUsedSize();
+    EXPECT_EQ(driver.Text(L"ToolsSumWidthEdit").str(), L"900.00mm");
+    EXPECT_EQ(driver.Text(L"ToolsSumLengthEdit").str(), L"300.00mm");
+    view.ClearScreen();
+}
