@@ -9,6 +9,7 @@
 #include "ui/datacenter/DataCuttingLogsWnd.h"
 #include "ui/datacenter/DataSavedFileWnd.h"
 #include "ui/design/DesignPlatformWnd.h"
+#include "ui/design/DrawViewHosts.h"
 #include "ui/project/ProjectFirstPageWnd.h"
 #include "ui/project/ProjectManageWnd.h"
 
@@ -24,6 +25,8 @@ MainWindowPages RealPages() {
     pages.projectFirstPage = [](CMainWnd* window) { return std::make_unique<ProjectFirstPageWnd>(window); };
     pages.cuttingLogs = [](CMainWnd* window) { return std::make_unique<DataCuttingLogsWnd>(window); };
     pages.savedFiles = [](CMainWnd* window) { return std::make_unique<DataSavedFileWnd>(window); };
+    pages.designViewHost = [](HWND parent) { return CreateDesignViewHost(GetModuleHandleW(nullptr), parent); };
+    pages.modelPickViewHost = [](HWND parent) { return CreateModelPickViewHost(GetModuleHandleW(nullptr), parent); };
     return pages;
 }
 

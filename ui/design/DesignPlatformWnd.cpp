@@ -1,13 +1,205 @@
 #include "ui/design/DesignPlatformWnd.h"
 
-DesignPlatformWnd::DesignPlatformWnd(CMainWnd* window) : mainWnd(window) {}
+#include "app/DrawViews.h"
+#include "foundation/LanguageFlag.h"
+#include "foundation/LanguagePack.h"
+#include "foundation/TextConvert.h"
+#include "foundation/WriteLogLine.h"
+#include "platform/ui/UIOption.h"
+#include "platform/ui/UIPaintManager.h"
+#include "thumbnail/DrawingThumbnails.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kButtonWidth = 40;  // the standard button width
+
+enum class Shown { Unchanged, Show, Hide };
+
+// One control of the page and how the initialisation prepares it. A null text or tip leaves
+// it; an empty key sets an empty text.
+struct ControlSetting {
+    const wchar_t* name;
+    int width;  // 0: the layout's
+    const wchar_t* textKey;
+    const wchar_t* tipKey;
+    Shown shown;
+};
+
+constexpr int W = kButtonWidth;
+
+// In the order the initialisation goes through them.
+const std::vector<ControlSetting>& ControlSettings() {
+    static const std::vector<ControlSetting> settings = {
+        {L"FilesInitSelect", W, L"MainWndDesignCancel", L"MainWndDesignCancelTips", Shown::Unchanged},
+        {L"DesignBody_ModelEdit", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ProjectFiles", 365, nullptr, nullptr, Shown::Unchanged},
+        {L"FilesCloudSave", W, L"MainWndDesignSave", L"MainWndDesignSaveTips", Shown::Unchanged},
+        {L"FilesShareOpen", W, L"MainWndDesignOpen", L"MainWndDesignOpenTips", Shown::Show},
+        {L"FilesDataCutting", W + 3, L"MainWndDesignCutting", L"MainWndDesignCuttingTips", Shown::Unchanged},
+        {L"FilesCanvasSetting", W + 3, L"MainWndDesignCanvasSetting", L"MainWndDesignCanvasSettingTips", Shown::Show},
+        {L"FilesStepSetting", W, L"MainWndDesignTransStepLabel", L"", Shown::Show},
+        {L"FilesImportDrawing", W + 3, L"MainWndDesignImport", L"MainWndDesignImportTips", Shown::Show},
+        {L"DrawingCutBtn", W - 3, L"MainWndDesignCut", L"MainWndDesignCutTips", Shown::Unchanged},
+        {L"DrawingCopyBtn", W - 3, L"MainWndDesignCopy", L"MainWndDesignCopyTips", Shown::Unchanged},
+        {L"DrawingPasteBtn", W - 3, L"MainWndDesignPaste", L"MainWndDesignPasteTip", Shown::Unchanged},
+        {L"DrawingPasteVert", 175, nullptr, nullptr, Shown::Unchanged},
+        {L"ModifyUndo", W, L"MainWndDesignUndo", L"MainWndDesignUndoTips", Shown::Unchanged},
+        {L"ModifyRedo", W, L"MainWndDesignRedo", L"MainWndDesignRedoTips", Shown::Unchanged},
+        {L"ModifyDelete", W, L"MainWndDesignDelete", L"MainWndDesignDeleteTips", Shown::Unchanged},
+        {L"FilesClearData", W, L"MainWndDesignClearData", L"MainWndDesignClearDataTips", Shown::Unchanged},
+        {L"ProjectModify", 460, nullptr, nullptr, Shown::Unchanged},
+        {L"ModifyLUAlign", 0, L"MainWndDesignLUAlign", L"MainWndDesignLUAlignTips", Shown::Hide},
+        {L"ModifyLDAlign", 0, L"MainWndDesignLDAlign", L"MainWndDesignLDAlignTips", Shown::Hide},
+        {L"ModifySelectedCurveSplit", 0, L"MainWndDesignBuildHole", L"MainWndDesignBuildHoleTips", Shown::Unchanged},
+        {L"ModifyBlockSplit", 0, nullptr, nullptr, Shown::Hide},
+        {L"ModifyLineSplit", 0, L"MainWndDesignLineSplit", L"MainWndDesignLineSplitTips", Shown::Unchanged},
+        {L"ModifyMerge", 0, L"MainWndDesignMerge", L"MainWndDesignMergeTips", Shown::Unchanged},
+        {L"ModifyCutting", 0, L"MainWndDesignCutting", L"MainWndDesignCuttingTips", Shown::Unchanged},
+        {L"ModifyMirror", 0, L"MainWndDesignMirror", L"MainWndDesignMirrorTips", Shown::Unchanged},
+        {L"ModifyBooleanUnion", 0, L"MainWndDesignBooleanUnion", L"MainWndDesignBooleanUnionTips", Shown::Unchanged},
+        {L"ModifyBooleanCut", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ModifyBooleanXor", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ModifyDeleteCurve", 0, L"MainWndDesignDeleteCurve", L"MainWndDesignDeleteCurveTips", Shown::Unchanged},
+        {L"ModifyEditSize", 0, L"MainWndDesignEditSize", L"", Shown::Show},
+        {L"ModifyMarkName", 0, L"MainWndDesignMarkName", L"MainWndDesignMarkNameTips", Shown::Unchanged},
+        {L"ModifyMarkClr", 0, L"MainWndDesignMarkClr", L"MainWndDesignMarkClrTips", Shown::Unchanged},
+        {L"ModifyBuildCarType", 0, L"MainWndDesignBuildCarType", L"MainWndDesignBuildCarTypeTips", Shown::Unchanged},
+        {L"ModifyCancelBuildCarType", 0, L"MainWndDesignCancelBuildCarType", L"MainWndDesignCancelBuildCarTypeTips",
+         Shown::Unchanged},
+        {L"ModifyDrawRecord", 0, L"MainWndDesignHistory", L"MainWndDesignHistoryTips", Shown::Unchanged},
+        {L"ModifyAIAutoSetType", 0, L"MainWndDesignAIAutoSetType", L"MainWndDesignAIAutoSetTypeTips", Shown::Unchanged},
+        {L"ProjectCurveSegModify", 150, nullptr, nullptr, Shown::Unchanged},
+        {L"ModifyOffsetCurve", 0, L"MainWndDesignOffsetCurve", L"MainWndDesignOffsetCurveTips", Shown::Unchanged},
+        {L"ModifyDeleteCurveSeg", 0, L"MainWndDesignDeleteCurveSeg", L"MainWndDesignDeleteCurveSegTips",
+         Shown::Unchanged},
+        {L"ModifyMergeCurve", 0, nullptr, nullptr, Shown::Hide},
+        {L"ModifyMoveCurvePt", 0, nullptr, nullptr, Shown::Hide},
+        {L"ModifyDeleteCurvePt", 0, nullptr, nullptr, Shown::Hide},
+        {L"ModifyAddCurvePt", 0, L"MainWndDesignAddCurvePt", L"MainWndDesignAddCurvePtTips", Shown::Unchanged},
+        {L"ToolsSumLengthEdit", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ToolsSumWidthEdit", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ToolsTransStepEdit", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ToolsSumLengthScale", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"ToolsSumWidthScale", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"FileExportOdbHor", 0, nullptr, nullptr, Shown::Hide},
+        {L"FileCarTypeOpt", 0, nullptr, nullptr, Shown::Unchanged},
+        {L"FileExportOdb", 0, nullptr, nullptr, Shown::Hide},
+        {L"DrawingLine", 0, L"", L"MainWndDesignDrawLine", Shown::Unchanged},
+        {L"DrawingPolyline", 0, L"", L"MainWndDesignDrawPolyline", Shown::Unchanged},
+        {L"DrawingTriangle", 0, L"", L"MainWndDesignDrawTriangle", Shown::Unchanged},
+        {L"DrawingRect", 0, L"", L"MainWndDesignDrawRect", Shown::Unchanged},
+        {L"DrawingCircle", 0, L"", L"MainWndDesignDrawCircle", Shown::Unchanged},
+        {L"DrawingEllipse", 0, L"", L"MainWndDesignDrawEllipse", Shown::Unchanged},
+        {L"DrawingText", 0, L"", L"MainWndDesignDrawText", Shown::Unchanged},
+        {L"DrawingArc", 0, L"", L"MainWndDesignDrawArc", Shown::Hide},
+        {L"DrawingCurve", 0, L"", L"MainWndDesignDrawCurve", Shown::Unchanged},
+        {L"DrawingPen", 0, L"", L"MainWndDesignDrawingPenTips", Shown::Unchanged},
+        {L"ToolsEnterEditCurve", 0, L"", L"MainWndDesignEditCurve", Shown::Unchanged},
+        {L"ToolsCheckOpenCurve", 0, nullptr, nullptr, Shown::Hide},
+        {L"ToolsRectSelectPart", 0, L"", L"MainWndDesignLassoSelection", Shown::Unchanged},
+        {L"OperatingPromptLabel", 0, L"MainWndDesignTheTips", nullptr, Shown::Hide},
+    };
+    return settings;
+}
+
+// The buttons that the drawing-history button's row hides once it is done.
+constexpr const wchar_t* kHiddenAfterDrawRecord[] = {L"ModifyMarkName", L"ModifyMarkClr", L"ModifyBuildCarType",
+                                                     L"ModifyCancelBuildCarType"};
+
+}  // namespace
+
+DesignPlatformWnd::DesignPlatformWnd(CMainWnd* owner) : m_pOwner(owner) {
+    m_bWaitPickPoint = false;
+}
 
 DesignPlatformWnd::~DesignPlatformWnd() = default;
 
-void DesignPlatformWnd::InitWindow() {}
+CControlUI* DesignPlatformWnd::Control(const std::wstring& name) const {
+    auto found = controls.find(name);
+    return found == controls.end() ? nullptr : found->second;
+}
 
-void DesignPlatformWnd::Notify(TNotifyUI&) {}
+void DesignPlatformWnd::InitWindow() {
+    if (m_pOwner == nullptr || m_pOwner->GetPaintManager() == nullptr)
+        return;
+    CPaintManagerUI& manager = *m_pOwner->GetPaintManager();
+    WriteLogLine("-----DesignPlatformWnd Init-----");
+    for (const ControlSetting& setting : ControlSettings()) {
+        CControlUI* control = manager.FindControl(setting.name);
+        if (control == nullptr)
+            continue;
+        controls[setting.name] = control;
+        const std::wstring name = setting.name;
+        if (setting.width > 0 && name != L"FileExportOdbHor")
+            control->SetFixedWidth(setting.width);
+        if (setting.shown != Shown::Unchanged)
+            control->SetVisible(setting.shown == Shown::Show);
+        if (setting.textKey != nullptr)
+            control->SetText(*setting.textKey ? GetLanguageText(setting.textKey).c_str() : L"");
+        if (setting.tipKey != nullptr)
+            control->SetToolTip(*setting.tipKey ? GetLanguageText(setting.tipKey).c_str() : L"");
+        if (name == L"ModifyLineSplit" && IsEnglishLanguage())
+            control->SetFixedWidth(55);
+        if (name == L"ModifyDrawRecord")
+            for (const wchar_t* hidden : kHiddenAfterDrawRecord)
+                if (CControlUI* button = Control(hidden))
+                    button->SetVisible(false);
+        if (name == L"FileExportOdb")
+            if (CControlUI* row = Control(L"FileExportOdbHor"))
+                row->SetFixedWidth(130);
+        if (name == L"FileCarTypeOpt") {
+            if (auto* option = dynamic_cast<COptionUI*>(control))
+                option->Selected(true, true);
+            control->SetVisible(false);
+        }
+    }
+    // "FileDataMark" is hidden but not kept.
+    if (CControlUI* mark = manager.FindControl(L"FileDataMark"))
+        mark->SetVisible(false);
+    auto* editCurve = ControlAs<COptionUI>(L"ToolsEnterEditCurve");
+    if (CControlUI* segments = Control(L"ProjectCurveSegModify"); segments != nullptr && editCurve != nullptr)
+        segments->SetVisible(editCurve->IsSelected());
+    m_pProjectDrawing = manager.FindControl(L"ProjectDrawing");
+    m_pHeaderMenu = manager.FindControl(L"DesignPlatformHeaderMenu");
+    m_pBottomMenu = manager.FindControl(L"DesignPlatformBtmMenu");
+    WriteLogLine("-----DesignPlatformWnd Init End-----");
+}
+
+const std::vector<DesignPlatformWnd::ClickEntry>& DesignPlatformWnd::ClickHandlers() {
+    static const std::vector<ClickEntry> handlers;  // the commands join in their order
+    return handlers;
+}
+
+void DesignPlatformWnd::Notify(TNotifyUI& msg) {
+    if (msg.sType == DUI_MSGTYPE_CLICK) {
+        for (const ClickEntry& entry : ClickHandlers())
+            if (msg.pSender != nullptr && msg.pSender == Control(entry.control))
+                (this->*entry.handler)(msg);
+    }
+}
 
 LRESULT DesignPlatformWnd::HandleMessage(UINT, WPARAM, LPARAM) {
     return 1;
+}
+
+void DesignPlatformWnd::ShowCurrentTip() {
+    CControlUI* label = Control(L"OperatingPromptLabel");
+    if (label == nullptr)
+        return;
+    const std::wstring& tip = GetDesignView().GetTipMess();
+    if (!tip.empty())
+        label->SetText(tip.c_str());
+}
+
+void DesignPlatformWnd::RefreshUsedSize() {
+    CControlUI* length = Control(L"ToolsSumLengthEdit");
+    CControlUI* width = Control(L"ToolsSumWidthEdit");
+    if (length == nullptr || width == nullptr)
+        return;
+    std::string widthText, lengthText;
+    thumbnail::GetUsefullDataSizeText(GetDesignView(), widthText, lengthText);
+    length->SetText(AnsiToUnicode(lengthText).c_str());
+    width->SetText(AnsiToUnicode(widthText).c_str());
 }
