@@ -601,6 +601,8 @@ void DesignCarDataNest::OnStop() {
     if (bIdle || bStopRequested)
         return;
     bStopRequested = true;
+    if (pThreadPool == nullptr)
+        return;  // the ticks end the run
     ShowWaitingSplash(m_hWnd, &hWaitSplash, GetLanguageText(L"MainWndDesignLoadingDrawing"));
     ShowKeepOldDraw();
 }
@@ -639,8 +641,9 @@ void DesignCarDataNest::ReleaseJob() {
 
 void DesignCarDataNest::OnProgressTick() {
     // Run time used up: the first tick that finds the engine closed ends the run. A stopped
-    // run is ended by its pool task instead.
-    if (!bIdle && !bStopRequested && nElapsedSeconds >= nRunSeconds && EndNesting()) {
+    // run is ended by its pool task instead (by the ticks too when there is no pool).
+    const bool endsHere = bStopRequested ? pThreadPool == nullptr : nElapsedSeconds >= nRunSeconds;
+    if (!bIdle && endsHere && EndNesting()) {
         ShowKeepOldDraw();
         ::KillTimer(m_hWnd, kProgressTimer);
         bTimerRunning = false;

@@ -98,9 +98,9 @@ protected:
         EXPECT_FALSE(driver.IsEnabled(L"AutoMultiPart"));
     }
 
-    // One tick of the progress timer after a little real time for the engine.
-    void Tick(int tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // One tick of the progress timer, after some real time for the engine when asked.
+    void Tick(int tick, std::chrono::milliseconds engineTime = std::chrono::milliseconds(0)) {
+        std::this_thread::sleep_for(engineTime);
         driver.AdvanceClock(DesignCarDataNest::kProgressPeriod);
         driver.PumpUntilIdle();
         EXPECT_EQ(driver.Text(L"NestingPromptLab").str(), std::to_wstring(tick) + L"s");
@@ -109,13 +109,13 @@ protected:
     // Ticks until the preview shows a layout; the tick count reached.
     int TickUntilALayout(int tick) {
         while (tick < 25 && NestViewPieces() == 0) {
-            Tick(++tick);
+            Tick(++tick, std::chrono::milliseconds(200));
             EXPECT_EQ(Progress(), tick * 100 / 30);
         }
         EXPECT_EQ(NestViewPieces(), 8u);
         // A few more ticks: each better layout replaces the one shown.
         for (int more = 0; more < 3; ++more) {
-            Tick(++tick);
+            Tick(++tick, std::chrono::milliseconds(100));
             EXPECT_EQ(NestViewPieces(), 8u);
         }
         EXPECT_NE(driver.Text(L"NestingNewLength").str(), L"0.00" + MessageText(L"MainWndDesignM"));
@@ -216,36 +216,37 @@ protected:
     }
 };
 
-TEST_F(DesignCarDataNestRun, StopAfterTheFirstLayoutThenOkTakesItIntoTheDrawing) {
-    for (bool rotate : {false, true}) {
-        SCOPED_TRACE(rotate ? "initial angle optimised" : "quarter turns");
-        design.ClearScreen();
-        design.SetCarFilmSize(kFilmWidth, kFilmLength);
-        DrawPieces();
-        ASSERT_EQ(DesignPieces(), 9u);
-        OpenDialog();
-        ASSERT_EQ(dialog->Parts().size(), 8u);
-        const size_t undoSteps = design.GetHistory().size();
+// Quarter turns, then with the initial angle optimised (rotation mode 3).
+class DesignCarDataNestStopRun : public DesignCarDataNestRun, public testing::WithParamInterface<bool> {};
 
-        StartRun(rotate);
-        TickUntilALayout(0);
-        StopRun();
-        if (!rotate) {
-            EXPECT_TRUE(driver.Screenshot(dialogWindow, CUITestDriver::ScreenshotFolder() + "/nested-drawing.png"));
-        }
+TEST_P(DesignCarDataNestStopRun, StopAfterTheFirstLayoutThenOkTakesItIntoTheDrawing) {
+    const bool rotate = GetParam();
+    DrawPieces();
+    ASSERT_EQ(DesignPieces(), 9u);
+    OpenDialog();
+    ASSERT_EQ(dialog->Parts().size(), 8u);
+    const size_t undoSteps = design.GetHistory().size();
 
-        driver.Click(L"Nesting_OkBtn");
-        driver.PumpUntilIdle();
-        EXPECT_FALSE(IsWindow(dialogWindow));
-        dialog = nullptr;
-        EXPECT_EQ(GetAppGlobalData().appSettings.GetKeepOldDraw(), 0);
-        EXPECT_EQ(design.GetHistory().size(), undoSteps + 1);  // one undo step
-        EXPECT_EQ(NestViewPieces(), 0u);
-        // The nested pieces instead of their sources (the rider now a domain of its parent).
-        EXPECT_EQ(DesignPieces(), 8u);
-        ExpectNestedPiecesApart();
+    StartRun(rotate);
+    TickUntilALayout(0);
+    StopRun();
+    if (!rotate) {
+        EXPECT_TRUE(driver.Screenshot(dialogWindow, CUITestDriver::ScreenshotFolder() + "/nested-drawing.png"));
     }
+
+    driver.Click(L"Nesting_OkBtn");
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(dialogWindow));
+    dialog = nullptr;
+    EXPECT_EQ(GetAppGlobalData().appSettings.GetKeepOldDraw(), 0);
+    EXPECT_EQ(design.GetHistory().size(), undoSteps + 1);  // one undo step
+    EXPECT_EQ(NestViewPieces(), 0u);
+    // The nested pieces instead of their sources (the rider now a domain of its parent).
+    EXPECT_EQ(DesignPieces(), 8u);
+    ExpectNestedPiecesApart();
 }
+
+INSTANTIATE_TEST_SUITE_P(RotationModes, DesignCarDataNestStopRun, testing::Bool());
 
 TEST_F(DesignCarDataNestRun, ARunLeftToItsEndKeepsTheLastLayoutAndRefusesToCloseMeanwhile) {
     DrawPieces();

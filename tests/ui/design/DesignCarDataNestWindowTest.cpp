@@ -167,6 +167,20 @@ TEST_F(DesignCarDataNestWindow, CustomSplitTextIsForgottenWhenTheCustomOptionIsC
     EXPECT_FALSE(driver.IsVisible(L"NestingLengthValueHor"));
 }
 
+TEST_F(DesignCarDataNestWindow, OkWithoutALayoutLeavesTheDrawingAndTheSettingAlone) {
+    AddTwoPieces();
+    GetAppGlobalData().appSettings.SetKeepOldDraw(5);
+    const size_t undoSteps = design.GetHistory().size();
+    OpenDialog();
+    driver.Click(L"Nesting_OkBtn");
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(dialogWindow));
+    dialog = nullptr;
+    EXPECT_EQ(GetAppGlobalData().appSettings.GetKeepOldDraw(), 5);
+    EXPECT_EQ(design.GetModel()->GetGroupMap().size(), 2u);
+    EXPECT_EQ(design.GetHistory().size(), undoSteps);
+}
+
 TEST_F(DesignCarDataNestWindow, PreviewHostSitsOverThePreviewArea) {
     AddTwoPieces();
     OpenDialog();
