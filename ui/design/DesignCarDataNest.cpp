@@ -17,7 +17,6 @@
 #include "ui/design/NestStartChecks.h"
 #include "view/CGLDrawView.h"
 
-#include <cmath>
 #include <utility>
 
 namespace {
