@@ -1,5 +1,7 @@
 #include "ui/design/DesignCarDataNest.h"
 
+#include "app/DrawViews.h"
+
 #include "foundation/FormatDouble.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
@@ -11,9 +13,11 @@
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIProgress.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Module.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
 #include "service/tasks/WindowStep.h"
+#include "ui/design/DrawViewHosts.h"
 #include "ui/design/NestStartChecks.h"
 #include "view/CGLDrawView.h"
 
@@ -109,6 +113,16 @@ bool SamePiece(const BlockLoopWire& a, const BlockLoopWire& b) {
 }
 
 }  // namespace
+
+NestDialogViews ProgramNestDialogViews() {
+    NestDialogViews views;
+    views.design = &GetDesignView();
+    views.nesting = &GetNestPreviewView();
+    views.createHost = [](HWND parent) { return CreateNestViewHost(GetModuleHandleW(nullptr), parent); };
+    return views;
+}
+
+DesignCarDataNest::DesignCarDataNest(CThreadPool* pool) : DesignCarDataNest(pool, ProgramNestDialogViews()) {}
 
 DesignCarDataNest::DesignCarDataNest(CThreadPool* pool, NestDialogViews dialogViews) : views(std::move(dialogViews)) {
     std::vector<BlockLoopWire> exported;

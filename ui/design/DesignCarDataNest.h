@@ -41,11 +41,15 @@ struct NestDialogViews {
     CGLDrawView* nesting = nullptr;
     NestViewHostFactory createHost;
 };
+// The program's own: the process-wide design and nesting views and the nesting view's host.
+NestDialogViews ProgramNestDialogViews();
 
 class DesignCarDataNest : public WndDPIBase, public NestingDialog {
 public:
     // Takes the selected pieces of the design view (large pieces first in big-piece mode), the
     // design view's film rectangle, and clears the nesting view. The pool is not owned.
+    // On the program's views (ProgramNestDialogViews).
+    explicit DesignCarDataNest(CThreadPool* pool);
     DesignCarDataNest(CThreadPool* pool, NestDialogViews views);
     ~DesignCarDataNest() override;
 

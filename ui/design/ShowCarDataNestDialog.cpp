@@ -19,10 +19,10 @@ unsigned MainScreenDpi() {
 
 }  // namespace
 
-int ShowCarDataNestDialog(HWND parent, CThreadPool* pool, bool, NestDialogViews views, DesignCarDataNest** opened) {
+int ShowCarDataNestDialog(HWND parent, CThreadPool* pool, bool, DesignCarDataNest** opened) {
     if (opened)
         *opened = nullptr;
-    auto* dialog = new DesignCarDataNest(pool, std::move(views));
+    auto* dialog = new DesignCarDataNest(pool);
     // A window that fails on creation has already ended, and the dialog with it.
     if (dialog->Create(parent, L"CarDataNestWnd", kFramedPopup, kToolWindow) == nullptr)
         return 0;

@@ -4,16 +4,17 @@
 
 #include "ui/design/ShowCarDataNestDialog.h"
 
+#include "app/DrawViews.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/LanguageResources.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
-#include "platform/gdi/WindowSurface.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/Module.h"
 #include "service/cache/AppGlobalData.h"
 #include "tests/model/CurveShapes.h"
 #include "tests/nesting-engine/InterfaceTestSupport.h"
-#include "ui/design/NestPreviewHost.h"
+#include "ui/design/DrawViewHosts.h"
 #include "view/CGLDrawView.h"
 
 #include <gtest/gtest.h>
@@ -48,9 +49,14 @@ protected:
         owner = CreateWindowExW(0, L"NestDialogTestOwner", L"", WS_VISIBLE, 0, 0, 900, 600, nullptr, nullptr, nullptr,
                                 nullptr);
         ASSERT_NE(owner, nullptr);
-        designWindow = CreateSurfaceWindow(400, 300);
-        ASSERT_EQ(design.InitOpenGL(designWindow, false, true, true, false), 1);
-        design.ResizeOpenGL(400, 300);
+        // The design view on its host, as the workspace shows it.
+        designHost = CreateDesignViewHost(GetModuleHandleW(nullptr), owner);
+        ASSERT_NE(designHost, nullptr);
+        MoveWindow(designHost, 0, 0, 400, 300, TRUE);
+        driver.PumpUntilIdle();
+        ASSERT_NE(design.GetModel(), nullptr);
+        design.ClearScreen();
+        design.SetUnit(0);
         design.SetCarFilmSize(1520, 15000);
     }
 
@@ -62,9 +68,10 @@ protected:
             DestroyWindow(dialogWindow);
             driver.PumpUntilIdle();
         }
-        design.DestroyOpenGL();
-        DestroySurfaceWindow(designWindow);
+        design.ClearScreen();
+        DestroyWindow(designHost);
         DestroyWindow(owner);
+        driver.PumpUntilIdle();
         CPaintManagerUI::SetResourcePath(L"");
     }
 
@@ -80,11 +87,7 @@ protected:
 
     // Opens the dialog through the launcher and drives it.
     void OpenDialog() {
-        NestDialogViews views;
-        views.design = &design;
-        views.nesting = &nesting;
-        views.createHost = [this](HWND parent) { return CreateNestPreviewHost(nullptr, parent, nesting); };
-        ASSERT_EQ(ShowCarDataNestDialog(owner, &pool, false, std::move(views), &dialog), 1);
+        ASSERT_EQ(ShowCarDataNestDialog(owner, &pool, false, &dialog), 1);
         ASSERT_NE(dialog, nullptr);
         dialogWindow = dialog->GetHWND();
         driver.Use(dialogWindow);
@@ -111,9 +114,9 @@ protected:
     CUITestDriver driver;
     CThreadPool pool{2, 4};
     HWND owner = nullptr;
-    HWND designWindow = nullptr;
-    CGLDrawView design;
-    CGLDrawView nesting;
+    HWND designHost = nullptr;
+    CGLDrawView& design = GetDesignView();
+    CGLDrawView& nesting = GetNestPreviewView();
     DesignCarDataNest* dialog = nullptr;  // owned by its window
     HWND dialogWindow = nullptr;
 };
