@@ -1,8 +1,9 @@
 // How long the engine takes to end a large run after nx_stop: the time from nx_stop until
-// nx_closed answers true, on three large jobs of squares, each stopped after running a while.
-// Through the six exports loaded by name, like nxe_bench; the engine's own lines go to
-// standard error, one tab-separated line per job to standard output:
-//   job, runs, median ms, largest ms, smallest ms.
+// nx_closed answers true, on three large jobs of squares. Each job runs N times, stopped after
+// 1/N, 2/N .. N/N of its running time. Through the six exports loaded by name, like nxe_bench;
+// the engine's own lines go to standard error, one tab-separated line per job to standard
+// output: job, stops that met a live run, median ms, largest ms, smallest ms, runs that had
+// ended by themselves before their stop.
 //
 //   nxe_stop_bench [--short | --full | --repeat N] [--threads N] [--engine LIBRARY]
 
@@ -29,7 +30,7 @@ struct StopJob {
     const char* name;
     int types;
     int copies;
-    double runSeconds;  // before nx_stop
+    double runSeconds;  // before the last nx_stop
 };
 
 // The engine's robustness test runs the same jobs and bounds their stop loosely.
@@ -67,26 +68,36 @@ struct Job {
     }
 };
 
-// Seconds from nx_stop to nx_closed; nothing when nx_init refused or the run did not end.
-std::optional<double> StopOnce(const NxeLibrary& engine, const StopJob& stopJob, unsigned threads, bool& stuck) {
+// One stopped run: how long it ran and, when it was still running at nx_stop, how long it took
+// from there to end.
+struct StopResult {
+    bool refused = false;
+    bool stuck = false;
+    bool endedFirst = false;  // the run ended by itself before nx_stop
+    double stopSeconds = 0.0;
+};
+
+StopResult StopOnce(const NxeLibrary& engine, const StopJob& stopJob, double delay, unsigned threads) {
+    StopResult result;
     Job job(stopJob);
-    if (engine.init(&job.sheet, 0, &job.parts, 0.0) != NX_INIT_OK)
-        return std::nullopt;
+    if (engine.init(&job.sheet, 0, &job.parts, 0.0) != NX_INIT_OK) {
+        result.refused = true;
+        return result;
+    }
     engine.run(600, 600, threads);
     const Clock::time_point started = Clock::now();
-    while (Since(started) < stopJob.runSeconds && !engine.closed())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (Since(started) < delay && !engine.closed())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    result.endedFirst = engine.closed();
     const Clock::time_point stopped = Clock::now();
     engine.stop();
     while (!engine.closed() && Since(stopped) < kGiveUpSeconds)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const double seconds = Since(stopped);
-    if (!engine.closed()) {
-        stuck = true;
-        return std::nullopt;
-    }
-    engine.free();
-    return seconds;
+    result.stopSeconds = Since(stopped);
+    result.stuck = !engine.closed();
+    if (!result.stuck)
+        engine.free();
+    return result;
 }
 
 }  // namespace
@@ -98,7 +109,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--short") {
-            repeat = 1;
+            repeat = 2;
         } else if (arg == "--full") {
             repeat = 5;
         } else if ((arg == "--repeat" || arg == "--threads" || arg == "--engine") && i + 1 < argc) {
@@ -134,24 +145,33 @@ int main(int argc, char** argv) {
     }
     for (const StopJob& job : kJobs) {
         std::vector<double> times;
+        int endedFirst = 0;
         for (int k = 0; k < repeat; ++k) {
-            bool stuck = false;
-            const std::optional<double> seconds = StopOnce(*engine, job, threads, stuck);
-            if (stuck) {
+            // The stops spread over the job's running time, the last one at its end.
+            const double delay = job.runSeconds * double(k + 1) / double(repeat);
+            const StopResult result = StopOnce(*engine, job, delay, threads);
+            if (result.stuck) {
                 std::fprintf(results, "%s\tFAIL the run did not end %.0f s after nx_stop\n", job.name, kGiveUpSeconds);
                 std::fflush(results);
                 std::_Exit(1);  // a live run thread would be torn down at exit
             }
-            if (!seconds) {
+            if (result.refused) {
                 std::fprintf(results, "%s\tFAIL nx_init refused the job\n", job.name);
                 std::fflush(results);
                 return 1;
             }
-            times.push_back(*seconds * 1000.0);
+            if (result.endedFirst)
+                ++endedFirst;
+            else
+                times.push_back(result.stopSeconds * 1000.0);
         }
         std::sort(times.begin(), times.end());
-        std::fprintf(results, "%s\t%d\t%.0f\t%.0f\t%.0f\n", job.name, repeat, times[times.size() / 2], times.back(),
-                     times.front());
+        if (times.empty()) {
+            std::fprintf(results, "%s\t0\t-\t-\t-\t%d\n", job.name, endedFirst);
+        } else {
+            std::fprintf(results, "%s\t%zu\t%.0f\t%.0f\t%.0f\t%d\n", job.name, times.size(), times[times.size() / 2],
+                         times.back(), times.front(), endedFirst);
+        }
         std::fflush(results);
     }
     return 0;
