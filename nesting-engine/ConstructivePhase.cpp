@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
@@ -41,9 +42,11 @@ void CopyResult(const OrderState& from, OrderState& to) {
     to.placedCount = from.placedCount;
 }
 
-// A trial that did not run, or ran out of memory: its result never wins.
+// A trial that did not run, or ran out of memory: its result never wins, not even on a length
+// left from an earlier trial.
 void NothingToOffer(OrderState& candidate) {
     candidate.value = 0.0;
+    candidate.length = std::numeric_limits<int64_t>::max();
     candidate.placedCount = 0;
 }
 
