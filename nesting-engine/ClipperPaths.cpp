@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace nxe {
 
@@ -27,6 +28,8 @@ ClipperLib::Paths OffsetClosed(const PointList& points, double delta) {
         ClipperLib::ClipperOffset offsetter(kOffsetMiterLimit, kOffsetArcTolerance);
         offsetter.AddPath(ToPath(points), ClipperLib::jtSquare, ClipperLib::etClosedPolygon);
         offsetter.Execute(result, delta);
+    } catch (const std::bad_alloc&) {
+        throw;  // an empty result would read as an empty shape
     } catch (const std::exception&) {
         result.clear();
     }
@@ -40,6 +43,8 @@ ClipperLib::Paths BooleanOp(ClipperLib::ClipType op, const ClipperLib::Paths& su
         clipper.AddPaths(subject, ClipperLib::ptSubject, true);
         clipper.AddPaths(clip, ClipperLib::ptClip, true);
         clipper.Execute(op, result, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         result.clear();
     }

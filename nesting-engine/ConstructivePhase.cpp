@@ -1,5 +1,6 @@
 #include "nesting-engine/ConstructivePhase.h"
 
+#include "nesting-engine/AllocationFaults.h"
 #include "nesting-engine/ConstructiveDepth.h"
 #include "nesting-engine/LayoutBuilder.h"
 #include "nesting-engine/NestEngine.h"
@@ -10,10 +11,12 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,6 +40,14 @@ void CopyResult(const OrderState& from, OrderState& to) {
     to.length = from.length;
     to.order = from.order;
     to.placedCount = from.placedCount;
+}
+
+// A trial that did not run, or ran out of memory: its result never wins, not even on a length
+// left from an earlier trial.
+void NothingToOffer(OrderState& candidate) {
+    candidate.value = 0.0;
+    candidate.length = std::numeric_limits<int64_t>::max();
+    candidate.placedCount = 0;
 }
 
 bool Better(const OrderState& a, const OrderState& b) {
@@ -137,18 +148,30 @@ void ConstructiveRun::OfferIfBest(const OrderState& result, const LayoutBuilder&
 void ConstructiveRun::RunBatch(size_t first, size_t size, unsigned forced) {
     std::vector<TrialRecord> records(size);
     std::vector<std::thread> threads;
-    for (size_t k = 0; k < size; ++k) {
-        records[k] = TrialRecord{builders[k].get(), &candidates[first + k], forced, end};
-        threads.emplace_back([record = &records[k], failed = &engine.runFailed] {
-            try {
-                PlaceOrder(*record->builder, *record->candidate, record->forcedCount);
-            } catch (const std::bad_alloc&) {
-                record->candidate->value = 0.0;  // nothing to offer
-                record->candidate->placedCount = 0;
-                failed->exchange(1);
-            }
-        });
+    threads.reserve(size);
+    size_t started = 0;
+    // The trials that started are joined whatever stops the others from starting.
+    try {
+        for (; started < size; ++started) {
+            records[started] = TrialRecord{builders[started].get(), &candidates[first + started], forced, end};
+            CheckAllocationFault(AllocationSite::Driver);
+            threads.emplace_back([record = &records[started], failed = &engine.runFailed] {
+                try {
+                    CheckAllocationFault(AllocationSite::Constructive);
+                    PlaceOrder(*record->builder, *record->candidate, record->forcedCount);
+                } catch (const std::bad_alloc&) {
+                    NothingToOffer(*record->candidate);
+                    failed->exchange(1);
+                }
+            });
+        }
+    } catch (const std::bad_alloc&) {
+        engine.runFailed.exchange(1);
+    } catch (const std::system_error&) {
+        // No thread for the rest of the batch: those trials are left out.
     }
+    for (size_t k = started; k < size; ++k)
+        NothingToOffer(candidates[first + k]);
     for (std::thread& thread : threads)
         thread.join();
 }

@@ -1,6 +1,7 @@
-// The six exports of the engine library and the process-wide state behind them.
+// The exports of the engine library and the process-wide state behind them.
 #include "nesting-engine/nxe.h"
 
+#include "nesting-engine/AllocationFaults.h"
 #include "nesting-engine/EngineMarker.h"
 #include "nesting-engine/JobValidation.h"
 #include "nesting-engine/NestEngine.h"
@@ -8,10 +9,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace {
@@ -19,11 +22,12 @@ namespace {
 struct EngineState {
     // Guards engine against a query from another thread while the controlling thread frees it.
     std::mutex engineMutex;
-    std::unique_ptr<NestEngine> engine;  // guarded by engineMutex
-    EngineMarker marker;                 // controlling thread only
-    std::thread runThread;               // controlling thread only
-    std::atomic<uint8_t> running{0};     // 1 while a run thread works
-    std::atomic<uint8_t> stop{0};        // set by nx_stop, polled by the run
+    std::unique_ptr<NestEngine> engine;     // guarded by engineMutex
+    EngineMarker marker;                    // controlling thread only
+    std::thread runThread;                  // controlling thread only
+    std::atomic<uint8_t> running{0};        // 1 while a run thread works
+    std::atomic<uint8_t> stop{0};           // set by nx_stop, polled by the run
+    std::atomic<int> error{NX_ERROR_NONE};  // set before running is cleared, read by nx_error
 
     ~EngineState() {
         stop.exchange(1);
@@ -58,11 +62,16 @@ int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*
         return NX_INIT_BUSY;
     state.running.exchange(0);
     state.stop.exchange(0);
+    state.error.store(NX_ERROR_NONE);
     try {
         if (ValidateJob(sheet, parts, gap).ok)
             state.engine = NestEngine::Build(*sheet, firstGroupCount, *parts, gap);
+    } catch (const std::bad_alloc&) {
+        state.engine.reset();
+        state.error.store(NX_ERROR_OUT_OF_MEMORY);
     } catch (const std::exception&) {
         state.engine.reset();
+        state.error.store(NX_ERROR_INTERNAL);
     }
     if (!state.engine) {
         state.marker.Release();
@@ -81,15 +90,25 @@ bool nx_run(double searchTime, double totalTime, unsigned threads) {
         return false;
     if (state.runThread.joinable())
         state.runThread.join();  // the previous run has ended
+    state.error.store(NX_ERROR_NONE);
+    // The test seam: off unless the variable names a site and a count.
+    ArmAllocationFaultFromText(std::getenv("NXE_ALLOCATION_FAULT"));
     state.running.exchange(1);
     NestEngine* engine = state.engine.get();
     try {
         state.runThread = std::thread([engine, searchTime, totalTime, count, &state] {
+            // Whatever ends the run early, the layouts found so far stay queryable.
+            int error = NX_ERROR_NONE;
             try {
                 Run(*engine, searchTime, totalTime, count, state.stop);
+                if (engine->runFailed.load() != 0)
+                    error = NX_ERROR_OUT_OF_MEMORY;
+            } catch (const std::bad_alloc&) {
+                error = NX_ERROR_OUT_OF_MEMORY;
             } catch (const std::exception&) {
-                // The run ends; the layouts found so far stay queryable.
+                error = NX_ERROR_INTERNAL;
             }
+            state.error.store(error);
             state.running.exchange(0);
         });
     } catch (const std::exception&) {
@@ -119,6 +138,10 @@ void nx_stop() {
 
 bool nx_closed() {
     return State().running.load() == 0;
+}
+
+int nx_error() {
+    return State().error.load();
 }
 
 void nx_free() {

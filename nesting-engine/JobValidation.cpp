@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <set>
 
 namespace {
@@ -58,6 +59,8 @@ bool ContourRegion(const PointDList& points, ClipperLib::Paths& region) {
         ClipperLib::Clipper clipper;
         clipper.AddPath(path, ClipperLib::ptSubject, true);
         clipper.Execute(ClipperLib::ctUnion, region, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    } catch (const std::bad_alloc&) {
+        throw;  // not the contour's fault
     } catch (...) {
         return false;
     }

@@ -22,4 +22,5 @@ constexpr int kMostCopies = 65536;
 // no-fit polygon store grows with the square of this count.
 constexpr int kMostShapes = 2000;
 
+// Throws std::bad_alloc when memory runs out, rather than refusing the job.
 JobCheck ValidateJob(const nx_strip_with_hole* sheet, const std::vector<nx_part*>* parts, double gap);

@@ -1,5 +1,6 @@
 #include "nesting-engine/NfpGenerator.h"
 
+#include "nesting-engine/AllocationFaults.h"
 #include "nesting-engine/NoFitPolygon.h"
 #include "nesting-engine/OrientationPairTable.h"
 #include "nesting-engine/WorkerPool.h"
@@ -121,8 +122,10 @@ bool NfpGenerator::Generate(const std::atomic<uint8_t>* stop) {
                 return;
             }
             try {
+                CheckAllocationFault(AllocationSite::Preprocessing);
                 NfpPairCallback(&item);
             } catch (const std::bad_alloc&) {
+                outOfMemory_.exchange(1);
                 failed_.exchange(1);
                 item.pending->fetch_sub(1, std::memory_order_release);
             }
@@ -132,6 +135,7 @@ bool NfpGenerator::Generate(const std::atomic<uint8_t>* stop) {
         try {
             queued = pool.TrySubmit(work);
         } catch (const std::bad_alloc&) {
+            outOfMemory_.exchange(1);
             failed_.exchange(1);
         }
         if (!queued)

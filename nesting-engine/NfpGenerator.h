@@ -46,6 +46,8 @@ public:
     // or a pair cannot get the memory it needs, the pairs not yet begun are left out and the
     // result is false: the store is then incomplete and must not be used.
     bool Generate(const std::atomic<uint8_t>* stop = nullptr);
+    // True when Generate left pairs out because memory ran out (whether or not stop was set).
+    bool OutOfMemory() const { return outOfMemory_.load() != 0; }
 
     // Frees the store.
     void Release();
@@ -77,7 +79,8 @@ private:
     // Pairs whose work item has not finished: raised on the constructing thread, lowered by
     // each finished item, polled by Generate.
     std::atomic<int32_t> pending_{0};
-    std::atomic<uint8_t> failed_{0};  // set when an item was left off or ran out of memory
+    std::atomic<uint8_t> failed_{0};       // set when an item was left off or ran out of memory
+    std::atomic<uint8_t> outOfMemory_{0};  // set when an item or its queueing ran out of memory
 };
 
 // The relative orientation codes a fixed and a moving shape can meet in, ascending.

@@ -1,5 +1,6 @@
 #include "nesting-engine/RunDriver.h"
 
+#include "nesting-engine/AllocationFaults.h"
 #include "nesting-engine/ConstructivePhase.h"
 #include "nesting-engine/NestEngine.h"
 #include "nesting-engine/NfpGenerator.h"
@@ -71,9 +72,14 @@ void RunSearchThreads(NestEngine& engine, size_t slotCount, const std::atomic<ui
     }
     std::vector<std::thread> threads;
     threads.reserve(slotCount);
+    // The threads that started are joined whatever stops the others from starting.
     try {
-        for (size_t i = 0; i < slotCount; ++i)
+        for (size_t i = 0; i < slotCount; ++i) {
+            CheckAllocationFault(AllocationSite::Driver);
             threads.emplace_back(SearchThread, std::cref(threadSlots[i]), std::cref(stopFlag));
+        }
+    } catch (const std::bad_alloc&) {
+        engine.runFailed.exchange(1);  // the started ones end at their next check
     } catch (const std::system_error&) {
         // The threads that started still run their search.
     }
@@ -110,11 +116,12 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
     auto generator = std::make_unique<NfpGenerator>(engine.NfpShapes(), processors);
     if (!generator->Generate(&stopFlag)) {
         // Stopped or out of memory before every pair was done: no phase can run on that store.
-        if (stopFlag.load() == 0)
+        if (generator->OutOfMemory() || stopFlag.load() == 0)
             engine.runFailed.exchange(1);
         std::cout << "preprocess ended early " << elapsed() << std::endl;
         return;
     }
+    CheckAllocationFault(AllocationSite::Driver);
     std::vector<std::unique_ptr<PartInstance>> compaction;
     for (const PartInstance* instance : engine.instances)
         compaction.push_back(

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -126,9 +127,13 @@ bool SearchWorker::Stopped() const {
 }
 
 SearchWorker::~SearchWorker() {
-    std::ostringstream line;
-    line << " thread " << threadIndex << " Total runs " << runCount;
-    WriteLine(line.str());
+    try {
+        std::ostringstream line;
+        line << " thread " << threadIndex << " Total runs " << runCount;
+        WriteLine(line.str());
+    } catch (const std::exception&) {
+        // Out of memory: the line is left out rather than the process ended.
+    }
 }
 
 void SearchWorker::Run(double budget) {

@@ -2,6 +2,8 @@
 // drive them until nothing overlaps.
 #include "nesting-engine/SearchWorker.h"
 
+#include "nesting-engine/AllocationFaults.h"
+
 #include <algorithm>
 
 namespace {
@@ -409,6 +411,7 @@ bool SearchWorker::SolveAtLength(int64_t length, double budget) {
     if (budget < kMinimumBudget)
         return false;
     ++runCount;
+    CheckAllocationFault(AllocationSite::Search);
     if (!FitStrip(length))
         return false;
     for (size_t restart = 0; restart < controller.MultiplierCount(); ++restart) {
@@ -432,6 +435,7 @@ bool SearchWorker::ShrinkAndSolve(bool flag, int64_t length, double budget) {
     if (budget < kMinimumBudget)
         return false;
     ++runCount;
+    CheckAllocationFault(AllocationSite::Search);
     while (!FitStrip(length)) {
         // Above the bound only a part that fits no orientation fails, and a longer strip
         // does not help it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <optional>
 
@@ -136,6 +137,8 @@ PointList GrownRing(const PointList& ring, int64_t units, int holeFlag) {
         ClipperLib::ClipperOffset offsetter(kGrowMiterLimit, nxe::kOffsetArcTolerance);
         offsetter.AddPath(nxe::ToPath(ring), ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
         offsetter.Execute(result, holeFlag != 0 ? -double(units) : double(units));
+    } catch (const std::bad_alloc&) {
+        throw;  // an empty ring would read as a shape that vanished
     } catch (const std::exception&) {
         return {};
     }

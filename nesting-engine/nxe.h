@@ -134,8 +134,16 @@ enum : int {
                                // outline, more than 2000 part types and defects together...
 };
 
+// Results of nx_error: why the last nx_init or run ended early.
+enum : int {
+    NX_ERROR_NONE = 0,           // no failure (also while a run works)
+    NX_ERROR_OUT_OF_MEMORY = 1,  // memory ran out: nx_init answered 9, or the run ended early
+                                 // with its best layout so far (none when it had made none)
+    NX_ERROR_INTERNAL = 2,       // another error ended nx_init (answer 9) or the run early
+};
+
 // The engine's exports, by their plain names. Call order: nx_init, nx_run, nx_query any number
-// of times, nx_stop, nx_closed until true, nx_free.
+// of times, nx_stop, nx_closed until true, nx_error, nx_free.
 #if defined(NXE_BUILDING_LIBRARY)
 #define NXE_EXPORT extern "C" __attribute__((visibility("default")))
 #else
@@ -151,8 +159,12 @@ NXE_EXPORT bool nx_run(double searchTime, double totalTime, unsigned threads);
 NXE_EXPORT bool nx_query(nx_result* result, bool finalize);
 // Ends the run at the next check of each phase: a run stopped while it still makes its no-fit
 // polygons ends without a layout; one stopped later keeps its best layout. A run that cannot
-// get memory ends the same way, with its best layout, and says so on standard output.
+// get memory ends the same way, with its best layout, and says so through nx_error.
 NXE_EXPORT void nx_stop();
 NXE_EXPORT bool nx_closed();
 // Releases the engine and its marker; does nothing while a run is active.
 NXE_EXPORT void nx_free();
+// NX_ERROR_NONE, or why the last nx_init or run failed; read it once nx_closed is true. Cleared
+// by nx_init and by an nx_run that starts a run; kept across nx_free. (For tests the variable
+// NXE_ALLOCATION_FAULT, read by nx_run, makes the run's allocations fail; unset, it does nothing.)
+NXE_EXPORT int nx_error();

@@ -3,9 +3,6 @@
 // The engine writes its progress lines to standard output; they are sent to standard
 // error here so that standard output carries only the result lines.
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +18,7 @@
 #include "bench/nesting/BenchInstance.h"
 #include "bench/nesting/BenchOptions.h"
 #include "bench/nesting/LayoutCheck.h"
+#include "bench/nesting/NxeLibrary.h"
 #include "nesting-engine/nxe.h"
 
 namespace {
@@ -28,40 +26,7 @@ namespace {
 using namespace nestbench;
 using Clock = std::chrono::steady_clock;
 
-struct Engine {
-    int (*init)(nx_strip_with_hole*, int, std::vector<nx_part*>*, double) = nullptr;
-    bool (*run)(double, double, unsigned) = nullptr;
-    bool (*query)(nx_result*, bool) = nullptr;
-    void (*stop)() = nullptr;
-    bool (*closed)() = nullptr;
-    void (*free)() = nullptr;
-};
-
-std::optional<Engine> LoadEngine(const std::string& path, std::string& error) {
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        error = dlerror();
-        return std::nullopt;
-    }
-    Engine engine;
-    bool found = true;
-    auto bind = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-        if (!function) {
-            error += std::string(error.empty() ? "" : ", ") + "no " + name;
-            found = false;
-        }
-    };
-    bind(engine.init, "nx_init");
-    bind(engine.run, "nx_run");
-    bind(engine.query, "nx_query");
-    bind(engine.stop, "nx_stop");
-    bind(engine.closed, "nx_closed");
-    bind(engine.free, "nx_free");
-    if (!found)
-        return std::nullopt;  // the library stays loaded; the process ends soon
-    return engine;
-}
+using Engine = NxeLibrary;
 
 // The job builder hands the engine parts centred on their bounding box.
 BenchInstance Centred(const BenchInstance& instance) {
@@ -224,14 +189,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     // Results go to the real standard output; the engine's own lines go to standard error.
-    std::fflush(stdout);
-    FILE* results = fdopen(dup(STDOUT_FILENO), "w");
-    dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* results = KeepResultsStream();
     if (!results) {
         std::cerr << "nxe_bench: cannot keep standard output\n";
         return 1;
     }
-    const std::optional<Engine> engine = LoadEngine(engineFile, error);
+    const std::optional<Engine> engine = LoadNxeLibrary(engineFile, error);
     if (!engine) {
         std::cerr << "nxe_bench: cannot load the engine " << engineFile << ": " << error << "\n";
         return 1;
