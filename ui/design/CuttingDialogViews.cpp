@@ -1,0 +1,5 @@
+#include "ui/design/CuttingDialogViews.h"
+
+CuttingDialogViews ProgramCuttingDialogViews() {
+    return CuttingDialogViews{};
+}
