@@ -83,11 +83,9 @@ DesignCutting::DesignCutting(const CProjectData& drawing, CThreadPool* pool)
     : DesignCutting(drawing, pool, ProgramCuttingDialogViews()) {}
 
 DesignCutting::DesignCutting(const CProjectData& drawing, CThreadPool* pool, const CuttingDialogViews& views)
-    : mimaki(CuttingDialogTestSeams().mimakiLibrary),
-      threadPool(pool),
-      drawingRecord(drawing),
-      views(views),
+    : mimaki(CuttingDialogTestSeams().mimakiLibrary), threadPool(pool), drawingRecord(drawing), views(views),
       seams(CuttingDialogTestSeams()) {
+    usbLink.SetTransferBound(seams.usbTransferBound);
     if (views.design != nullptr)
         views.design->SaveProject2String(drawingText, false, false);
     dialectCode = 2;
@@ -327,10 +325,9 @@ void DesignCutting::InitWindow() {
             shownWidth /= 1000.0;
             shownLength /= 1000.0;
         }
-        const std::wstring text = Text(L"MainWndDesignCuttingFilmWidth") +
-                                  Utf8ToUnicode(CuttingTwoDecimals(shownWidth)) + unit.text +
-                                  Text(L"MainWndDesignCuttingFilmLength") +
-                                  Utf8ToUnicode(CuttingTwoDecimals(shownLength)) + unit.text;
+        const std::wstring text =
+            Text(L"MainWndDesignCuttingFilmWidth") + Utf8ToUnicode(CuttingTwoDecimals(shownWidth)) + unit.text +
+            Text(L"MainWndDesignCuttingFilmLength") + Utf8ToUnicode(CuttingTwoDecimals(shownLength)) + unit.text;
         promptLabel->SetText(text.c_str());
     }
     ShowAreaLabel();

@@ -18,6 +18,7 @@
 #include "foundation/WndDPIBase.h"
 #include "service/CutingLog.h"
 #include "service/tasks/CuttingDialog.h"
+#include "service/tasks/TaskFrame.h"
 #include "service/tasks/WaitingSplash.h"
 #include "ui/design/CuttingDialogViews.h"
 
@@ -41,6 +42,8 @@ struct CuttingDialogSeams {
     std::chrono::milliseconds serialBound{60000};
     // The modem lines of the serial port; none: the port's own.
     CSerialChannel::ModemStatusSource modemStatus;
+    // How long one USB transfer may take.
+    std::chrono::milliseconds usbTransferBound{5000};
 };
 CuttingDialogSeams& CuttingDialogTestSeams();
 
