@@ -179,6 +179,7 @@ private:
 
 inline CGLDrawView* hostedPreview = nullptr;
 inline bool previewInitialised = false;
+inline HWND lastPreviewHost = nullptr;
 
 // The preview's host as the program's does it: a child window that the preview view draws on.
 inline HWND CreateTestPreviewHost(HINSTANCE, HWND parent) {
@@ -192,6 +193,7 @@ inline HWND CreateTestPreviewHost(HINSTANCE, HWND parent) {
     (void)registered;
     HWND host =
         CreateWindowExW(0, L"CuttingPreviewTestHost", L"", WS_CHILD, 0, 0, 300, 200, parent, nullptr, nullptr, nullptr);
+    lastPreviewHost = host;
     if (host == nullptr || hostedPreview == nullptr)
         return host;
     if (previewInitialised)

@@ -195,6 +195,42 @@ TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheD
     EXPECT_EQ(result, 1u);
 }
 
+TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
+    FarSide farSide(pty.near());
+    const auto guids = [this] {
+        std::vector<CGLCurveGroup*> groups;
+        preview.GetModel()->GetAllGroup(groups);
+        std::vector<std::string> ids;
+        for (CGLCurveGroup* group : groups)
+            ids.push_back(group->GetGroupGuid());
+        return ids;
+    };
+    std::vector<std::string> before, during;
+    RECT hostBefore{}, hostDuring{};
+    int resizes = 0;
+    driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd* splash) {
+        const HWND window = splash->GetHWND();
+        if (resizes++ == 0) {
+            const HWND host = lastPreviewHost;
+            // A piece the preview holds only now: a reload from the drawing would drop it.
+            CGLCurveGroup marker;
+            marker.AddDomain2Group(DomainOf(Rect(400, -50, 500, 50)));
+            preview.GetModel()->AddCurveGroup(marker, false);
+            before = guids();
+            GetWindowRect(host, &hostBefore);
+            MoveWindow(dialogWindow, 0, 0, 1000, 600, TRUE);
+            during = guids();
+            GetWindowRect(host, &hostDuring);
+        }
+        modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
+    });
+    EXPECT_EQ(Run([&](DesignCutting&) { PressOk(); }), 1u);
+    EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(during, before);  // not reloaded
+    EXPECT_GT(hostDuring.right - hostDuring.left, hostBefore.right - hostBefore.left);
+}
+
 TEST_F(DesignCuttingCutTest, ARefusedRecordingClosesTheDialogAndSendsNothing) {
     FarSide farSide(pty.near());
     const std::size_t before = CutRecords();
