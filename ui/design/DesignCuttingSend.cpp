@@ -87,7 +87,8 @@ void DesignCutting::OnClick(TNotifyUI& msg) {
 }
 
 void DesignCutting::StartTask(TaskFunction task, const std::wstring& waitingText) {
-    if (threadPool == nullptr)
+    // The tasks work on the preview view.
+    if (threadPool == nullptr || views.preview == nullptr)
         return;
     taskRunning = true;
     QueueWindowTask<CuttingDialog>(*threadPool, task, this, 0);
