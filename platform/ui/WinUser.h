@@ -237,6 +237,7 @@ struct MINMAXINFO {
 #define MK_RBUTTON 0x0002
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
+#define MK_MBUTTON 0x0010
 #define WHEEL_DELTA 120
 
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
