@@ -1,6 +1,6 @@
 // What the cutting dialog draws on: the design workspace's view (the drawing to cut), the
 // cutting preview view and the launcher of the preview's host window. The program's are the
-// process-wide views; tests hand in their own.
+// process-wide views and the cutting preview host; tests hand in their own.
 #pragma once
 
 #include "platform/win32/WinDef.h"
