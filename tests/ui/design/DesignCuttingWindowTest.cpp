@@ -2,7 +2,9 @@
 // preview and the segment controls.
 #include "CuttingDialogFixture.h"
 
+#include "app/DrawViews.h"
 #include "platform/ui/UICombo.h"
+#include "ui/design/DrawViewHosts.h"
 #include "ui/design/CuttingUnits.h"
 #include "ui/design/FormatULongLong.h"
 #include "ui/design/IsWindows7.h"
@@ -174,6 +176,31 @@ TEST_F(DesignCuttingWindowTest, SegmentOptionDividesThePreviewAndSpaceRefitsIt) 
         driver.SendKey(0x20);
         driver.Click(L"Cutting_CancelBtn");
     });
+}
+
+TEST_F(DesignCuttingWindowTest, TheProgramsCuttingPreviewHostShowsThePiecesOnTheFilm) {
+    // The design view on its own host, as the main window holds it.
+    GetAppGlobalData().appSettings.SetFilmSize("1520*3000");
+    HWND designHost = CreateDesignViewHost(GetModuleHandleW(nullptr), canvas);
+    ASSERT_NE(designHost, nullptr);
+    CGLCurveGroup holed;
+    holed.AddDomain2Group(DomainOf(Rect(-200, -100, 0, 100), {Rect(-150, -50, -50, 50)}));
+    ASSERT_TRUE(GetDesignView().GetModel()->AddCurveGroup(holed, false));
+    CGLCurveGroup outside;  // beyond the film's end: not shown in the preview
+    outside.AddDomain2Group(DomainOf(Rect(2000, -50, 2100, 50)));
+    ASSERT_TRUE(GetDesignView().GetModel()->AddCurveGroup(outside, false));
+
+    driver.OnModal(L"DesignCuttingWnd", [&](CUITestDriver&, CWindowWnd* window) {
+        driver.PumpUntilIdle();
+        EXPECT_EQ(Pieces(GetCuttingPreviewView()), 1u);
+        EXPECT_EQ(Pieces(GetDesignView()), 2u);
+        const fs::path shot = fs::path(CUITestDriver::ScreenshotFolder()) / "cutting-dialog.png";
+        EXPECT_TRUE(driver.Screenshot(window->GetHWND(), shot.string()));
+        driver.Click(L"Cutting_CancelBtn");
+    });
+    EXPECT_EQ(OpenCuttingDialog(nullptr, CProjectData(), pool.get()), 0u);
+    DestroyWindow(designHost);
+    driver.PumpUntilIdle();
 }
 
 TEST(CuttingDialogHelpers, WindowsSevenIsVersionSixOneOnly) {
