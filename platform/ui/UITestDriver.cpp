@@ -162,6 +162,42 @@ void CUITestDriver::DoubleClickAt(POINT pt) {
     MouseUp(pt);
 }
 
+LPARAM CUITestDriver::ScreenPoint(POINT pt) const {
+    ClientToScreen(m_hwnd, &pt);
+    return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+}
+
+LRESULT CUITestDriver::HitTest(POINT pt) const {
+    return ::SendMessageW(m_hwnd, WM_NCHITTEST, 0, ScreenPoint(pt));
+}
+
+void CUITestDriver::DragCaption(POINT from, POINT to) {
+    if (HitTest(from) != HTCAPTION) {
+        MouseMove(from);
+        MouseDown(from);
+        MouseMove(to);
+        MouseUp(to);
+        return;
+    }
+    const LPARAM start = ScreenPoint(from);
+    const LPARAM end = ScreenPoint(to);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONDOWN, HTCAPTION, start);
+    ::SendMessageW(m_hwnd, WM_NCMOUSEMOVE, HTCAPTION, end);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONUP, HTCAPTION, end);
+}
+
+void CUITestDriver::DoubleClickCaption(POINT pt) {
+    if (HitTest(pt) != HTCAPTION) {
+        DoubleClickAt(pt);
+        return;
+    }
+    const LPARAM at = ScreenPoint(pt);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONUP, HTCAPTION, at);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, at);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONUP, HTCAPTION, at);
+}
+
 void CUITestDriver::DoubleClick(LPCTSTR name) {
     DoubleClickAt(CenterOf(name));
 }

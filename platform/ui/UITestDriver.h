@@ -64,6 +64,11 @@ public:
     void MouseMove(POINT pt);
     void MouseDown(POINT pt);
     void MouseUp(POINT pt);
+    // The caption band, at points in client coordinates: where the window's WM_NCHITTEST answers
+    // HTCAPTION, a press, a move to `to` and a release on the caption (which moves the window),
+    // and a double click on it (WM_NCLBUTTONDBLCLK); elsewhere the plain client mouse messages.
+    void DragCaption(POINT from, POINT to);
+    void DoubleClickCaption(POINT pt);
     // Wheel notches at a point: positive turns up, negative down; one message per notch.
     void Wheel(POINT pt, int notches);
     void Wheel(LPCTSTR name, int notches);
@@ -139,6 +144,9 @@ private:
     // To the capturing window, else the window under the point, in its client coordinates; a
     // double click to a class without CS_DBLCLKS arrives as a second button press.
     void SendMouse(UINT message, POINT pt, WPARAM keys);
+    // The screen point of a client point, as an lParam, and the window's hit test there.
+    LPARAM ScreenPoint(POINT pt) const;
+    LRESULT HitTest(POINT pt) const;
     HWND KeyTarget() const;
 
     HWND m_hwnd = nullptr;
