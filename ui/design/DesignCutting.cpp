@@ -1,5 +1,6 @@
 #include "ui/design/DesignCutting.h"
 
+#include "app/ListRowHelpers.h"
 #include "cutting/transport/CPortEnumerator.h"
 #include "cutting/transport/GunnerUsb.h"
 #include "cutting/transport/SummaUsb.h"
@@ -16,7 +17,6 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
 #include "service/tasks/WindowStep.h"
-#include "ui/design/CuttingUnits.h"
 #include "ui/design/FormatULongLong.h"
 #include "ui/design/IsWindows7.h"
 #include "view/CGLDrawView.h"
@@ -25,6 +25,20 @@
 #include <stdexcept>
 
 namespace {
+
+// The design view's display unit; a scale of 0 (no frame yet) counts as 1.
+struct LengthUnitText {
+    double scale = 1.0;
+    CDuiString text;
+    bool imperial = false;
+};
+LengthUnitText DesignLengthUnit() {
+    LengthUnitText unit;
+    GetLengthUnitText(unit.scale, unit.text, unit.imperial);
+    if (unit.scale <= 0.0)
+        unit.scale = 1.0;
+    return unit;
+}
 
 constexpr int kComboItemHeight = 23;
 constexpr WPARAM kSpaceKey = 0x20;
@@ -272,10 +286,10 @@ void DesignCutting::InitWindow() {
     if (machineCombo != nullptr) {
         machineCombo->RemoveAll();
         if (devices.empty()) {
-            AddCuttingComboItem(machineCombo, Text(L"MainWndDesignCuttingNoPrint"), kComboItemHeight);
+            AddComboItem(machineCombo, Text(L"MainWndDesignCuttingNoPrint").c_str(), kComboItemHeight);
         } else {
             for (const std::wstring& shown : shownNames)
-                AddCuttingComboItem(machineCombo, shown, kComboItemHeight);
+                AddComboItem(machineCombo, shown.c_str(), kComboItemHeight);
         }
         int chosen = 0;
         const std::string& printer = Settings().GetPrinter();
@@ -296,7 +310,7 @@ void DesignCutting::InitWindow() {
         stopCombo->RemoveAll();
         for (const wchar_t* key : {L"MainWndDesignGoToCenter", L"MainWndDesignGoToEnd", L"MainWndDesignGoToOffset",
                                    L"MainWndDesignGoToOffset1"})
-            AddCuttingComboItem(stopCombo, Text(key), kComboItemHeight);
+            AddComboItem(stopCombo, Text(key).c_str(), kComboItemHeight);
         int chosen = 2;
         const std::string& stop = Settings().GetStopPos();
         if (!stop.empty()) {
@@ -311,11 +325,11 @@ void DesignCutting::InitWindow() {
     }
     if (segmentEdit != nullptr) {
         const float segment = Settings().GetSegmentValue();
-        segmentEdit->SetText(Utf8ToUnicode(segment > 0 ? CuttingTwoDecimals(segment) : "500.00").c_str());
+        segmentEdit->SetText(Utf8ToUnicode(segment > 0 ? FormatTwoDecimals(segment) : "500.00").c_str());
     }
 
     // Prompt label: the size of the data to cut.
-    const LengthUnit unit = DesignLengthUnit(views.design);
+    const LengthUnitText unit = DesignLengthUnit();
     if (promptLabel != nullptr && views.design != nullptr) {
         float width = 0.0f, length = 0.0f;
         views.design->GetCuttingDataSize(width, length);
@@ -325,9 +339,10 @@ void DesignCutting::InitWindow() {
             shownWidth /= 1000.0;
             shownLength /= 1000.0;
         }
-        const std::wstring text =
-            Text(L"MainWndDesignCuttingFilmWidth") + Utf8ToUnicode(CuttingTwoDecimals(shownWidth)) + unit.text +
-            Text(L"MainWndDesignCuttingFilmLength") + Utf8ToUnicode(CuttingTwoDecimals(shownLength)) + unit.text;
+        const std::wstring text = Text(L"MainWndDesignCuttingFilmWidth") +
+                                  Utf8ToUnicode(FormatTwoDecimals(shownWidth)) + unit.text.GetData() +
+                                  Text(L"MainWndDesignCuttingFilmLength") +
+                                  Utf8ToUnicode(FormatTwoDecimals(shownLength)) + unit.text.GetData();
         promptLabel->SetText(text.c_str());
     }
     ShowAreaLabel();
@@ -344,8 +359,10 @@ void DesignCutting::InitWindow() {
 }
 
 void DesignCutting::ShowAreaLabel() {
-    const AreaUnit unit = DesignAreaUnit(views.design);
-    SetControlText(m_pm, L"Cutting_NeedRedArea", Utf8ToUnicode(CuttingTwoDecimals(area * unit.factor)) + unit.text);
+    double factor = 1.0;
+    CDuiString unitText;
+    GetAreaUnitText(factor, unitText);
+    SetControlText(m_pm, L"Cutting_NeedRedArea", Utf8ToUnicode(FormatTwoDecimals(area * factor)) + unitText.GetData());
 }
 
 LRESULT DesignCutting::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
@@ -374,7 +391,7 @@ LRESULT DesignCutting::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
         preview.BuildOuterline(true, Settings().GetFilmLineValue());
     double segment = 0.0;
     if (SelectedSegmentNumber(segment))
-        preview.SetSegPtByDet(segment / DesignLengthUnit(views.design).scale);
+        preview.SetSegPtByDet(segment / DesignLengthUnit().scale);
     preview.RemoveOutCarFilmGroup(false);
     return 0;
 }
@@ -425,7 +442,7 @@ void DesignCutting::OnSegmentKillFocus(TNotifyUI& msg) {
     if (msg.pSender == nullptr || msg.pSender != segmentEdit || !SelectedSegmentNumber(value) ||
         views.preview == nullptr)
         return;
-    views.preview->SetSegPtByDet(value / DesignLengthUnit(views.design).scale);
+    views.preview->SetSegPtByDet(value / DesignLengthUnit().scale);
 }
 
 void DesignCutting::OnStartIdKillFocus(TNotifyUI& msg) {
@@ -464,7 +481,7 @@ void DesignCutting::OnSelectChanged(TNotifyUI& msg) {
         double value = 0.0;
         if (!EditNumber(segmentEdit, value) || views.preview == nullptr)
             return;
-        const int dividers = views.preview->SetSegPtByDet(value / DesignLengthUnit(views.design).scale);
+        const int dividers = views.preview->SetSegPtByDet(value / DesignLengthUnit().scale);
         lastSegment = dividers;
         firstSegment = 0;
         views.preview->SetStartEndSeg(0, dividers);

@@ -2,6 +2,7 @@
 // dialog, the recording of the cut and the sending over each kind of link.
 #include "ui/design/DesignCutting.h"
 
+#include "app/ListRowHelpers.h"
 #include "cutting/transport/GunnerUsb.h"
 #include "cutting/transport/PlotBlocks.h"
 #include "cutting/transport/SummaUsb.h"
@@ -19,7 +20,6 @@
 #include "service/tasks/TaskMessage.h"
 #include "thumbnail/DrawingThumbnails.h"
 #include "ui/design/CurrentDrawingName.h"
-#include "ui/design/CuttingUnits.h"
 #include "view/CGLDrawView.h"
 
 #include <algorithm>
@@ -27,6 +27,20 @@
 #include <thread>
 
 namespace {
+
+// The design view's display unit; a scale of 0 (no frame yet) counts as 1.
+struct LengthUnitText {
+    double scale = 1.0;
+    CDuiString text;
+    bool imperial = false;
+};
+LengthUnitText DesignLengthUnit() {
+    LengthUnitText unit;
+    GetLengthUnitText(unit.scale, unit.text, unit.imperial);
+    if (unit.scale <= 0.0)
+        unit.scale = 1.0;
+    return unit;
+}
 
 using namespace std::chrono_literals;
 
@@ -130,7 +144,7 @@ bool DesignCutting::CheckCuttingParams() {
             return false;
         }
         // The plotter text takes millimetres, as the preview does.
-        segmentLength = value / DesignLengthUnit(views.design).scale;
+        segmentLength = value / DesignLengthUnit().scale;
     }
 
     scaleX = 1.0;

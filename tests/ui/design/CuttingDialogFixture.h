@@ -1,9 +1,10 @@
-// The cutting dialog opened as the design workspace opens it, over a design view with pieces on
+// The cutting dialog opened as the design workspace opens it, over the design view with pieces on
 // the film (one with a hole), with the test service, a sysfs port fixture whose port leads to a
 // pseudo-terminal, a fake USB stack and the stand-in Mimaki library; driven only through the
 // test driver.
 #pragma once
 
+#include "app/DrawViews.h"
 #include "cutting/PltDialectGenerators.h"
 #include "cutting/PltTextEntry.h"
 #include "cutting/transport/CPortEnumerator.h"
@@ -27,6 +28,7 @@
 #include "tests/support/TestFolder.h"
 #include "ui/design/CurrentDrawingName.h"
 #include "ui/design/DesignCutting.h"
+#include "ui/design/DrawViewHosts.h"
 #include "ui/design/OpenCuttingDialog.h"
 #include "view/CGLDrawView.h"
 
@@ -237,7 +239,11 @@ protected:
         canvas = CreateWindowExW(0, L"CuttingDialogTestCanvas", L"", WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
                                  nullptr, nullptr);
         ASSERT_NE(canvas, nullptr);
-        ASSERT_EQ(design.InitOpenGL(canvas, false, true, true, false), 1);
+        // The program's design view on its own host, as the main window holds it.
+        GetAppGlobalData().appSettings.SetFilmSize("1520*3000");
+        designHost = CreateDesignViewHost(GetModuleHandleW(nullptr), canvas);
+        ASSERT_NE(designHost, nullptr);
+        design.ClearScreen();
         design.SetUnit(0);
         design.SetCarFilmSize(1520, 3000);
         hostedPreview = &preview;
@@ -253,8 +259,10 @@ protected:
         if (previewInitialised)
             preview.DestroyOpenGL();
         hostedPreview = nullptr;
-        design.DestroyOpenGL();
+        design.ClearScreen();
+        DestroyWindow(designHost);
         DestroyWindow(canvas);
+        driver.PumpUntilIdle();
         SetUsbBackend(nullptr);
         CPortEnumerator::SetSearchPlaces({});
         CuttingDialogTestSeams() = CuttingDialogSeams{};
@@ -372,8 +380,9 @@ protected:
     std::atomic<bool> ctsOn{true};
     std::atomic<int> ctsPolls{0};
     HWND canvas = nullptr;
+    HWND designHost = nullptr;
     HWND dialogWindow = nullptr;
-    CGLDrawView design;
+    CGLDrawView& design = GetDesignView();
     CGLDrawView preview;
     std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(1, 2);
 };

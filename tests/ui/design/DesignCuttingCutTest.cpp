@@ -2,10 +2,10 @@
 // and the sending over the serial port, USB and the Mimaki library.
 #include "CuttingDialogFixture.h"
 
+#include "app/ListRowHelpers.h"
 #include "cutting/transport/PlotBlocks.h"
 #include "platform/ui/UICombo.h"
 #include "platform/win32/MessageBox.h"
-#include "ui/design/CuttingUnits.h"
 
 #include <termios.h>
 
@@ -67,7 +67,7 @@ TEST_F(DesignCuttingCutTest, ChecksBeforeAnythingIsQueued) {
         EXPECT_EQ(GetAppGlobalData().appSettings.GetPrinter(), "ttyUSB0");
 
         // An item that matches no device.
-        AddCuttingComboItem(driver.FindAs<CComboUI>(L"CuttingMachineCombo"), L"COM9", 23);
+        AddComboItem(driver.FindAs<CComboUI>(L"CuttingMachineCombo"), L"COM9", 23);
         driver.SelectComboItem(L"CuttingMachineCombo", 1);
         PressOk();
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignNoMechine"));

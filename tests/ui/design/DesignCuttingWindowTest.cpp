@@ -3,9 +3,9 @@
 #include "CuttingDialogFixture.h"
 
 #include "app/DrawViews.h"
+#include "app/ListRowHelpers.h"
 #include "platform/ui/UICombo.h"
 #include "ui/design/DrawViewHosts.h"
-#include "ui/design/CuttingUnits.h"
 #include "ui/design/FormatULongLong.h"
 #include "ui/design/IsWindows7.h"
 
@@ -76,7 +76,7 @@ TEST_F(DesignCuttingWindowTest, ControlsStartFromTheSettingsAndTheDrawing) {
         EXPECT_NEAR(dialog.GetArea(), 0.46 * 0.2, 0.011);
         const std::wstring area = GetLanguageText(L"MainWndDesignSquareMeter");
         EXPECT_EQ(std::wstring(driver.Text(L"Cutting_NeedRedArea").GetData()),
-                  Utf8ToUnicode(CuttingTwoDecimals(dialog.GetArea())) + area);
+                  Utf8ToUnicode(FormatTwoDecimals(dialog.GetArea())) + area);
         const std::wstring prompt = driver.Text(L"CuttingPromptLab").GetData();
         EXPECT_EQ(prompt.find(GetLanguageText(L"MainWndDesignCuttingFilmWidth")), 0u);
         // The design view keeps its drawing and history; the preview shows the pieces.
@@ -179,10 +179,6 @@ TEST_F(DesignCuttingWindowTest, SegmentOptionDividesThePreviewAndSpaceRefitsIt) 
 }
 
 TEST_F(DesignCuttingWindowTest, TheProgramsCuttingPreviewHostShowsThePiecesOnTheFilm) {
-    // The design view on its own host, as the main window holds it.
-    GetAppGlobalData().appSettings.SetFilmSize("1520*3000");
-    HWND designHost = CreateDesignViewHost(GetModuleHandleW(nullptr), canvas);
-    ASSERT_NE(designHost, nullptr);
     CGLCurveGroup holed;
     holed.AddDomain2Group(DomainOf(Rect(-200, -100, 0, 100), {Rect(-150, -50, -50, 50)}));
     ASSERT_TRUE(GetDesignView().GetModel()->AddCurveGroup(holed, false));
@@ -199,8 +195,6 @@ TEST_F(DesignCuttingWindowTest, TheProgramsCuttingPreviewHostShowsThePiecesOnThe
         driver.Click(L"Cutting_CancelBtn");
     });
     EXPECT_EQ(OpenCuttingDialog(nullptr, CProjectData(), pool.get()), 0u);
-    DestroyWindow(designHost);
-    driver.PumpUntilIdle();
 }
 
 TEST(CuttingDialogHelpers, WindowsSevenIsVersionSixOneOnly) {
@@ -222,15 +216,9 @@ TEST(CuttingDialogHelpers, WindowsSevenIsVersionSixOneOnly) {
     EXPECT_FALSE(IsWindows7());
 }
 
-TEST(CuttingDialogHelpers, NumbersAndUnits) {
+TEST(CuttingDialogHelpers, FormatULongLongWritesEveryDigit) {
     EXPECT_EQ(FormatULongLong(0), L"0");
     EXPECT_EQ(FormatULongLong(18446744073709551615ULL), L"18446744073709551615");
-    EXPECT_EQ(CuttingTwoDecimals(2.005), "2.00");
-    EXPECT_EQ(CuttingTwoDecimals(-0.001), "-0.00");
-    EXPECT_FALSE(AddCuttingComboItem(nullptr, L"x", 23));
-    const LengthUnit none = DesignLengthUnit(nullptr);
-    EXPECT_EQ(none.scale, 1.0);
-    EXPECT_FALSE(none.imperial);
 }
 
 }  // namespace
