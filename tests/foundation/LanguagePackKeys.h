@@ -432,8 +432,6 @@ const char* const kMessageTipsKeys[] = {
     "MainWndDesignCuttingInputStartId",
     "MainWndDesignCuttingInputEndId",
     "MainWndDesignCuttingUseArea",
-    "MainWndDesignSquareMeter",
-    "MainWndDesignSquareFT",
     "MainWndDesignCuttingNoPrint",
     "MainWndDesignCuttingNoPrint0",
     "MainWndDesignCuttingFilmWidth",

@@ -234,11 +234,24 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
 TEST_F(DesignCuttingCutTest, ARefusedRecordingClosesTheDialogAndSendsNothing) {
     FarSide farSide(pty.near());
     const std::size_t before = CutRecords();
-    service.FailNext("/api/kolt/cut/add", AnswerFault::ServerError);
-    const UINT result = Run([&](DesignCutting&) { PressOk(); });
-    EXPECT_EQ(result, 1u);
-    EXPECT_EQ(LastMessage(), Utf8ToUnicode(WebTestService::kServerErrorMessage));
-    EXPECT_EQ(LastTitle(), GetLanguageText(L"MainWndDesignErrorTips"));
+    // The service's own text; a refusal without one still tells the user.
+    const std::pair<std::string, std::wstring> refusals[] = {
+        {"", Utf8ToUnicode(WebTestService::kServerErrorMessage)},
+        {R"({"code":500,"msg":""})", GetLanguageText(L"MainWndDesignCuttingSaveFailed")},
+    };
+    for (const auto& [answer, shown] : refusals) {
+        SCOPED_TRACE(answer);
+        if (answer.empty())
+            service.FailNext("/api/kolt/cut/add", AnswerFault::ServerError);
+        else
+            service.AnswerNext("/api/kolt/cut/add", 200, "application/json", answer);
+        const std::size_t boxes = driver.MessageBoxes().size();
+        const UINT result = Run([&](DesignCutting&) { PressOk(); });
+        EXPECT_EQ(result, 1u);
+        EXPECT_EQ(driver.MessageBoxes().size(), boxes + 1);
+        EXPECT_EQ(LastMessage(), shown);
+        EXPECT_EQ(LastTitle(), GetLanguageText(L"MainWndDesignErrorTips"));
+    }
     EXPECT_EQ(CutRecords(), before);
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(farSide.Received(), "");
