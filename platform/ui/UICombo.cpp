@@ -209,9 +209,19 @@ void CComboUI::DoPaint(HDC hDC, const RECT& rcPaint) {
         log->current = outer;
 }
 
+SIZE CComboUI::GetDropBoxSize() const {
+    return m_szDropBox;
+}
+
+void CComboUI::SetDropBoxSize(SIZE szDropBox) {
+    m_szDropBox = szDropBox;
+}
+
 void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
-    if (name == L"textpadding")
+    if (name == L"dropboxsize") {
+        m_szDropBox = UIAttr::ParseSize(pstrValue);
+    } else if (name == L"textpadding")
         m_rcTextPadding = UIAttr::ParseRect(pstrValue);
     else if (name == L"textcolor")
         m_dwTextColor = UIAttr::ParseColor(pstrValue);

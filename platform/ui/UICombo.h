@@ -28,6 +28,9 @@ public:
     bool Activate() override;
     bool IsDropped() const;
     void CloseDrop();
+    // The size of the drop list when open ("dropboxsize"); 0 by 150 until set.
+    SIZE GetDropBoxSize() const;
+    void SetDropBoxSize(SIZE szDropBox);
 
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void DoEvent(TEventUI& event) override;
@@ -45,4 +48,5 @@ private:
     TListInfoUI m_ListInfo;
     RECT m_rcTextPadding;
     DWORD m_dwTextColor = 0;
+    SIZE m_szDropBox{0, 150};
 };

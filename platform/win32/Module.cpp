@@ -11,6 +11,7 @@
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/SystemVersionQuery.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ struct ProgramModule {};
 ProgramModule programModule;
 HMODULE ProgramHandle() {
     return reinterpret_cast<HMODULE>(&programModule);
+}
+
+// The system library "ntdll.dll": no file, a few functions of this layer.
+struct SystemModule {};
+SystemModule systemModule;
+HMODULE SystemHandle() {
+    return reinterpret_cast<HMODULE>(&systemModule);
+}
+FARPROC SystemExport(const std::string& name) {
+    if (name == "RtlGetVersion" && ardenix::SystemVersionQueryExported())
+        return reinterpret_cast<FARPROC>(&RtlGetVersion);
+    return nullptr;
 }
 
 std::string ProgramPath() {
@@ -113,6 +126,8 @@ HMODULE HandleByName(const std::string& utf8Name) {
     const std::string wanted = FoldAscii(utf8Name);
     if (wanted == programName || wanted == programName + ".exe")
         return ProgramHandle();
+    if (wanted == "ntdll.dll" || wanted == "ntdll")
+        return SystemHandle();
     std::lock_guard lock(librariesMutex);
     for (const auto& [path, library] : libraries) {
         if (FoldAscii(library->fileName) == wanted)
@@ -201,6 +216,12 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     if (name == nullptr || (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
+    }
+    if (module == SystemHandle()) {
+        FARPROC found = SystemExport(name);
+        if (found == nullptr)
+            SetLastError(ERROR_PROC_NOT_FOUND);
+        return found;
     }
     void* library = nullptr;
     if (module == nullptr || module == ProgramHandle()) {

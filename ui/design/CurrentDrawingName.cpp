@@ -1,0 +1,6 @@
+#include "ui/design/CurrentDrawingName.h"
+
+std::wstring& CurrentDrawingName() {
+    static std::wstring name;
+    return name;
+}

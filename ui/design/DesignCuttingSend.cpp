@@ -1,0 +1,387 @@
+// The cutting dialog from OK to the end of the cut: the checks, the two tasks' side of the
+// dialog, the recording of the cut and the sending over each kind of link.
+#include "ui/design/DesignCutting.h"
+
+#include "app/ListRowHelpers.h"
+#include "cutting/transport/GunnerUsb.h"
+#include "cutting/transport/PlotBlocks.h"
+#include "cutting/transport/SummaUsb.h"
+#include "foundation/LanguagePack.h"
+#include "foundation/NumberChecks.h"
+#include "foundation/TextConvert.h"
+#include "platform/ui/UICombo.h"
+#include "platform/ui/UIEdit.h"
+#include "platform/ui/UIOption.h"
+#include "platform/win32/MessageBox.h"
+#include "service/CuttingRequests.h"
+#include "service/cache/AppGlobalData.h"
+#include "service/tasks/CuttingTasks.h"
+#include "service/tasks/TaskFrame.h"
+#include "service/tasks/TaskMessage.h"
+#include "thumbnail/DrawingThumbnails.h"
+#include "ui/design/CurrentDrawingName.h"
+#include "view/CGLDrawView.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The design view's display unit; a scale of 0 (no frame yet) counts as 1.
+struct LengthUnitText {
+    double scale = 1.0;
+    CDuiString text;
+    bool imperial = false;
+};
+LengthUnitText DesignLengthUnit() {
+    LengthUnitText unit;
+    GetLengthUnitText(unit.scale, unit.text, unit.imperial);
+    if (unit.scale <= 0.0)
+        unit.scale = 1.0;
+    return unit;
+}
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kSerialBlockBytes = 40;
+constexpr std::size_t kSmallUsbBlockBytes = 128;
+constexpr auto kSmallUsbBlockPause = 100ms;
+constexpr auto kMimakiBlockPause = 50ms;
+constexpr double kMinimumSegment = 100.0;
+constexpr double kOffsetLimit = 2.0;
+constexpr int kUnscaledSteps = 1016;
+
+std::wstring Text(const wchar_t* key) {
+    return GetLanguageText(key);
+}
+
+AppSettings& Settings() {
+    return GetAppGlobalData().appSettings;
+}
+
+void Show(HWND owner, const std::wstring& text, const wchar_t* titleKey) {
+    MessageBoxW(owner, text.c_str(), Text(titleKey).c_str(), MB_OK);
+}
+
+}  // namespace
+
+// ---- OK, Cancel and close ----
+
+void DesignCutting::OnClick(TNotifyUI& msg) {
+    if (msg.pSender == nullptr)
+        return;
+    const CDuiString name = msg.pSender->GetName();
+    if (name == L"CuttingCloseBtn") {
+        Close(16);
+        return;
+    }
+    if (name == L"Cutting_CancelBtn") {
+        Close(0);
+        return;
+    }
+    if (name != L"Cutting_OkBtn" || taskRunning)
+        return;
+    if (views.preview != nullptr && views.preview->hasFilmLineGroupIntersection()) {
+        Show(m_hWnd, Text(L"MainWndDesignCuttingError1"), L"MainWndDesignPromptTips");
+        return;
+    }
+    const std::string segment = segmentEdit != nullptr ? UnicodeToUtf8(segmentEdit->GetText().GetData()) : "";
+    if (segment.empty() || !IsNumber(segment)) {
+        Show(m_hWnd, Text(L"MainWndDesignCuttingError2"), L"MainWndDesignErrorTips");
+        return;
+    }
+    if (!CheckCuttingParams())
+        return;
+    if (views.design != nullptr && views.design->HasOuterline() &&
+        MessageBoxW(m_hWnd, Text(L"MainWndDesignCuttingTips1").c_str(), Text(L"MainWndDesignErrorTips").c_str(),
+                    MB_YESNO) == IDNO)
+        return;
+    StartTask(TaskCuttingPrepare, Text(L"MainWndDesignCuttingTips2"));
+}
+
+void DesignCutting::StartTask(TaskFunction task, const std::wstring& waitingText) {
+    // The tasks work on the preview view.
+    if (threadPool == nullptr || views.preview == nullptr)
+        return;
+    taskRunning = true;
+    QueueWindowTask<CuttingDialog>(*threadPool, task, this, 0);
+    ShowWaitingSplash(m_hWnd, &waitingWindow, waitingText);
+}
+
+int DesignCutting::ChosenDeviceIndex() {
+    if (machineCombo == nullptr)
+        return -1;
+    const int selected = machineCombo->GetCurSel();
+    if (selected < 0 || selected >= static_cast<int>(devices.size()) ||
+        shownNames[selected] != machineCombo->GetText().GetData())
+        return -1;
+    return selected;
+}
+
+bool DesignCutting::CheckCuttingParams() {
+    const std::wstring machine = machineCombo != nullptr ? machineCombo->GetText().GetData() : L"";
+    if (machine.empty())
+        return false;
+    if (machine == Text(L"MainWndDesignCuttingNoPrint") || machine == L"NoPrint") {
+        Show(m_hWnd, machine, L"MainWndDesignPromptTips");
+        return false;
+    }
+    // Checks and sending go by the chosen entry's own name; the shown text may carry an index.
+    const int chosen = ChosenDeviceIndex();
+    chosenName = chosen >= 0 ? devices[chosen].name : machine;
+    if (chosen >= 0)
+        dialectCode = DialectCodeForMachineType(devices[chosen].machineType, dialectCode);
+    else
+        SetDialectByDevice(machine);
+
+    segmentLength = -1.0;
+    if (segmentOption != nullptr && segmentOption->IsSelected()) {
+        const std::string typed = segmentEdit != nullptr ? UnicodeToUtf8(segmentEdit->GetText().GetData()) : "";
+        const double value = typed.empty() || !IsNumber(typed) ? 0.0 : std::strtod(typed.c_str(), nullptr);
+        if (typed.empty() || !IsNumber(typed) || value < kMinimumSegment) {
+            Show(m_hWnd, Text(L"MainWndDesignResetParm"), L"MainWndDesignPromptTips");
+            return false;
+        }
+        // The plotter text takes millimetres, as the preview does.
+        segmentLength = value / DesignLengthUnit().scale;
+    }
+
+    scaleX = 1.0;
+    scaleY = 1.0;
+    if (chosenName == L"力宇") {
+        int x = 0, y = 0;
+        Settings().GetXYValue(x, y);
+        if (x != kUnscaledSteps || y != kUnscaledSteps) {
+            scaleX = x / static_cast<double>(kUnscaledSteps);
+            scaleY = y / static_cast<double>(kUnscaledSteps);
+        }
+    }
+    if (Settings().GetOffsetEnd() >= 0)
+        endOffset = std::min(Settings().GetOffsetEnd() * 0.1, kOffsetLimit);
+    if (Settings().GetOffsetStart() >= 0)
+        startOffset = std::min(Settings().GetOffsetStart() * 0.1, kOffsetLimit);
+
+    portIndex = kSerialPortIndex;
+    deviceId.clear();
+    devicePath.clear();
+    if (chosen >= 0) {
+        const CuttingDevice& device = devices[chosen];
+        if (!device.portFlag) {
+            portIndex = device.portIndex;
+        } else if (device.portIndex == kUsbSerialAdapterPortIndex || device.portIndex == kSerialPortIndex) {
+            deviceId = device.name;
+            devicePath = devicePaths[chosen];
+            portIndex = device.portIndex;
+        }
+    }
+
+    const bool adapterPort = portIndex == kUsbSerialAdapterPortIndex && !deviceId.empty();
+    Settings().SetPrinter(UnicodeToAnsi(adapterPort ? deviceId : machine));
+    if (stopCombo != nullptr)
+        Settings().SetStopPos(UnicodeToAnsi(stopCombo->GetText().GetData()));
+    if (segmentEdit != nullptr) {
+        const std::string typed = UnicodeToUtf8(segmentEdit->GetText().GetData());
+        if (!typed.empty() && IsNumber(typed))
+            Settings().SetSegmentValue(static_cast<float>(std::abs(std::strtod(typed.c_str(), nullptr))));
+    }
+    if ((portIndex == kUsbSerialAdapterPortIndex || portIndex == kSerialPortIndex) && deviceId.empty()) {
+        Show(m_hWnd, Text(L"MainWndDesignNoMechine"), L"MainWndDesignPromptTips");
+        return false;
+    }
+    return true;
+}
+
+void DesignCutting::SetDialectByDevice(const std::wstring& name) {
+    if (name.empty())
+        return;
+    int machineType = 0;
+    for (const CuttingDevice& device : devices) {
+        if ((device.portFlag && device.portText == name) || device.name == name) {
+            machineType = device.machineType;
+            break;
+        }
+    }
+    dialectCode = DialectCodeForMachineType(machineType, dialectCode);
+}
+
+// ---- the tasks' side ----
+
+void DesignCutting::SetOperationMsg(const std::wstring& text) {
+    operationMessage = text;
+}
+
+HWND DesignCutting::GetTaskMessageWindow() const {
+    return m_hWnd;
+}
+
+void DesignCutting::SetTaskText(const std::wstring& text) {
+    SetOperationMsg(text);
+}
+
+std::string& DesignCutting::PlotText() {
+    return plotText;
+}
+
+CutingLog& DesignCutting::CuttingRecord() {
+    return cutRecord;
+}
+
+const CProjectData& DesignCutting::DrawingRecord() const {
+    return drawingRecord;
+}
+
+CuttingParameters DesignCutting::GetCuttingParameters() const {
+    return CuttingParameters{segmentLength, endOffset, startOffset, dialectCode, scaleX, scaleY};
+}
+
+CGLDrawView& DesignCutting::GetCuttingView() {
+    return *views.preview;
+}
+
+std::wstring DesignCutting::GetMachineText() {
+    return machineCombo != nullptr ? std::wstring(machineCombo->GetText().GetData()) : std::wstring();
+}
+
+int DesignCutting::GetStopPosition() {
+    return stopCombo != nullptr ? stopCombo->GetCurSel() : -1;
+}
+
+int DesignCutting::FillCutingLog(const CProjectData&, const std::wstring& machine, CutingLog& record) {
+    double measured = 0.0;
+    std::string picture;
+    if (views.preview != nullptr)
+        thumbnail::RenderThumbnailInCutView(*views.preview, std::string(), measured, picture, false);
+    if (CurrentDrawingName().empty())
+        CurrentDrawingName() = Text(L"MainWndDesignCustomPrinting");
+    std::string drawing;
+    if (views.preview != nullptr)
+        views.preview->SaveProject2String(drawing, false, false);
+    record.thumbnail = picture;
+    record.cutArea = measured;
+    record.drawingText = drawing;
+    record.fileName = CurrentDrawingName();
+    record.cutMac = machine;
+    return 1;
+}
+
+void DesignCutting::OnTaskMessage(WPARAM result) {
+    switch (static_cast<TaskResult>(result)) {
+    case TaskResult::CutPrepared: {
+        std::wstring errorText;
+        if (!RequestCutAdd(cutRecord, errorText)) {
+            // The waiting window goes before the text shows; nothing is sent.
+            waitingWindow.Close();
+            taskRunning = false;
+            Show(m_hWnd, errorText.empty() ? Text(L"MainWndDesignCuttingSaveFailed") : errorText,
+                 L"MainWndDesignErrorTips");
+            Close(1);
+            return;
+        }
+        CutingLogCaChe& logs = GetAppGlobalData().cutingLogCache;
+        logs.SetUserName(GetAppGlobalData().loginUserId);
+        std::wstring ignored;
+        logs.LoadFirstPage(ignored, L"", 0);
+        waitingWindow.Close();
+        StartTask(TaskCuttingSend, Text(L"MainWndDesignSendingDrawing"));
+        return;
+    }
+    case TaskResult::JobDone:
+        waitingWindow.Close();
+        taskRunning = false;
+        operationMessage = Text(L"MainWndDesignCuttingSendSucc");
+        Show(m_hWnd, operationMessage, L"MainWndDesignPromptTips");
+        Close(1);
+        return;
+    case TaskResult::JobFailed:
+        waitingWindow.Close();
+        taskRunning = false;
+        if (operationMessage.empty())
+            operationMessage = Text(L"MainWndDesignCuttingSaveFailed");
+        Show(m_hWnd, operationMessage, L"MainWndDesignErrorTips");
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- sending (pool thread) ----
+
+bool DesignCutting::Refuse(const std::wstring& text) {
+    SetOperationMsg(text);
+    PostTaskMessage(m_hWnd, TaskResult::JobFailed, TaskPage::Cutting);
+    return false;
+}
+
+bool DesignCutting::Succeed() {
+    PostTaskMessage(m_hWnd, TaskResult::JobDone, TaskPage::Cutting);
+    return true;
+}
+
+bool DesignCutting::SendPlotToDevice() {
+    if (portIndex == kUsbSerialAdapterPortIndex || portIndex == kSerialPortIndex)
+        return SendSerial();
+    const std::wstring& name = chosenName;
+    if (name == L"Summa" || name == L"SUMMA") {
+        if (SendToSummaUsb(plotText) < 1)
+            return Refuse(Text(L"MainWndDesignMechineConnectFail"));
+        usbLink.CloseDevice(portIndex);
+        return Succeed();
+    }
+    if (name == L"Gunner" || name == L"GunnerPlate") {
+        if (SendToGunnerUsb(plotText) < 1)
+            return Refuse(Text(L"MainWndDesignMechineConnectFail"));
+        usbLink.CloseDevice(portIndex);
+        return Succeed();
+    }
+    if (name == L"Mimaki")
+        return SendMimaki();
+    return SendUsb(name == L"summa");
+}
+
+bool DesignCutting::SendSerial() {
+    const bool slow = portIndex == kSerialPortIndex && Settings().GetPrintCut() == 2;
+    const uint32_t baud = slow ? 9600 : 38400;
+    serialLink.SetTimeLimits(seams.serialBound, std::chrono::milliseconds(1000));
+    if (seams.modemStatus)
+        serialLink.SetModemStatusSource(seams.modemStatus);
+    // Opened by the port list's device file, never by the shown text.
+    const std::wstring& port = devicePath.empty() ? deviceId : devicePath;
+    if (!serialLink.Open(UnicodeToUtf8(port), baud, 0, 8, 1, 1, true))
+        return Refuse(Text(L"MainWndDesignCannotOpen") + deviceId + Text(L"MainWndDesignMyCom"));
+    const bool sent = slow ? serialLink.Write(plotText) == plotText.size()
+                           : SendSerialBlocks(serialLink, plotText, kSerialBlockBytes, seams.serialBound);
+    if (!sent)
+        return Refuse(Text(L"MainWndDesignMechineComConnectFail"));
+    return Succeed();
+}
+
+bool DesignCutting::SendMimaki() {
+    const int selected = machineCombo != nullptr ? machineCombo->GetCurSel() : -1;
+    if (selected < 0 || selected >= static_cast<int>(devices.size()))
+        return Refuse(L"Mimaki Drive is Error!");
+    const std::wstring target = devices[selected].vendorDevice;
+    for (const std::string& block : SplitMimakiBlocks(plotText)) {
+        const std::wstring result = mimaki.SendCommand(Utf8ToUnicode(block), target);
+        std::this_thread::sleep_for(kMimakiBlockPause);
+        if (result != L"Success!")
+            return Refuse(result);
+    }
+    return Succeed();
+}
+
+bool DesignCutting::SendUsb(bool smallBlocks) {
+    if (!usbLink.OpenDevice(portIndex))
+        return Refuse(Text(L"MainWndDesignMechineUsbConnectFail"));
+    bool written = false;
+    if (smallBlocks) {
+        written = WriteUsbBlocks(usbLink, portIndex, plotText, kSmallUsbBlockBytes, kSmallUsbBlockPause);
+    } else {
+        uint32_t length = static_cast<uint32_t>(plotText.size());
+        written = usbLink.WriteDevice(portIndex, reinterpret_cast<const BYTE*>(plotText.data()), length);
+    }
+    usbLink.CloseDevice(portIndex);
+    if (!written)
+        return Refuse(Text(L"MainWndDesignMechineConnectFail"));
+    return Succeed();
+}

@@ -1,0 +1,14 @@
+// Shows the cutting dialog as the design workspace does: built with the open drawing's record
+// and the shared pool, titled "DesignCuttingWnd", a framed popup tool window scaled for the
+// screen's DPI, centred and run modally. Returns the modal result: 1 after a send or a failed
+// recording, 0 after Cancel, 16 after the close button, 0 when the window cannot be created.
+#pragma once
+
+#include "files/CProjectData.h"
+#include "foundation/CThreadPool.h"
+#include "platform/win32/WinDef.h"
+#include "ui/design/CuttingDialogViews.h"
+
+UINT OpenCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool);
+// The same with other views (tests).
+UINT OpenCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool, const CuttingDialogViews& views);
