@@ -25,6 +25,8 @@ constexpr BuildSettingRow kBuildSettings[] = {
     // Most answer bytes taken from the service (16 MiB) and from a link (256 MiB).
     {"ServiceAnswerLimitBytes", "ARDENIX_SERVICE_ANSWER_LIMIT_BYTES", "16777216"},
     {"LinkAnswerLimitBytes", "ARDENIX_LINK_ANSWER_LIMIT_BYTES", "268435456"},
+    // The maker's web site that the main window's mail button opens; empty: the button does nothing.
+    {"MakerWebSiteUrl", "ARDENIX_MAKER_WEB_SITE_URL", ""},
 };
 
 }  // namespace

@@ -1,0 +1,33 @@
+// The base of the main window: its window class, its layout, the four system buttons of its
+// header and the factory of the program's custom controls.
+#pragma once
+
+#include "foundation/WndDPIBase.h"
+
+class CButtonUI;
+
+class CMainWndBase : public WndDPIBase {
+public:
+    CMainWndBase();
+    ~CMainWndBase() override;
+
+    // The window's paint manager; the page controllers find their controls through it.
+    CPaintManagerUI* GetPaintManager();
+    // "FileList", "FileListItem", "BrowserTab" and "EditCombo" in any ASCII letter case make
+    // the program's controls; null for every other name.
+    CControlUI* CreateControl(LPCTSTR pstrClass) override;
+
+protected:
+    LPCTSTR GetWindowClassName() const override;
+    UINT GetClassStyle() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void OnFinalMessage(HWND hWnd) override;
+    void InitWindow() override;
+    CDuiString GetSkinFile() override;
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+
+    CButtonUI* closeButton = nullptr;
+    CButtonUI* maxButton = nullptr;
+    CButtonUI* restoreButton = nullptr;
+    CButtonUI* minButton = nullptr;
+};

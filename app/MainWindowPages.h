@@ -1,0 +1,34 @@
+// How the main window gets its page controllers and its drawing-view hosts: factories that
+// the program fills with the real pages (tests with recording doubles). A factory left empty
+// leaves its page or host out; the main window skips what it does not have.
+#pragma once
+
+#include "app/DesignPage.h"
+#include "app/PageController.h"
+#include "platform/win32/WinDef.h"
+
+#include <functional>
+#include <memory>
+
+class CMainWnd;
+
+struct MainWindowPages {
+    template <class Page> using Factory = std::function<std::unique_ptr<Page>(CMainWnd*)>;
+    // Creates a hidden host window of a drawing view as a child of the main window.
+    using HostFactory = std::function<HWND(HWND parent)>;
+
+    Factory<PageController> dataCenter;
+    Factory<PageController> projectManage;
+    Factory<DesignPage> designPlatform;
+    Factory<PageController> projectFirstPage;
+    Factory<CuttingLogsPageController> cuttingLogs;
+    Factory<SavedFilesPageController> savedFiles;
+
+    HostFactory designViewHost;
+    HostFactory modelPickViewHost;
+};
+
+// The program's pages, which the start-up hands to its main window; set by the program's
+// entry before wWinMain runs.
+void SetProgramMainWindowPages(const MainWindowPages& pages);
+const MainWindowPages& GetProgramMainWindowPages();

@@ -1,0 +1,38 @@
+// The process's entry on this platform: real windows when a desktop is there, the main
+// window's real pages, then the Windows entry function.
+#include "app/MainWindowPages.h"
+#include "app/ProgramEntry.h"
+#include "platform/desktop/DesktopWindows.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Process.h"
+#include "ui/datacenter/DataCenterWnd.h"
+#include "ui/datacenter/DataCuttingLogsWnd.h"
+#include "ui/datacenter/DataSavedFileWnd.h"
+#include "ui/design/DesignPlatformWnd.h"
+#include "ui/project/ProjectFirstPageWnd.h"
+#include "ui/project/ProjectManageWnd.h"
+
+#include <memory>
+
+namespace {
+
+MainWindowPages RealPages() {
+    MainWindowPages pages;
+    pages.dataCenter = [](CMainWnd* window) { return std::make_unique<DataCenterWnd>(window); };
+    pages.projectManage = [](CMainWnd* window) { return std::make_unique<ProjectManageWnd>(window); };
+    pages.designPlatform = [](CMainWnd* window) { return std::make_unique<DesignPlatformWnd>(window); };
+    pages.projectFirstPage = [](CMainWnd* window) { return std::make_unique<ProjectFirstPageWnd>(window); };
+    pages.cuttingLogs = [](CMainWnd* window) { return std::make_unique<DataCuttingLogsWnd>(window); };
+    pages.savedFiles = [](CMainWnd* window) { return std::make_unique<DataSavedFileWnd>(window); };
+    return pages;
+}
+
+}  // namespace
+
+int main() {
+    ardenix::UseDesktopWindows();
+    SetProgramMainWindowPages(RealPages());
+    const int result = wWinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    ardenix::StopDesktopWindows();
+    return result;
+}
