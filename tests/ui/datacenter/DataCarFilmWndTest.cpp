@@ -11,6 +11,7 @@
 #include "platform/ui/UIVerticalLayout.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +31,28 @@ std::vector<CProjectData> ManyBmws(int count) {
         records.push_back(CatalogueRecord(i, L"BMW", L"X5"));
     }
     return records;
+}
+
+// A PNG written by cairo: a blue picture with a white band, as a thumbnail's bytes.
+std::string ThumbnailPng(int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.0, 0.47, 1.0);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, 0, height / 3.0, width, height / 3.0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
 }
 
 // A record as the tiles take it, with its further files.
@@ -223,11 +246,18 @@ TEST_F(CarFilmPageTest, TilesOfRecordsTheirFilesAndTheUsersList) {
     official.items[0].scope = L"1";  // protected, not granted
     official.items[1].scope = L"1";
     official.items[1].isAuth = 1;
+    official.thumbnail = ThumbnailPng(275, 190);
+    official.items[0].thumbnail = "enc-link-left-after-a-failed-download";
     page->FillTiles({official}, false);
     driver.PumpUntilIdle();
     EXPECT_EQ(Tiles(L"tilelist"), (std::vector<std::wstring>{L"a1", L"a2", L"a3"}));
     EXPECT_EQ(page->GetShownRecords().size(), 3u);
     EXPECT_EQ(page->GetShownRecords().count("a3"), 1u);
+    // The picture is registered under the urlid; bytes that are no picture leave the cell white.
+    EXPECT_NE(driver.Manager()->GetImage(L"a1"), nullptr);
+    EXPECT_EQ(std::wstring(dynamic_cast<CControlUI*>(TileControl(L"tilelist", 0, L"image"))->GetBkImage()), L"a1");
+    EXPECT_EQ(driver.Manager()->GetImage(L"a2"), nullptr);
+    EXPECT_EQ(std::wstring(TileControl(L"tilelist", 1, L"image")->GetBkImage()), L"");
     EXPECT_FALSE(driver.IsVisible(L"CarFilmUserList"));
     EXPECT_EQ(driver.FindAs<CVerticalLayoutUI>(L"CarFilmComboList")->GetSepHeight(), 0);
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_title")->GetText(), L"2019-2021 AUDI Q7 FULL");
@@ -254,7 +284,10 @@ TEST_F(CarFilmPageTest, TilesOfRecordsTheirFilesAndTheUsersList) {
     // the other button.
     CProjectData user = TileRecord("b1", 1);
     user.favourite = 1;
-    page->FillTiles({TileRecord("a1"), user}, false);
+    user.thumbnail = ThumbnailPng(275, 190);
+    CProjectData official2 = TileRecord("a1");
+    official2.thumbnail = official.thumbnail;
+    page->FillTiles({official2, user}, false);
     driver.PumpUntilIdle();
     EXPECT_EQ(Tiles(L"tilelist"), std::vector<std::wstring>{L"a1"});
     EXPECT_EQ(Tiles(L"tilelistuser"), std::vector<std::wstring>{L"b1"});
