@@ -1,5 +1,6 @@
 #include "app/CMainWnd.h"
 
+#include "app/DrawViews.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/LanguageFlag.h"
 #include "foundation/LanguagePack.h"
@@ -13,7 +14,6 @@
 #include "platform/win32/ShellFolders.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
-#include "view/DrawViews.h"
 
 #include <string>
 
@@ -91,6 +91,11 @@ LRESULT CMainWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
     if (built != 0) {
         return built;
     }
+    // The window takes its layout's size, whatever size it was created with.
+    const SIZE layoutSize = m_pm.GetInitSize();
+    if (layoutSize.cx > 0 && layoutSize.cy > 0) {
+        SetWindowPos(m_hWnd, nullptr, 0, 0, layoutSize.cx, layoutSize.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (factories.designViewHost) {
         designViewHost = factories.designViewHost(m_hWnd);
         if (designViewHost != nullptr) {
@@ -104,7 +109,7 @@ LRESULT CMainWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
         }
     }
     const AppSettings& settings = GetAppGlobalData().appSettings;
-    CGLDrawView& designView = GetDesignDrawView();
+    CGLDrawView& designView = GetDesignView();
     designView.SetOpenThread(settings.GetOpenThread() == 1);
     designView.SetUnit(settings.GetUserUnit());
     return 0;
@@ -243,7 +248,7 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
             return;
         }
         const std::wstring browser = std::wstring(programFiles) + L"\\Internet Explorer\\iexplore.exe";
-        ShellExecuteW(nullptr, L"open", browser.c_str(), address.c_str(), nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, nullptr, browser.c_str(), address.c_str(), nullptr, SW_SHOWNORMAL);
     }
 }
 
@@ -344,7 +349,7 @@ void CMainWnd::SelectPage(int index) {
 }
 
 bool CMainWnd::IsSingleViewLayout() {
-    return GetPatternDrawView().IsEmpty() || !IsSelectedOption(m_pm, L"FileCarTypeOpt");
+    return GetPatternView().IsEmpty() || !IsSelectedOption(m_pm, L"FileCarTypeOpt");
 }
 
 void CMainWnd::SelectDesignPlatform() {

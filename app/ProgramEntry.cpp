@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/AppResources.h"
+#include "app/CreateMainWindow.h"
 #include "app/ProgramFiles.h"
 #include "app/ShowLoginWindow.h"
 #include "app/StartUpdater.h"
@@ -115,14 +116,19 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     globalData.SetThreadPool(pool.get());
     WriteLogLine("-----Init Resource End-----");
 
+    std::unique_ptr<CMainWnd> mainWindow;
     if (ShowLoginWindow(nullptr, GetLanguageText(L"LoginOk"), pool.get()) == 1) {
         WriteLogLine("-----Login Succ-----");
-        // The main window comes here: after its loop, save the settings, then stop the
-        // pool (its tasks borrow the window and its pages), then delete the window.
+        mainWindow.reset(CreateMainWindow(nullptr, pool.get()));
+        if (mainWindow) {
+            globalData.appSettings.Save();
+        }
     }
 
     // No task runs past this point: queued ones are dropped, running ones finish first.
     globalData.ReleaseThreadPool(std::move(pool));
+    // The pool's tasks borrowed the window and its pages; now they can go.
+    mainWindow.reset();
     ardenix::StopSession();
     CPaintManagerUI::Term();
     OleUninitialize();

@@ -140,6 +140,10 @@ void CGLDrawView::ResizeOpenGL(int width, int height) {
     frame->ReleaseCurrent();
 }
 
+void CGLDrawView::InitTipsLanguage(const TipsLanguageMap& tips) {
+    tipDictionary = tips;
+}
+
 int CGLDrawView::DestroyOpenGL() {
     WaitForStatusThread();
     JoinRepaintWaiter();

@@ -4,6 +4,8 @@
 
 #include "model/BlockLoopWire.h"
 
+#include "foundation/LanguagePack.h"
+
 #include "geometry/BoundBox.h"
 #include "geometry/Position3D.h"
 #include "geometry/Vector3D.h"
@@ -83,6 +85,8 @@ public:
     int DrawScene(unsigned mode);
     void DrawBkgnd();
     int DestroyOpenGL();
+    // The tip texts of the drawing tools, from the running language's pack (shared by all views).
+    void InitTipsLanguage(const TipsLanguageMap& tips);
     CGLDrawFrame* getGLDrawFrame() { return frame.get(); }
 
     // ---- input ----

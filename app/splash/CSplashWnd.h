@@ -1,23 +1,47 @@
-// The wait splash: a toolkit window that shows one text in its label "SplashLabel" while a
-// task runs; it closes on WM_CLOSE. UI thread only.
+// The wait splash: a spinning ring and one line of text ("SplashLabel") over a page while its
+// task runs. Built with new; the object deletes itself when its window is gone, so the creator
+// uses neither the pointer nor the handle after that. Its close button, when the layout shows
+// it, posts kSplashClosedMessage to the parent and closes the window with 16.
+//
+// Thread rule: the window and its controls belong to the thread that created it. SetSplashText
+// may come from any thread: `textLock` guards the kept text, the window handle and its thread;
+// from another thread the text reaches the label through a posted copy.
 #pragma once
 
 #include "platform/ui/UIWindowImplBase.h"
 
+#include <mutex>
 #include <string>
+#include <thread>
+
+// Posted to the splash's parent when the close button was used (no parameters).
+constexpr UINT kSplashClosedMessage = WM_USER + 266;  // 1290
 
 class CSplashWnd : public WindowImplBase {
 public:
-    explicit CSplashWnd(std::wstring text);
+    explicit CSplashWnd(const CDuiString& text);
 
-    // Keeps the text and shows it in "SplashLabel" when the window has that label.
-    void SetSplashText(const std::wstring& text);
+    // Keeps the text and shows it at once when the window is up: directly on the window's
+    // thread, through a posted copy from any other.
+    void SetSplashText(const CDuiString& text);
     void InitWindow() override;
 
 protected:
-    CDuiString GetSkinFile() override;
+    ~CSplashWnd() override;
     LPCTSTR GetWindowClassName() const override;
+    void OnFinalMessage(HWND hWnd) override;
+    void OnClick(TNotifyUI& msg) override;
+    CDuiString GetSkinFile() override;
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
 private:
-    std::wstring splashText;
+    void ShowText(const std::wstring& text);
+
+    CControlUI* promptLabel = nullptr;  // "SplashLabel"; null until InitWindow; window's thread only
+    mutable std::mutex textLock;
+    std::wstring splashText;   // guarded by textLock
+    HWND window = nullptr;     // guarded by textLock; set by InitWindow, cleared when the window goes
+    std::thread::id uiThread;  // guarded by textLock; the window's thread
 };

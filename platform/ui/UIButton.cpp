@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRender.h"
 #include "platform/ui/UITabLayout.h"
 
 namespace {
@@ -166,6 +167,20 @@ void CButtonUI::SetFocusedTextColor(DWORD dwColor) {
 DWORD CButtonUI::GetFocusedTextColor() const {
     return m_dwFocusedTextColor;
 }
+void CButtonUI::SetHotBkColor(DWORD dwColor) {
+    m_dwHotBkColor = dwColor;
+    Invalidate();
+}
+DWORD CButtonUI::GetHotBkColor() const {
+    return m_dwHotBkColor;
+}
+void CButtonUI::SetPushedBkColor(DWORD dwColor) {
+    m_dwPushedBkColor = dwColor;
+    Invalidate();
+}
+DWORD CButtonUI::GetPushedBkColor() const {
+    return m_dwPushedBkColor;
+}
 UINT CButtonUI::GetButtonState() const {
     return m_uButtonState;
 }
@@ -215,6 +230,10 @@ void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetPushedTextColor(UIAttr::ParseColor(pstrValue));
     else if (name == L"focusedtextcolor")
         SetFocusedTextColor(UIAttr::ParseColor(pstrValue));
+    else if (name == L"hotbkcolor")
+        SetHotBkColor(UIAttr::ParseColor(pstrValue));
+    else if (name == L"pushedbkcolor")
+        SetPushedBkColor(UIAttr::ParseColor(pstrValue));
     else if (name == L"bindtabindex")
         BindTabIndex(UIAttr::ParseInt(pstrValue));
     else if (name == L"bindtablayoutname")
@@ -238,6 +257,12 @@ void CButtonUI::PaintText(HDC hDC) {
 }
 
 void CButtonUI::PaintStatusImage(HDC hDC) {
+    if (IsEnabled()) {
+        if ((m_uButtonState & UISTATE_PUSHED) && m_dwPushedBkColor != 0)
+            CRenderEngine::DrawColor(hDC, m_rcItem, m_dwPushedBkColor);
+        else if ((m_uButtonState & UISTATE_HOT) && m_dwHotBkColor != 0)
+            CRenderEngine::DrawColor(hDC, m_rcItem, m_dwHotBkColor);
+    }
     if (!IsEnabled()) {
         if (!m_sDisabledImage.IsEmpty() && DrawImage(hDC, m_sDisabledImage))
             return;

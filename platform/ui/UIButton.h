@@ -32,6 +32,12 @@ public:
     DWORD GetPushedTextColor() const;
     void SetFocusedTextColor(DWORD dwColor);
     DWORD GetFocusedTextColor() const;
+    // Background colours of the hot and pushed states ("hotbkcolor", "pushedbkcolor"), painted
+    // under the state's image; 0 paints none.
+    void SetHotBkColor(DWORD dwColor);
+    DWORD GetHotBkColor() const;
+    void SetPushedBkColor(DWORD dwColor);
+    DWORD GetPushedBkColor() const;
     UINT GetButtonState() const;
 
     // The tab layout (by name) and page index shown when the button is used.
@@ -50,6 +56,8 @@ protected:
     DWORD m_dwHotTextColor = 0;
     DWORD m_dwPushedTextColor = 0;
     DWORD m_dwFocusedTextColor = 0;
+    DWORD m_dwHotBkColor = 0;
+    DWORD m_dwPushedBkColor = 0;
     CDuiString m_sNormalImage;
     CDuiString m_sHotImage;
     CDuiString m_sPushedImage;

@@ -10,6 +10,7 @@
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIEdit.h"
+#include "platform/ui/UIGifAnim.h"
 #include "platform/ui/UIHorizontalLayout.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIList.h"
@@ -326,6 +327,8 @@ CControlUI* CreateToolkitControl(LPCTSTR pstrClass) {
         return new CProgressUI;
     if (tag == L"ScrollBar")
         return new CScrollBarUI;
+    if (tag == L"GifAnim")
+        return new CGifAnimUI;
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIListInterface.h"
 #include "platform/ui/UIOption.h"
+#include "platform/ui/WindowTable.h"
 
 namespace {
 LPARAM PointParam(POINT pt) {
@@ -89,8 +90,39 @@ POINT CUITestDriver::CenterOf(LPCTSTR name) {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+HWND CUITestDriver::WindowAt(POINT pt) const {
+    HWND found = m_hwnd;
+    POINT local = pt;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        HWND hit = nullptr;
+        RECT hitRect{};
+        for (HWND child : CWindowTable::Children(found)) {
+            auto record = CWindowTable::Get(child);
+            if (!record || !(record->style & WS_CHILD) || !(record->style & WS_VISIBLE) ||
+                (record->style & WS_DISABLED))
+                continue;
+            const RECT& r = record->rect;
+            if (local.x >= r.left && local.x < r.right && local.y >= r.top && local.y < r.bottom)
+                hit = child, hitRect = r;  // the later window lies on top
+        }
+        if (hit != nullptr) {
+            found = hit;
+            local.x -= hitRect.left;
+            local.y -= hitRect.top;
+            deeper = true;
+        }
+    }
+    return found;
+}
+
 void CUITestDriver::SendMouse(UINT message, POINT pt, WPARAM keys) {
-    HWND target = GetCapture() != nullptr ? GetCapture() : m_hwnd;
+    HWND target = GetCapture() != nullptr ? GetCapture() : WindowAt(pt);
+    if (message == WM_LBUTTONDBLCLK) {
+        auto record = CWindowTable::Get(target);
+        if (!record || !(record->classStyle & CS_DBLCLKS))
+            message = WM_LBUTTONDOWN;  // the class takes no double clicks: a second press
+    }
     if (target != m_hwnd && message != WM_MOUSEWHEEL) {
         // The capturing window gets the point in its own client coordinates.
         POINT screen = pt;
@@ -130,6 +162,42 @@ void CUITestDriver::DoubleClickAt(POINT pt) {
     MouseUp(pt);
 }
 
+LPARAM CUITestDriver::ScreenPoint(POINT pt) const {
+    ClientToScreen(m_hwnd, &pt);
+    return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+}
+
+LRESULT CUITestDriver::HitTest(POINT pt) const {
+    return ::SendMessageW(m_hwnd, WM_NCHITTEST, 0, ScreenPoint(pt));
+}
+
+void CUITestDriver::DragCaption(POINT from, POINT to) {
+    if (HitTest(from) != HTCAPTION) {
+        MouseMove(from);
+        MouseDown(from);
+        MouseMove(to);
+        MouseUp(to);
+        return;
+    }
+    const LPARAM start = ScreenPoint(from);
+    const LPARAM end = ScreenPoint(to);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONDOWN, HTCAPTION, start);
+    ::SendMessageW(m_hwnd, WM_NCMOUSEMOVE, HTCAPTION, end);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONUP, HTCAPTION, end);
+}
+
+void CUITestDriver::DoubleClickCaption(POINT pt) {
+    if (HitTest(pt) != HTCAPTION) {
+        DoubleClickAt(pt);
+        return;
+    }
+    const LPARAM at = ScreenPoint(pt);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONDOWN, HTCAPTION, at);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONUP, HTCAPTION, at);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, at);
+    ::SendMessageW(m_hwnd, WM_NCLBUTTONUP, HTCAPTION, at);
+}
+
 void CUITestDriver::DoubleClick(LPCTSTR name) {
     DoubleClickAt(CenterOf(name));
 }
@@ -138,6 +206,18 @@ void CUITestDriver::RightClickAt(POINT pt) {
     MouseMove(pt);
     SendMouse(WM_RBUTTONDOWN, pt, MK_RBUTTON);
     SendMouse(WM_RBUTTONUP, pt, 0);
+}
+
+void CUITestDriver::MiddleDown(POINT pt) {
+    SendMouse(WM_MBUTTONDOWN, pt, MK_MBUTTON);
+}
+void CUITestDriver::MiddleUp(POINT pt) {
+    SendMouse(WM_MBUTTONUP, pt, 0);
+}
+void CUITestDriver::MiddleClickAt(POINT pt) {
+    MouseMove(pt);
+    MiddleDown(pt);
+    MiddleUp(pt);
 }
 
 void CUITestDriver::RightClick(LPCTSTR name) {

@@ -47,16 +47,28 @@ public:
     // The control's centre in client coordinates (after a layout pass).
     POINT CenterOf(LPCTSTR name);
 
-    // Mouse, by control name (at its centre) or at a point in client coordinates.
+    // Mouse, by control name (at its centre) or at a point in client coordinates of the driven
+    // window; each message goes to the window that captured the mouse, else to the child
+    // window under the point (a GL canvas over the toolkit window), else to the driven window.
+    // A double click comes as down, up, double click, up (a second down for a window class
+    // without CS_DBLCLKS).
     void Click(LPCTSTR name);
     void ClickAt(POINT pt);
     void DoubleClick(LPCTSTR name);
     void DoubleClickAt(POINT pt);
     void RightClick(LPCTSTR name);
     void RightClickAt(POINT pt);
+    void MiddleClickAt(POINT pt);
+    void MiddleDown(POINT pt);
+    void MiddleUp(POINT pt);
     void MouseMove(POINT pt);
     void MouseDown(POINT pt);
     void MouseUp(POINT pt);
+    // The caption band, at points in client coordinates: where the window's WM_NCHITTEST answers
+    // HTCAPTION, a press, a move to `to` and a release on the caption (which moves the window),
+    // and a double click on it (WM_NCLBUTTONDBLCLK); elsewhere the plain client mouse messages.
+    void DragCaption(POINT from, POINT to);
+    void DoubleClickCaption(POINT pt);
     // Wheel notches at a point: positive turns up, negative down; one message per notch.
     void Wheel(POINT pt, int notches);
     void Wheel(LPCTSTR name, int notches);
@@ -126,7 +138,15 @@ public:
     std::vector<ardenix::FileDialogRecord> FileDialogs() const;
 
 private:
+    // The deepest visible, enabled child window under a point of the driven window, else the
+    // driven window itself.
+    HWND WindowAt(POINT pt) const;
+    // To the capturing window, else the window under the point, in its client coordinates; a
+    // double click to a class without CS_DBLCLKS arrives as a second button press.
     void SendMouse(UINT message, POINT pt, WPARAM keys);
+    // The screen point of a client point, as an lParam, and the window's hit test there.
+    LPARAM ScreenPoint(POINT pt) const;
+    LRESULT HitTest(POINT pt) const;
     HWND KeyTarget() const;
 
     HWND m_hwnd = nullptr;

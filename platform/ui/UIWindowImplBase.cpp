@@ -147,6 +147,28 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     return 0;
 }
 
+LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
+    bHandled = TRUE;
+    POINT pt{static_cast<short>(LOWORD(static_cast<DWORD_PTR>(lParam))),
+             static_cast<short>(HIWORD(static_cast<DWORD_PTR>(lParam)))};
+    ScreenToClient(m_hWnd, &pt);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const RECT caption = m_pm.GetCaptionRect();
+    const bool inBand = caption.bottom > 0 && pt.x >= client.left + caption.left &&
+                        pt.x < client.right - caption.right && pt.y >= caption.top && pt.y < caption.bottom;
+    if (!inBand)
+        return HTCLIENT;
+    CControlUI* control = m_pm.FindControl(pt);
+    if (control == nullptr)
+        return HTCAPTION;
+    for (LPCTSTR kind : {L"Button", L"Edit", L"Combo", L"List", L"ListItem"}) {
+        if (control->GetInterface(kind) != nullptr)
+            return HTCLIENT;
+    }
+    return HTCAPTION;
+}
+
 LRESULT WindowImplBase::HandleCustomMessage(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     bHandled = FALSE;
     return 0;
@@ -194,6 +216,9 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_MOUSEWHEEL:
         lRes = OnMouseWheel(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_NCHITTEST:
+        lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled);
         break;
     default:
         bHandled = FALSE;

@@ -2,7 +2,7 @@
 // builds the layout named by GetSkinFile when the window is created (creating custom tags
 // through CreateControl), then calls InitWindow; routes messages through HandleCustomMessage
 // and the paint manager; and answers the standard system buttons by name
-// ("closebtn", "minbtn", "maxbtn", "restorebtn").
+// ("closebtn", "minbtn", "maxbtn", "restorebtn"). The layout's caption band drags the window.
 #pragma once
 
 #include "platform/ui/UINotifyPump.h"
@@ -49,6 +49,10 @@ protected:
     virtual LRESULT OnLButtonUp(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual LRESULT OnMouseWheel(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    // HTCAPTION inside the layout's caption band except over controls the user works with
+    // (buttons, options, edits, combos, lists), so that a press there drags the window and a
+    // double click maximises it; HTCLIENT elsewhere.
+    virtual LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;

@@ -143,6 +143,19 @@ LRESULT ApplyHostMessage(const MSG& msg) {
     fromHost = false;
     return 0;
 }
+// A caption drag of the thread's windows: from a press on the caption (WM_NCLBUTTONDOWN,
+// HTCAPTION) until the release; the window follows the cursor's moves. Thread's own.
+struct CaptionDrag {
+    HWND window = nullptr;
+    POINT start{};
+    RECT origin{};
+};
+thread_local CaptionDrag captionDrag;
+
+POINT PointOf(LPARAM lParam) {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
 }  // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
@@ -585,6 +598,31 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PAINT:
         ValidateRect(hwnd, nullptr);
+        return 0;
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTCAPTION && !IsZoomed(hwnd)) {
+            captionDrag.window = hwnd;
+            captionDrag.start = PointOf(lParam);
+            GetWindowRect(hwnd, &captionDrag.origin);
+        }
+        return 0;
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONUP:
+        if (captionDrag.window == hwnd) {
+            const POINT at = PointOf(lParam);
+            SetWindowPos(hwnd, nullptr, captionDrag.origin.left + at.x - captionDrag.start.x,
+                         captionDrag.origin.top + at.y - captionDrag.start.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (message == WM_NCLBUTTONUP)
+                captionDrag.window = nullptr;
+        }
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        // A double click on the caption maximises the window, or restores a maximised one.
+        if (wParam == HTCAPTION)
+            ShowWindow(hwnd, IsZoomed(hwnd) ? SW_RESTORE : SW_MAXIMIZE);
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

@@ -60,15 +60,17 @@ void ShowWaitingSplash(HWND parent, WaitingSplashSlot* slot, const std::wstring&
     if (slot == nullptr || slot->TakeKeptClose()) {
         return;
     }
-    CSplashWnd splash(text);
-    if (splash.Create(parent, L"msgwnd", kSplashStyle, 0, 0, 0, kSplashWidth, kSplashHeight) == nullptr) {
+    // The splash deletes itself when its window is gone, also when its creation fails.
+    auto* splash = new CSplashWnd(text);
+    const HWND window = splash->Create(parent, L"msgwnd", kSplashStyle, 0, 0, 0, kSplashWidth, kSplashHeight);
+    if (window == nullptr) {
         return;
     }
-    splash.CenterWindow();
-    if (!slot->Enter(splash.GetHWND())) {
-        DestroyWindow(splash.GetHWND());
+    splash->CenterWindow();
+    if (!slot->Enter(window)) {
+        DestroyWindow(window);
         return;
     }
-    splash.ShowModal();
+    splash->ShowModal();  // the object is gone when this returns
     slot->Leave();
 }

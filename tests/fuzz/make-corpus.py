@@ -457,6 +457,26 @@ APP_SETTINGS = {
                 "[FilmSize]\r\nData=1220*2*15000\r\n[SystemSet]\r\nUserUnit=-3\r\nScreenTri=0 ; slow\r\n",
 }
 
+def gif(frames, size, **options):
+    images = []
+    for index in range(frames):
+        image = Image.new("P", size, 0)
+        image.putpalette([255, 255, 255, 189, 231, 28, 60, 60, 60] + [0] * (256 * 3 - 9))
+        for x in range(size[0]):
+            image.putpixel((x, (x + index) % size[1]), 1 + index % 2)
+        images.append(image)
+    out = io.BytesIO()
+    images[0].save(out, "GIF", save_all=frames > 1, append_images=images[1:], **options)
+    return out.getvalue()
+
+
+GIFS = {
+    "still.gif": gif(1, (6, 4)),
+    "ring.gif": gif(4, (8, 8), duration=80, loop=0),
+    "transparent.gif": gif(3, (5, 5), duration=[0, 50, 120], transparency=0, disposal=2),
+}
+
+
 SESSIONS = {
     "sample.session": "# sample\nwait LoginDlg 20000\ntype Mode1LoginUser demo\nbox YES\nclick Mode1LoginOkBtn\n"
                       "select LoginLanguage 0\nkey RETURN\nscreenshot build/run/a b.png\nclose 1\n",
@@ -478,6 +498,7 @@ SEEDS = {
     "ProjectOpen": ARCHIVES,
     "AppSettings": APP_SETTINGS,
     "Session": SESSIONS,
+    "Gif": GIFS,
 }
 for target, seeds in SEEDS.items():
     for name, data in seeds.items():

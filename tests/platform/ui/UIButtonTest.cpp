@@ -89,3 +89,36 @@ TEST(UIButtonTest, ABoundButtonShowsItsTabPage) {
     driver.FindAs<CButtonUI>(L"nowhere")->BindTriggerTabSel();  // no such layout: nothing happens
     EXPECT_TRUE(driver.IsVisible(L"p0"));
 }
+
+TEST(UIButtonTest, HotAndPushedStatesPaintTheirBackgroundColours) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
+      <Button name="b" height="40" bkcolor="#FF101010" hotbkcolor="#FF00AA00" pushedbkcolor="#FFAA0000"/>
+      <Control height="40"/></VerticalLayout></Window>)");
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 120), nullptr);
+    auto* button = driver.FindAs<CButtonUI>(L"b");
+    EXPECT_EQ(button->GetHotBkColor(), 0xFF00AA00u);
+    EXPECT_EQ(button->GetPushedBkColor(), 0xFFAA0000u);
+    const POINT inside = driver.CenterOf(L"b");
+    auto lastColour = [&] {
+        button->Invalidate();
+        driver.PumpUntilIdle();
+        DWORD colour = 0;
+        for (const TPaintItem& item : driver.Painted(button)) {
+            if (item.kind == TPaintItem::Color)
+                colour = item.color;
+        }
+        return colour;
+    };
+    EXPECT_EQ(lastColour(), 0xFF101010u);
+    driver.MouseMove(inside);
+    EXPECT_EQ(lastColour(), 0xFF00AA00u);
+    driver.MouseDown(inside);
+    EXPECT_EQ(lastColour(), 0xFFAA0000u);
+    driver.MouseUp(inside);
+    driver.MouseMove(POINT{100, 100});
+    EXPECT_EQ(lastColour(), 0xFF101010u);
+    button->SetEnabled(false);
+    driver.MouseMove(inside);
+    EXPECT_EQ(lastColour(), 0xFF101010u);  // a disabled button has no hot state
+}

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TestWindow.h"
 #include "platform/ui/UIWindowImplBase.h"
 #include "platform/win32/MessageBox.h"
+
+#include <vector>
 
 namespace {
 // The example of platform/README.md.
@@ -64,4 +67,78 @@ TEST(UITestDriverTest, ScriptedMessageBoxAnswersAWindowHandler) {
     ASSERT_EQ(driver.MessageBoxes().size(), 1u);
     EXPECT_EQ(driver.MessageBoxes()[0].text, L"Delete the drawing?");
     EXPECT_EQ(driver.MessageBoxes()[0].owner, window.GetHWND());
+}
+
+namespace {
+struct ChildMessage {
+    HWND window;
+    UINT message;
+    int x, y;
+};
+std::vector<ChildMessage> childMessages;
+
+LRESULT CALLBACK RecordingChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        childMessages.push_back({hwnd, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (message == WM_LBUTTONDOWN)
+        SetCapture(hwnd);
+    if (message == WM_LBUTTONUP)
+        ReleaseCapture();
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND MakeChild(LPCWSTR className, UINT classStyle, HWND parent, int x, int y) {
+    WNDCLASSEXW wc;
+    wc.style = classStyle;
+    wc.lpfnWndProc = &RecordingChildProc;
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+    return CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, x, y, 100, 80, parent, nullptr, nullptr, nullptr);
+}
+
+std::vector<UINT> MessagesOf(HWND window) {
+    std::vector<UINT> result;
+    for (const ChildMessage& m : childMessages)
+        if (m.window == window && m.message != WM_MOUSEMOVE)
+            result.push_back(m.message);
+    return result;
+}
+}  // namespace
+
+TEST(UITestDriverTest, MouseReachesTheChildWindowUnderThePointAndFollowsCapture) {
+    CUITestDriver driver;
+    TestWindow parent(LR"(<Window size="400,300"><VerticalLayout><Button name="b"/></VerticalLayout></Window>)");
+    HWND owner = driver.Open(&parent, nullptr, WS_POPUP, 0, 400, 300);
+    HWND plain = MakeChild(L"DriverPlainChild", 0, owner, 10, 20);
+    HWND doubles = MakeChild(L"DriverDoubleClickChild", CS_DBLCLKS, owner, 200, 20);
+    HWND hidden = MakeChild(L"DriverPlainChild", 0, owner, 200, 150);
+    ShowWindow(hidden, SW_HIDE);
+    childMessages.clear();
+
+    driver.ClickAt(POINT{30, 50});
+    ASSERT_EQ(MessagesOf(plain), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(childMessages.back().x, 20);  // in the child's own coordinates
+    EXPECT_EQ(childMessages.back().y, 30);
+
+    // A drag that ends outside still ends at the capturing child.
+    childMessages.clear();
+    driver.MouseDown(POINT{30, 50});
+    driver.MouseUp(POINT{380, 280});
+    ASSERT_EQ(MessagesOf(plain), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(childMessages.back().x, 370);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    childMessages.clear();
+    driver.DoubleClickAt(POINT{30, 50});
+    driver.DoubleClickAt(POINT{230, 50});
+    EXPECT_EQ(MessagesOf(plain), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(MessagesOf(doubles), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+
+    // Nothing of the hidden child; outside the children the toolkit window gets the click.
+    childMessages.clear();
+    driver.ClearNotifications();
+    driver.Click(L"b");
+    driver.ClickAt(POINT{250, 200});
+    EXPECT_TRUE(childMessages.empty());
+    EXPECT_FALSE(driver.NotificationsOf(L"click").empty());
 }

@@ -9,6 +9,7 @@
 #include "service/tasks/WindowStep.h"
 #include "tests/platform/ui/TestWindow.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
+#include "tests/support/ProgramSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ int TaskShowStatus(WPARAM window, LPARAM value) {
 class TaskFrameTest : public testing::Test {
 protected:
     void SetUp() override {
+        UseProgramSkin();
         hwnd = driver.Open(&window);
         ASSERT_NE(hwnd, nullptr);
         driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd* splash) {
@@ -150,8 +152,9 @@ TEST_F(TaskFrameTest, TheSplashIsTheWaitWindowOverItsParent) {
         RECT parentRect{};
         GetWindowRect(shown, &splashRect);
         GetWindowRect(hwnd, &parentRect);
-        EXPECT_EQ(splashRect.right - splashRect.left, 900);
-        EXPECT_EQ(splashRect.bottom - splashRect.top, 600);
+        // Created at 900 by 600, the splash takes its layout's size.
+        EXPECT_EQ(splashRect.right - splashRect.left, 200);
+        EXPECT_EQ(splashRect.bottom - splashRect.top, 200);
         EXPECT_EQ(splashRect.left + splashRect.right, parentRect.left + parentRect.right);
         EXPECT_EQ(splashRect.top + splashRect.bottom, parentRect.top + parentRect.bottom);
         EXPECT_EQ(d.Text(L"SplashLabel").str(), L"正在上传");
