@@ -1,5 +1,6 @@
 #include "ui/datacenter/CLetterWnd.h"
 
+#include "app/ListRowHelpers.h"
 #include "platform/ui/Monitor.h"
 #include "platform/ui/UIDialogBuilder.h"
 #include "platform/ui/UIList.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIVerticalLayout.h"
 #include "ui/datacenter/CDialogBuilderCallbackEx.h"
-#include "ui/datacenter/PageControlHelpers.h"
 
 #include <cmath>
 
@@ -93,7 +93,7 @@ void CLetterWnd::FillBrandList(const BrandsByLetter& brands) {
         button->SetBorderColor(kHighlightColour);
         button->SetFont(kSharedBoldFont);
         letterList->Add(button);
-        datacenter::SetOptionHighlightColors(button);
+        SetOptionHighlightColors(button);
         if (i == 0) {
             button->Selected(true, false);
         }

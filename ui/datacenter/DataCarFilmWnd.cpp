@@ -1,5 +1,6 @@
 #include "ui/datacenter/DataCarFilmWnd.h"
 
+#include "app/ListRowHelpers.h"
 #include "files/CProjectDataMess.h"
 #include "foundation/Base64.h"
 #include "foundation/LanguagePack.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIDialogBuilder.h"
 #include "platform/ui/UIEdit.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIListLabelElement.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITabLayout.h"
@@ -25,7 +27,6 @@
 #include "service/tasks/TaskFrame.h"
 #include "ui/datacenter/CLetterWnd.h"
 #include "ui/datacenter/DataCenterWnd.h"
-#include "ui/datacenter/PageControlHelpers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -229,12 +230,12 @@ void DataCarFilmWnd::InitWindow() {
     SetText(yearCaption, Text(L"MainWndYearLabel"));
     SetText(modelCaption, Text(L"MainWndCheXingLabel"));
 
-    CControlUI* pageCaption = pm->FindControl(L"CarFilmFindTipsPageLabel");
-    CControlUI* sumCaption = pm->FindControl(L"CarFilmFindTipsSumLabel");
-    CControlUI* recordCaption = pm->FindControl(L"CarFilmFindTipsRecordLabel");
-    CControlUI* turnCaption = pm->FindControl(L"CarFilmFindTipsTurnLabel");
-    CControlUI* turnPageCaption = pm->FindControl(L"CarFilmFindTipsTurnPageLabel");
-    datacenter::SetPagingLabelTexts(nullptr, pageCaption, sumCaption, recordCaption, turnCaption, turnPageCaption);
+    auto* pageCaption = FindIn<CLabelUI>(pm, L"CarFilmFindTipsPageLabel");
+    auto* sumCaption = FindIn<CLabelUI>(pm, L"CarFilmFindTipsSumLabel");
+    auto* recordCaption = FindIn<CLabelUI>(pm, L"CarFilmFindTipsRecordLabel");
+    auto* turnCaption = FindIn<CLabelUI>(pm, L"CarFilmFindTipsTurnLabel");
+    auto* turnPageCaption = FindIn<CLabelUI>(pm, L"CarFilmFindTipsTurnPageLabel");
+    SetPagingLabelTexts(nullptr, pageCaption, sumCaption, recordCaption, turnCaption, turnPageCaption);
     pagingCaptions = {pageCaption, sumCaption, recordCaption, turnCaption, turnPageCaption};
     curPageLabel = pm->FindControl(L"CarFilmFindCurPageNum");
     totalLabel = pm->FindControl(L"CarFilmFindTotalPageNum");
@@ -592,14 +593,14 @@ void DataCarFilmWnd::FillTiles(const std::vector<CProjectData>& records, bool sh
     }
     SetPagingVisible(showPaging);
     double factor = 1.0;
-    std::wstring unitText;
-    datacenter::GetAreaUnitText(factor, unitText);
+    CDuiString unitText;
+    GetAreaUnitText(factor, unitText);
     shownRecords.clear();
     bool userTileAdded = false;
     auto treat = [&](const CProjectData& record) {
         shownRecords.emplace(record.urlid, record);
         const std::wstring title = CarTitle(record);
-        const std::wstring sizeText = Utf8ToUnicode(datacenter::FormatTwoDecimals(record.area * factor)) + unitText;
+        const std::wstring sizeText = Utf8ToUnicode(FormatTwoDecimals(record.area * factor)) + unitText.str();
         const bool user = record.isCert != 0;
         CTileLayoutUI* target = tileList;
         if (user) {
@@ -642,8 +643,8 @@ void DataCarFilmWnd::AddTile(CTileLayoutUI* list, const CProjectData& record, co
     tile->SetUserData(urlid.c_str());
     SetVisible(FindInTile<CControlUI>(pm, tile, L"listitemOfficial"), !user);
     SetVisible(FindInTile<CControlUI>(pm, tile, L"listitemUser"), user);
-    datacenter::SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"image"), pm, urlid, record.thumbnail,
-                                 static_cast<float>(kThumbnailWidth));
+    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"image"), pm, urlid.c_str(), record.thumbnail,
+                     static_cast<float>(kThumbnailWidth));
     if (CControlUI* titleLabel = FindInTile<CControlUI>(pm, tile, L"label_title")) {
         titleLabel->SetText(title.c_str());
         titleLabel->SetToolTip(title.c_str());

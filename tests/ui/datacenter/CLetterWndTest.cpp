@@ -6,7 +6,7 @@
 #include "platform/ui/UIList.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITestDriver.h"
-#include "tests/ui/datacenter/SkinFolder.h"
+#include "tests/support/ProgramSkin.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ BrandsByLetter Brands() {
 class CLetterWndTest : public testing::Test {
 protected:
     void SetUp() override {
-        UseSourceSkin();
+        UseProgramSkin();
         ownerHwnd = driver.Open(&owner, nullptr, 0x10CF0000, 0, 900, 600);
         ASSERT_NE(ownerHwnd, nullptr);
         picker = new CLetterWnd;  // deletes itself when its window is gone

@@ -1,6 +1,6 @@
-// The main window over the data center's layouts, signed in against the test service: a
-// main window whose page switch holds "DataCenterWnd.xml" at page 2 (shown), the real data
-// center, and a recording saved-files page that closes the wait splash when its task reports.
+// The main window from the program's skin, signed in against the test service, on page 2:
+// the real data center, and a recording saved-files page that closes the wait splash when
+// its task reports.
 // Every wait splash is answered by pumping until the page closes it; its texts are noted.
 #pragma once
 
@@ -15,28 +15,17 @@
 #include "tests/service/ServiceFixture.h"
 #include "tests/service/cache/CarDataRecords.h"
 #include "tests/service/cache/CarFilmLibrary.h"
-#include "tests/ui/datacenter/SkinFolder.h"
+#include "tests/support/ProgramSkin.h"
 #include "ui/datacenter/CLetterWnd.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
 #include "ui/datacenter/DataCenterWnd.h"
-#include "ui/datacenter/PageControlHelpers.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-
-// The main window with a layout of its page switch only.
-class PageTestMainWnd : public CMainWnd {
-public:
-    using CMainWnd::CMainWnd;
-
-protected:
-    CDuiString GetSkinFile() override {
-        return LR"(<Window size="1280,720"><VerticalLayout><TabLayout name="MainMenuSwitch">
-            <Control name="Page0"/><Control name="Page1"/><Include source="DataCenterWnd.xml"/>
-            <Control name="Page3"/><Control name="Page4"/></TabLayout></VerticalLayout></Window>)";
-    }
-};
 
 // The user's saved-files page for the favourite's task: reports close the page's splash.
 class RecordingSavedFilesPage : public SavedFilesPageController, public SavedFilesPage {
@@ -74,19 +63,25 @@ class CarFilmPageTest : public ServiceFixture {
 protected:
     void SetUp() override {
         ServiceFixture::SetUp();
-        UseSourceSkin();
+        UseProgramSkin();
         std::wstring errorText;
         ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
         GetAppGlobalData().dataCarFilmCache.SetThreadPool(pool.get());
         GetAppGlobalData().userLoveDrawCache.SetThreadPool(pool.get());
-        datacenter::SetDesignUnitSource(nullptr);
-        driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd* splash) {
-            splashTexts.push_back(d.Text(L"SplashLabel").str());
-            const HWND shown = splash->GetHWND();
+        // The splash frees itself once closed: only its handle is used here.
+        driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
+            const HWND shown = d.Current();
+            splashTexts.push_back(IsWindow(shown) ? d.Text(L"SplashLabel").str() : std::wstring(L"(closed)"));
+            if (gate) {
+                *gate = true;
+            }
             splashClosed = d.PumpUntil([shown] { return !IsWindow(shown); });
         });
     }
     void TearDown() override {
+        if (gate) {
+            *gate = true;
+        }
         if (window) {
             if (IsWindow(window->GetHWND())) {
                 DestroyWindow(window->GetHWND());
@@ -101,7 +96,6 @@ protected:
         GetAppGlobalData().dataCarFilmCache.SetThreadPool(nullptr);
         GetAppGlobalData().userLoveDrawCache.SetThreadPool(nullptr);
         pool.reset();
-        datacenter::SetDesignUnitSource(nullptr);
         ServiceFixture::TearDown();
     }
 
@@ -115,16 +109,32 @@ protected:
             savedFiles = saved.get();
             return saved;
         };
-        window = std::make_unique<PageTestMainWnd>(pool.get(), pages);
+        window = std::make_unique<CMainWnd>(pool.get(), pages);
         hwnd = driver.Open(window.get(), nullptr, 0x10CF0000, 0, 1280, 720);
         ASSERT_NE(hwnd, nullptr);
         dataCenter = dynamic_cast<DataCenterWnd*>(window->GetDataCenterWnd());
         ASSERT_NE(dataCenter, nullptr);
         page = dataCenter->GetCarFilmPage();
         savedFiles->splashSlot = &page->GetSplashSlot();
-        driver.FindAs<CTabLayoutUI>(L"MainMenuSwitch")->SelectItem(2);
+        driver.Click(L"DataCenter");
         driver.PumpUntilIdle();
         service.ClearRequests();
+    }
+
+    // Keeps every worker of the pool busy until the next splash is up, so that the task
+    // queued before it reports only then.
+    void HoldPoolUntilSplash() {
+        gate = std::make_shared<std::atomic<bool>>(false);
+        for (int i = 0; i < 4; ++i) {
+            pool->PostTask(
+                [held = gate](WPARAM, LPARAM) {
+                    while (!*held) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    return 0;
+                },
+                0, 0);
+        }
     }
 
     // Types the keywords into the find box and presses the find button.
@@ -161,12 +171,13 @@ protected:
 
     CUITestDriver driver;
     std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
-    std::unique_ptr<PageTestMainWnd> window;
+    std::unique_ptr<CMainWnd> window;
     HWND hwnd = nullptr;
     DataCenterWnd* dataCenter = nullptr;
     DataCarFilmWnd* page = nullptr;
     RecordingSavedFilesPage* savedFiles = nullptr;
     std::vector<std::wstring> splashTexts;
+    std::shared_ptr<std::atomic<bool>> gate;
     bool splashClosed = false;
 };
 

@@ -3,8 +3,10 @@
 // buttons, and the brand picker's hiding.
 #include "ui/datacenter/DataCarFilmWnd.h"
 
+#include "app/DrawViews.h"
 #include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
+#include "platform/gdi/WindowSurface.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
@@ -148,6 +150,7 @@ TEST_F(CarFilmPageTest, KeywordsSeparatedFourWaysFindTheRecordsMatchingAll) {
         SCOPED_TRACE(testing::Message() << UnicodeToUtf8(keywords));
         page->FillTiles({}, false);
         splashTexts.clear();
+        HoldPoolUntilSplash();
         Search(keywords);
         // Drawing 0 and its further file.
         EXPECT_EQ(Tiles(L"tilelist"), (std::vector<std::wstring>{L"u0", L"u0b"}));
@@ -255,14 +258,15 @@ TEST_F(CarFilmPageTest, TilesOfRecordsTheirFilesAndTheUsersList) {
     EXPECT_EQ(page->GetShownRecords().count("a3"), 1u);
     // The picture is registered under the urlid; bytes that are no picture leave the cell white.
     EXPECT_NE(driver.Manager()->GetImage(L"a1"), nullptr);
-    EXPECT_EQ(std::wstring(dynamic_cast<CControlUI*>(TileControl(L"tilelist", 0, L"image"))->GetBkImage()), L"a1");
+    EXPECT_EQ(dynamic_cast<CContainerUI*>(TileControl(L"tilelist", 0, L"image"))->GetCount(), 1);
     EXPECT_EQ(driver.Manager()->GetImage(L"a2"), nullptr);
-    EXPECT_EQ(std::wstring(TileControl(L"tilelist", 1, L"image")->GetBkImage()), L"");
+    EXPECT_EQ(dynamic_cast<CContainerUI*>(TileControl(L"tilelist", 1, L"image"))->GetCount(), 0);
     EXPECT_FALSE(driver.IsVisible(L"CarFilmUserList"));
     EXPECT_EQ(driver.FindAs<CVerticalLayoutUI>(L"CarFilmComboList")->GetSepHeight(), 0);
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_title")->GetText(), L"2019-2021 AUDI Q7 FULL");
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_title")->GetToolTip(), L"2019-2021 AUDI Q7 FULL");
-    EXPECT_EQ(TileControl(L"tilelist", 0, L"label_size")->GetText(), L"尺寸：1.50 平米");
+    EXPECT_EQ(TileControl(L"tilelist", 0, L"label_size")->GetText().str(),
+              L"尺寸：1.50" + Text(L"MainWndDesignSquareMeter"));
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_desc")->GetText(), L"说明：front");
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_author")->GetText(), L"制作：maker");
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_help")->GetText(), L"贡献：helper");
@@ -301,9 +305,14 @@ TEST_F(CarFilmPageTest, TilesOfRecordsTheirFilesAndTheUsersList) {
     EXPECT_FALSE(TileControl(L"tilelistuser", 0, L"label_goodNormal")->IsVisible());
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/car-film-page-tiles.png"));
 
-    // Imperial areas.
-    datacenter::SetDesignUnitSource([] { return 1; });
+    // Imperial areas: the design view in inches.
+    const HWND surface = CreateSurfaceWindow(200, 100);
+    ASSERT_EQ(GetDesignView().InitOpenGL(surface, false, true, true, false), 1);
+    GetDesignView().SetUnit(1);
     page->FillTiles({TileRecord("a1")}, false);
+    GetDesignView().SetUnit(0);
+    GetDesignView().DestroyOpenGL();
+    DestroySurfaceWindow(surface);
     EXPECT_EQ(TileControl(L"tilelist", 0, L"label_size")->GetText().str(),
               L"尺寸：16.14" + Text(L"MainWndDesignSquareFT"));
     EXPECT_EQ(Text(L"MainWndDesignSquareFT"), L" 平方英尺");
@@ -333,7 +342,7 @@ TEST_F(CarFilmPageTest, ATickBrightensTheTileAtTheNextMessageAndUntickingGreysAl
 
     // Off the data center the colours are left as they are.
     ClickControl(TileControl(L"tilelist", 0, L"btn_check"));
-    driver.FindAs<CTabLayoutUI>(L"MainMenuSwitch")->SelectItem(0);
+    driver.Click(L"ProjectFirstPage");
     driver.PumpUntilIdle();
     dynamic_cast<COptionUI*>(TileControl(L"tilelist", 0, L"btn_check"))->Selected(false);
     PostMessageW(hwnd, WM_NULL, 0, 0);
@@ -351,6 +360,7 @@ TEST_F(CarFilmPageTest, FavouriteButtonsAddAndRemoveThroughTheService) {
 
     // Adding: the request, both buttons flipped with the answer's count, the favourites
     // reloaded behind the splash.
+    HoldPoolUntilSplash();
     ClickControl(TileControl(L"tilelist", 0, L"label_goodNormal"));
     auto requests = service.RequestsTo(kFavourite);
     ASSERT_EQ(requests.size(), 1u);
