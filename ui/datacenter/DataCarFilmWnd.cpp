@@ -157,10 +157,14 @@ DataCarFilmWnd::DataCarFilmWnd(DataCenterWnd* pageOwner) : owner(pageOwner), fav
 
 DataCarFilmWnd::~DataCarFilmWnd() {
     // The picker is a window of its own; it frees itself once its window is gone.
-    if (brandPicker != nullptr && IsWindow(brandPicker->GetHWND())) {
-        DestroyWindow(brandPicker->GetHWND());
+    if (IsWindow(brandPickerWindow)) {
+        DestroyWindow(brandPickerWindow);
     }
     brandPicker = nullptr;
+}
+
+CLetterWnd* DataCarFilmWnd::GetBrandPicker() const {
+    return IsWindow(brandPickerWindow) ? brandPicker : nullptr;
 }
 
 CMainWnd* DataCarFilmWnd::MainWindow() const {
@@ -250,13 +254,17 @@ void DataCarFilmWnd::InitWindow() {
 }
 
 void DataCarFilmWnd::CreateBrandPicker() {
-    brandPicker = new CLetterWnd;  // frees itself when its window is destroyed
-    if (brandPicker->Create(MainHandle(), L"searchwnd", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 1, 1) == nullptr) {
-        delete brandPicker;
+    auto* picker = new CLetterWnd;  // frees itself when its window is destroyed
+    const HWND window = picker->Create(MainHandle(), L"searchwnd", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 1, 1);
+    if (window == nullptr) {
+        delete picker;
         brandPicker = nullptr;
+        brandPickerWindow = nullptr;
         return;
     }
-    brandPicker->SetDPI(ardenix::GetScreenDpi().horizontal);
+    picker->SetDPI(ardenix::GetScreenDpi().horizontal);
+    brandPicker = picker;
+    brandPickerWindow = window;
 }
 
 void DataCarFilmWnd::PrepareCarCombos(double scale) {
@@ -290,10 +298,10 @@ void DataCarFilmWnd::ResetCarCombos(int level) {
             brandCombo->SetText(Text(L"MainWndPinPai").c_str());
             brandCombo->SetTag(static_cast<UINT_PTR>(-1));
         }
-        if (brandPicker != nullptr) {
-            brandPicker->ClearBrandList();
+        if (CLetterWnd* picker = GetBrandPicker()) {
+            picker->ClearBrandList();
             if (PaintManager() != nullptr) {
-                brandPicker->ClosePicker();  // the old picker frees itself when it has closed
+                picker->ClosePicker();  // the old picker frees itself when it has closed
                 CreateBrandPicker();
             }
         }
@@ -491,6 +499,12 @@ void DataCarFilmWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         leafItems.clear();
         return;
     }
+    if (uMsg == kTaskMessage && favouritesReloadPending &&
+        (lParam == static_cast<LPARAM>(TaskPage::Favourites) || lParam == static_cast<LPARAM>(TaskPage::SavedFiles))) {
+        // The saved-files page fills its list from the reload; the splash is the page's.
+        favouritesReloadPending = false;
+        CloseSplash();
+    }
     if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::CarFilm)) {
         const auto result = static_cast<TaskResult>(wParam);
         if (result == TaskResult::ListLoaded || result == TaskResult::ListPrevLoaded ||
@@ -527,8 +541,8 @@ LRESULT DataCarFilmWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BO
     const bool activationLost = uMsg == WM_ACTIVATEAPP && wParam == 0;
     if (activationLost || uMsg == WM_NCLBUTTONDOWN || uMsg == WM_LBUTTONDOWN) {
         // Hidden without activating anything; the main window handles the message as usual.
-        if (brandPicker != nullptr && IsWindow(brandPicker->GetHWND())) {
-            brandPicker->ShowWindow(false, false);
+        if (CLetterWnd* picker = GetBrandPicker()) {
+            picker->ShowWindow(false, false);
         }
     } else if (uMsg == CLetterWnd::kBrandChosenMessage) {
         bHandled = TRUE;  // the brand's cascade belongs to the selector flow
@@ -760,6 +774,7 @@ bool DataCarFilmWnd::HandleFavouriteButtons(CTileLayoutUI* list) {
                 window != nullptr ? dynamic_cast<SavedFilesPage*>(window->GetDataSavedFileWnd()) : nullptr;
             if (savedFiles != nullptr && window->GetThreadPool() != nullptr &&
                 QueueWindowTask<SavedFilesPage>(*window->GetThreadPool(), TaskSavedFileFind, savedFiles, 0)) {
+                favouritesReloadPending = true;
                 ShowSplash();
             }
         } else {

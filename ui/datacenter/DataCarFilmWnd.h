@@ -90,7 +90,8 @@ public:
 
     // For the tests and the main window's wiring.
     const std::map<std::string, CProjectData>& GetShownRecords() const { return shownRecords; }
-    CLetterWnd* GetBrandPicker() const { return brandPicker; }
+    // The brand picker while its window lives, else null.
+    CLetterWnd* GetBrandPicker() const;
     const std::vector<NameRecord>& GetTypeRecords() const { return typeRecords; }
     const NameRecord& GetCurrentType() const { return currentType; }
     // The slot of the wait splash the page shows over the main window.
@@ -176,7 +177,12 @@ private:
     std::wstring yearText;
     std::wstring modelText;
     bool pickerShown = false;
-    CLetterWnd* brandPicker = nullptr;  // frees itself when its window is destroyed
+    // Frees itself when its window is destroyed (also with the main window, its owner): use
+    // it only while brandPickerWindow is a window.
+    CLetterWnd* brandPicker = nullptr;
+    HWND brandPickerWindow = nullptr;
+    // A favourite was added and the favourites' reload runs behind the page's splash.
+    bool favouritesReloadPending = false;
     std::vector<CProjectData> leafItems;
     bool leafDataReady = false;
     std::wstring findText;

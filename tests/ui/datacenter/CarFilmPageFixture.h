@@ -1,6 +1,5 @@
 // The main window from the program's skin, signed in against the test service, on page 2:
-// the real data center, and a recording saved-files page that closes the wait splash when
-// its task reports.
+// the real data center, and a recording saved-files page.
 // Every wait splash is answered by pumping until the page closes it; its texts are noted.
 #pragma once
 
@@ -27,7 +26,7 @@
 #include <thread>
 #include <vector>
 
-// The user's saved-files page for the favourite's task: reports close the page's splash.
+// The user's saved-files page for the favourite's task: it notes the task's reports.
 class RecordingSavedFilesPage : public SavedFilesPageController, public SavedFilesPage {
 public:
     explicit RecordingSavedFilesPage(CMainWnd* window) : mainWnd(window) {}
@@ -38,9 +37,6 @@ public:
         if (uMsg == kTaskMessage && (lParam == static_cast<LPARAM>(TaskPage::Favourites) ||
                                      lParam == static_cast<LPARAM>(TaskPage::SavedFiles))) {
             reports.push_back(static_cast<TaskResult>(wParam));
-            if (splashSlot != nullptr) {
-                splashSlot->Close();
-            }
         }
         return 1;
     }
@@ -51,7 +47,6 @@ public:
     std::wstring GetFindText() const override { return L""; }
     std::optional<bool> IsFavouritesSelected() const override { return true; }
 
-    WaitingSplashSlot* splashSlot = nullptr;
     std::vector<TaskResult> reports;
     std::wstring taskText;
 
@@ -115,7 +110,6 @@ protected:
         dataCenter = dynamic_cast<DataCenterWnd*>(window->GetDataCenterWnd());
         ASSERT_NE(dataCenter, nullptr);
         page = dataCenter->GetCarFilmPage();
-        savedFiles->splashSlot = &page->GetSplashSlot();
         driver.Click(L"DataCenter");
         driver.PumpUntilIdle();
         service.ClearRequests();
