@@ -43,13 +43,13 @@ TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
     ASSERT_TRUE(ParseLanguagePack(text, name, texts));
     EXPECT_EQ(name, L"简体中文");
 
-    // 565 entries; three keys occur twice, so 562 distinct keys.
+    // 571 entries; three keys occur twice, so 568 distinct keys.
     Json::Value root;
     ASSERT_TRUE(ParseJson(text, root));
     EXPECT_EQ(root["Login"].size(), 28u);
-    EXPECT_EQ(root["MainWnd"].size(), 161u);
+    EXPECT_EQ(root["MainWnd"].size(), 167u);
     EXPECT_EQ(root["MessageTips"].size(), 376u);
-    EXPECT_EQ(texts.size(), 562u);
+    EXPECT_EQ(texts.size(), 568u);
 
     struct Section {
         const char* name;
