@@ -119,6 +119,8 @@ void CComboUI::SelectNeighbour(int step) {
 bool CComboUI::Activate() {
     if (!CControlUI::Activate())
         return false;
+    if (m_pManager != nullptr)
+        m_pManager->SendNotify(this, DUI_MSGTYPE_PREDROPDOWN);
     m_bDropped = true;
     if (m_pManager != nullptr)
         m_pManager->SendNotify(this, DUI_MSGTYPE_DROPDOWN);
@@ -131,6 +133,13 @@ bool CComboUI::IsDropped() const {
 }
 void CComboUI::CloseDrop() {
     m_bDropped = false;
+}
+
+SIZE CComboUI::GetDropBoxSize() const {
+    return m_szDropBox;
+}
+void CComboUI::SetDropBoxSize(SIZE szDropBox) {
+    m_szDropBox = szDropBox;
 }
 
 void CComboUI::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -209,22 +218,14 @@ void CComboUI::DoPaint(HDC hDC, const RECT& rcPaint) {
         log->current = outer;
 }
 
-SIZE CComboUI::GetDropBoxSize() const {
-    return m_szDropBox;
-}
-
-void CComboUI::SetDropBoxSize(SIZE szDropBox) {
-    m_szDropBox = szDropBox;
-}
-
 void CComboUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
-    if (name == L"dropboxsize") {
-        m_szDropBox = UIAttr::ParseSize(pstrValue);
-    } else if (name == L"textpadding")
+    if (name == L"textpadding")
         m_rcTextPadding = UIAttr::ParseRect(pstrValue);
     else if (name == L"textcolor")
         m_dwTextColor = UIAttr::ParseColor(pstrValue);
+    else if (name == L"dropboxsize")
+        SetDropBoxSize(UIAttr::ParseSize(pstrValue));
     else if (name == L"itemfont")
         m_ListInfo.nFont = UIAttr::ParseInt(pstrValue);
     else if (name == L"itemtextcolor")

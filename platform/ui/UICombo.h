@@ -1,6 +1,8 @@
 // A drop-down choice: its items are list rows (normally CListLabelElementUI). Clicking the
 // combo opens its drop list ("dropdown"); picking an item makes it current, shows its text
-// and sends "itemselect" (new index, previous index). Headless, the drop list is a state.
+// and sends "itemselect" (new index, previous index). Each opening first sends
+// "predropdown", so that the owner may fill the rows (an empty combo opens too). Headless,
+// the drop list is a state.
 #pragma once
 
 #include "platform/ui/UIContainer.h"
@@ -28,7 +30,8 @@ public:
     bool Activate() override;
     bool IsDropped() const;
     void CloseDrop();
-    // The size of the drop list when open ("dropboxsize"); 0 by 150 until set.
+    // The size of the drop list when it opens, in pixels as given (the caller scales it;
+    // 0 on an axis: the combo's width, or the rows' height); 0 by 150 until set.
     SIZE GetDropBoxSize() const;
     void SetDropBoxSize(SIZE szDropBox);
 

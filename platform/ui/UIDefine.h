@@ -74,6 +74,7 @@ struct TNotifyUI {
 #define DUI_MSGTYPE_ITEMDBCLICK L"itemdbclick"
 #define DUI_MSGTYPE_ITEMACTIVATE L"itemactivate"
 #define DUI_MSGTYPE_DROPDOWN L"dropdown"
+#define DUI_MSGTYPE_PREDROPDOWN L"predropdown"
 #define DUI_MSGTYPE_WINDOWINIT L"windowinit"
 #define DUI_MSGTYPE_TABSELECT L"tabselect"
 #define DUI_MSGTYPE_SCROLL L"scroll"

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRasterCanvas.h"
 
 CLabelUI::CLabelUI() {}
 
@@ -58,6 +59,23 @@ void CLabelUI::SetShowHtml(bool bShowHtml) {
     m_bShowHtml = bShowHtml;
 }
 
+bool CLabelUI::GetAutoCalcWidth() const {
+    return m_bAutoCalcWidth;
+}
+void CLabelUI::SetAutoCalcWidth(bool bAutoCalcWidth) {
+    m_bAutoCalcWidth = bAutoCalcWidth;
+    NeedParentUpdate();
+}
+
+SIZE CLabelUI::EstimateSize(SIZE szAvailable) {
+    SIZE size = CControlUI::EstimateSize(szAvailable);
+    if (m_bAutoCalcWidth && size.cx == 0) {
+        RECT pad = GetTextPadding();
+        size.cx = CRasterCanvas::MeasureTextWidth(m_pManager, GetPaintText(), m_iFont) + pad.left + pad.right;
+    }
+    return size;
+}
+
 void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
     CDuiString value(pstrValue);
@@ -98,6 +116,8 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetTextPadding(UIAttr::ParseRect(pstrValue));
     else if (name == L"showhtml")
         SetShowHtml(UIAttr::ParseBool(pstrValue));
+    else if (name == L"autocalcwidth")
+        SetAutoCalcWidth(UIAttr::ParseBool(pstrValue));
     else
         CControlUI::SetAttribute(pstrName, pstrValue);
 }

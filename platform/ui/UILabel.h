@@ -22,6 +22,12 @@ public:
     void SetTextPadding(RECT rc);
     bool IsShowHtml() const;
     void SetShowHtml(bool bShowHtml = true);
+    // Automatic width: without a fixed width, the label asks for its text's width plus
+    // its text padding.
+    bool GetAutoCalcWidth() const;
+    void SetAutoCalcWidth(bool bAutoCalcWidth);
+
+    SIZE EstimateSize(SIZE szAvailable) override;
 
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
     void PaintText(HDC hDC) override;
@@ -36,4 +42,5 @@ protected:
     UINT m_uTextStyle = DT_VCENTER | DT_SINGLELINE;
     RECT m_rcTextPadding;
     bool m_bShowHtml = false;
+    bool m_bAutoCalcWidth = false;
 };

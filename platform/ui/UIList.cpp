@@ -242,6 +242,27 @@ void CListUI::SetPos(RECT rc, bool bNeedInvalidate) {
         m_ListInfo.rcColumn[i] = m_pHeader->GetItemAt(i)->GetPos();
 }
 
+void CListUI::SetItemTextPadding(RECT rc) {
+    m_ListInfo.rcTextPadding = rc;
+    NeedUpdate();
+}
+RECT CListUI::GetItemTextPadding() const {
+    return m_ListInfo.rcTextPadding;
+}
+void CListUI::SetItemHotBkColor(DWORD dwBkColor) {
+    m_ListInfo.dwHotBkColor = dwBkColor;
+    Invalidate();
+}
+DWORD CListUI::GetItemHotBkColor() const {
+    return m_ListInfo.dwHotBkColor;
+}
+
+int CListUI::GetItemOffsetFromTop(CControlUI* pControl) const {
+    if (pControl == nullptr || m_pList->GetItemIndex(pControl) < 0)
+        return 0;
+    return pControl->GetPos().top - m_pList->GetPos().top;
+}
+
 void CListUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     CDuiString name(pstrName);
     if (name == L"header")

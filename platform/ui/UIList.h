@@ -47,6 +47,15 @@ public:
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
+    // What the rows draw by: their text padding (at 96 DPI) and hot background colour.
+    void SetItemTextPadding(RECT rc);
+    RECT GetItemTextPadding() const;
+    void SetItemHotBkColor(DWORD dwBkColor);
+    DWORD GetItemHotBkColor() const;
+    // How far a row's top lies below the top of the body's visible area, in client pixels
+    // (negative when scrolled above it); 0 for a control that is not a row of this list.
+    int GetItemOffsetFromTop(CControlUI* pControl) const;
+
 protected:
     void ReindexFrom(int iIndex);
 

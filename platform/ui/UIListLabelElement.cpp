@@ -47,6 +47,10 @@ void CListLabelElementUI::PaintText(HDC hDC) {
     if (color == 0 && m_pManager != nullptr)
         color = m_pManager->GetDefaultFontColor();
     RECT rc = m_rcItem;
+    if (info != nullptr) {
+        const RECT pad = ScaleRect(info->rcTextPadding);
+        rc = RECT{rc.left + pad.left, rc.top + pad.top, rc.right - pad.right, rc.bottom - pad.bottom};
+    }
     CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, color, info ? info->nFont : -1,
                             info ? info->uTextStyle : DT_SINGLELINE | DT_VCENTER);
 }

@@ -275,6 +275,27 @@ void CRasterCanvas::StrokeRect(const RECT& rc, int size, SIZE round, DWORD argb)
     cairo_stroke(m_cr);
 }
 
+int CRasterCanvas::MeasureTextWidth(CPaintManagerUI* manager, const CDuiString& text, int font) {
+    if (text.IsEmpty() || manager == nullptr)
+        return 0;
+    TFontInfo* info = manager->GetFontInfo(font);
+    if (info == nullptr)
+        return 0;
+    cairo_font_face_t* face = FontFace(ardenix::FontFaceIndex(info->sFontName), info->bBold, info->bItalic);
+    if (face == nullptr)
+        return 0;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_font_face(cr, face);
+    cairo_set_font_size(cr, std::max(1, info->iHeight));
+    std::wstring line = text.str();
+    std::replace(line.begin(), line.end(), L'\n', L' ');
+    const int width = static_cast<int>(std::ceil(Advance(cr, line)));
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    return width;
+}
+
 void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDuiString& text, DWORD argb, int font,
                              UINT style) {
     if (text.IsEmpty() || manager == nullptr || !Touches(rc))

@@ -44,6 +44,10 @@ public:
 
     void CopyTo(TWindowImage& image) const;
 
+    // How wide one line of the text is in that font of the manager, in whole pixels; 0 when
+    // the font or its face is missing.
+    static int MeasureTextWidth(CPaintManagerUI* manager, const CDuiString& text, int font);
+
     // The colour a pass clears to, under every control.
     static constexpr DWORD kWindowColor = 0xFFFFFFFF;
 

@@ -117,6 +117,8 @@ LRESULT ApplyHostMessage(const MSG& msg) {
             Call(hwnd, WM_ACTIVATE, 1, 0);
         } else {
             Call(hwnd, WM_ACTIVATE, 0, 0);
+            // Taken as the program losing activation: the desktop does not say where it went.
+            Call(hwnd, WM_ACTIVATEAPP, 0, 0);
             if (IsWithin(GetFocus(), hwnd)) {
                 focusBeforeDeactivation[hwnd] = GetFocus();
                 SetFocus(nullptr);

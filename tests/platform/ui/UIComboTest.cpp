@@ -91,3 +91,35 @@ TEST(UIComboTest, SelectingOutsideTheRowsClearsTheSelectionAndRemovingRenumbers)
     combo.RemoveAll();
     EXPECT_EQ(combo.GetCurSel(), -1);
 }
+
+TEST(UIComboTest, EveryOpeningFirstSendsPreDropDownEvenWhenEmpty) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
+        <Combo name="empty" height="24" dropboxsize="200,450"/><Control/></VerticalLayout></Window>)");
+    // The owner fills the rows when told, before the list opens.
+    window->onNotify = [](TNotifyUI& msg) {
+        if (msg.sType == L"predropdown") {
+            auto combo = static_cast<CComboUI*>(msg.pSender);
+            auto row = new CListLabelElementUI;
+            row->SetText(L"filled");
+            combo->Add(row);
+        }
+    };
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 100), nullptr);
+    driver.Click(L"empty");
+    driver.Click(L"empty");
+    std::vector<std::wstring> opening;
+    for (const std::wstring& n : window->notifications)
+        if (n.rfind(L"predropdown", 0) == 0 || n.rfind(L"dropdown", 0) == 0)
+            opening.push_back(n);
+    EXPECT_EQ(opening, (std::vector<std::wstring>{L"predropdown:empty", L"dropdown:empty", L"predropdown:empty",
+                                                  L"dropdown:empty"}));
+    auto combo = driver.FindAs<CComboUI>(L"empty");
+    EXPECT_EQ(combo->GetCount(), 2);
+    EXPECT_EQ(combo->GetDropBoxSize().cx, 200);
+    EXPECT_EQ(combo->GetDropBoxSize().cy, 450);
+    // Pixels as given: the caller has scaled them for the screen.
+    driver.Manager()->SetDPI(144);
+    combo->SetDropBoxSize(SIZE{1, 1});
+    EXPECT_EQ(combo->GetDropBoxSize().cx, 1);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/UIRasterCanvas.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/platform/ui/TestWindow.h"
 
@@ -33,4 +34,29 @@ TEST(UILabelTest, PaintsItsTextInsideThePaddingInTheColourOfItsState) {
         EXPECT_EQ(item.font, 1);
     }
     EXPECT_TRUE(driver.Painted(L"empty").empty());
+}
+
+TEST(UILabelTest, AutomaticWidthFollowsTheTextAndItsPadding) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><HorizontalLayout>
+      <Label name="short" text="A" autocalcwidth="true" textpadding="5,0,7,0"/>
+      <Label name="long" text="Ardenix tabs" autocalcwidth="true"/>
+      <Label name="fixed" text="Ardenix tabs" autocalcwidth="true" width="40"/>
+      <Control name="rest"/>
+    </HorizontalLayout></Window>)");
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 600, 40), nullptr);
+    CPaintManagerUI* manager = driver.Manager();
+    const int shortText = CRasterCanvas::MeasureTextWidth(manager, L"A", -1);
+    const int longText = CRasterCanvas::MeasureTextWidth(manager, L"Ardenix tabs", -1);
+    ASSERT_GT(shortText, 0);
+    ASSERT_GT(longText, shortText);
+    EXPECT_EQ(driver.Rect(L"short").right - driver.Rect(L"short").left, shortText + 12);
+    EXPECT_EQ(driver.Rect(L"long").right - driver.Rect(L"long").left, longText);
+    EXPECT_EQ(driver.Rect(L"fixed").right - driver.Rect(L"fixed").left, 40);  // a fixed width wins
+    // A new text gives a new width at the next layout.
+    auto label = driver.FindAs<CLabelUI>(L"short");
+    label->SetText(L"Ardenix tabs");
+    label->SetAutoCalcWidth(true);
+    driver.PumpUntilIdle();
+    EXPECT_EQ(driver.Rect(L"short").right - driver.Rect(L"short").left, longText + 12);
 }

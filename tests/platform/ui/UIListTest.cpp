@@ -67,3 +67,43 @@ TEST(UIListTest, KeysAndTheWheelScrollTheBody) {
     EXPECT_EQ(list->GetScrollPos().cy, 20);
     EXPECT_EQ(list->GetScrollRange().cy, 130);
 }
+
+TEST(UIListTest, HiddenHeaderRowPaddingHotColourAndOffsetsFromTheTop) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(kListLayout);
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 170), nullptr);
+    auto list = driver.FindAs<CListUI>(L"list");
+    list->SetAttribute(L"header", L"hidden");
+    list->SetItemTextPadding(RECT{10, 0, 0, 0});
+    list->SetItemHotBkColor(0xFFBDE71C);
+    list->SetScrollStepSize(10);
+    driver.PumpUntilIdle();
+    // Without the header the body starts at the top.
+    EXPECT_EQ(driver.Rect(L"row0").top, 0);
+    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"label5")), 150);
+    driver.MouseMove(driver.CenterOf(L"label5"));
+    driver.PumpUntilIdle();
+    CControlUI* label = driver.Find(L"label5");
+    bool hot = false;
+    for (const TPaintItem& item : driver.Painted(label)) {
+        if (item.kind == TPaintItem::Color && item.color == 0xFFBDE71C)
+            hot = true;
+        if (item.kind == TPaintItem::Text) {
+            EXPECT_EQ(item.rect.left, 10);
+        }
+    }
+    EXPECT_TRUE(hot);
+    EXPECT_EQ(list->GetItemTextPadding().left, 10);
+    EXPECT_EQ(list->GetItemHotBkColor(), 0xFFBDE71Cu);
+
+    // Scrolling is told by the body, whose parent is the list; offsets follow the scroll.
+    driver.ClearNotifications();
+    driver.Wheel(L"row0", -2);
+    auto scrolls = driver.NotificationsOf(L"scroll");
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0].pSender, list->GetList());
+    EXPECT_EQ(scrolls[0].pSender->GetParent(), list);
+    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"row0")), -20);
+    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"row1")), 10);
+    EXPECT_EQ(list->GetItemOffsetFromTop(list), 0);  // not a row
+}

@@ -55,3 +55,56 @@ TEST(UIVerticalLayoutTest, ContentTallerThanTheViewScrollsWithoutTakingRoom) {
     column->PageDown();
     EXPECT_EQ(column->GetScrollPos().cy, 60);
 }
+
+TEST(UIVerticalLayoutTest, TheDividerIsDraggedWithinTheHeightLimits) {
+    // The upper layout carries a 10-pixel divider at its lower edge, taken from its children.
+    const wchar_t* layout = LR"(<Window><VerticalLayout>
+        <VerticalLayout name="upper" sepheight="10" height="100" maxheight="150" minheight="50">
+          <Control name="inside"/></VerticalLayout>
+        <Control name="lower"/></VerticalLayout></Window>)";
+    struct Case {
+        bool immediate;
+        int moveTo;           // y of the drag's move, pressed at 95
+        int heightAfterMove;  // while the button is still down
+        int heightAfterUp;
+    } cases[] = {
+        {true, 125, 130, 130},
+        {true, 400, 150, 150},   // held at the maximum
+        {true, 20, 50, 50},      // and at the minimum
+        {false, 125, 100, 130},  // without immediate mode the height changes on release only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.immediate << " " << c.moveTo);
+        CUITestDriver driver;
+        auto window = std::make_unique<TestWindow>(layout);
+        ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 400), nullptr);
+        auto upper = driver.FindAs<CVerticalLayoutUI>(L"upper");
+        upper->SetSepImmMode(c.immediate);
+        driver.PumpUntilIdle();
+        EXPECT_EQ(driver.Rect(L"inside"), (RECT{0, 0, 200, 90}));
+        driver.MouseDown(POINT{50, 95});
+        driver.MouseMove(POINT{50, c.moveTo});
+        driver.PumpUntilIdle();
+        EXPECT_EQ(driver.Rect(L"upper").bottom, c.heightAfterMove);
+        driver.MouseUp(POINT{50, c.moveTo});
+        driver.PumpUntilIdle();
+        EXPECT_EQ(driver.Rect(L"upper").bottom, c.heightAfterUp);
+        EXPECT_EQ(driver.Rect(L"lower").top, c.heightAfterUp);
+    }
+}
+
+TEST(UIVerticalLayoutTest, APressOutsideTheDividerDragsNothing) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
+        <VerticalLayout name="upper" sepheight="10" sepimm="true" height="100"/><Control/></VerticalLayout></Window>)");
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 400), nullptr);
+    driver.MouseDown(POINT{50, 80});
+    driver.MouseMove(POINT{50, 150});
+    driver.MouseUp(POINT{50, 150});
+    driver.PumpUntilIdle();
+    EXPECT_EQ(driver.Rect(L"upper").bottom, 100);
+    // Without a divider the children take the whole height again.
+    driver.FindAs<CVerticalLayoutUI>(L"upper")->SetSepHeight(0);
+    driver.PumpUntilIdle();
+    EXPECT_EQ(driver.FindAs<CVerticalLayoutUI>(L"upper")->GetSepHeight(), 0);
+}

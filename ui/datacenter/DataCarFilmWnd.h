@@ -1,0 +1,198 @@
+// The car-film pattern library page inside the data center: film-type tabs, the car combos
+// with the brand picker, the keyword search paged through the car-film cache, the tiles of
+// the drawings found (official ones in "tilelist", users' in "tilelistuser") and their
+// favourite buttons. It finds its controls in the main window's control tree; the main
+// window hands it every notification and message through the data center.
+//
+// Thread rule: UI thread only, except that a queued car-film task writes the page's result
+// members (the shown page, the chosen records and ids, the refused index and the operation
+// message) through CarFilmPage on its pool worker before it posts message 2022. The page
+// shows the modal wait splash right after queuing and reads those members only when the
+// message arrives, so no lock is taken.
+#pragma once
+
+#include "files/CProjectData.h"
+#include "platform/ui/UIDefine.h"
+#include "service/tasks/CarFilmPage.h"
+#include "service/tasks/WaitingSplash.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CButtonUI;
+class CComboUI;
+class CControlUI;
+class CEditUI;
+class CLabelUI;
+class CLetterWnd;
+class COptionUI;
+class CPaintManagerUI;
+class CTileLayoutUI;
+class CVerticalLayoutUI;
+class CMainWnd;
+class DataCenterWnd;
+
+// A name of the catalogue with its position among its node's children (-1: none).
+struct NameRecord {
+    std::wstring name;
+    std::wstring secondText;
+    int index = -1;
+};
+
+// One record per name, with its position as index and the second text of the same position
+// when there are as many second texts as names; sorted by CompareNameRecords when asked.
+void BuildNameRecords(const std::vector<std::wstring>& names, std::vector<NameRecord>& records,
+                      const std::vector<std::wstring>& secondTexts, bool sort);
+// a before b when a.name + b.name is smaller than b.name + a.name.
+bool CompareNameRecords(const NameRecord& a, const NameRecord& b);
+
+class DataCarFilmWnd : public CarFilmPage {
+public:
+    // The favourite request (RequestDrawFavourite): add or remove, the count in and out.
+    using FavouriteRequest = bool (*)(const std::string& urlid, bool add, int& favouriteCnt, std::wstring& errorText);
+
+    explicit DataCarFilmWnd(DataCenterWnd* owner);
+    ~DataCarFilmWnd();
+    DataCarFilmWnd(const DataCarFilmWnd&) = delete;
+    DataCarFilmWnd& operator=(const DataCarFilmWnd&) = delete;
+
+    void InitWindow();
+    void Notify(TNotifyUI& msg);
+    void HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    // Replaces the tiles of both lists by those of the records (each further file a tile of
+    // its own) and shows or hides the paging controls.
+    void FillTiles(const std::vector<CProjectData>& records, bool showPaging);
+    void AddTile(CTileLayoutUI* tileList, const CProjectData& record, const std::wstring& title,
+                 const std::wstring& sizeText, const std::wstring& description, const std::wstring& uploadText,
+                 const std::wstring& author, const std::wstring& contributor, const std::wstring& mobileText,
+                 int viewCount, int cutCount, int favouriteCount, bool user, bool favourite);
+    // The user tiles' list with the draggable divider above it, or neither.
+    void ShowUserList(bool show);
+    void ShowPage(int total, int pageCount, int curPage, const std::vector<CProjectData>& records);
+    // Empties the car combos from a level on (0 brand, 1 series, 2 year, 3 model).
+    void ResetCarCombos(int level);
+    bool AddTaggedComboItem(CComboUI* combo, const std::wstring& text, int tag);
+    void UpdateSubmitButton(const std::vector<CProjectData>& items);
+
+    // CarFilmPage.
+    void SetTaskText(const std::wstring& text) override { operationMsg = text; }
+    const CarFilmDataCenter& GetDataCenter() const override { return dataCenterLink; }
+    void SetShownPage(int page, const std::vector<CProjectData>& records) override;
+    std::vector<CProjectData>& ChosenRecords() override { return leafItems; }
+    bool ConvertItemsToProjectData(std::vector<CProjectData>& items, bool withThumbnails,
+                                   std::wstring& errorText) override;
+    std::vector<std::wstring>& ChosenDrawingIds() override { return selectedIds; }
+    std::optional<CProjectData> FindShownRecord(const std::wstring& urlid) const override;
+    void SetRefusedIndex(int index) override { protectedIndex = index; }
+
+    // For the tests and the main window's wiring.
+    const std::map<std::string, CProjectData>& GetShownRecords() const { return shownRecords; }
+    // The brand picker while its window lives, else null.
+    CLetterWnd* GetBrandPicker() const;
+    const std::vector<NameRecord>& GetTypeRecords() const { return typeRecords; }
+    const NameRecord& GetCurrentType() const { return currentType; }
+    // The slot of the wait splash the page shows over the main window.
+    WaitingSplashSlot& GetSplashSlot() { return splashSlot; }
+    void SetFavouriteRequest(FavouriteRequest request) { favouriteRequest = request; }
+
+private:
+    // The main window's handle and tab group for the tasks.
+    class DataCenterLink : public CarFilmDataCenter {
+    public:
+        explicit DataCenterLink(const DataCarFilmWnd& page) : page(page) {}
+        HWND GetMainWnd() const override;
+        CloudDrawingTabGroup* GetDesignTabGroup() const override { return nullptr; }
+
+    private:
+        const DataCarFilmWnd& page;
+    };
+
+    CMainWnd* MainWindow() const;
+    CPaintManagerUI* PaintManager() const;
+    HWND MainHandle() const;
+    bool IsDataCenterShown() const;
+    void FindControls();
+    void PrepareCarCombos(double scale);
+    void BuildTypeTabs();
+    void CreateBrandPicker();
+    void SetPagingVisible(bool visible);
+
+    void OnFindClick(TNotifyUI& msg);
+    void OnPrevPageClick(TNotifyUI& msg);
+    void OnNextPageClick(TNotifyUI& msg);
+    void OnJumpClick(TNotifyUI& msg);
+    void OnSubmitClick(TNotifyUI& msg);
+    void OnFavouriteClick(TNotifyUI& msg);
+    void OnFindSetFocus(TNotifyUI& msg);
+    void OnFindKillFocus(TNotifyUI& msg);
+    void OnPreDropDown(TNotifyUI& msg);
+    void OnItemSelect(TNotifyUI& msg);
+    void OnTypeSelectChanged(TNotifyUI& msg);
+
+    // Queues a task for the page and shows the wait splash until its message closes it.
+    void QueueWithSplash(int (*task)(WPARAM, LPARAM), LPARAM value);
+    void ShowSplash();
+    void CloseSplash();
+    void ShowOperationMessage();
+    // Adds or removes the favourite whose button of the list holds the focus; true when one did.
+    bool HandleFavouriteButtons(CTileLayoutUI* tileList);
+    void ApplyTileColours(CTileLayoutUI* tileList);
+
+    DataCenterWnd* owner = nullptr;  // outlives the page
+    DataCenterLink dataCenterLink{*this};
+
+    // Controls of the main window's tree; null when the layout lacks them.
+    std::vector<COptionUI*> typeOptions;
+    CEditUI* findEdit = nullptr;
+    CButtonUI* findButton = nullptr;
+    CControlUI* brandCaption = nullptr;
+    CControlUI* seriesCaption = nullptr;
+    CControlUI* yearCaption = nullptr;
+    CControlUI* modelCaption = nullptr;
+    CComboUI* brandCombo = nullptr;
+    CComboUI* seriesCombo = nullptr;  // "CarFilmYear"
+    CComboUI* yearCombo = nullptr;    // "CarFilmCheXi"
+    CComboUI* modelCombo = nullptr;   // "CarFilmCheXing"
+    CButtonUI* submitButton = nullptr;
+    CVerticalLayoutUI* comboList = nullptr;
+    CTileLayoutUI* tileList = nullptr;
+    CVerticalLayoutUI* userList = nullptr;
+    CTileLayoutUI* userTileList = nullptr;
+    CControlUI* curPageLabel = nullptr;
+    CControlUI* totalLabel = nullptr;
+    std::vector<CControlUI*> pagingCaptions;  // page, sum, record, turn, turn-page
+    CButtonUI* prevPageButton = nullptr;
+    CButtonUI* nextPageButton = nullptr;
+    CEditUI* jumpEdit = nullptr;
+    CButtonUI* jumpButton = nullptr;
+    CButtonUI* openPictureButton = nullptr;
+
+    std::vector<NameRecord> typeRecords;
+    NameRecord currentType;
+    std::wstring brandText;
+    std::wstring seriesText;
+    std::wstring yearText;
+    std::wstring modelText;
+    bool pickerShown = false;
+    // Frees itself when its window is destroyed (also with the main window, its owner): use
+    // it only while brandPickerWindow is a window.
+    CLetterWnd* brandPicker = nullptr;
+    HWND brandPickerWindow = nullptr;
+    // A favourite was added and the favourites' reload runs behind the page's splash.
+    bool favouritesReloadPending = false;
+    std::vector<CProjectData> leafItems;
+    bool leafDataReady = false;
+    std::wstring findText;
+    std::vector<CProjectData> pageItems;
+    int curPage = 0;
+    std::wstring operationMsg;
+    std::vector<std::wstring> selectedIds;
+    int protectedIndex = -1;
+    std::map<std::string, CProjectData> shownRecords;
+
+    WaitingSplashSlot splashSlot;
+    FavouriteRequest favouriteRequest;
+};
