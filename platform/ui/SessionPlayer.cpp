@@ -35,10 +35,9 @@ struct StepShape {
 
 const std::map<std::wstring, StepShape>& StepShapes() {
     static const std::map<std::wstring, StepShape> shapes = {
-        {L"wait", {1, 2, false}},      {L"type", {2, 2, true}},   {L"click", {1, 1, false}},
-        {L"select", {1, 2, false}},    {L"key", {1, 1, false}},   {L"box", {1, 1, false}},
-        {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}}, {L"shown", {1, 2, false}},
-        {L"expect", {2, 2, true}},
+        {L"wait", {1, 2, false}},  {L"type", {2, 2, true}},   {L"click", {1, 1, false}},     {L"select", {1, 2, false}},
+        {L"key", {1, 1, false}},   {L"box", {1, 1, false}},   {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},
+        {L"shown", {1, 2, false}}, {L"expect", {2, 2, true}},
     };
     return shapes;
 }
@@ -157,6 +156,13 @@ private:
 
     // Plays steps while `context` (a modal window) lives; with no context, to the end.
     void Play(HWND context) {
+        const HWND outerContext = context_;
+        context_ = context;
+        PlaySteps(context);
+        context_ = outerContext;
+    }
+
+    void PlaySteps(HWND context) {
         while (next_ < steps_.size() && !failed_ && (context == nullptr || IsWindow(context))) {
             const SessionStep step = steps_[next_++];
             ++played_;
@@ -165,7 +171,16 @@ private:
                 text += " " + ardenix::ToUtf8(argument);
             Log(text);
             std::string reason;
-            if (!Run(step, reason)) {
+            const bool ran = Run(step, reason);
+            if (ran && deferred_) {
+                // The modal loop ended first: the step is played again in the next loop.
+                deferred_ = false;
+                --next_;
+                --played_;
+                Log(std::to_string(played_ + 1) + " goes on in the next message loop");
+                return;
+            }
+            if (!ran) {
                 failed_ = true;
                 Log(std::to_string(played_) + " failed (line " + std::to_string(step.line) + "): " + reason);
                 PostCloseToTopWindows(std::this_thread::get_id());
@@ -294,8 +309,11 @@ private:
         if (!Timeout(args, 1, timeout, reason))
             return false;
         HWND found = nullptr;
+        const HWND context = context_;
         const bool shown = driver_.PumpUntil(
             [&] {
+                if (context != nullptr && !IsWindow(context))
+                    return true;  // its modal loop ends: the window may come up in the next one
                 for (HWND window : CWindowTable::WindowsOf(std::this_thread::get_id())) {
                     std::optional<WindowRecord> record = CWindowTable::Get(window);
                     if (record && record->className == args[0] && IsWindowVisible(window)) {
@@ -306,6 +324,10 @@ private:
                 return false;
             },
             timeout);
+        if (found == nullptr && context != nullptr && !IsWindow(context)) {
+            deferred_ = true;
+            return true;
+        }
         if (!shown) {
             reason = "no window of class \"" + ardenix::ToUtf8(args[0]) + "\" came up";
             return false;
@@ -319,6 +341,8 @@ private:
     std::size_t next_ = 0;
     int played_ = 0;
     bool failed_ = false;
+    HWND context_ = nullptr;  // the modal window whose loop plays the steps; null: the toolkit's loop
+    bool deferred_ = false;   // the last wait ended with its modal loop, before its window came
 };
 
 std::unique_ptr<SessionPlayer>& CurrentPlayer() {

@@ -18,7 +18,8 @@
 // Each step is logged to standard error as "[session] <n> <step>". A step that fails (no such
 // window in time, no such control, a picture that cannot be written, a line that is no step)
 // is logged with its reason, the rest is skipped and every window of the thread is closed.
-// When a modal window opens, the steps that follow are played inside its loop while it lives.
+// When a modal window opens, the steps that follow are played inside its loop while it lives;
+// a wait for a window that the closing of that modal window ends goes on in the next loop.
 #pragma once
 
 #include <string>

@@ -378,10 +378,14 @@ TEST_F(CMainWndTest, TheMenuSwitchesPagesAndFillsTheUsersListsFromTheCaches) {
     EXPECT_EQ(current->GetCurSel(), 0);
 }
 
-// The design page's three frame parts, as its layout will bring them, and two plain child
+// The design page's three frame parts, given sizes of the test's own, and two plain child
 // windows as the view hosts.
 class CMainWndViewLayoutTest : public CMainWndTest {
 protected:
+    static constexpr std::pair<const wchar_t*, SIZE> kFrameParts[] = {{L"DesignPlatformHeaderMenu", SIZE{0, 30}},
+                                                                      {L"ProjectDrawing", SIZE{40, 0}},
+                                                                      {L"DesignPlatformBtmMenu", SIZE{0, 20}}};
+
     void OpenWithHosts() {
         MainWindowPages pages = RecordingPages(log);
         pages.designViewHost = [this](HWND parent) { return MakeHost(designHost, parent); };
@@ -389,20 +393,25 @@ protected:
         window = std::make_unique<CMainWnd>(nullptr, pages);
         hwnd = driver.Open(window.get(), nullptr, 0x10CF0000, 0, 900, 600);
         ASSERT_NE(hwnd, nullptr);
-        auto* page = static_cast<CContainerUI*>(driver.FindAs<CTabLayoutUI>(L"MainMenuSwitch")->GetItemAt(3));
-        const std::pair<const wchar_t*, SIZE> parts[] = {{L"DesignPlatformHeaderMenu", SIZE{0, 30}},
-                                                         {L"ProjectDrawing", SIZE{40, 0}},
-                                                         {L"DesignPlatformBtmMenu", SIZE{0, 20}}};
-        for (const auto& [name, size] : parts) {
-            auto* part = new CControlUI();
-            part->SetName(name);
+        for (const auto& [name, size] : kFrameParts) {
+            CControlUI* part = driver.Find(name);
+            ASSERT_NE(part, nullptr) << "the design page's layout lacks a frame part";
             if (size.cx > 0) {
                 part->SetFixedWidth(size.cx);
             }
             if (size.cy > 0) {
                 part->SetFixedHeight(size.cy);
             }
-            page->Add(part);
+        }
+    }
+    // Takes the frame parts out of the design page's layout.
+    void RemoveFrameParts() {
+        for (const auto& [name, size] : kFrameParts) {
+            CControlUI* part = driver.Find(name);
+            ASSERT_NE(part, nullptr);
+            ASSERT_NE(part->GetParent(), nullptr);
+            static_cast<CContainerUI*>(part->GetParent()->GetInterface(L"Container"))->Remove(part);
+            EXPECT_EQ(driver.Find(name), nullptr);
         }
     }
     HWND MakeHost(std::unique_ptr<TestWindow>& host, HWND parent) {
@@ -438,7 +447,6 @@ TEST_F(CMainWndViewLayoutTest, TheHostsStartHiddenAndShowOnlyOnTheDesignPlatform
     EXPECT_EQ(GetParent(design), hwnd);
     EXPECT_FALSE(IsWindowVisible(design));
     EXPECT_FALSE(IsWindowVisible(pattern));
-    ExpectViewRects(RECT{}, RECT{});
 
     // One view over the area right of the tool column: x 180 + 40, y 90 + 30.
     driver.SelectOption(L"DesignPlatform");
@@ -482,11 +490,15 @@ TEST_F(CMainWndViewLayoutTest, WithoutTheDesignPagesFramePartsNothingIsPlaced) {
     window = std::make_unique<CMainWnd>(nullptr, RecordingPages(log));
     hwnd = driver.Open(window.get(), nullptr, 0x10CF0000, 0, 900, 600);
     ASSERT_NE(hwnd, nullptr);
-    window->LayoutDrawViews(true, true);
-    ExpectViewRects(RECT{}, RECT{});
+    RemoveFrameParts();
+    int x = 0, y = 0, w = 0, h = 0;
+    window->GetViewRect1(x, y, w, h);
+    const RECT before{x, y, w, h};
+    window->LayoutDrawViews(false, true);
+    ExpectViewRects(before, RECT{});
     driver.SelectOption(L"DesignPlatform");
     EXPECT_TRUE(window->IsDesignPlatformSelected());
-    ExpectViewRects(RECT{}, RECT{});
+    ExpectViewRects(before, RECT{});
 }
 
 }  // namespace

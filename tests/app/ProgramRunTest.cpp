@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -135,13 +136,14 @@ protected:
             return -1;
         }
         int status = 0;
+        bool ended = true;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (waitpid(child, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(child, SIGKILL);
                 waitpid(child, &status, 0);
-                ADD_FAILURE() << "the program did not end";
-                return -1;
+                ended = false;
+                break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -150,6 +152,10 @@ protected:
         std::istringstream lines(ReadAll(errorFile));
         for (std::string line; std::getline(lines, line);) {
             (line.rfind("[session]", 0) == 0 ? sessionLog : errors) += line + "\n";
+        }
+        if (!ended) {
+            ADD_FAILURE() << "the program did not end\n" << sessionLog << errors;
+            return -1;
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -300,10 +306,10 @@ TEST_F(ProgramRun, NoUpdateReachesTheLoginAndSignsOut) {
     }
 }
 
-TEST_F(ProgramRun, SignsInBySessionAndTheNextRunFindsTheFieldsFilled) {
-    const fs::path picture = PictureFolder() / "ProgramRun-login.png";
+TEST_F(ProgramRun, SignsInBySessionReachesTheMainWindowAndTheNextRunFindsTheFieldsFilled) {
+    const fs::path picture = PictureFolder() / "ProgramRun-main-window.png";
     fs::remove(picture);
-    EXPECT_EQ(Run(service.BaseUrl(), Session("sign-in.session")), 0);
+    EXPECT_EQ(Run(service.BaseUrl(), Session("main-window.session")), 0);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(sessionLog.find("failed"), std::string::npos) << sessionLog;
     const std::vector<std::string> paths = RequestPaths();
@@ -311,10 +317,17 @@ TEST_F(ProgramRun, SignsInBySessionAndTheNextRunFindsTheFieldsFilled) {
     EXPECT_EQ(paths[0], "/api/kolt/update/list");
     EXPECT_EQ(paths[1], "/api/kolt/login.json");
     EXPECT_EQ(paths[2], "/api/kolt/getInfo");
+    // The main window's close: the settings are written, then the service hears the logout,
+    // and nothing follows it.
     EXPECT_EQ(paths.back(), "/api/kolt/loginout");
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/kolt/loginout"), 1);
     EXPECT_EQ(service.RequestsTo("/api/kolt/cutmacparam/list").size(), 1u);  // the task ran to its end
     EXPECT_TRUE(fs::exists(picture));
-    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);  // no main window: nothing saved
+    EXPECT_NE(ReadAll(settingsFile()), settingsBefore);
+    const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(settingsFile()));
+    const auto logout = service.RequestsTo("/api/kolt/loginout");
+    ASSERT_EQ(logout.size(), 1u);
+    EXPECT_LE(written, logout.front().arrived);
 
     // The remembered login is in the program's registry, never in clear (the store writes
     // names and values in hexadecimal).

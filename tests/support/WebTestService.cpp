@@ -484,6 +484,7 @@ void WebTestService::Log(const std::string& line) {
 }
 
 void WebTestService::Serve(const httplib::Request& request, httplib::Response& response, RecordedRequest recorded) {
+    recorded.arrived = std::chrono::system_clock::now();
     recorded.method = request.method;
     recorded.path = request.path;
     const auto question = request.target.find('?');

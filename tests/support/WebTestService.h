@@ -41,6 +41,7 @@ struct RecordedRequest {
     std::multimap<std::string, std::string> params;  // the query decoded
     std::string body;                                // empty for multipart requests
     std::vector<RecordedPart> parts;                 // multipart parts in order
+    std::chrono::system_clock::time_point arrived;   // when it was read whole
 
     // Lines whose name (before ":") equals `name`, ignoring case.
     std::vector<std::string> HeaderLinesNamed(const std::string& name) const;
