@@ -127,6 +127,8 @@ public:
 
     // Modal windows: the handler runs inside the window's modal loop as soon as it opens, with
     // the modal window driven; a window whose class has no handler is closed with 0 and noted.
+    // The driver pumps first, so a window that closes and frees itself may be gone when the
+    // handler runs: its handle stays Current().
     void OnModal(LPCTSTR windowClassName, ModalHandler handler);
     const std::vector<CDuiString>& UnansweredModals() const;
 

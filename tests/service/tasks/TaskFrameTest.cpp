@@ -47,9 +47,11 @@ protected:
         UseProgramSkin();
         hwnd = driver.Open(&window);
         ASSERT_NE(hwnd, nullptr);
-        driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd* splash) {
+        // The splash frees itself when it closes, maybe while the driver pumped: its handle
+        // is the driven window's.
+        driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
             ++splashesShown;
-            const HWND shown = splash->GetHWND();
+            const HWND shown = d.Current();
             closedByHandler = d.PumpUntil([shown] { return !IsWindow(shown); });
         });
     }
@@ -129,9 +131,9 @@ TEST_F(TaskFrameTest, TheSplashClosesWhenTheTaskHasPostedFirst) {
 }
 
 TEST_F(TaskFrameTest, ASplashTheUserClosedTakesItsLateClose) {
-    driver.OnModal(L"SplashWnd", [this](CUITestDriver&, CWindowWnd* splash) {
+    driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
         ++splashesShown;
-        splash->Close(0);  // the user closes it before the task ends
+        PostMessageW(d.Current(), WM_CLOSE, 0, 0);  // the user closes it before the task ends
     });
     ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
     window.splashSlot.Close();  // the task's message comes later
@@ -140,8 +142,8 @@ TEST_F(TaskFrameTest, ASplashTheUserClosedTakesItsLateClose) {
 }
 
 TEST_F(TaskFrameTest, TheSplashIsTheWaitWindowOverItsParent) {
-    driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd* splash) {
-        const HWND shown = splash->GetHWND();
+    driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
+        const HWND shown = d.Current();
         EXPECT_EQ(window.splashSlot.GetSplash(), shown);
         wchar_t name[16] = {};
         GetWindowTextW(shown, name, 16);

@@ -248,8 +248,10 @@ protected:
         design.SetCarFilmSize(1520, 3000);
         hostedPreview = &preview;
         previewInitialised = false;
-        driver.OnModal(L"SplashWnd", [](CUITestDriver& modal, CWindowWnd* splash) {
-            const HWND window = splash->GetHWND();
+        // The splash frees itself when it closes, maybe while the driver pumped: its handle
+        // is the driven window's.
+        driver.OnModal(L"SplashWnd", [](CUITestDriver& modal, CWindowWnd*) {
+            const HWND window = modal.Current();
             modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
         });
     }

@@ -126,8 +126,8 @@ protected:
     // Stop: the splash stays up until the pool task's finish message closes it.
     void StopRun() {
         bool closedByFinish = false;
-        driver.OnModal(L"SplashWnd", [&](CUITestDriver& d, CWindowWnd* splash) {
-            const HWND shown = splash->GetHWND();
+        driver.OnModal(L"SplashWnd", [&](CUITestDriver& d, CWindowWnd*) {
+            const HWND shown = d.Current();                      // the splash may have freed itself already
             d.AdvanceClock(DesignCarDataNest::kProgressPeriod);  // the tick that queues the task
             closedByFinish = d.PumpUntil([&] { return !IsWindow(shown); });
         });

@@ -208,8 +208,8 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     std::vector<std::string> before, during;
     RECT hostBefore{}, hostDuring{};
     int resizes = 0;
-    driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd* splash) {
-        const HWND window = splash->GetHWND();
+    driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd*) {
+        const HWND window = modal.Current();  // the splash may have freed itself already
         if (resizes++ == 0) {
             const HWND host = lastPreviewHost;
             // A piece the preview holds only now: a reload from the drawing would drop it.
