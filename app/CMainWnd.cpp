@@ -265,27 +265,18 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
         if (projectManageWnd) {
             projectManageWnd->RefreshPage(-1);
         }
-        HideViewHosts();
-        HideToolBars();
-        SelectPage(kProjectManagePage);
-        HidePrompt();
+        ShowListPage(kProjectManagePage);
     } else if (sender == dataCenterOption) {
         if (dataCenterWnd) {
             dataCenterWnd->RefreshPage(-1);
         }
-        HideViewHosts();
-        HideToolBars();
-        SelectPage(kDataCenterPage);
-        HidePrompt();
+        ShowListPage(kDataCenterPage);
     } else if (sender == designPlatformOption) {
         SelectPage(kDesignPlatformPage);
         ShowPrompt();
         LayoutDrawViews(IsSingleViewLayout(), true);
     } else if (sender == saveFileOption) {
-        HideViewHosts();
-        HideToolBars();
-        SelectPage(kSaveFilePage);
-        HidePrompt();
+        ShowListPage(kSaveFilePage);
         if (dataSavedFileWnd) {
             AppGlobalData& data = GetAppGlobalData();
             int curPage = 0;
@@ -301,10 +292,7 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
             }
         }
     } else if (sender == cuttingLogOption) {
-        HideViewHosts();
-        HideToolBars();
-        SelectPage(kCuttingLogPage);
-        HidePrompt();
+        ShowListPage(kCuttingLogPage);
         if (dataCuttingLogsWnd) {
             AppGlobalData& data = GetAppGlobalData();
             int curPage = 0;
@@ -314,6 +302,13 @@ void CMainWnd::OnSelectChanged(TNotifyUI& msg) {
                                          curPage, rows);
         }
     }
+}
+
+void CMainWnd::ShowListPage(int index) {
+    HideViewHosts();
+    HideToolBars();
+    SelectPage(index);
+    HidePrompt();
 }
 
 void CMainWnd::HideViewHosts() {

@@ -71,6 +71,8 @@ private:
     void HidePrompt();
     void ShowPrompt();
     void SelectPage(int index);
+    // A page other than the design platform: the view hosts, tool bars and prompt hidden.
+    void ShowListPage(int index);
     // Single view unless the pattern view holds a drawing and "FileCarTypeOpt" is selected.
     bool IsSingleViewLayout();
     void ShowNetworkLost();
