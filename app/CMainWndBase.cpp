@@ -6,18 +6,13 @@
 #include "foundation/CFileListUI.h"
 #include "foundation/LanguagePack.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIString.h"
 
 namespace {
 
-// Compares two names without regard to ASCII letter case.
+// Compares two control class names without regard to letter case.
 bool SameNameIgnoringCase(LPCTSTR left, LPCTSTR right) {
-    auto lower = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    for (; *left != 0 && *right != 0; ++left, ++right) {
-        if (lower(*left) != lower(*right)) {
-            return false;
-        }
-    }
-    return *left == *right;
+    return CDuiString(left).CompareNoCase(right) == 0;
 }
 
 CButtonUI* FindButton(CPaintManagerUI& pm, LPCTSTR name) {

@@ -1,23 +1,11 @@
 #include "ui/datacenter/CDialogBuilderCallbackEx.h"
 
 #include "foundation/CEditComboUI.h"
-
-#include <cwctype>
-#include <string_view>
+#include "platform/ui/UIString.h"
 
 CControlUI* CDialogBuilderCallbackEx::CreateControl(LPCTSTR pstrClass) {
-    if (pstrClass == nullptr) {
+    if (pstrClass == nullptr || CDuiString(pstrClass).CompareNoCase(L"EditCombo") != 0) {
         return nullptr;
-    }
-    constexpr std::wstring_view kEditCombo = L"EditCombo";
-    const std::wstring_view name(pstrClass);
-    if (name.size() != kEditCombo.size()) {
-        return nullptr;
-    }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (std::towlower(name[i]) != std::towlower(kEditCombo[i]) || name[i] > 0x7F) {
-            return nullptr;
-        }
     }
     return new CEditComboUI;
 }
