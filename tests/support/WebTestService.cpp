@@ -900,6 +900,12 @@ WebTestService::Answer WebTestService::RecordAdd(const RecordedRequest& request)
     if (!ParseJson(request.body, body) || !body.isObject() || !body["drawurlid"].isString() || !body["type"].isInt()) {
         return Refusal(400, "请求参数错误");
     }
+    // A library drawing whose "recordRefusal" holds a text refuses its use with that text.
+    std::lock_guard<std::mutex> guard(lock_);
+    const Json::Value* drawing = LibraryDrawing(body["drawurlid"].asString());
+    if (drawing != nullptr && !MemberText(*drawing, "recordRefusal").empty()) {
+        return Refusal(400, MemberText(*drawing, "recordRefusal"));
+    }
     return JsonAnswer(Success());
 }
 
@@ -909,6 +915,12 @@ WebTestService::Answer WebTestService::ApplyAddRecord(const RecordedRequest& req
         !body["urlid"].isString()) {
         return Refusal(400, "请求参数错误");
     }
+    // Kept in "applications" as {"tenantId", "urlid"}.
+    std::lock_guard<std::mutex> guard(lock_);
+    Json::Value application;
+    application["tenantId"] = body["tenantId"];
+    application["urlid"] = body["urlid"];
+    library_["applications"].append(application);
     return JsonAnswer(Success());
 }
 

@@ -114,7 +114,7 @@ public:
     // The plain address of "/files/<name>": "http://127.0.0.1:<port>/files/<name>".
     std::string FileUrl(const std::string& name) const;
 
-    // A copy of a seeded or grown collection ("machines", "cutLogs", "updates", "registrations" ...).
+    // A copy of a seeded or grown collection ("machines", "cutLogs", "updates", "registrations", "applications" ...).
     Json::Value Collection(const std::string& name) const;
     // The bytes kept under a file name (uploaded drawings, thumbnails, pictures and packages).
     std::optional<std::string> StoredFile(const std::string& name) const;

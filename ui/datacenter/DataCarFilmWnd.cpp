@@ -1,8 +1,6 @@
 #include "ui/datacenter/DataCarFilmWnd.h"
 
 #include "app/ListRowHelpers.h"
-#include "files/CProjectDataMess.h"
-#include "foundation/Base64.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WndDPIBase.h"
@@ -18,7 +16,6 @@
 #include "platform/ui/UIVerticalLayout.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/ScreenDpi.h"
-#include "service/DownloadEncryptedLink.h"
 #include "service/LibraryRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/CarFilmTasks.h"
@@ -26,6 +23,7 @@
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/TaskFrame.h"
 #include "ui/datacenter/CLetterWnd.h"
+#include "ui/datacenter/CarFilmThumbnail.h"
 #include "ui/datacenter/DataCenterWnd.h"
 
 #include <algorithm>
@@ -38,7 +36,6 @@ namespace {
 
 constexpr int kTypeOptionCount = 16;
 constexpr int kDataCenterPage = 2;  // of "MainMenuSwitch"
-constexpr int kPlaceholderTag = 100000;
 constexpr int kComboItemHeight = 33;
 constexpr int kThumbnailWidth = 275;
 constexpr int kUserListDivider = 10;
@@ -102,19 +99,6 @@ std::wstring CarTitle(const CProjectData& record) {
            record.carType;
 }
 
-// The thumbnail bytes behind the record's link; the link stays when they cannot be fetched.
-void LoadThumbnail(CProjectData& record) {
-    std::string content;
-    if (!DownloadEncryptedLink(record.thumbnail, content)) {
-        return;
-    }
-    std::string data;
-    if (CProjectDataMess::OpenOneThumDataFileByString(content, data)) {
-        int decoded = 0;
-        record.thumbnail = Base64Decode(data, static_cast<int>(data.size()), decoded);
-    }
-}
-
 // The catalogue's names and years, and the title made of them.
 void CopyCarNames(const CProjectData& from, CProjectData& to) {
     to.typeName = from.typeName;
@@ -151,6 +135,10 @@ bool CompareNameRecords(const NameRecord& a, const NameRecord& b) {
 
 HWND DataCarFilmWnd::DataCenterLink::GetMainWnd() const {
     return page.MainHandle();
+}
+
+CloudDrawingTabGroup* DataCarFilmWnd::DataCenterLink::GetDesignTabGroup() const {
+    return page.designTabs != nullptr ? &page.deferredTabs : nullptr;
 }
 
 DataCarFilmWnd::DataCarFilmWnd(DataCenterWnd* pageOwner) : owner(pageOwner), favouriteRequest(RequestDrawFavourite) {}
@@ -312,7 +300,7 @@ void DataCarFilmWnd::ResetCarCombos(int level) {
             continue;
         }
         combo->RemoveAll();
-        AddTaggedComboItem(combo, Text(levels[i - 1].placeholder), kPlaceholderTag);
+        AddTaggedComboItem(combo, Text(levels[i - 1].placeholder), kComboPlaceholderTag);
         combo->SelectItem(0, false, false);
     }
 }
@@ -461,13 +449,6 @@ void DataCarFilmWnd::OnJumpClick(TNotifyUI& msg) {
     }
 }
 
-// Opening the ticked drawings belongs to the open flow, which this page does not carry yet.
-void DataCarFilmWnd::OnSubmitClick(TNotifyUI&) {}
-
-// The car selectors' drop-downs and choices belong to the selector flow, not carried yet.
-void DataCarFilmWnd::OnPreDropDown(TNotifyUI&) {}
-void DataCarFilmWnd::OnItemSelect(TNotifyUI&) {}
-
 void DataCarFilmWnd::OnTypeSelectChanged(TNotifyUI& msg) {
     const auto found = std::find(typeOptions.begin(), typeOptions.end(), msg.pSender);
     if (msg.pSender == nullptr || found == typeOptions.end()) {
@@ -487,6 +468,10 @@ void DataCarFilmWnd::ShowOperationMessage() {
 }
 
 void DataCarFilmWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::OpenCarFilmDrawing) &&
+        HandleOpenResult(wParam)) {
+        return;
+    }
     if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::LoadCarFilmList)) {
         if (wParam == static_cast<WPARAM>(TaskResult::JobDone)) {
             FillTiles(leafItems, false);
@@ -530,12 +515,15 @@ void DataCarFilmWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT DataCarFilmWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BOOL& bHandled) {
+LRESULT DataCarFilmWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     if (PaintManager() == nullptr) {
         return 0;
     }
     if (uMsg == WM_LBUTTONDBLCLK) {
-        return 0;  // opening a tile belongs to the open flow; bHandled stays
+        if (IsDataCenterShown()) {
+            OnTileDoubleClick(lParam);  // bHandled stays
+        }
+        return 0;
     }
     bHandled = FALSE;
     const bool activationLost = uMsg == WM_ACTIVATEAPP && wParam == 0;
@@ -545,7 +533,8 @@ LRESULT DataCarFilmWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM, BO
             picker->ShowWindow(false, false);
         }
     } else if (uMsg == CLetterWnd::kBrandChosenMessage) {
-        bHandled = TRUE;  // the brand's cascade belongs to the selector flow
+        bHandled = TRUE;
+        OnBrandChosen();
     }
     return 0;
 }
@@ -569,12 +558,12 @@ bool DataCarFilmWnd::ConvertItemsToProjectData(std::vector<CProjectData>& items,
         }
         CopyCarNames(item, record);
         if (withThumbnails) {
-            LoadThumbnail(record);
+            LoadCarFilmThumbnail(record);
         }
         for (CProjectData& further : record.items) {
             CopyCarNames(item, further);
             if (withThumbnails) {
-                LoadThumbnail(further);
+                LoadCarFilmThumbnail(further);
             }
         }
         item = record;

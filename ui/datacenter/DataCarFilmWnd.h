@@ -15,6 +15,7 @@
 #include "platform/ui/UIDefine.h"
 #include "service/tasks/CarFilmPage.h"
 #include "service/tasks/WaitingSplash.h"
+#include "ui/datacenter/DeferredCloudDrawingTabs.h"
 
 #include <map>
 #include <string>
@@ -52,6 +53,9 @@ public:
     // The favourite request (RequestDrawFavourite): add or remove, the count in and out.
     using FavouriteRequest = bool (*)(const std::string& urlid, bool add, int& favouriteCnt, std::wstring& errorText);
 
+    // The tag of each car combo's first item, the placeholder.
+    static constexpr int kComboPlaceholderTag = 100000;
+
     explicit DataCarFilmWnd(DataCenterWnd* owner);
     ~DataCarFilmWnd();
     DataCarFilmWnd(const DataCarFilmWnd&) = delete;
@@ -76,6 +80,27 @@ public:
     void ResetCarCombos(int level);
     bool AddTaggedComboItem(CComboUI* combo, const std::wstring& text, int tag);
     void UpdateSubmitButton(const std::vector<CProjectData>& items);
+
+    // Car selectors. Whether the combo shows exactly the records (last to first when
+    // reversed) after its placeholder; the item showing `currentText` is selected, and
+    // currentMissing tells that none does.
+    bool IsComboListUnchanged(CComboUI* combo, const std::vector<NameRecord>& records, const std::wstring& currentText,
+                              bool& currentMissing, bool reversed);
+    // The picker under the brand combo, with the row of the text selected.
+    void ShowBrandPicker(CComboUI* combo, const std::wstring& currentText);
+    // The brand's group letter in the picker (see BrandInitialLetter).
+    void GetInitialLetter(const NameRecord& record, std::string& letter);
+    // The control's tag as a signed index; -1 without control.
+    int GetControlTag(CControlUI* control) const;
+    // The selected item's tag; -1 when nothing or the placeholder is selected.
+    int GetSelectedItemTag(CComboUI* combo) const;
+
+    // Opening. The ticked tiles' "urlid" texts ("tilelist" first); true when there is one.
+    bool CollectSelectedIds(std::vector<std::wstring>& ids);
+    // Queues the open task for the ticked tiles, or tells that none is ticked.
+    void OpenCheckedDrawings();
+    // The design platform's tab group the opened drawings go to (null: none, nothing opens).
+    void SetDesignTabGroup(CloudDrawingTabGroup* tabs) { designTabs = tabs; }
 
     // CarFilmPage.
     void SetTaskText(const std::wstring& text) override { operationMsg = text; }
@@ -104,7 +129,8 @@ private:
     public:
         explicit DataCenterLink(const DataCarFilmWnd& page) : page(page) {}
         HWND GetMainWnd() const override;
-        CloudDrawingTabGroup* GetDesignTabGroup() const override { return nullptr; }
+        // The openings are noted here and carried out on the UI thread when the result comes.
+        CloudDrawingTabGroup* GetDesignTabGroup() const override;
 
     private:
         const DataCarFilmWnd& page;
@@ -124,13 +150,26 @@ private:
     void OnPrevPageClick(TNotifyUI& msg);
     void OnNextPageClick(TNotifyUI& msg);
     void OnJumpClick(TNotifyUI& msg);
-    void OnSubmitClick(TNotifyUI& msg);
+    bool OnSubmitClick(TNotifyUI& msg);
     void OnFavouriteClick(TNotifyUI& msg);
     void OnFindSetFocus(TNotifyUI& msg);
     void OnFindKillFocus(TNotifyUI& msg);
     void OnPreDropDown(TNotifyUI& msg);
     void OnItemSelect(TNotifyUI& msg);
     void OnTypeSelectChanged(TNotifyUI& msg);
+    void OnBrandDropDown();
+    void OnBrandChosen();
+    // The series, year and model combos: rebuilt from the catalogue, or a choice's leaf.
+    struct CarCombo;
+    const CarCombo* FindCarCombo(CControlUI* sender) const;
+    void OnCarComboDropDown(const CarCombo& level);
+    void OnCarComboSelect(const CarCombo& level);
+    // The indices chosen so far, type first, `count` of them; empty when one is missing.
+    std::vector<int> ChosenPath(int count) const;
+    void OnTileDoubleClick(LPARAM point);
+    bool TickTileAt(CTileLayoutUI* list, POINT point);
+    // The open task's result; true when the handling ends there (after the 308 question).
+    bool HandleOpenResult(WPARAM result);
 
     // Queues a task for the page and shows the wait splash until its message closes it.
     void QueueWithSplash(int (*task)(WPARAM, LPARAM), LPARAM value);
@@ -195,4 +234,7 @@ private:
 
     WaitingSplashSlot splashSlot;
     FavouriteRequest favouriteRequest;
+    CloudDrawingTabGroup* designTabs = nullptr;  // outlives the page
+    // Written by the open task through the link; mutable for the link's const getter.
+    mutable DeferredCloudDrawingTabs deferredTabs;
 };

@@ -1,0 +1,19 @@
+#include "ui/datacenter/CarFilmThumbnail.h"
+
+#include "files/CProjectDataMess.h"
+#include "foundation/Base64.h"
+#include "service/DownloadEncryptedLink.h"
+
+#include <string>
+
+void LoadCarFilmThumbnail(CProjectData& record) {
+    std::string content;
+    if (!DownloadEncryptedLink(record.thumbnail, content)) {
+        return;
+    }
+    std::string data;
+    if (CProjectDataMess::OpenOneThumDataFileByString(content, data)) {
+        int decoded = 0;
+        record.thumbnail = Base64Decode(data, static_cast<int>(data.size()), decoded);
+    }
+}
