@@ -836,10 +836,19 @@ WebTestService::Answer WebTestService::UrlGetInfo(const RecordedRequest& request
             for (const Json::Value& further : drawing["furtherFiles"]) {
                 files.append(further);
             }
-        } else if (!request.Param("urlid").empty() && MemberText(drawing, "urlid") == request.Param("urlid")) {
-            Json::Value answer = Success();
-            answer["data"] = drawing;
-            return JsonAnswer(answer);
+        } else if (!request.Param("urlid").empty()) {
+            // A drawing's file or one of its further files.
+            const Json::Value* file = MemberText(drawing, "urlid") == request.Param("urlid") ? &drawing : nullptr;
+            for (const Json::Value& further : drawing["furtherFiles"]) {
+                if (file == nullptr && MemberText(further, "urlid") == request.Param("urlid")) {
+                    file = &further;
+                }
+            }
+            if (file != nullptr) {
+                Json::Value answer = Success();
+                answer["data"] = *file;
+                return JsonAnswer(answer);
+            }
         }
     }
     if (files.empty()) {
