@@ -8,7 +8,8 @@
 // members (the shown page, the chosen records and ids, the refused index and the operation
 // message) through CarFilmPage on its pool worker before it posts message 2022. The page
 // shows the modal wait splash right after queuing and reads those members only when the
-// message arrives, so no lock is taken.
+// message arrives, so no lock is taken. The openings the open task asks for are noted in
+// `deferredTabs` (under its own lock) and carried out here when the message arrives.
 #pragma once
 
 #include "files/CProjectData.h"
