@@ -49,11 +49,17 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         TipsLanguageMap texts;
-        for (const wchar_t* key : {L"MainWndDesignCannotUndo", L"MainWndDesignCannotRedo", L"MainWndDesignPromptTips",
-                                   L"MainWndPartToEdited", L"MainWndNonEditableDrawings", L"MainWndSelf-intersecting",
-                                   L"MainWndInnerRingIntersect", L"MainWndUnselectedPartInCanvas",
-                                   L"MainWndSelectBLAlign", L"MainWndDesignGetErrorDrawing", L"MainWndDesignErrorTips",
-                                   L"MainWndMaxNumViews", L"MainWndDesignWaringTips", L"CSM_THETIPS"})
+        for (const wchar_t* key : {L"MainWndDesignCannotUndo",    L"MainWndDesignCannotRedo",
+                                   L"MainWndDesignPromptTips",    L"MainWndPartToEdited",
+                                   L"MainWndNonEditableDrawings", L"MainWndSelf-intersecting",
+                                   L"MainWndInnerRingIntersect",  L"MainWndUnselectedPartInCanvas",
+                                   L"MainWndSelectBLAlign",       L"MainWndDesignGetErrorDrawing",
+                                   L"MainWndDesignErrorTips",     L"MainWndMaxNumViews",
+                                   L"MainWndDesignWaringTips",    L"CSM_THETIPS",
+                                   L"CSM_CREATELINETIPS1",        L"CSM_CREATEPOLYLINETIPS1",
+                                   L"CSM_CREATETRITIPS1",         L"CSM_CREATERECTTIPS1",
+                                   L"CSM_CREATECIRCLETIPS1",      L"CSM_CREATEEIIIPSETIPS1",
+                                   L"CSM_CREATECURVETIPS1"})
             texts[key] = key;
         UseLanguage(L"Keys", texts, true);
     }
@@ -85,10 +91,11 @@ protected:
         ASSERT_TRUE(window->IsDesignPlatformSelected());
     }
 
-    // Parts on the design view (fitted into it), none selected.
-    static void AddParts(std::vector<BlockLoopWire> loops) {
-        GetDesignView().AddDemain2Model(loops, false);
-        GetDesignView().UpdateViewRect(true);
+    // One part per outline on the design view (fitted into it), none selected; into an empty
+    // drawing they keep their places.
+    static void AddParts(const std::vector<BlockLoopWire>& loops) {
+        BlockLoopWireMap parts{{"parts", loops}};
+        GetDesignView().AddDemain2Model(parts);
     }
 
     // A key with modifiers held while it is sent.
