@@ -61,7 +61,8 @@ protected:
                                    L"CSM_CREATECIRCLETIPS1",      L"CSM_CREATEEIIIPSETIPS1",
                                    L"CSM_CREATECURVETIPS1"})
             texts[key] = key;
-        UseLanguage(L"Keys", texts, true);
+        wasEnglish = IsEnglishLanguage();
+        UseLanguage(L"Keys", texts, false);
     }
 
     void TearDown() override {
@@ -75,6 +76,7 @@ protected:
         CreateTextWndHandle = nullptr;
         ModifySizeWndHandle = nullptr;
         MainWindowFixture::TearDown();
+        SetEnglishLanguage(wasEnglish);
     }
 
     // The main window with the design page selected.
@@ -135,4 +137,5 @@ protected:
     static double ViewScale(CGLDrawView& view) { return view.getGLDrawFrame()->camera->scale; }
 
     RecordingPage* otherPage = nullptr;
+    bool wasEnglish = false;
 };
