@@ -61,7 +61,6 @@ protected:
                                    L"CSM_CREATECIRCLETIPS1",      L"CSM_CREATEEIIIPSETIPS1",
                                    L"CSM_CREATECURVETIPS1"})
             texts[key] = key;
-        wasEnglish = IsEnglishLanguage();
         UseLanguage(L"Keys", texts, false);
     }
 
@@ -76,7 +75,6 @@ protected:
         CreateTextWndHandle = nullptr;
         ModifySizeWndHandle = nullptr;
         MainWindowFixture::TearDown();
-        SetEnglishLanguage(wasEnglish);
     }
 
     // The main window with the design page selected.
@@ -137,5 +135,4 @@ protected:
     static double ViewScale(CGLDrawView& view) { return view.getGLDrawFrame()->camera->scale; }
 
     RecordingPage* otherPage = nullptr;
-    bool wasEnglish = false;
 };
