@@ -86,6 +86,8 @@ TEST_F(MessagesTest, DoubleClicksEnterAndLeaveCurvePointEditing) {
     EXPECT_TRUE(driver.IsSelected(L"ToolsEnterEditCurve"));
     EXPECT_TRUE(driver.IsVisible(L"ProjectCurveSegModify"));
     EXPECT_FALSE(designPage->m_bSkipModelReset);  // used once
+    EXPECT_TRUE(driver.Screenshot(window->GetHWND(),
+                                  CUITestDriver::ScreenshotFolder() + "/design_page_curve_point_editing.png"));
 
     driver.DoubleClickAt(DesignPoint(300, 200));
     EXPECT_EQ(view.GetSelectMode(), 0);
