@@ -45,6 +45,7 @@ enum class Drawing {
     OneSelected,   // two parts, the first selected
     TwoSelected,   // two apart, both selected
     CarType,       // two parts made the car-type pattern, all selected
+    CarTypeNoneSelected,
     OpenOutline,   // an open curve beside a part, all selected
 };
 
@@ -84,9 +85,10 @@ protected:
         if (drawing == Drawing::OneSelected)
             view.SelectAllModelSelected();
         view.AddDemain2Model(second, false);
-        if (drawing == Drawing::CarType) {
+        if (drawing == Drawing::CarType || drawing == Drawing::CarTypeNoneSelected) {
             view.SelectAllModelSelected();
             view.BuildCarTypeCurvePt();
+            view.CancelSelectedGroup(false);
         }
         if (drawing == Drawing::OpenOutline)
             view.AddGLCurve(std::vector<Position3D>{Position3D(0, 400, 0, 1), Position3D(300, 400, 0, 1),
@@ -160,6 +162,7 @@ TEST_F(DesignCommandsTest, EachCommandChecksTheSelectionInItsOrderAndRefusesWith
         {L"ModifyMerge", &W::GroupSelectedParts, Drawing::Empty, L"MainWndDesignSelectWaitMergedCurve"},
         {L"ModifyMerge", &W::GroupSelectedParts, Drawing::OneSelected, L"MainWndSelectMultipleParts"},
         {L"ModifyMerge", &W::GroupSelectedParts, Drawing::CarType, L"MainWndNonEditableDrawings"},
+        {L"ModifyMerge", &W::GroupSelectedParts, Drawing::CarTypeNoneSelected, L"MainWndDesignSelectWaitMergedCurve"},
         {L"ModifyLineSplit", &W::UngroupSelectedParts, Drawing::NoneSelected, L"MainWndDesignSelectWaitSplitCurve"},
         {L"ModifyLineSplit", &W::UngroupSelectedParts, Drawing::CarType, L"MainWndNonEditableDrawings"},
         {L"ModifyBlockSplit", &W::SplitBlocks, Drawing::NoneSelected, L"MainWndDesignSelectWaitSplitCurve"},
@@ -384,6 +387,9 @@ TEST_F(DesignCommandsTest, CopyThenAClickPlacesTheCopiesAndPasteWithoutCopyOnlyR
     driver.PumpUntilIdle();
     driver.Click(L"DrawingPasteBtn");
     EXPECT_EQ(Groups(), 3u);
+    View().UpdateViewRect(true);
+    InvalidateRect(window->GetDesignViewHost(), nullptr, FALSE);
+    EXPECT_TRUE(driver.Screenshot(window->GetHWND(), CUITestDriver::ScreenshotFolder() + "/design_commands_paste.png"));
     EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
