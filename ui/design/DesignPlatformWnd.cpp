@@ -218,15 +218,13 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
         // The remark button is not kept: it is known by its name.
         if (msg.pSender != nullptr && msg.pSender->GetName() == L"FileDataMark")
             RemarkDrawing();
+    } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
+        OnSelectChanged(msg);
     } else if (msg.sType == DUI_MSGTYPE_SETFOCUS) {
         OnEditSetFocus(msg);
     } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {
         OnEditKillFocus(msg);
     }
-}
-
-LRESULT DesignPlatformWnd::HandleMessage(UINT, WPARAM, LPARAM) {
-    return 1;
 }
 
 void DesignPlatformWnd::ShowCurrentTip() {

@@ -40,7 +40,7 @@ HWND DesignPlatformWnd::OwnerWindow() const {
 }
 
 bool DesignPlatformWnd::RefuseWith(const wchar_t* key) const {
-    MessageBoxW(OwnerWindow(), GetLanguageText(key).c_str(), GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
+    ShowMessage(key, L"MainWndDesignPromptTips");
     return false;
 }
 
@@ -447,11 +447,10 @@ bool DesignPlatformWnd::PasteParts() {
 bool DesignPlatformWnd::FinishUndoStep(int result, const wchar_t* refusalKey) {
     if (result == 0)
         return RefuseWith(refusalKey);
-    auto* editCurve = ControlAs<COptionUI>(L"ToolsEnterEditCurve");
     if (result == 2)
-        SetOptionSelected(editCurve, false);
+        SetOptionSelected(L"ToolsEnterEditCurve", false);
     else if (result == 3)
-        SetOptionSelected(editCurve, true);
+        SetOptionSelected(L"ToolsEnterEditCurve", true);
     RefreshUsedSize();
     return true;
 }

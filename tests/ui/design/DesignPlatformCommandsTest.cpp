@@ -450,3 +450,27 @@ TEST_F(DesignCommandsTest, SmartNestingOpensTheNestingDialogModelessAndAnswersFa
     DestroyWindow(dialog);
     driver.PumpUntilIdle();
 }
+
+TEST_F(DesignCommandsTest, TheFourKeysStartTheirCommands) {
+    const auto press = [&](UINT key, UINT modifier) {
+        driver.HoldKey(modifier, true);
+        driver.SendKey(key);
+        driver.HoldKey(modifier, false);
+        driver.PumpUntilIdle();
+    };
+    Build(Drawing::NoneSelected);
+    press('G', VK_CONTROL);
+    press('Q', VK_CONTROL);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::wstring>{L"MainWndDesignSelectWaitMergedCurve", L"MainWndDesignSelectWaitSplitCurve"}));
+    View().SelectAllModelSelected();
+    press('G', VK_CONTROL);
+    EXPECT_EQ(Groups(), 1u);
+    press('F', VK_CONTROL);  // the film-size dialog is not in this build
+    EXPECT_EQ(driver.MessageBoxes().size(), 2u);
+    driver.AnswerNextMessageBox(IDOK);
+    press(VK_DELETE, VK_SHIFT);
+    ASSERT_EQ(driver.MessageBoxes().size(), 3u);
+    EXPECT_EQ(driver.MessageBoxes()[2].text, L"MainWndDesignEnterClearData");
+    EXPECT_TRUE(View().IsEmpty());
+}
