@@ -57,6 +57,15 @@ void SetOptionText(COptionUI* option, LPCTSTR key) {
     }
 }
 
+// A paused thread's Run returns within a step; Stop then joins it.
+template <class Thread> void EndTimedThread(std::unique_ptr<Thread>& thread) {
+    if (thread) {
+        thread->Pause();
+        thread->Stop();
+        thread.reset();
+    }
+}
+
 template <class Page> std::unique_ptr<Page> Build(const MainWindowPages::Factory<Page>& factory, CMainWnd* window) {
     return factory ? factory(window) : nullptr;
 }
@@ -83,15 +92,8 @@ CMainWnd::~CMainWnd() {
     designPlatformWnd.reset();
     dataCuttingLogsWnd.reset();
     dataSavedFileWnd.reset();
-    for (CreateThread* thread : {static_cast<CreateThread*>(autosaveThread.get()),
-                                 static_cast<CreateThread*>(tokenThread.get())}) {
-        if (thread != nullptr) {
-            thread->Pause();
-            thread->Stop();
-        }
-    }
-    autosaveThread.reset();
-    tokenThread.reset();
+    EndTimedThread(autosaveThread);
+    EndTimedThread(tokenThread);
     projectFirstPageWnd.reset();
 }
 
