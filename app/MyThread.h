@@ -41,7 +41,7 @@ private:
     // told to stop before the window served it.
     bool RequestSnapshot(AutosaveSnapshot& snapshot);
 
-    HWND mainWindow;
+    const HWND mainWindow;
     TimedThreadClock& clock;
     std::string lastUpload;  // the project text of the last accepted upload; worker only
 };

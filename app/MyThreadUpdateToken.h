@@ -19,7 +19,7 @@ protected:
     void Run() override;
 
 private:
-    HWND mainWindow;
+    const HWND mainWindow;
     TimedThreadClock& clock;
     bool online = true;  // cleared once the offline notice went; worker only
 };
