@@ -177,11 +177,9 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
         for (const ClickEntry& entry : ClickHandlers())
             if (msg.pSender != nullptr && msg.pSender == Control(entry.control))
                 (this->*entry.handler)(msg);
+    } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
+        OnSelectChanged(msg);
     }
-}
-
-LRESULT DesignPlatformWnd::HandleMessage(UINT, WPARAM, LPARAM) {
-    return 1;
 }
 
 void DesignPlatformWnd::ShowCurrentTip() {

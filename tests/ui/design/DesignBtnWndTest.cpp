@@ -204,3 +204,27 @@ TEST_F(DesignBtnWndTest, EachOtherOptionSwitchesItsViewSetting) {
     }
     EXPECT_TRUE(driver.MessageBoxes().empty());
 }
+
+TEST_F(DesignBtnWndTest, CurvePointEditingSwitchesTheProjectionWithIt) {
+    CGLDrawView& view = GetDesignView();
+    AddPiece(view, 0, 0, 100, 100);
+    view.SelectAllModelSelected();
+    Drive(mainWindow);
+    driver.SelectOption(L"ToolsEnterEditCurve");
+    ASSERT_TRUE(driver.IsSelected(L"ToolsEnterEditCurve"));
+    Drive(designBar);
+    EXPECT_TRUE(Selected(L"ToolsProject"));
+    std::vector<std::pair<BoundBox, std::vector<float>>> projected;
+    view.GetModel()->GetOpenProjectCurve(projected);
+    EXPECT_FALSE(projected.empty());
+
+    Drive(mainWindow);
+    driver.SelectOption(L"ToolsEnterEditCurve");
+    ASSERT_FALSE(driver.IsSelected(L"ToolsEnterEditCurve"));
+    Drive(designBar);
+    EXPECT_FALSE(Selected(L"ToolsProject"));
+    projected.clear();
+    view.GetModel()->GetOpenProjectCurve(projected);
+    EXPECT_TRUE(projected.empty());
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}

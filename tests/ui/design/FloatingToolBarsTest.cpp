@@ -143,15 +143,25 @@ TEST_F(ToolBarFixture, ThePatternBarLoadsClearsAndFitsThePatternView) {
     EXPECT_DOUBLE_EQ(frame->camera->scale, fittedScale);
     EXPECT_DOUBLE_EQ(frame->zoomOffsetX, 0.0);
 
-    // Clear empties the pattern view and tells the main window, also when it is empty already.
+    // Clear empties the pattern view and tells the main window, which returns to one view and
+    // hides the bar; also when the pattern view is empty already.
     TakeCodes();
     for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            window->LayoutDrawViews(false, true);  // two views again over the empty pattern view
+        ASSERT_TRUE(IsWindowVisible(patternBar)) << round;
         driver.Click(L"CarTypeClearBtn");
         Drive(mainWindow);
         EXPECT_TRUE(pattern.IsEmpty());
         const Codes codes = TakeCodes();
         const std::pair<WPARAM, LPARAM> cleared{442, 443};
         EXPECT_EQ(std::count(codes.begin(), codes.end(), cleared), 1) << round;
+        int x = 0, y = 0, w = 0, h = 0;
+        window->GetViewRect2(x, y, w, h);
+        EXPECT_EQ(w, 0) << round;  // single layout
+        EXPECT_FALSE(IsWindowVisible(window->GetModelPickViewHost())) << round;
+        EXPECT_FALSE(IsWindowVisible(patternBar)) << round;
+        EXPECT_TRUE(IsWindowVisible(designBar)) << round;
         Drive(patternBar);
     }
 }

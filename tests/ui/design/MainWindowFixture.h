@@ -32,6 +32,7 @@ protected:
         settings.SetUserUnit(0);
         settings.SetFilmSize("");
         GetAppGlobalData().designPickState = DesignPickState{};
+        wasEnglish = IsEnglishLanguage();
     }
 
     void TearDown() override {
@@ -44,6 +45,9 @@ protected:
                 DispatchMessageW(&msg);
         window.reset();
         GetDesignView().InitTipsLanguage({});
+        // Later suites load their own packs and choose their texts by the flag.
+        ClearLanguagePacks();
+        SetEnglishLanguage(wasEnglish);
     }
 
     // The pages and hosts of the program, with the design page kept for the test.
@@ -113,4 +117,5 @@ protected:
     CUITestDriver driver;
     std::unique_ptr<CMainWnd> window;
     DesignPlatformWnd* designPage = nullptr;
+    bool wasEnglish = false;
 };
