@@ -40,7 +40,7 @@ DesignPickState& PickState() {
 }
 
 // An option of the owner's design tool bar; null when the owner, the bar or the option is missing.
-COptionUI* DesignToolBarOption(CMainWnd* owner, const wchar_t* name) {
+COptionUI* OwnerToolBarOption(CMainWnd* owner, const wchar_t* name) {
     CToolWndBase* bar = owner != nullptr ? owner->GetDesignBtnWnd() : nullptr;
     return bar != nullptr ? dynamic_cast<COptionUI*>(bar->FindControl(name)) : nullptr;
 }
@@ -96,7 +96,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
         SetVisible(L"ProjectModify", false);
         SetVisible(L"ProjectFiles", false);
         SetVisible(L"FileExportOdbHor", false);
-        if (COptionUI* project = DesignToolBarOption(m_pOwner, L"ToolsProject"); project && !project->IsSelected())
+        if (COptionUI* project = OwnerToolBarOption(m_pOwner, L"ToolsProject"); project && !project->IsSelected())
             project->Selected(true, true);
     } else {
         const int left = view.SetSelectMode(0);
@@ -113,7 +113,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
         SetVisible(L"ProjectModify", true);
         SetVisible(L"ProjectFiles", true);
         SetVisible(L"FileExportOdbHor", true);
-        if (COptionUI* project = DesignToolBarOption(m_pOwner, L"ToolsProject"); project && project->IsSelected())
+        if (COptionUI* project = OwnerToolBarOption(m_pOwner, L"ToolsProject"); project && project->IsSelected())
             project->Selected(false, true);
     }
     if (m_bSkipModelReset)
