@@ -11,19 +11,3 @@ bool DesignPlatformWnd::StartCutting() {
 bool DesignPlatformWnd::OpenShareFile() {
     return false;
 }
-
-bool DesignPlatformWnd::OpenCanvasSetting() {
-    return false;
-}
-
-bool DesignPlatformWnd::GroupSelectedParts() {
-    return false;
-}
-
-bool DesignPlatformWnd::UngroupSelectedParts() {
-    return false;
-}
-
-bool DesignPlatformWnd::ClearDrawing() {
-    return false;
-}
