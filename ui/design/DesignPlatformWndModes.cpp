@@ -39,12 +39,6 @@ DesignPickState& PickState() {
     return GetAppGlobalData().designPickState;
 }
 
-// An option of the owner's design tool bar; null when the owner, the bar or the option is missing.
-COptionUI* OwnerToolBarOption(CMainWnd* owner, const wchar_t* name) {
-    CToolWndBase* bar = owner != nullptr ? owner->GetDesignBtnWnd() : nullptr;
-    return bar != nullptr ? dynamic_cast<COptionUI*>(bar->FindControl(name)) : nullptr;
-}
-
 }  // namespace
 
 void DesignPlatformWnd::OnSelectChanged(TNotifyUI& msg) {
@@ -96,8 +90,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
         SetVisible(L"ProjectModify", false);
         SetVisible(L"ProjectFiles", false);
         SetVisible(L"FileExportOdbHor", false);
-        if (COptionUI* project = OwnerToolBarOption(m_pOwner, L"ToolsProject"); project && !project->IsSelected())
-            project->Selected(true, true);
+        SetOptionSelected(DesignToolBarOption(L"ToolsProject"), true);
     } else {
         const int left = view.SetSelectMode(0);
         if (left == kSelfIntersecting || left == kInnerRingsIntersect) {
@@ -113,8 +106,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
         SetVisible(L"ProjectModify", true);
         SetVisible(L"ProjectFiles", true);
         SetVisible(L"FileExportOdbHor", true);
-        if (COptionUI* project = OwnerToolBarOption(m_pOwner, L"ToolsProject"); project && project->IsSelected())
-            project->Selected(false, true);
+        SetOptionSelected(DesignToolBarOption(L"ToolsProject"), false);
     }
     if (m_bSkipModelReset)
         m_bSkipModelReset = false;
