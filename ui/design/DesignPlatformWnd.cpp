@@ -5,6 +5,7 @@
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WriteLogLine.h"
+#include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIPaintManager.h"
 #include "thumbnail/DrawingThumbnails.h"
@@ -161,6 +162,11 @@ void DesignPlatformWnd::InitWindow() {
     auto* editCurve = ControlAs<COptionUI>(L"ToolsEnterEditCurve");
     if (CControlUI* segments = Control(L"ProjectCurveSegModify"); segments != nullptr && editCurve != nullptr)
         segments->SetVisible(editCurve->IsSelected());
+    m_pTabGroup.reset();
+    if (auto* tabStrip = dynamic_cast<CContainerUI*>(manager.FindControl(L"DrawingTabWithClose"))) {
+        m_pTabGroup = std::make_unique<PlatformTabGroup>(tabStrip, this);
+        m_pTabGroup->OpenNewDrawingTab(GetLanguageText(L"MainWndDesignDefaultDrawingName"), "");
+    }
     m_pProjectDrawing = manager.FindControl(L"ProjectDrawing");
     m_pHeaderMenu = manager.FindControl(L"DesignPlatformHeaderMenu");
     m_pBottomMenu = manager.FindControl(L"DesignPlatformBtmMenu");
@@ -168,7 +174,11 @@ void DesignPlatformWnd::InitWindow() {
 }
 
 const std::vector<DesignPlatformWnd::ClickEntry>& DesignPlatformWnd::ClickHandlers() {
-    static const std::vector<ClickEntry> handlers;  // the commands join in their order
+    static const std::vector<ClickEntry> handlers = {
+        {L"FilesCloudSave", &DesignPlatformWnd::OnCloudSaveClick},
+        {L"FilesShareOpen", &DesignPlatformWnd::OnShareOpenClick},
+        {L"FilesDataCutting", &DesignPlatformWnd::OnDataCuttingClick},
+    };
     return handlers;
 }
 
@@ -177,6 +187,18 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
         for (const ClickEntry& entry : ClickHandlers())
             if (msg.pSender != nullptr && msg.pSender == Control(entry.control))
                 (this->*entry.handler)(msg);
+        if (m_pTabGroup && msg.pSender != nullptr && msg.pSender->GetName() == L"newtab") {
+            const int number = m_pTabGroup->GetNewTabCount();
+            m_pTabGroup->OpenNewDrawingTab(GetLanguageText(L"MainWndDesignDefaultDrawingName") + std::to_wstring(number),
+                                           std::to_string(number));
+            m_pTabGroup->SetNewTabCount(number + 1);
+        }
+    } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
+        if (m_pTabGroup)
+            m_pTabGroup->OnTabSelectChanged(msg);
+    } else if (msg.sType == L"tabclosed") {
+        if (m_pTabGroup)
+            m_pTabGroup->OnTabClosed(msg);
     }
 }
 

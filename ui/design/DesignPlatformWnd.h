@@ -4,8 +4,10 @@
 #pragma once
 
 #include "app/CMainWnd.h"
+#include "ui/design/PlatformTabGroup.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class DesignPlatformWnd : public DesignPage {
@@ -30,8 +32,24 @@ public:
     // "ToolsSumLengthEdit" and "ToolsSumWidthEdit" when both exist.
     void RefreshUsedSize();
 
+    // Shows the file and edit tool groups (show) or hides them; the tab group passes the shown
+    // tab's three flags, of which only the first counts.
+    void ShowEditTools(bool show, bool, bool);
+
+    // The file commands (buttons "FilesShareOpen", "FilesDataCutting", "FilesCloudSave" and
+    // Ctrl+O, Ctrl+P, Ctrl+S). Each ends with nothing selected and no tool active.
+    // True when a shared drawing was chosen, confirmed and its opening queued.
+    bool OpenShareFile();
+    // True when the cutting dialog closed with 1.
+    bool StartCutting();
+    // True when the service took the drawing of a design-list tab, or the save-customer-file
+    // dialog of a cloud or untitled tab closed with 1.
+    bool SaveDesignData();
+
     CMainWnd* m_pOwner = nullptr;    // not owned
     HWND m_hWaitSplash = nullptr;    // the wait splash of the open commands
+    // The drawing tabs; built by InitWindow when the layout has "DrawingTabWithClose".
+    std::unique_ptr<PlatformTabGroup> m_pTabGroup;
     bool m_bWaitPickPoint = false;   // a dialog waits for a point picked on the design canvas
     bool m_bSkipModelReset = false;  // the next edit-mode change comes from a canvas double click
     // The three frame parts the main window measures when it places the drawing views.
@@ -45,6 +63,9 @@ private:
         const wchar_t* control;
         ClickHandler handler;
     };
+    void OnCloudSaveClick(TNotifyUI&) { SaveDesignData(); }
+    void OnShareOpenClick(TNotifyUI&) { OpenShareFile(); }
+    void OnDataCuttingClick(TNotifyUI&) { StartCutting(); }
     // The click handlers in the order every click is offered to them.
     static const std::vector<ClickEntry>& ClickHandlers();
 
