@@ -71,7 +71,8 @@ void COptionUI::Selected(bool bSelected, bool bTriggerEvent) {
     Invalidate();
     if (m_bSelected)
         BindTriggerTabSel();
-    if (bTriggerEvent && m_pManager != nullptr)
+    // An option of a group reports only becoming selected; one without a group every change.
+    if (bTriggerEvent && m_pManager != nullptr && (m_bSelected || m_sGroupName.IsEmpty()))
         m_pManager->SendNotify(this, DUI_MSGTYPE_SELECTCHANGED);
 }
 

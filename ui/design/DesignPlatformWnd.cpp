@@ -194,16 +194,13 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
             m_pTabGroup->SetNewTabCount(number + 1);
         }
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
+        OnSelectChanged(msg);
         if (m_pTabGroup)
             m_pTabGroup->OnTabSelectChanged(msg);
     } else if (msg.sType == L"tabclosed") {
         if (m_pTabGroup)
             m_pTabGroup->OnTabClosed(msg);
     }
-}
-
-LRESULT DesignPlatformWnd::HandleMessage(UINT, WPARAM, LPARAM) {
-    return 1;
 }
 
 void DesignPlatformWnd::ShowCurrentTip() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/CMainWnd.h"
+#include "service/tasks/WaitingSplash.h"
 #include "ui/design/PlatformTabGroup.h"
 
 #include <map>
@@ -32,22 +33,59 @@ public:
     // "ToolsSumLengthEdit" and "ToolsSumWidthEdit" when both exist.
     void RefreshUsedSize();
 
-    // Shows the file and edit tool groups (show) or hides them; the tab group passes the shown
-    // tab's three flags, of which only the first counts.
+    // ---- modes, and the keys and messages that switch them ----
+
+    // The option handlers of "selectchanged": each returns false at once for another sender.
+    // One handler serves the ten drawing-tool options: it makes the option's tool current.
+    bool OnDrawingToolChanged(TNotifyUI& msg);
+    // Enters or leaves curve-point editing; false when the view refuses.
+    bool OnEnterEditCurveChanged(TNotifyUI& msg);
+    // Lasso (selected) or rectangle selection of curve segments.
+    bool OnRectSelectChanged(TNotifyUI& msg);
+    // The single or the double layout of the drawing views.
+    bool OnCarTypeOptChanged(TNotifyUI& msg);
+    bool OnCheckOpenCurveChanged(TNotifyUI& msg);
+    // The file and edit groups and the curve tools for the shown tab's kind; only the first
+    // flag is used.
     void ShowEditTools(bool show, bool, bool);
+    // Moves the selected parts (or, with none selected, those on the film) to the film's
+    // bottom-left corner; false with a message when there is nothing to move or it is refused.
+    bool AlignBottomLeft();
 
-    // The file commands (buttons "FilesShareOpen", "FilesDataCutting", "FilesCloudSave" and
-    // Ctrl+O, Ctrl+P, Ctrl+S). Each ends with nothing selected and no tool active.
-    // True when a shared drawing was chosen, confirmed and its opening queued.
-    bool OpenShareFile();
-    // True when the cutting dialog closed with 1.
-    bool StartCutting();
-    // True when the service took the drawing of a design-list tab, or the save-customer-file
-    // dialog of a cloud or untitled tab closed with 1.
+    // The commands that the keys start; each answers whether it was carried out.
+    // The file commands (also the buttons "FilesCloudSave", "FilesDataCutting" and
+    // "FilesShareOpen"): the service took the drawing of a design-list tab, or the
+    // save-customer-file dialog of a cloud or untitled tab closed with 1; the cutting dialog
+    // closed with 1; a shared drawing was chosen, confirmed and its opening queued.
     bool SaveDesignData();
+    bool StartCutting();
+    bool OpenShareFile();
+    bool OpenCanvasSetting();
+    bool GroupSelectedParts();
+    bool UngroupSelectedParts();
+    bool ClearDrawing();
 
+private:
+    // Offers a "selectchanged" notification to the option handlers in their order.
+    void OnSelectChanged(TNotifyUI& msg);
+    LRESULT OnKeyDown(WPARAM key);
+    LRESULT OnCtrlKey(WPARAM key, int viewResult);
+    void OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    void OnNotice(WPARAM wParam, LPARAM lParam);
+    void SendPickedPoint();
+    // After every message while the page shows: the options follow the design view's state.
+    LRESULT SyncWithDesignView();
+    void SyncLayoutDiagram();
+    // Selects or deselects an option with its notification, when it exists and differs.
+    void SetOptionSelected(const wchar_t* name, bool selected);
+    bool IsOptionSelected(const wchar_t* name) const;
+    void SetVisible(const wchar_t* name, bool visible);
+    // A modal message box with only OK, owned by the main window, texts from the language pack.
+    void ShowMessage(const wchar_t* textKey, const wchar_t* titleKey) const;
+
+public:
     CMainWnd* m_pOwner = nullptr;    // not owned
-    HWND m_hWaitSplash = nullptr;    // the wait splash of the open commands
+    WaitingSplashSlot m_hWaitSplash;  // the wait splash of the open commands (its own lock)
     // The drawing tabs; built by InitWindow when the layout has "DrawingTabWithClose".
     std::unique_ptr<PlatformTabGroup> m_pTabGroup;
     bool m_bWaitPickPoint = false;   // a dialog waits for a point picked on the design canvas

@@ -8,8 +8,8 @@
 #include "model/CGLCurveModel.h"
 #include "platform/win32/MessageBox.h"
 #include "service/LibraryMaintenanceRequests.h"
+#include "service/cache/AppGlobalData.h"
 #include "thumbnail/DrawingThumbnails.h"
-#include "ui/design/ActiveToolState.h"
 #include "ui/design/DialogLaunchers.h"
 
 #include <mutex>
@@ -82,7 +82,7 @@ void EndOperation(DesignPlatformWnd& platform) {
     if (CControlUI* prompt = platform.Control(L"OperatingPromptLabel"))
         prompt->SetText(GetLanguageText(L"CSM_THETIPS").c_str());
     GetDesignView().InitModelOperation(false, true);
-    ActiveToolState() = 0;
+    GetAppGlobalData().designPickState.activeToolState = 0;
 }
 
 // The save of a design-list drawing, which the library's editors change in place.

@@ -4,16 +4,11 @@
 #include "platform/ui/WinCursor.h"
 #include "platform/win32/Module.h"
 #include "service/cache/AppGlobalData.h"
+#include "ui/design/DesignCanvasNotices.h"
 #include "ui/design/DrawViewHostSupport.h"
 #include "ui/design/DrawViewHosts.h"
 
 namespace {
-
-constexpr WPARAM kClickNotice = 213;
-constexpr LPARAM kRightClicked = 100;
-constexpr LPARAM kLeftClicked = 200;
-constexpr LPARAM kPointPicked = 2000;
-constexpr WPARAM kDoubleClickNotice = 336;
 
 DesignPickState& PickState() {
     return GetAppGlobalData().designPickState;
@@ -115,9 +110,10 @@ INT_PTR CALLBACK DesignViewHostProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_LBUTTONDBLCLK: {
         const int mode = view.GetSelectMode();
         if (mode == 0)
-            Notify(dialog, kDoubleClickNotice, view.IsGroupSelected() ? 0 : 1);
+            Notify(dialog, kDoubleClickNotice,
+                   view.IsGroupSelected() ? kDoubleClickOnSelection : kDoubleClickOnNothing);
         else if (mode == 1)
-            Notify(dialog, kDoubleClickNotice, 2);
+            Notify(dialog, kDoubleClickNotice, kDoubleClickInPointMode);
         return FALSE;
     }
     default: {

@@ -58,6 +58,11 @@ TEST(UIOptionTest, SelectChangedOnlyOnARealChange) {
     EXPECT_TRUE(driver.NotificationsOf(L"selectchanged").empty());
     EXPECT_EQ(driver.NotificationsOf(L"click").size(), 1u);
 
+    // Deselecting an option of a group stays silent even when asked to notify.
+    driver.FindAs<COptionUI>(L"first")->Selected(false, true);
+    EXPECT_FALSE(driver.IsSelected(L"first"));
+    EXPECT_TRUE(driver.NotificationsOf(L"selectchanged").empty());
+
     // A check box toggles and reports both directions.
     driver.SelectOption(L"check");
     EXPECT_TRUE(driver.IsSelected(L"check"));

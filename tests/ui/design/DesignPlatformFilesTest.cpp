@@ -3,8 +3,8 @@
 #include "foundation/TextConvert.h"
 #include "platform/win32/MessageBox.h"
 #include "service/ThumbnailUpload.h"
+#include "service/cache/AppGlobalData.h"
 #include "thumbnail/DrawingThumbnails.h"
-#include "ui/design/ActiveToolState.h"
 
 namespace {
 
@@ -98,14 +98,14 @@ TEST_F(DesignFilesTest, CuttingRefusesInOrderAndOpensNoDialog) {
 TEST_F(DesignFilesTest, CuttingAnAcceptedDrawingDeselectsAndOpensTheCuttingDialog) {
     OpenDesignTab(kOnFilm);
     view().SelectAllModelSelected();
-    ActiveToolState() = 1;
+    GetAppGlobalData().designPickState.activeToolState = 1;
     driver.Click(L"FilesDataCutting");
     driver.PumpUntilIdle();
     EXPECT_TRUE(driver.MessageBoxes().empty());
     ASSERT_EQ(driver.UnansweredModals().size(), 1u);  // closed with 0 by the driver
     EXPECT_EQ(driver.UnansweredModals()[0].str(), L"DesignCuttingWnd");
     EXPECT_FALSE(view().IsGroupSelected());
-    EXPECT_EQ(ActiveToolState(), 0);
+    EXPECT_EQ(GetAppGlobalData().designPickState.activeToolState, 0);
     EXPECT_EQ(driver.Text(L"OperatingPromptLabel").str(), GetLanguageText(L"CSM_THETIPS"));
 }
 
@@ -118,8 +118,11 @@ TEST_F(DesignFilesTest, SavingInReviewShareAndTestTabsDoesNothing) {
         ASSERT_EQ(FromPool([&] { return (tabs->*open)(link, L"Door", "u1000", Record("u1000", L"Door")); }), 1);
         service.ClearRequests();
         view().SelectAllModelSelected();
-        // The review and share tabs hide the button; the command still refuses these kinds.
-        EXPECT_FALSE(designPage->SaveDesignData());
+        // The review and share tabs hide the button; Ctrl+S still reaches the command.
+        driver.HoldKey(VK_CONTROL, true);
+        driver.SendKey('S');
+        driver.HoldKey(VK_CONTROL, false);
+        driver.PumpUntilIdle();
         EXPECT_TRUE(driver.MessageBoxes().empty());
         EXPECT_TRUE(service.Requests().empty());
         EXPECT_FALSE(view().IsGroupSelected());  // the selection is cleared first

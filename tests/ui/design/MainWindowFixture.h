@@ -30,6 +30,7 @@ protected:
         settings.SetUserUnit(0);
         settings.SetFilmSize("");
         GetAppGlobalData().designPickState = DesignPickState{};
+        wasEnglish = IsEnglishLanguage();
     }
 
     void TearDown() override {
@@ -42,6 +43,9 @@ protected:
                 DispatchMessageW(&msg);
         window.reset();
         GetDesignView().InitTipsLanguage({});
+        // Later suites load their own packs and choose their texts by the flag.
+        ClearLanguagePacks();
+        SetEnglishLanguage(wasEnglish);
     }
 
     // The pages and hosts of the program, with the design page kept for the test.
@@ -103,4 +107,5 @@ protected:
     CUITestDriver driver;
     std::unique_ptr<CMainWnd> window;
     DesignPlatformWnd* designPage = nullptr;
+    bool wasEnglish = false;
 };
