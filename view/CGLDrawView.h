@@ -192,6 +192,9 @@ public:
     void EnterCutCurveDomain();
     void EnterDelFeatureOperation();
     void EnterMirrorSelectedCurveDomain();
+    // 1 united (or open curves of the selection joined), 0 nothing, -1 fewer than two parts
+    // selected or a joined outline that cannot form a polygon.
+    int UnionCurveDomain();
     int XorCurveDomain();
     int IntersectionCurveDomain();
     void CopySelectedGroup();

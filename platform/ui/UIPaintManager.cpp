@@ -1,6 +1,7 @@
 #include "platform/ui/UIPaintManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -552,7 +553,17 @@ UINT CPaintManagerUI::GetDPI() const {
 void CPaintManagerUI::SetDPI(int iDPI) {
     if (iDPI <= 0)
         return;
+    const UINT previous = m_uDPI;
     m_uDPI = static_cast<UINT>(iDPI);
+    // The window keeps its place and takes its size by the change, unless it is maximised.
+    if (m_hWndPaint != nullptr && previous != m_uDPI && !::IsZoomed(m_hWndPaint)) {
+        RECT rc{};
+        ::GetWindowRect(m_hWndPaint, &rc);
+        const auto scaled = [&](LONG extent) { return static_cast<int>(std::int64_t{extent} * m_uDPI / previous); };
+        const int cx = scaled(rc.right - rc.left);
+        const int cy = scaled(rc.bottom - rc.top);
+        ::SetWindowPos(m_hWndPaint, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    }
     NeedUpdate();
 }
 int CPaintManagerUI::GetScale() const {

@@ -147,6 +147,7 @@ public:
 
     // DPI: sizes of the layout are given for 96 DPI and scaled by dpi / 96.
     UINT GetDPI() const;
+    // Also scales the window's size by the change of DPI (not while it is maximised).
     void SetDPI(int iDPI);
     int GetScale() const;  // percent
     int ScaleValue(int value) const;

@@ -174,10 +174,47 @@ void DesignPlatformWnd::InitWindow() {
 }
 
 const std::vector<DesignPlatformWnd::ClickEntry>& DesignPlatformWnd::ClickHandlers() {
+    using W = DesignPlatformWnd;
     static const std::vector<ClickEntry> handlers = {
-        {L"FilesCloudSave", &DesignPlatformWnd::OnCloudSaveClick},
-        {L"FilesShareOpen", &DesignPlatformWnd::OnShareOpenClick},
-        {L"FilesDataCutting", &DesignPlatformWnd::OnDataCuttingClick},
+        {L"FilesInitSelect", &W::RunCommand<&W::CancelOperation>},
+        {L"FilesClearData", &W::RunCommand<&W::ClearDrawing>},
+        {L"DrawingCutBtn", &W::RunCommand<&W::CutSelectedParts>},
+        {L"DrawingCopyBtn", &W::RunCommand<&W::CopySelectedParts>},
+        {L"DrawingPasteBtn", &W::RunCommand<&W::PasteParts>},
+        {L"FilesCloudSave", &W::RunCommand<&W::SaveDesignData>},
+        {L"FilesShareOpen", &W::RunCommand<&W::OpenShareFile>},
+        {L"FilesImportDrawing", &W::RunCommand<&W::ImportDrawing>},
+        {L"FilesDataCutting", &W::RunCommand<&W::StartCutting>},
+        {L"FilesCanvasSetting", &W::RunCommand<&W::OpenCanvasSetting>},
+        {L"FilesStepSetting", &W::RunCommand<&W::SetMoveStep>},
+        {L"ModifyUndo", &W::RunCommand<&W::UndoEdit>},
+        {L"ModifyRedo", &W::RunCommand<&W::RedoEdit>},
+        {L"ModifyDelete", &W::RunCommand<&W::DeleteSelectedParts>},
+        {L"ModifyLUAlign", &W::RunCommand<&W::AlignTopLeft>},
+        {L"ModifySelectedCurveSplit", &W::RunCommand<&W::PunchHole>},
+        {L"ModifyBlockSplit", &W::RunCommand<&W::SplitBlocks>},
+        {L"ModifyLineSplit", &W::RunCommand<&W::UngroupSelectedParts>},
+        {L"ModifyMerge", &W::RunCommand<&W::GroupSelectedParts>},
+        {L"ModifyCutting", &W::RunCommand<&W::CutSelectedPart>},
+        {L"ModifyMirror", &W::RunCommand<&W::MirrorSelectedParts>},
+        {L"ModifyBooleanUnion", &W::RunCommand<&W::UniteSelectedParts>},
+        {L"ModifyBooleanCut", &W::RunCommand<&W::IntersectSelectedParts>},
+        {L"ModifyBooleanXor", &W::RunCommand<&W::XorSelectedParts>},
+        {L"ModifyMergeCurve", &W::RunCommand<&W::MergeCurves>},
+        {L"ModifyDeleteCurve", &W::RunCommand<&W::RemoveHole>},
+        {L"ModifyOffsetCurve", &W::RunCommand<&W::OffsetCurves>},
+        {L"ModifyDeleteCurveSeg", &W::RunCommand<&W::TrimCurveSegment>},
+        {L"ModifyMoveCurvePt", &W::RunCommand<&W::MoveCurvePoint>},
+        {L"ModifyDeleteCurvePt", &W::RunCommand<&W::DeleteCurvePoint>},
+        {L"ModifyAddCurvePt", &W::RunCommand<&W::AddCurvePoint>},
+        {L"FileExportOdb", &W::RunCommand<&W::ExportProjectFile>},
+        {L"ModifyEditSize", &W::RunCommand<&W::ScaleSelection>},
+        {L"ModifyAIAutoSetType", &W::RunCommand<&W::StartSmartNesting>},
+        {L"ModifyMarkName", &W::RunCommand<&W::NameSelectedPart>},
+        {L"ModifyMarkClr", &W::RunCommand<&W::ClassifySelectedParts>},
+        {L"ModifyBuildCarType", &W::RunCommand<&W::BuildCarTypePattern>},
+        {L"ModifyCancelBuildCarType", &W::RunCommand<&W::CancelCarTypePattern>},
+        {L"ModifyDrawRecord", &W::RunCommand<&W::OpenDrawingHistory>},
     };
     return handlers;
 }
@@ -187,6 +224,9 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
         for (const ClickEntry& entry : ClickHandlers())
             if (msg.pSender != nullptr && msg.pSender == Control(entry.control))
                 (this->*entry.handler)(msg);
+        // The remark button is not kept: it is known by its name.
+        if (msg.pSender != nullptr && msg.pSender->GetName() == L"FileDataMark")
+            RemarkDrawing();
         if (m_pTabGroup && msg.pSender != nullptr && msg.pSender->GetName() == L"newtab") {
             const int number = m_pTabGroup->GetNewTabCount();
             m_pTabGroup->OpenNewDrawingTab(GetLanguageText(L"MainWndDesignDefaultDrawingName") + std::to_wstring(number),
@@ -200,6 +240,10 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
     } else if (msg.sType == L"tabclosed") {
         if (m_pTabGroup)
             m_pTabGroup->OnTabClosed(msg);
+    } else if (msg.sType == DUI_MSGTYPE_SETFOCUS) {
+        OnEditSetFocus(msg);
+    } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {
+        OnEditKillFocus(msg);
     }
 }
 

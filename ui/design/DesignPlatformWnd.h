@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+class COptionUI;
+
 class DesignPlatformWnd : public DesignPage {
 public:
     explicit DesignPlatformWnd(CMainWnd* owner);
@@ -32,6 +34,50 @@ public:
     // The design view's used height and width (selected parts, millimetres) into
     // "ToolsSumLengthEdit" and "ToolsSumWidthEdit" when both exist.
     void RefreshUsedSize();
+
+    // ---- commands of the top bar, the keys and the step and size edits
+    // (DesignPlatformWndCommands.cpp). A selection that does not suit a command gets a message
+    // box saying what to select and leaves everything as it was; the result is false then. ----
+    bool GroupSelectedParts();    // "ModifyMerge", Ctrl+G
+    bool UngroupSelectedParts();  // "ModifyLineSplit", Ctrl+Q
+    bool OpenCanvasSetting();     // "FilesCanvasSetting", Ctrl+F: true when the film-size dialog ended with OK
+    bool ClearDrawing();          // "FilesClearData", Shift+Delete: false unless the user confirmed
+    bool SplitBlocks();           // "ModifyBlockSplit"
+    bool CutSelectedPart();       // "ModifyCutting": the user draws the cutting line
+    bool MirrorSelectedParts();   // "ModifyMirror"
+    bool UniteSelectedParts();    // "ModifyBooleanUnion"
+    bool IntersectSelectedParts();  // "ModifyBooleanCut"
+    bool XorSelectedParts();      // "ModifyBooleanXor"
+    bool PunchHole();             // "ModifySelectedCurveSplit"
+    bool DeleteSelectedParts();   // "ModifyDelete": the parts, or the hole picked for removal
+    bool RemoveHole();            // "ModifyDeleteCurve"
+    bool TrimCurveSegment();      // "ModifyDeleteCurveSeg"
+    bool AddCurvePoint();         // "ModifyAddCurvePt"
+    bool MergeCurves();           // "ModifyMergeCurve"
+    bool MoveCurvePoint();        // "ModifyMoveCurvePt"
+    bool DeleteCurvePoint();      // "ModifyDeleteCurvePt": nothing
+    bool AlignTopLeft();          // "ModifyLUAlign"
+    bool ScaleSelection();        // "ModifyEditSize": the size dialog, modeless
+    bool OffsetCurves();          // "ModifyOffsetCurve"
+    bool StartSmartNesting();     // "ModifyAIAutoSetType": the nesting dialog, modeless; false
+    bool BuildCarTypePattern();   // "ModifyBuildCarType"
+    bool CancelCarTypePattern();  // "ModifyCancelBuildCarType"
+    bool NameSelectedPart();      // "ModifyMarkName"
+    bool ClassifySelectedParts(); // "ModifyMarkClr"
+    bool CancelOperation();       // "FilesInitSelect"
+    bool ImportDrawing();         // "FilesImportDrawing"
+    bool ExportProjectFile();     // "FileExportOdb"
+    bool RemarkDrawing();         // "FileDataMark"
+    bool SetMoveStep();           // "FilesStepSetting"
+    bool OpenDrawingHistory();    // "ModifyDrawRecord"
+    bool CopySelectedParts();     // "DrawingCopyBtn": the next click on the canvas places the copies
+    bool CutSelectedParts();      // "DrawingCutBtn"
+    bool PasteParts();            // "DrawingPasteBtn"
+    bool UndoEdit();              // "ModifyUndo"
+    bool RedoEdit();              // "ModifyRedo"
+    // "setfocus" and "killfocus" of the step and size edits; true for the size edits.
+    bool OnEditSetFocus(TNotifyUI& msg);
+    bool OnEditKillFocus(TNotifyUI& msg);
 
     // ---- modes, and the keys and messages that switch them ----
 
@@ -60,10 +106,6 @@ public:
     bool SaveDesignData();
     bool StartCutting();
     bool OpenShareFile();
-    bool OpenCanvasSetting();
-    bool GroupSelectedParts();
-    bool UngroupSelectedParts();
-    bool ClearDrawing();
 
 private:
     // Offers a "selectchanged" notification to the option handlers in their order.
@@ -101,11 +143,28 @@ private:
         const wchar_t* control;
         ClickHandler handler;
     };
-    void OnCloudSaveClick(TNotifyUI&) { SaveDesignData(); }
-    void OnShareOpenClick(TNotifyUI&) { OpenShareFile(); }
-    void OnDataCuttingClick(TNotifyUI&) { StartCutting(); }
     // The click handlers in the order every click is offered to them.
     static const std::vector<ClickEntry>& ClickHandlers();
 
+    // A command as a click handler (ClickHandlers maps the control to it).
+    template <bool (DesignPlatformWnd::*Command)()> void RunCommand(TNotifyUI&) { (this->*Command)(); }
+    // What the commands share (DesignPlatformWndCommands.cpp).
+    HWND OwnerWindow() const;
+    // The message box of a refusal: text of the key, caption "MainWndDesignPromptTips"; false.
+    bool RefuseWith(const wchar_t* key) const;
+    // "OperatingPromptLabel" shows the text of the key.
+    void SetPrompt(const wchar_t* key);
+    // Selects or unselects an option with its notification, when it exists and differs.
+    static void SetOptionSelected(COptionUI* option, bool selected);
+    // An option of the owner's design tool bar; null while the bar or the option is missing.
+    COptionUI* DesignToolBarOption(const wchar_t* name) const;
+    // Undo and redo: r the view's answer; 0 refuses with the key.
+    bool FinishUndoStep(int result, const wchar_t* refusalKey);
+    // Ungroup with the view's argument.
+    bool SplitSelection(int kind);
+
     std::map<std::wstring, CControlUI*> controls;  // found by InitWindow; not owned
+
+    // Unselects the design tool bar's options when it leaves a tab.
+    friend class PlatformTabGroup;
 };

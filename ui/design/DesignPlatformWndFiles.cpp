@@ -10,7 +10,7 @@
 #include "service/LibraryMaintenanceRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "thumbnail/DrawingThumbnails.h"
-#include "ui/design/DialogLaunchers.h"
+#include "ui/design/DesignDialogLaunchers.h"
 
 #include <mutex>
 #include <unordered_map>

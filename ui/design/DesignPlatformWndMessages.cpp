@@ -262,8 +262,7 @@ void DesignPlatformWnd::SyncLayoutDiagram() {
 }
 
 void DesignPlatformWnd::SetOptionSelected(const wchar_t* name, bool selected) {
-    if (auto* option = ControlAs<COptionUI>(name); option != nullptr && option->IsSelected() != selected)
-        option->Selected(selected, true);
+    SetOptionSelected(ControlAs<COptionUI>(name), selected);
 }
 
 bool DesignPlatformWnd::IsOptionSelected(const wchar_t* name) const {
@@ -277,5 +276,5 @@ void DesignPlatformWnd::SetVisible(const wchar_t* name, bool visible) {
 }
 
 void DesignPlatformWnd::ShowMessage(const wchar_t* textKey, const wchar_t* titleKey) const {
-    MessageBoxW(m_pOwner->GetHWND(), GetLanguageText(textKey).c_str(), GetLanguageText(titleKey).c_str(), MB_OK);
+    MessageBoxW(OwnerWindow(), GetLanguageText(textKey).c_str(), GetLanguageText(titleKey).c_str(), MB_OK);
 }

@@ -1,7 +1,8 @@
-// Shows the cutting dialog as the design workspace does: built with the open drawing's record
-// and the shared pool, titled "DesignCuttingWnd", a framed popup tool window scaled for the
-// screen's DPI, centred and run modally. Returns the modal result: 1 after a send or a failed
-// recording, 0 after Cancel, 16 after the close button, 0 when the window cannot be created.
+// The cutting dialog's launcher (ShowCuttingDialog opens it on the program's views): built
+// with the open drawing's record and the shared pool, titled "DesignCuttingWnd", a framed popup
+// tool window scaled for the main monitor's DPI, then centred, run modally. Returns the modal
+// result: 1 after a send or a failed recording, 0 after Cancel, 16 after the close button, 0
+// when the window cannot be created.
 #pragma once
 
 #include "files/CProjectData.h"

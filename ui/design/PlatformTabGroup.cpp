@@ -232,6 +232,8 @@ void PlatformTabGroup::OnTabSelectChanged(TNotifyUI& msg) {
         return;
     }
     cloudAdded = false;
+    if (COptionUI* measure = owner->DesignToolBarOption(L"ToolsMeasureDist"); measure && measure->IsSelected())
+        measure->Selected(false, true);
     CGLDrawView& view = GetDesignView();
     view.ClearMeasure();
     if (CControlUI* prompt = owner->Control(L"OperatingPromptLabel"))
@@ -245,6 +247,8 @@ void PlatformTabGroup::OnTabSelectChanged(TNotifyUI& msg) {
         if (TabItem* left = Find(current)) {
             view.SaveSelectedGroupCurve2String(carried);
             view.SaveProject2String(left->record.fileData, false, true);
+            if (COptionUI* project = owner->DesignToolBarOption(L"ToolsProject"); project && project->IsSelected())
+                project->Selected(false, true);
             auto* editCurve = owner->ControlAs<COptionUI>(L"ToolsEnterEditCurve");
             if (editCurve != nullptr && editCurve->IsSelected())
                 editCurve->Selected(false, true);

@@ -1,6 +1,6 @@
-// Opens the nesting dialog as the design workspace does: on the program's views, a modeless
-// tool window over the parent (the main window), centred, then scaled for the main screen's
-// DPI. The dialog deletes itself when its window ends.
+// Opens the nesting dialog as the design workspace does (its row is in DesignDialogLaunchers.h):
+// on the program's views, a modeless tool window over the parent (the main window), centred,
+// then scaled for the main monitor's DPI. The dialog deletes itself when its window ends.
 #pragma once
 
 #include "foundation/CThreadPool.h"

@@ -22,15 +22,25 @@ TEST(UIVerticalLayoutTest, StacksWithinTheInsetAndScalesWithTheDpi) {
         RECT top, middle, floating, bottom;
     } cases[] = {
         {96, {10, 20, 190, 60}, {10, 64, 190, 176}, {5, 6, 25, 16}, {10, 180, 60, 220}},
-        // At 192 DPI the layout's sizes double; the window stays 200 x 240, leaving no room
-        // for the middle one.
+        // At 192 DPI the layout's sizes double; in a window kept at 200 x 240 that leaves no
+        // room for the middle one.
         {192, {20, 40, 180, 120}, {20, 128, 180, 128}, {10, 12, 50, 32}, {20, 136, 120, 216}},
     };
     for (auto& c : cases) {
         CUITestDriver driver;
         auto window = std::make_unique<TestWindow>(kColumn);
         ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 240), nullptr);
+        RECT before{};
+        GetWindowRect(driver.Current(), &before);
         driver.Manager()->SetDPI(c.dpi);
+        // The window's size follows the DPI; it is put back for the layout.
+        RECT after{};
+        GetWindowRect(driver.Current(), &after);
+        EXPECT_EQ(after.right - after.left, (before.right - before.left) * c.dpi / 96);
+        EXPECT_EQ(after.bottom - after.top, (before.bottom - before.top) * c.dpi / 96);
+        EXPECT_EQ(after.left, before.left);
+        SetWindowPos(driver.Current(), nullptr, 0, 0, before.right - before.left, before.bottom - before.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
         driver.PumpUntilIdle();
         for (auto [name, expected] :
              {std::pair{L"top", c.top}, {L"middle", c.middle}, {L"floating", c.floating}, {L"bottom", c.bottom}}) {

@@ -115,6 +115,9 @@ protected:
 
     // A world point of the design view as a point of the main window's client.
     POINT DesignPoint(double x, double y) {
+        // The view takes a new fit into its projection when it paints.
+        InvalidateRect(window->GetDesignViewHost(), nullptr, FALSE);
+        driver.PumpUntilIdle();
         CPoint onView;
         GetDesignView().getGLDrawFrame()->WorldToScreen(Position3D(x, y, 0, 1), onView);
         const RECT host = WindowRectOf(window->GetDesignViewHost());

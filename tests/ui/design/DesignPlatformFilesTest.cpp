@@ -221,3 +221,13 @@ TEST_F(DesignFilesTest, AnUntitledTabGoesToTheSaveCustomerFileDialog) {
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(service.Requests().empty());
 }
+
+TEST_F(DesignFilesTest, TheRemarkOfALibraryTabGoesToItsDialogAndOfAnUntitledTabIsRefused) {
+    OpenDesignTab(kOnFilm);
+    // The remark dialog's launcher answers 0 in this build: no refusal, no result.
+    EXPECT_FALSE(designPage->RemarkDrawing());
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+    ClickTab(GetLanguageText(L"MainWndDesignDefaultDrawingName"));
+    EXPECT_FALSE(designPage->RemarkDrawing());
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{GetLanguageText(L"MainWndDesignCannotMarkDrawing")});
+}

@@ -144,8 +144,7 @@ TEST_F(ModesTest, BottomLeftAlignment) {
               RectRecord(filmLeft + 800, filmBottom + 400, filmLeft + 1200, filmBottom + 600)});
     const BoundBox before = PartOfWidth(view, 300);
     ASSERT_DOUBLE_EQ(before.getMinX(), filmLeft + 300);
-    for (CGLCurveGroup* group : GroupsOf(*view.GetModel()))
-        group->SetSelected(group->GetGroupMinBox().getMinX() == before.getMinX());
+    driver.ClickAt(DesignPoint(filmLeft + 450, filmBottom + 450));
     ASSERT_TRUE(view.IsGroupSelected());
     EXPECT_FALSE(designPage->AlignBottomLeft());
     ASSERT_EQ(MessageTexts().size(), 1u);

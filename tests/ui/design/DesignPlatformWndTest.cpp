@@ -112,8 +112,10 @@ TEST_F(MainWindowFixture, AClickThatNoHandlerTakesChangesNothing) {
     UseLanguage(L"English", kEnglish, true);
     OpenMainWindow();
     driver.SelectOption(L"DesignPlatform");
+    driver.Find(L"ModifyDeleteCurvePt")->SetVisible(true);  // its handler only matches the sender
+    driver.PumpUntilIdle();
     const PageState before = StateOf(driver.Manager());
-    driver.Click(L"ModifyMirror");
+    driver.Click(L"ModifyDeleteCurvePt");
     driver.Click(L"FilesCloudSave");
     EXPECT_EQ(StateOf(driver.Manager()), before);
     EXPECT_TRUE(driver.MessageBoxes().empty());

@@ -1,0 +1,59 @@
+// The launchers of the design workspace's dialogs, one per dialog, each a row of LaunchDialog
+// (the parent is the main window). A modal launcher returns the value its dialog closed with
+// (1 OK, 0 Cancel, 16 the title row's close button); a modeless one returns 1 once its window
+// shows. 0 when the dialog could not be shown, which is also the answer of the launchers
+// whose dialog is not part of this build yet.
+#pragma once
+
+#include "files/CProjectData.h"
+#include "foundation/CThreadPool.h"
+#include "platform/win32/WinDef.h"
+#include "ui/design/LaunchDialog.h"
+#include "ui/design/ShowCarDataNestDialog.h"
+
+// The rows, by dialog.
+inline constexpr DialogLaunchRow kCarDataNestRow{L"CarDataNestWnd", kFramedPopupStyle, kToolWindowExStyle, false, false};
+inline constexpr DialogLaunchRow kCreateTextRow{L"DesignCreateTextWndWnd", kVisiblePopupStyle,
+                                                kTopmostToolWindowExStyle, false, false};
+inline constexpr DialogLaunchRow kCuttingRow{L"DesignCuttingWnd", kFramedPopupStyle, kToolWindowExStyle, true, true};
+inline constexpr DialogLaunchRow kDataMarkRow{L"DesignDataMarkWnd", kPlainPopupStyle, kToolWindowExStyle, false, true};
+inline constexpr DialogLaunchRow kFilmSettingRow{L"DesignFilmSettingWnd", kPlainPopupStyle, kToolWindowExStyle, false,
+                                                 true};
+inline constexpr DialogLaunchRow kImportFileRow{L"DesignImportFileUserWnd", kPlainPopupStyle, kToolWindowExStyle, false,
+                                                true};
+inline constexpr DialogLaunchRow kMarkBlockNameRow{L"DesignMarkBlockNameWnd", kPlainPopupStyle, kToolWindowExStyle,
+                                                   false, true};
+inline constexpr DialogLaunchRow kModifyEditSizeRow{L"DesignModifyEditSizeWndWnd", kVisiblePopupStyle,
+                                                    kTopmostToolWindowExStyle, false, false};
+inline constexpr DialogLaunchRow kMoveStepRow{L"DesignMoveStepWnd", kPlainPopupStyle, kToolWindowExStyle, true, true};
+inline constexpr DialogLaunchRow kOffsetRow{L"DesignOffsetWnd", kPlainPopupStyle, kToolWindowExStyle, true, true};
+inline constexpr DialogLaunchRow kOpenFileShareRow{L"DesignOpenFileShareWndWnd", kPlainPopupStyle, kToolWindowExStyle,
+                                                   true, true};
+inline constexpr DialogLaunchRow kSaveCustomerFileRow{L"DesignSaveCustomerFileWnd", kPlainPopupStyle,
+                                                      kToolWindowExStyle, true, true};
+inline constexpr DialogLaunchRow kSetBlockClrRow{L"DesignSetBlockClrWnd", kPlainPopupStyle, kToolWindowExStyle, true,
+                                                 true};
+
+// ShowCarDataNestDialog (the nesting dialog, modeless) is declared in ShowCarDataNestDialog.h.
+
+// The text dialog, modeless, with the text tool's four values.
+UINT ShowCreateTextDialog(HWND parent, double a, double b, double c, double d);
+// The cutting dialog with the open drawing's record and the shared pool.
+UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool);
+// The remark dialog of a drawing of the web service.
+UINT ShowDataMarkDialog(HWND parent, int kind, const CProjectData& drawing);
+// The film-size dialog in the display unit.
+UINT ShowFilmSettingDialog(int unit, HWND parent);
+UINT ShowImportFileDialog(HWND parent);
+UINT ShowMarkBlockNameDialog(HWND parent);
+// The size dialog, modeless: the selection's size and the scaling centre.
+UINT ShowModifyEditSizeDialog(HWND parent, double width, double height, double centreX, double centreY);
+// The move-step dialog in the display unit; its result is not kept.
+void ShowMoveStepDialog(int unit, HWND parent);
+UINT ShowOffsetDialog(HWND parent);
+UINT ShowOpenFileShareDialog(HWND parent);
+UINT ShowSaveCustomerFileDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool);
+UINT ShowSetBlockClrDialog(HWND parent);
+
+// The drawing-history dialog: 1 when an entry was chosen, 0 cancelled or closed.
+UINT ShowHistoryFileDialog(HWND parent);

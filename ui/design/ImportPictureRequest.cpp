@@ -1,0 +1,4 @@
+#include "ui/design/ImportPictureRequest.h"
+
+bool ImportPictureRequested = false;
+std::string ImportPicturePath;

@@ -1,0 +1,5 @@
+#include "ui/design/DesignDialogLaunchers.h"
+
+UINT ShowHistoryFileDialog(HWND) {
+    return 0;
+}
