@@ -21,8 +21,8 @@
 namespace {
 
 constexpr UINT kMainIconResource = 110;
-constexpr WPARAM kOfflineWParam = 338;
-constexpr LPARAM kOfflineLParam = 337;
+constexpr WPARAM kOfflineWParam = MyThreadUpdateToken::kOfflineWParam;
+constexpr LPARAM kOfflineLParam = MyThreadUpdateToken::kOfflineLParam;
 constexpr DWORD kOfflineTextColor = 0xFFFF0000;
 constexpr const wchar_t* kVersionText = L"V1.1.07";
 constexpr const wchar_t* kPromptLabel = L"OperatingPromptLabel";
@@ -58,6 +58,15 @@ void SetOptionText(COptionUI* option, LPCTSTR key) {
     }
 }
 
+// A paused thread's Run returns within a step; Stop then joins it.
+template <class Thread> void EndTimedThread(std::unique_ptr<Thread>& thread) {
+    if (thread) {
+        thread->Pause();
+        thread->Stop();
+        thread.reset();
+    }
+}
+
 template <class Page> std::unique_ptr<Page> Build(const MainWindowPages::Factory<Page>& factory, CMainWnd* window) {
     return factory ? factory(window) : nullptr;
 }
@@ -84,6 +93,8 @@ CMainWnd::~CMainWnd() {
     designPlatformWnd.reset();
     dataCuttingLogsWnd.reset();
     dataSavedFileWnd.reset();
+    EndTimedThread(autosaveThread);
+    EndTimedThread(tokenThread);
     projectFirstPageWnd.reset();
 }
 
@@ -113,6 +124,17 @@ LRESULT CMainWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
     CGLDrawView& designView = GetDesignView();
     designView.SetOpenThread(settings.GetOpenThread() == 1);
     designView.SetUnit(settings.GetUserUnit());
+    if (factories.designToolBar) {
+        designBtnWnd = factories.designToolBar(m_hWnd, designPlatformWnd.get(), false);
+    }
+    carTypeBtnWnd = CarTypeBtnWnd::CreateAndShow(m_hWnd, false);
+    auto clockOf = [](TimedThreadClock* clock) -> TimedThreadClock& {
+        return clock != nullptr ? *clock : SystemTimedThreadClock();
+    };
+    autosaveThread = std::make_unique<MyThread>(m_hWnd, clockOf(factories.autosaveClock));
+    autosaveThread->Start();
+    tokenThread = std::make_unique<MyThreadUpdateToken>(m_hWnd, clockOf(factories.tokenClock));
+    tokenThread->Start();
     return 0;
 }
 
@@ -322,7 +344,8 @@ void CMainWnd::HideViewHosts() {
 }
 
 void CMainWnd::HideToolBars() {
-    // The design and pattern tool bars hide here once they exist.
+    HideToolWindow(designBtnWnd);
+    HideToolWindow(carTypeBtnWnd);
 }
 
 void CMainWnd::HidePrompt() {
@@ -388,6 +411,12 @@ void CMainWnd::LayoutDrawViews(bool singleView, bool show) {
     const int x0 = menuPart->GetFixedWidth() + drawing->GetFixedWidth();
     const int y0 = headerPart->GetFixedHeight() + headerMenu->GetFixedHeight();
     const int b = bottomMenu->GetFixedHeight();
+    RECT bar{};
+    if (designBtnWnd != nullptr) {
+        GetWindowRect(designBtnWnd->GetHWND(), &bar);
+    }
+    const int t = bar.bottom - bar.top;
+    const bool designSelected = IsDesignPlatformSelected();
     if (singleView) {
         viewRect1 = ViewRect{x0, y0, W - x0 - 1, H - y0 - b};
         viewRect2 = ViewRect{};
@@ -402,7 +431,10 @@ void CMainWnd::LayoutDrawViews(bool singleView, bool show) {
                 ::ShowWindow(modelPickViewHost, SW_HIDE);
             }
         }
-        // The design tool bar is attached here once it exists.
+        if (designSelected && designBtnWnd != nullptr) {
+            designBtnWnd->AttachToOwner(m_hWnd, static_cast<int>(viewRect1.width * 0.5),
+                                        static_cast<int>((viewRect1.height + y0) - 1.3 * t));
+        }
         return;
     }
     const int w1 = static_cast<int>((W - x0 - 1) * 0.7);
@@ -424,7 +456,14 @@ void CMainWnd::LayoutDrawViews(bool singleView, bool show) {
             ::ShowWindow(modelPickViewHost, SW_SHOW);
         }
     }
-    // The design and pattern tool bars are attached here once they exist.
+    if (designSelected) {
+        if (designBtnWnd != nullptr) {
+            designBtnWnd->AttachToOwner(m_hWnd, static_cast<int>(0.35 * W), static_cast<int>((h + y0) - 1.3 * t));
+        }
+        if (carTypeBtnWnd != nullptr) {
+            carTypeBtnWnd->AttachToOwner(m_hWnd, static_cast<int>(0.82 * W), y0);
+        }
+    }
 }
 
 LRESULT CMainWnd::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
@@ -432,8 +471,16 @@ LRESULT CMainWnd::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled
     if (wParam == SIZE_MINIMIZED || m_hWnd == nullptr) {
         return 0;
     }
-    LayoutDrawViews(IsSingleViewLayout(), false);
-    // The tool bars are shown and hidden here once they exist.
+    const bool single = IsSingleViewLayout();
+    LayoutDrawViews(single, false);
+    if (IsDesignPlatformSelected()) {
+        ShowToolWindow(designBtnWnd);
+        if (single) {
+            HideToolWindow(carTypeBtnWnd);
+        } else {
+            ShowToolWindow(carTypeBtnWnd);
+        }
+    }
     return 0;
 }
 
@@ -450,8 +497,14 @@ LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (LRESULT stepResult = 0; ServeWindowStep(uMsg, wParam, lParam, stepResult)) {
         return stepResult;
     }
+    if (uMsg == kAutosaveSnapshotMessage) {
+        MyThread::TakeSnapshot(*reinterpret_cast<AutosaveSnapshot*>(lParam));
+        return 0;
+    }
     if (uMsg == WM_WINDOWPOSCHANGED) {
-        // The design tool bar follows the window here once it exists.
+        if (designBtnWnd != nullptr) {
+            designBtnWnd->FollowOwner();
+        }
     } else if (uMsg == kTaskMessage && wParam == kOfflineWParam && lParam == kOfflineLParam) {
         ShowNetworkLost();
     }
@@ -486,6 +539,9 @@ LRESULT CMainWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 
 void CMainWnd::OnFinalMessage(HWND hWnd) {
     CMainWndBase::OnFinalMessage(hWnd);
+    // The tool bars' windows ended with this one and freed their objects.
+    designBtnWnd = nullptr;
+    carTypeBtnWnd = nullptr;
     if (designViewHost != nullptr) {
         DestroyWindow(designViewHost);
         designViewHost = nullptr;

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "app/CMainWndBase.h"
+#include "app/CarTypeBtnWnd.h"
 #include "app/DesignPage.h"
 #include "app/MainWindowPages.h"
+#include "app/MyThread.h"
+#include "app/MyThreadUpdateToken.h"
 #include "app/PageController.h"
 #include "foundation/CThreadPool.h"
 #include "platform/ui/UIWebBrowserEventHandler.h"
@@ -44,6 +47,11 @@ public:
     // The host windows of the design view and of the pattern view; null until OnCreate.
     HWND GetDesignViewHost() const { return designViewHost; }
     HWND GetModelPickViewHost() const { return modelPickViewHost; }
+    // The floating tool bars over the drawing views: the design tool bar (a DesignBtnWnd of
+    // the design workspace) and the pattern tool bar. Null before OnCreate, when the bar could
+    // not be made, and once the window has ended (the bars end with it).
+    CToolWndBase* GetDesignBtnWnd() const { return designBtnWnd; }
+    CarTypeBtnWnd* GetCarTypeBtnWnd() const { return carTypeBtnWnd; }
 
     // The page controllers; null for a page the program did not provide.
     PageController* GetDataCenterWnd() const { return dataCenterWnd.get(); }
@@ -103,6 +111,10 @@ private:
 
     HWND designViewHost = nullptr;
     HWND modelPickViewHost = nullptr;
+    CToolWndBase* designBtnWnd = nullptr;    // owned by its window
+    CarTypeBtnWnd* carTypeBtnWnd = nullptr;  // owned by its window
+    std::unique_ptr<MyThread> autosaveThread;
+    std::unique_ptr<MyThreadUpdateToken> tokenThread;
     CThreadPool* threadPool = nullptr;
     ViewRect viewRect1;
     ViewRect viewRect2;

@@ -5,17 +5,22 @@
 
 #include "app/DesignPage.h"
 #include "app/PageController.h"
+#include "app/TimedThreadClock.h"
 #include "platform/win32/WinDef.h"
 
 #include <functional>
 #include <memory>
 
 class CMainWnd;
+class CToolWndBase;
 
 struct MainWindowPages {
     template <class Page> using Factory = std::function<std::unique_ptr<Page>(CMainWnd*)>;
     // Creates a hidden host window of a drawing view as a child of the main window.
     using HostFactory = std::function<HWND(HWND parent)>;
+    // Creates the design tool bar as a popup owned by the main window, shown or hidden, for
+    // the design page (null when the program has none); the bar's window owns it.
+    using ToolBarFactory = std::function<CToolWndBase*(HWND parent, DesignPage* designPage, bool show)>;
 
     Factory<PageController> dataCenter;
     Factory<PageController> projectManage;
@@ -26,6 +31,11 @@ struct MainWindowPages {
 
     HostFactory designViewHost;
     HostFactory modelPickViewHost;
+    ToolBarFactory designToolBar;
+
+    // The clocks the autosave and token threads wait on; null for real time. Not owned.
+    TimedThreadClock* autosaveClock = nullptr;
+    TimedThreadClock* tokenClock = nullptr;
 };
 
 // The program's pages, which the start-up hands to its main window; set by the program's

@@ -8,6 +8,7 @@
 #include "ui/datacenter/DataCenterWnd.h"
 #include "ui/datacenter/DataCuttingLogsWnd.h"
 #include "ui/datacenter/DataSavedFileWnd.h"
+#include "ui/design/DesignBtnWnd.h"
 #include "ui/design/DesignPlatformWnd.h"
 #include "ui/design/DrawViewHosts.h"
 #include "ui/project/ProjectFirstPageWnd.h"
@@ -27,6 +28,9 @@ MainWindowPages RealPages() {
     pages.savedFiles = [](CMainWnd* window) { return std::make_unique<DataSavedFileWnd>(window); };
     pages.designViewHost = [](HWND parent) { return CreateDesignViewHost(GetModuleHandleW(nullptr), parent); };
     pages.modelPickViewHost = [](HWND parent) { return CreateModelPickViewHost(GetModuleHandleW(nullptr), parent); };
+    pages.designToolBar = [](HWND parent, DesignPage* page, bool show) -> CToolWndBase* {
+        return DesignBtnWnd::CreateAndShow(parent, dynamic_cast<DesignPlatformWnd*>(page), show);
+    };
     return pages;
 }
 

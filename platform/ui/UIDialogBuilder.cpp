@@ -103,6 +103,8 @@ void ApplyWindow(pugi::xml_node window, CPaintManagerUI* manager) {
         } else if (name == L"roundcorner") {
             SIZE size = UIAttr::ParseSize(value);
             manager->SetRoundCorner(size.cx, size.cy);
+        } else if (name == L"bktrans") {
+            manager->SetBackgroundTransparent(value == L"true");
         } else if (name == L"defaultfontcolor") {
             manager->SetDefaultFontColor(UIAttr::ParseColor(value));
         } else if (name == L"disabledfontcolor") {

@@ -535,6 +535,12 @@ RECT& CPaintManagerUI::GetSizeBox() {
 void CPaintManagerUI::SetSizeBox(RECT& rcSizeBox) {
     m_rcSizeBox = rcSizeBox;
 }
+bool CPaintManagerUI::GetBackgroundTransparent() const {
+    return m_bBackgroundTransparent;
+}
+void CPaintManagerUI::SetBackgroundTransparent(bool transparent) {
+    m_bBackgroundTransparent = transparent;
+}
 SIZE CPaintManagerUI::GetRoundCorner() const {
     return m_szRoundCorner;
 }
@@ -634,7 +640,7 @@ void CPaintManagerUI::Paint() {
     // A new size or layout paints everything; otherwise only the area that waits.
     if (m_pRaster->Resize(client.right, client.bottom) || relayout || !partial)
         area = client;
-    m_pRaster->BeginPaint(area);
+    m_pRaster->BeginPaint(area, m_bBackgroundTransparent ? 0 : CRasterCanvas::kWindowColor);
     m_PaintLog.canvas = m_pRaster.get();
     if (m_pRoot->IsVisible())
         m_pRoot->DoPaint(m_PaintLog.GetDC(), client);

@@ -143,6 +143,10 @@ public:
     void SetSizeBox(RECT& rcSizeBox);
     SIZE GetRoundCorner() const;
     void SetRoundCorner(int cx, int cy);
+    // The layout's "bktrans": a pass clears to transparent instead of the window colour, so
+    // what the controls leave shows through where the window is composed over another.
+    bool GetBackgroundTransparent() const;
+    void SetBackgroundTransparent(bool transparent);
     SIZE GetClientSize() const;
 
     // DPI: sizes of the layout are given for 96 DPI and scaled by dpi / 96.
@@ -210,6 +214,7 @@ private:
     SIZE m_szMinWindow;
     SIZE m_szMaxWindow;
     SIZE m_szRoundCorner;
+    bool m_bBackgroundTransparent = false;
     RECT m_rcCaption;
     RECT m_rcSizeBox;
     UINT m_uDPI = 96;

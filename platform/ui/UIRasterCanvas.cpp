@@ -186,7 +186,7 @@ bool CRasterCanvas::Resize(int width, int height) {
     return true;
 }
 
-void CRasterCanvas::BeginPaint(const RECT& area) {
+void CRasterCanvas::BeginPaint(const RECT& area, DWORD clearColor) {
     m_area = RECT{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, m_width),
                   std::min<LONG>(area.bottom, m_height)};
     m_painting = m_cr != nullptr && !Empty(m_area);
@@ -196,7 +196,7 @@ void CRasterCanvas::BeginPaint(const RECT& area) {
     cairo_rectangle(m_cr, m_area.left, m_area.top, m_area.right - m_area.left, m_area.bottom - m_area.top);
     cairo_clip(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_SOURCE);
-    SetColor(m_cr, kWindowColor, true);
+    SetColor(m_cr, clearColor, true);
     cairo_paint(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
 }

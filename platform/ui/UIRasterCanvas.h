@@ -23,8 +23,9 @@ public:
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
 
-    // A paint pass: the area is cleared to the window colour and drawing is clipped to it.
-    void BeginPaint(const RECT& area);
+    // A paint pass: the area is cleared to the colour (the window colour unless the window's
+    // background is transparent) and drawing is clipped to it.
+    void BeginPaint(const RECT& area, DWORD clearColor = kWindowColor);
     void EndPaint();
     bool IsPainting() const { return m_painting; }
     // Whether a rectangle meets the area of the running pass.

@@ -78,6 +78,37 @@ bool ardenix::CaptureWindowImage(HWND window, TWindowImage& image) {
     return true;
 }
 
+void ardenix::ComposeOwnedWindows(HWND window, TWindowImage& image) {
+    RECT ownerRect{};
+    if (!image || !::GetWindowRect(window, &ownerRect))
+        return;
+    for (HWND owned : CWindowTable::Children(window)) {
+        auto record = CWindowTable::Get(owned);
+        if (!record || (record->style & WS_CHILD) || !(record->style & WS_VISIBLE))
+            continue;
+        TWindowImage own;
+        if (!CaptureWindowImage(owned, own))
+            continue;
+        const int x = record->rect.left - ownerRect.left, y = record->rect.top - ownerRect.top;
+        for (int row = std::max(0, -y); row < own.height && y + row < image.height; ++row)
+            for (int col = std::max(0, -x); col < own.width && x + col < image.width; ++col) {
+                // Premultiplied "over": the source plus what its alpha leaves of the destination.
+                const std::uint32_t src =
+                    own.argb[static_cast<size_t>(row) * static_cast<size_t>(own.width) + static_cast<size_t>(col)];
+                std::uint32_t& dst = image.argb[static_cast<size_t>(y + row) * static_cast<size_t>(image.width) +
+                                                static_cast<size_t>(x + col)];
+                const std::uint32_t keep = 255 - (src >> 24);
+                std::uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    const std::uint32_t channel =
+                        ((src >> shift) & 0xFF) + (((dst >> shift) & 0xFF) * keep + 127) / 255;
+                    out |= std::min<std::uint32_t>(channel, 255) << shift;
+                }
+                dst = out;
+            }
+    }
+}
+
 void ardenix::ComposeChildSurfaces(HWND window, TWindowImage& image) {
     ComposeChildren(window, 0, 0, image, false);
 }

@@ -25,6 +25,10 @@ bool CaptureWindowImage(HWND window, TWindowImage& image);
 // Draws the child windows of a window that show GL pixels over the image, at their places.
 // Reads only the window table and the surfaces, so any thread may call it.
 void ComposeChildSurfaces(HWND window, TWindowImage& image);
+// Draws the visible popup windows that the window owns (floating tool bars) over the image
+// at their places relative to the window, blended by their alpha; their own children
+// included. On the windows' own thread.
+void ComposeOwnedWindows(HWND window, TWindowImage& image);
 // Writes the image as a PNG file; false when the file cannot be written.
 bool WriteWindowImagePng(const TWindowImage& image, const std::string& path);
 }  // namespace ardenix

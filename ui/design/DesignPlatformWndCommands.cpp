@@ -54,8 +54,9 @@ void DesignPlatformWnd::SetOptionSelected(COptionUI* option, bool selected) {
         option->Selected(selected, true);
 }
 
-COptionUI* DesignPlatformWnd::DesignToolBarOption(const wchar_t*) const {
-    return nullptr;  // the main window has no design tool bar in this build
+COptionUI* DesignPlatformWnd::DesignToolBarOption(const wchar_t* name) const {
+    CToolWndBase* bar = m_pOwner != nullptr ? m_pOwner->GetDesignBtnWnd() : nullptr;
+    return bar != nullptr ? dynamic_cast<COptionUI*>(bar->FindControl(name)) : nullptr;
 }
 
 // ---- edits of the selected parts ----

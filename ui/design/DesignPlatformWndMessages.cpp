@@ -206,6 +206,7 @@ void DesignPlatformWnd::OnNotice(WPARAM wParam, LPARAM lParam) {
         ShowCurrentTip();
     } else if (wParam == kPatternBarNotice && lParam == kPatternBarClose) {
         m_pOwner->LayoutDrawViews(true, true);
+        HideToolWindow(m_pOwner->GetCarTypeBtnWnd());
     }
 }
 
@@ -250,14 +251,18 @@ void DesignPlatformWnd::SyncLayoutDiagram() {
     if (view.GetGLButtion() != GLButtonLayoutDiagram)
         return;
     view.InitGLButtion();
+    CarTypeBtnWnd* patternBar = m_pOwner != nullptr ? m_pOwner->GetCarTypeBtnWnd() : nullptr;
     if (view.IsOpenLayoutDiagram() == 1) {
         view.SetOpenLayoutDiagram(0);
         SetOptionSelected(L"FileCarTypeOpt", false);
+        HideToolWindow(patternBar);
     } else if (patternHasGroups) {
         view.SetOpenLayoutDiagram(1);
         SetOptionSelected(L"FileCarTypeOpt", true);
+        ShowToolWindow(patternBar);
     } else {
         view.SetOpenLayoutDiagram(-1);
+        HideToolWindow(patternBar);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/LanguagePack.h"
 #include "platform/ui/UIOption.h"
 #include "service/cache/AppGlobalData.h"
+#include "ui/design/DesignDialogLaunchers.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ bool DesignPlatformWnd::OnDrawingToolChanged(TNotifyUI& msg) {
         if (tool.kind == CreateObject::Text) {
             PickState().activeToolState = tool.activeToolState;
             view.CreateGLCurve(tool.kind);
+            // The text dialog, over the main window; the text's position starts at (0, 0).
+            if (m_pOwner != nullptr)
+                ShowCreateTextDialog(m_pOwner->GetHWND(), 0.0, 0.0, 0.0, 0.0);
             return true;
         }
         view.CreateGLCurve(tool.kind);
@@ -90,6 +94,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
         SetVisible(L"ProjectModify", false);
         SetVisible(L"ProjectFiles", false);
         SetVisible(L"FileExportOdbHor", false);
+        SetOptionSelected(DesignToolBarOption(L"ToolsProject"), true);
     } else {
         const int left = view.SetSelectMode(0);
         if (left == kSelfIntersecting || left == kInnerRingsIntersect) {
@@ -105,6 +110,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
         SetVisible(L"ProjectModify", true);
         SetVisible(L"ProjectFiles", true);
         SetVisible(L"FileExportOdbHor", true);
+        SetOptionSelected(DesignToolBarOption(L"ToolsProject"), false);
     }
     if (m_bSkipModelReset)
         m_bSkipModelReset = false;

@@ -293,3 +293,41 @@ TEST(UIRasterCanvasTest, AHugeWindowGetsPixelsForItsTopLeftPartOnly) {
     EXPECT_EQ(image.Pixel(8191, 5), 0xFF000000u);
     EXPECT_EQ(image.Pixel(7999, 5), 0xFFFFFFFFu);
 }
+
+TEST(UIRasterCanvasTest, AnOwnedPopupWithATransparentBackgroundIsBlendedOverItsOwner) {
+    CUITestDriver driver;
+    TestWindow owner(LR"(<Window size="300,200"><VerticalLayout bkcolor="#FF2050A0"/></Window>)");
+    HWND ownerWindow = driver.Open(&owner, nullptr, WS_POPUP, 0, 300, 200);
+    ASSERT_NE(ownerWindow, nullptr);
+    SetWindowPos(ownerWindow, nullptr, 500, 400, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // A half-clear red half and nothing under the other half.
+    const wchar_t* barLayout = LR"(<Window size="100,50" bktrans="true"><HorizontalLayout>
+        <Control width="50" bkcolor="#80FF0000"/><Control/></HorizontalLayout></Window>)";
+    TestWindow bar(barLayout, L"TransparentBar");
+    TestWindow plain(LR"(<Window size="100,50"><HorizontalLayout><Control/></HorizontalLayout></Window>)",
+                     L"PlainBar");
+    ASSERT_NE(bar.Create(ownerWindow, L"", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 100, 50), nullptr);
+    ASSERT_NE(plain.Create(ownerWindow, L"", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 100, 50), nullptr);
+    EXPECT_TRUE(bar.GetPaintManagerUI()->GetBackgroundTransparent());
+    EXPECT_FALSE(plain.GetPaintManagerUI()->GetBackgroundTransparent());
+    // Placed in screen coordinates over the owner; the plain one stays hidden.
+    SetWindowPos(bar.GetHWND(), nullptr, 540, 430, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(plain.GetHWND(), nullptr, 640, 430, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    driver.PumpUntilIdle();
+
+    TWindowImage image = driver.Capture(ownerWindow);
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(PixelIs(image, 50, 40, 0xFF2050A0));  // the owner's own image has no popups
+    ardenix::ComposeOwnedWindows(ownerWindow, image);
+    EXPECT_TRUE(PixelIs(image, 50, 40, 0xFF902850, 3));   // red at half over the blue
+    EXPECT_TRUE(PixelIs(image, 115, 40, 0xFF2050A0, 1));  // clear: the owner shows through
+    EXPECT_TRUE(PixelIs(image, 160, 40, 0xFF2050A0, 1));  // a hidden popup is not drawn
+    EXPECT_TRUE(PixelIs(image, 35, 40, 0xFF2050A0, 1));   // outside the popup
+
+    // Shown, the plain popup covers the owner with the window colour.
+    ShowWindow(plain.GetHWND(), SW_SHOWNA);
+    image = driver.Capture(ownerWindow);
+    ardenix::ComposeOwnedWindows(ownerWindow, image);
+    EXPECT_TRUE(PixelIs(image, 160, 40, 0xFFFFFFFF, 1));
+    DestroyWindow(ownerWindow);
+}

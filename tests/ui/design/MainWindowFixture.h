@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../../support/ProgramSkin.h"
+#include "ManualThreadClock.h"
 #include "app/CMainWnd.h"
 #include "app/DrawViews.h"
 #include "foundation/CThreadPool.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/Module.h"
 #include "service/cache/AppGlobalData.h"
+#include "ui/design/DesignBtnWnd.h"
 #include "ui/design/DesignPlatformWnd.h"
 #include "ui/design/DrawViewHosts.h"
 
@@ -60,6 +62,12 @@ protected:
         pages.modelPickViewHost = [](HWND parent) {
             return CreateModelPickViewHost(GetModuleHandleW(nullptr), parent);
         };
+        pages.designToolBar = [](HWND parent, DesignPage* page, bool show) -> CToolWndBase* {
+            return DesignBtnWnd::CreateAndShow(parent, dynamic_cast<DesignPlatformWnd*>(page), show);
+        };
+        // The timed threads move only when a test advances their clocks.
+        pages.autosaveClock = &autosaveClock;
+        pages.tokenClock = &tokenClock;
         return pages;
     }
 
@@ -104,6 +112,8 @@ protected:
     }
 
     CThreadPool pool{1, 1};
+    ManualThreadClock autosaveClock;
+    ManualThreadClock tokenClock;
     CUITestDriver driver;
     std::unique_ptr<CMainWnd> window;
     DesignPlatformWnd* designPage = nullptr;

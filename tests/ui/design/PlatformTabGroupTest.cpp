@@ -1,5 +1,7 @@
 #include "DesignTabsFixture.h"
 
+#include "app/CToolWndBase.h"
+#include "platform/ui/UIOption.h"
 #include "service/tasks/DrawingLibraryPage.h"
 #include "service/tasks/LibraryOpenTasks.h"
 #include "service/tasks/TaskFrame.h"
@@ -288,4 +290,32 @@ TEST_F(DesignTabsFixture, TabCallsFromAPoolTaskRunOnTheUiThreadWhileItWaitsInThe
     EXPECT_EQ(PieceCount(), 2u);
     ClickTab(L"X");
     EXPECT_EQ(PieceCount(), 1u);
+}
+
+TEST_F(DesignTabsFixture, SwitchingTabsEndsTheToolBarsMeasureAndProjection) {
+    CToolWndBase* bar = window->GetDesignBtnWnd();
+    ASSERT_NE(bar, nullptr);
+    auto* measure = dynamic_cast<COptionUI*>(bar->FindControl(L"ToolsMeasureDist"));
+    auto* projection = dynamic_cast<COptionUI*>(bar->FindControl(L"ToolsProject"));
+    ASSERT_NE(measure, nullptr);
+    ASSERT_NE(projection, nullptr);
+    const std::string link = Served("x.quorla", DrawingOf(kSquare));
+    ASSERT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(link, L"X", "ux", Record("ux", L"X")); }), 1);
+
+    const std::wstring first = GetLanguageText(L"MainWndDesignDefaultDrawingName");
+    driver.Use(bar->GetHWND());
+    driver.SelectOption(L"ToolsMeasureDist");
+    driver.Use(window->GetHWND());
+    ASSERT_TRUE(measure->IsSelected());
+    ClickTab(first);
+    EXPECT_FALSE(measure->IsSelected());
+
+    ClickTab(L"X");
+    view().SelectAllModelSelected();  // the projection works on the selected parts
+    driver.Use(bar->GetHWND());
+    driver.SelectOption(L"ToolsProject");
+    driver.Use(window->GetHWND());
+    ASSERT_TRUE(projection->IsSelected());
+    ClickTab(first);
+    EXPECT_FALSE(projection->IsSelected());
 }
