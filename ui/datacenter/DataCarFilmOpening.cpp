@@ -13,6 +13,8 @@
 #include "service/tasks/CarFilmTasks.h"
 #include "service/tasks/TaskMessage.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
+#include "ui/design/DesignPlatformWnd.h"
+#include "ui/design/PlatformTabGroup.h"
 
 namespace {
 
@@ -50,10 +52,20 @@ bool DataCarFilmWnd::CollectSelectedIds(std::vector<std::wstring>& ids) {
     return !ids.empty();
 }
 
+CloudDrawingTabGroup* DataCarFilmWnd::DesignTabGroup() const {
+    if (designTabs != nullptr) {
+        return designTabs;
+    }
+    CMainWnd* window = MainWindow();
+    auto* design = window != nullptr ? dynamic_cast<DesignPlatformWnd*>(window->GetDesignPlatformWnd()) : nullptr;
+    return design != nullptr ? design->m_pTabGroup.get() : nullptr;
+}
+
 void DataCarFilmWnd::OpenCheckedDrawings() {
     selectedIds.clear();
     if (CollectSelectedIds(selectedIds)) {
         deferredTabs.Take();  // nothing of an earlier open is left over
+        openTabs = DesignTabGroup();
         QueueWithSplash(TaskCarFilmOpenDrawing, 0);
     } else {
         ShowBox(MainHandle(), GetLanguageText(L"MainWndDesignSelectDraw"), L"MainWndDesignPromptTips");
@@ -93,7 +105,7 @@ bool DataCarFilmWnd::HandleOpenResult(WPARAM result) {
     const HWND owner = MainHandle();
     switch (static_cast<TaskResult>(result)) {
     case TaskResult::JobDone:
-        if (designTabs != nullptr && deferredTabs.OpenIn(*designTabs)) {
+        if (openTabs != nullptr && deferredTabs.OpenIn(*openTabs)) {
             if (CMainWnd* window = MainWindow()) {
                 window->SelectDesignPlatform();
             }

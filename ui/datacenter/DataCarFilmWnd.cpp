@@ -138,7 +138,7 @@ HWND DataCarFilmWnd::DataCenterLink::GetMainWnd() const {
 }
 
 CloudDrawingTabGroup* DataCarFilmWnd::DataCenterLink::GetDesignTabGroup() const {
-    return page.designTabs != nullptr ? &page.deferredTabs : nullptr;
+    return page.openTabs != nullptr ? &page.deferredTabs : nullptr;
 }
 
 DataCarFilmWnd::DataCarFilmWnd(DataCenterWnd* pageOwner) : owner(pageOwner), favouriteRequest(RequestDrawFavourite) {}

@@ -100,7 +100,8 @@ public:
     bool CollectSelectedIds(std::vector<std::wstring>& ids);
     // Queues the open task for the ticked tiles, or tells that none is ticked.
     void OpenCheckedDrawings();
-    // The design platform's tab group the opened drawings go to (null: none, nothing opens).
+    // A tab group the opened drawings go to in place of the design platform's (null: the
+    // design platform's, when the main window has one).
     void SetDesignTabGroup(CloudDrawingTabGroup* tabs) { designTabs = tabs; }
 
     // CarFilmPage.
@@ -171,6 +172,8 @@ private:
     bool TickTileAt(CTileLayoutUI* list, POINT point);
     // The open task's result; true when the handling ends there (after the 308 question).
     bool HandleOpenResult(WPARAM result);
+    // The tab group set for the page, else the design platform's; null when there is none.
+    CloudDrawingTabGroup* DesignTabGroup() const;
 
     // Queues a task for the page and shows the wait splash until its message closes it.
     void QueueWithSplash(int (*task)(WPARAM, LPARAM), LPARAM value);
@@ -236,6 +239,8 @@ private:
     WaitingSplashSlot splashSlot;
     FavouriteRequest favouriteRequest;
     CloudDrawingTabGroup* designTabs = nullptr;  // outlives the page
+    // The tab group of the open under way, taken on the UI thread when it was queued.
+    CloudDrawingTabGroup* openTabs = nullptr;
     // Written by the open task through the link; mutable for the link's const getter.
     mutable DeferredCloudDrawingTabs deferredTabs;
 };
