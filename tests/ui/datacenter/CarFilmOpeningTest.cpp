@@ -8,6 +8,10 @@
 #include "platform/win32/MessageBox.h"
 #include "tests/ui/datacenter/CarSelectorSteps.h"
 #include "tests/ui/datacenter/RecordingCloudDrawingTabs.h"
+#include "tests/view/ViewDrawingHelpers.h"
+#include "app/DrawViews.h"
+#include "foundation/CBrowserTab.h"
+#include "platform/ui/UIContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +29,8 @@ class CarFilmOpeningTest : public CarSelectorTest {
 protected:
     // The rows as the service's drawings, and their tiles shown by choosing Audi A4 (or the
     // series given), the leaf that holds them as drawings of the model.
-    void ShowLeaf(const Json::Value& rows, const std::wstring& series = L"A4", const std::wstring& model = L"FULL") {
+    void ShowLeaf(const Json::Value& rows, const std::wstring& series = L"A4", const std::wstring& model = L"FULL",
+                  bool withDesignPage = false) {
         const std::wstring brand = L"Audi";
         service.SetCollection("drawings", rows);
         std::vector<CProjectData> catalogue;
@@ -33,8 +38,10 @@ protected:
             const int i = std::stoi(row["pdrawid"].asString().substr(1));
             catalogue.push_back(Car(i, {L"CAR", brand, series, L"", L"2019", L"2020", model, L"", ""}));
         }
-        OpenPage(catalogue);
-        page->SetDesignTabGroup(&tabs);
+        OpenPage(catalogue, withDesignPage);
+        if (!withDesignPage) {
+            page->SetDesignTabGroup(&tabs);
+        }
         ChooseBrand(brand);
         Choose(L"CarFilmYear", series);
         ASSERT_TRUE(driver.IsVisible(L"CarFilmAddBtn"));
@@ -341,6 +348,42 @@ TEST_F(CarFilmOpeningTest, FileNamesWithPathPartsOpenAsTabsOfThatName) {
     EXPECT_EQ(tabs.Openings()[0].fileName, L"2019-2020 Audi / ..\\..\\x");
     EXPECT_TRUE(DesignPlatformShown());
     EXPECT_EQ(Entries(outside), before);
+}
+
+// A drawing of one square, as the design view writes it; the view is left empty.
+std::string SquareDrawing() {
+    CGLDrawView& design = GetDesignView();
+    design.ClearScreen();
+    std::vector<BlockLoopWire> piece{RectRecord(0, 0, 100, 100)};
+    design.AddDemain2Model(piece, false);
+    std::string drawing;
+    design.SaveProject2String(drawing, false, false);
+    design.ClearScreen();
+    return drawing;
+}
+
+TEST_F(CarFilmOpeningTest, TheDesignPlatformsTabGroupOpensTheDrawingUnderItsName) {
+    const std::filesystem::path outside = std::filesystem::current_path().parent_path();
+    const std::set<std::filesystem::path> before = Entries(outside);
+    Json::Value rows = Rows({0});
+    rows[0]["url"] = service.AddLinkFile("square.quorla", SquareDrawing());
+    ShowLeaf(rows, L"/", L"..\\..\\x", true);
+    Tick(L"tilelist", 0);
+    Submit();
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+    EXPECT_TRUE(DesignPlatformShown());
+    auto* strip = driver.FindAs<CContainerUI>(L"PlatformTabGroup");
+    ASSERT_NE(strip, nullptr);
+    std::vector<std::wstring> names;
+    for (int i = 0; i < strip->GetCount(); ++i) {
+        if (auto* tab = dynamic_cast<CBrowserTab*>(strip->GetItemAt(i))) {
+            names.push_back(tab->GetText().str());
+        }
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), L"2019-2020 Audi / ..\\..\\x"), names.end());
+    EXPECT_EQ(service.RequestsTo("/files/square.quorla").size(), 1u);
+    EXPECT_EQ(Entries(outside), before);
+    GetDesignView().ClearScreen();
 }
 
 }  // namespace

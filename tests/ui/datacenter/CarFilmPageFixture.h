@@ -7,6 +7,7 @@
 #include "foundation/CThreadPool.h"
 #include "platform/ui/UITabLayout.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/Module.h"
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/ListPage.h"
@@ -18,6 +19,8 @@
 #include "ui/datacenter/CLetterWnd.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
 #include "ui/datacenter/DataCenterWnd.h"
+#include "ui/design/DesignPlatformWnd.h"
+#include "ui/design/DrawViewHosts.h"
 
 #include <atomic>
 #include <chrono>
@@ -94,10 +97,18 @@ protected:
         ServiceFixture::TearDown();
     }
 
-    // The catalogue, then the main window on page 2.
-    void OpenPage(const std::vector<CProjectData>& catalogue) {
+    // The catalogue, then the main window on page 2 (with the real design page and its
+    // drawing views when asked).
+    void OpenPage(const std::vector<CProjectData>& catalogue, bool withDesignPage = false) {
         GetAppGlobalData().carDataTree.SetData(catalogue);
         MainWindowPages pages;
+        if (withDesignPage) {
+            pages.designPlatform = [](CMainWnd* main) { return std::make_unique<DesignPlatformWnd>(main); };
+            pages.designViewHost = [](HWND parent) { return CreateDesignViewHost(GetModuleHandleW(nullptr), parent); };
+            pages.modelPickViewHost = [](HWND parent) {
+                return CreateModelPickViewHost(GetModuleHandleW(nullptr), parent);
+            };
+        }
         pages.dataCenter = [](CMainWnd* main) { return std::make_unique<DataCenterWnd>(main); };
         pages.savedFiles = [this](CMainWnd* main) {
             auto saved = std::make_unique<RecordingSavedFilesPage>(main);
