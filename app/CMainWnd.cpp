@@ -14,6 +14,7 @@
 #include "platform/win32/ShellFolders.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
+#include "service/tasks/WindowStep.h"
 
 #include <string>
 
@@ -492,6 +493,10 @@ void CMainWnd::ShowNetworkLost() {
 }
 
 LRESULT CMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    // The pages' pool tasks hand their window steps over here.
+    if (LRESULT stepResult = 0; ServeWindowStep(uMsg, wParam, lParam, stepResult)) {
+        return stepResult;
+    }
     if (uMsg == kAutosaveSnapshotMessage) {
         MyThread::TakeSnapshot(*reinterpret_cast<AutosaveSnapshot*>(lParam));
         return 0;

@@ -5,6 +5,7 @@
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WriteLogLine.h"
+#include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIPaintManager.h"
 #include "thumbnail/DrawingThumbnails.h"
@@ -161,6 +162,11 @@ void DesignPlatformWnd::InitWindow() {
     auto* editCurve = ControlAs<COptionUI>(L"ToolsEnterEditCurve");
     if (CControlUI* segments = Control(L"ProjectCurveSegModify"); segments != nullptr && editCurve != nullptr)
         segments->SetVisible(editCurve->IsSelected());
+    m_pTabGroup.reset();
+    if (auto* tabStrip = dynamic_cast<CContainerUI*>(manager.FindControl(L"DrawingTabWithClose"))) {
+        m_pTabGroup = std::make_unique<PlatformTabGroup>(tabStrip, this);
+        m_pTabGroup->OpenNewDrawingTab(GetLanguageText(L"MainWndDesignDefaultDrawingName"), "");
+    }
     m_pProjectDrawing = manager.FindControl(L"ProjectDrawing");
     m_pHeaderMenu = manager.FindControl(L"DesignPlatformHeaderMenu");
     m_pBottomMenu = manager.FindControl(L"DesignPlatformBtmMenu");
@@ -175,7 +181,10 @@ const std::vector<DesignPlatformWnd::ClickEntry>& DesignPlatformWnd::ClickHandle
         {L"DrawingCutBtn", &W::RunCommand<&W::CutSelectedParts>},
         {L"DrawingCopyBtn", &W::RunCommand<&W::CopySelectedParts>},
         {L"DrawingPasteBtn", &W::RunCommand<&W::PasteParts>},
+        {L"FilesCloudSave", &W::RunCommand<&W::SaveDesignData>},
+        {L"FilesShareOpen", &W::RunCommand<&W::OpenShareFile>},
         {L"FilesImportDrawing", &W::RunCommand<&W::ImportDrawing>},
+        {L"FilesDataCutting", &W::RunCommand<&W::StartCutting>},
         {L"FilesCanvasSetting", &W::RunCommand<&W::OpenCanvasSetting>},
         {L"FilesStepSetting", &W::RunCommand<&W::SetMoveStep>},
         {L"ModifyUndo", &W::RunCommand<&W::UndoEdit>},
@@ -218,8 +227,19 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
         // The remark button is not kept: it is known by its name.
         if (msg.pSender != nullptr && msg.pSender->GetName() == L"FileDataMark")
             RemarkDrawing();
+        if (m_pTabGroup && msg.pSender != nullptr && msg.pSender->GetName() == L"newtab") {
+            const int number = m_pTabGroup->GetNewTabCount();
+            m_pTabGroup->OpenNewDrawingTab(GetLanguageText(L"MainWndDesignDefaultDrawingName") + std::to_wstring(number),
+                                           std::to_string(number));
+            m_pTabGroup->SetNewTabCount(number + 1);
+        }
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
         OnSelectChanged(msg);
+        if (m_pTabGroup)
+            m_pTabGroup->OnTabSelectChanged(msg);
+    } else if (msg.sType == L"tabclosed") {
+        if (m_pTabGroup)
+            m_pTabGroup->OnTabClosed(msg);
     } else if (msg.sType == DUI_MSGTYPE_SETFOCUS) {
         OnEditSetFocus(msg);
     } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {

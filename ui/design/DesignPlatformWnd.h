@@ -5,8 +5,10 @@
 
 #include "app/CMainWnd.h"
 #include "service/tasks/WaitingSplash.h"
+#include "ui/design/PlatformTabGroup.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class COptionUI;
@@ -97,6 +99,10 @@ public:
     bool AlignBottomLeft();
 
     // The commands that the keys start; each answers whether it was carried out.
+    // The file commands (also the buttons "FilesCloudSave", "FilesDataCutting" and
+    // "FilesShareOpen"): the service took the drawing of a design-list tab, or the
+    // save-customer-file dialog of a cloud or untitled tab closed with 1; the cutting dialog
+    // closed with 1; a shared drawing was chosen, confirmed and its opening queued.
     bool SaveDesignData();
     bool StartCutting();
     bool OpenShareFile();
@@ -122,6 +128,8 @@ private:
 public:
     CMainWnd* m_pOwner = nullptr;    // not owned
     WaitingSplashSlot m_hWaitSplash;  // the wait splash of the open commands (its own lock)
+    // The drawing tabs; built by InitWindow when the layout has "DrawingTabWithClose".
+    std::unique_ptr<PlatformTabGroup> m_pTabGroup;
     bool m_bWaitPickPoint = false;   // a dialog waits for a point picked on the design canvas
     bool m_bSkipModelReset = false;  // the next edit-mode change comes from a canvas double click
     // The three frame parts the main window measures when it places the drawing views.
@@ -156,4 +164,7 @@ private:
     bool SplitSelection(int kind);
 
     std::map<std::wstring, CControlUI*> controls;  // found by InitWindow; not owned
+
+    // Unselects the design tool bar's options when it leaves a tab.
+    friend class PlatformTabGroup;
 };

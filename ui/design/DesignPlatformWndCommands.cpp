@@ -387,10 +387,13 @@ bool DesignPlatformWnd::ExportProjectFile() {
     return false;
 }
 
-// The drawing tabs are not part of this build: no tab holds a drawing of the web service.
 bool DesignPlatformWnd::RemarkDrawing() {
     ToolOff();
-    return RefuseWith(L"MainWndDesignCannotMarkDrawing");
+    int kind = 0;
+    CProjectData drawing;
+    if (!m_pTabGroup || !m_pTabGroup->GetCurrentTabProject(kind, drawing))
+        return RefuseWith(L"MainWndDesignCannotMarkDrawing");
+    return ShowDataMarkDialog(OwnerWindow(), kind, drawing) == 1;
 }
 
 bool DesignPlatformWnd::SetMoveStep() {

@@ -26,6 +26,7 @@ const TipsLanguageMap kEnglish = {
     {L"MainWndDesignLassoSelection", L"Lasso"},
     {L"MainWndDesignSave", L"Save"},
     {L"MainWndDesignTheTips", L"Tips"},
+    {L"CSM_THETIPS", L"Ready"},
 };
 
 // Whether each control of the page is visible, its text and its selection: what a click that
@@ -52,7 +53,8 @@ PageState StateOf(CPaintManagerUI* manager) {
 TEST_F(MainWindowFixture, InitialisationSizesHidesAndLabelsThePageControls) {
     UseLanguage(L"English", kEnglish, true);
     OpenMainWindow();
-    EXPECT_EQ(driver.Text(L"OperatingPromptLabel").str(), L"Tips");
+    // The first tab's selection, at the end of the initialisation, puts the view's tip there.
+    EXPECT_EQ(driver.Text(L"OperatingPromptLabel").str(), L"Ready");
     driver.SelectOption(L"DesignPlatform");  // the page's controls count as visible only when it shows
     EXPECT_EQ(driver.Find(L"ProjectFiles")->GetFixedWidth(), 365);
     EXPECT_EQ(driver.Find(L"ProjectModify")->GetFixedWidth(), 460);
