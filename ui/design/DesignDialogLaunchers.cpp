@@ -49,3 +49,7 @@ UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
 UINT ShowSetBlockClrDialog(HWND) {
     return 0;
 }
+
+UINT ShowHistoryFileDialog(HWND) {
+    return 0;
+}

@@ -474,3 +474,32 @@ TEST_F(DesignCommandsTest, TheFourKeysStartTheirCommands) {
     EXPECT_EQ(driver.MessageBoxes()[2].text, L"MainWndDesignEnterClearData");
     EXPECT_TRUE(View().IsEmpty());
 }
+
+TEST_F(DesignCommandsTest, ClearAndCancelTakeBackTheToolBarsMeasuringAndPictureOptions) {
+    CToolWndBase* bar = window->GetDesignBtnWnd();
+    ASSERT_NE(bar, nullptr);
+    auto* measure = dynamic_cast<COptionUI*>(bar->FindControl(L"ToolsMeasureDist"));
+    auto* lock = dynamic_cast<COptionUI*>(bar->FindControl(L"ToolsLockPicture"));
+    ASSERT_NE(measure, nullptr);
+    ASSERT_NE(lock, nullptr);
+
+    Build(Drawing::TwoSelected);
+    measure->Selected(true, false);
+    lock->Selected(true, false);
+    driver.AnswerNextMessageBox(IDCANCEL);
+    EXPECT_FALSE(designPage->ClearDrawing());
+    EXPECT_TRUE(measure->IsSelected());  // nothing changes without the confirmation
+    EXPECT_TRUE(lock->IsSelected());
+    driver.AnswerNextMessageBox(IDOK);
+    EXPECT_TRUE(designPage->ClearDrawing());
+    EXPECT_FALSE(measure->IsSelected());
+    EXPECT_FALSE(lock->IsSelected());  // no picture is left to lock
+
+    // Cancelling the operation also lets the pictures go when there are none.
+    Build(Drawing::TwoSelected);
+    lock->Selected(true, false);
+    EXPECT_TRUE(designPage->CancelOperation());
+    EXPECT_FALSE(lock->IsSelected());
+    EXPECT_FALSE(View().IsGroupSelected());
+    EXPECT_EQ(Prompt(), L"CSM_THETIPS");
+}

@@ -3,6 +3,7 @@
 #include "DesignPageFixture.h"
 
 #include "PickedPointWindow.h"
+#include "app/CToolWndBase.h"
 #include "service/tasks/WaitingSplash.h"
 
 using MessagesTest = DesignPageFixture;
@@ -86,6 +87,11 @@ TEST_F(MessagesTest, DoubleClicksEnterAndLeaveCurvePointEditing) {
     EXPECT_TRUE(driver.IsSelected(L"ToolsEnterEditCurve"));
     EXPECT_TRUE(driver.IsVisible(L"ProjectCurveSegModify"));
     EXPECT_FALSE(designPage->m_bSkipModelReset);  // used once
+    // The design tool bar's projection option follows curve-point editing.
+    ASSERT_NE(window->GetDesignBtnWnd(), nullptr);
+    auto* projection = dynamic_cast<COptionUI*>(window->GetDesignBtnWnd()->FindControl(L"ToolsProject"));
+    ASSERT_NE(projection, nullptr);
+    EXPECT_TRUE(projection->IsSelected());
     EXPECT_TRUE(driver.Screenshot(window->GetHWND(),
                                   CUITestDriver::ScreenshotFolder() + "/design_page_curve_point_editing.png"));
 
@@ -93,6 +99,7 @@ TEST_F(MessagesTest, DoubleClicksEnterAndLeaveCurvePointEditing) {
     EXPECT_EQ(view.GetSelectMode(), 0);
     EXPECT_FALSE(driver.IsSelected(L"ToolsEnterEditCurve"));
     EXPECT_FALSE(driver.IsVisible(L"ProjectCurveSegModify"));
+    EXPECT_FALSE(projection->IsSelected());
     EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
@@ -187,9 +194,13 @@ TEST_F(MessagesTest, ThePatternBarsCloseAndTheLayoutButtonSwitchTheLayout) {
     EXPECT_EQ(GetDesignView().IsOpenLayoutDiagram(), 1);
     const int fullWidth = 1280 - AreaLeft() - 1;
 
+    auto patternBarShown = [&] { return IsWindowVisible(window->GetCarTypeBtnWnd()->GetHWND()) != FALSE; };
+    ASSERT_NE(window->GetCarTypeBtnWnd(), nullptr);
+
     // The pattern tool bar's close: back to the single layout.
     Post2022(442, 443);
     EXPECT_FALSE(IsWindowVisible(pattern));
+    EXPECT_FALSE(patternBarShown());
     EXPECT_EQ(WindowRectOf(design).right - WindowRectOf(design).left, fullWidth);
     driver.SelectOption(L"DataCenter");
     driver.SelectOption(L"DesignPlatform");
@@ -205,11 +216,13 @@ TEST_F(MessagesTest, ThePatternBarsCloseAndTheLayoutButtonSwitchTheLayout) {
     clickLayoutButton();
     EXPECT_FALSE(driver.IsSelected(L"FileCarTypeOpt"));
     EXPECT_FALSE(IsWindowVisible(pattern));
+    EXPECT_FALSE(patternBarShown());
     EXPECT_EQ(WindowRectOf(design).right - WindowRectOf(design).left, fullWidth);
     EXPECT_EQ(GetDesignView().IsOpenLayoutDiagram(), 0);
     clickLayoutButton();
     EXPECT_TRUE(driver.IsSelected(L"FileCarTypeOpt"));
     EXPECT_TRUE(IsWindowVisible(pattern));
+    EXPECT_TRUE(patternBarShown());
     EXPECT_EQ(GetDesignView().IsOpenLayoutDiagram(), 1);
 
     // With the pattern view empty the flag says so and the button shows nowhere.

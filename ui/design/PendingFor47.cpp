@@ -1,5 +1,0 @@
-#include "ui/design/DesignDialogLaunchers.h"
-
-UINT ShowHistoryFileDialog(HWND) {
-    return 0;
-}
