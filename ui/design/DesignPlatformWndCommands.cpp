@@ -382,9 +382,14 @@ bool DesignPlatformWnd::ImportDrawing() {
     return false;
 }
 
-// The drawing tabs are not part of this build: there is no current tab to export.
+// The save-file dialogs are not part of this build: the export ends as after their Cancel.
 bool DesignPlatformWnd::ExportProjectFile() {
-    return false;
+    int kind = 0;
+    std::wstring name;
+    std::string id;
+    if (!m_pTabGroup || !m_pTabGroup->GetCurrentTabInfo(kind, name, id))
+        return false;
+    return RefuseWith(L"MainWndDesignExportProjectFileNull");
 }
 
 bool DesignPlatformWnd::RemarkDrawing() {

@@ -31,7 +31,7 @@ const TipsLanguageMap& KeyTexts() {
               L"MainWndSelectPartsCarTypeCancel", L"MainWndSinglePartMark", L"MainWndSinglePartClass",
               L"MainWndDesignEnterClearData", L"MainWndDesignCannotMarkDrawing", L"MainWndDesignSelectCutingGroupCopy",
               L"MainWndDesignSelectCutingGroupCut", L"MainWndDesignCannotUndo", L"MainWndDesignCannotRedo",
-              L"MainWndCorrectStepValue"})
+              L"MainWndCorrectStepValue", L"MainWndDesignExportProjectFileNull"})
             map[key] = key;
         return map;
     }();
@@ -425,13 +425,15 @@ TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
     EXPECT_FALSE(designPage->OffsetCurves());
     EXPECT_FALSE(designPage->OpenCanvasSetting());
     EXPECT_FALSE(designPage->ImportDrawing());
-    EXPECT_FALSE(designPage->ExportProjectFile());
     EXPECT_FALSE(designPage->SetMoveStep());
     EXPECT_TRUE(designPage->OpenDrawingHistory());
     EXPECT_EQ(Groups(), 2u);
     EXPECT_EQ(View().GetHistory().size(), entries);
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(driver.UnansweredModals().empty());
+    // Export of the current tab ends as after the file dialog's Cancel.
+    EXPECT_FALSE(designPage->ExportProjectFile());
+    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"MainWndDesignExportProjectFileNull"});
 }
 
 TEST_F(DesignCommandsTest, SmartNestingOpensTheNestingDialogModelessAndAnswersFalse) {
