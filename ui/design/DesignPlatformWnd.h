@@ -152,6 +152,8 @@ private:
     HWND OwnerWindow() const;
     // The message box of a refusal: text of the key, caption "MainWndDesignPromptTips"; false.
     bool RefuseWith(const wchar_t* key) const;
+    // False after the refusal when nothing is selected (that key) or a car-type part is.
+    bool CheckEditableSelection(const wchar_t* nothingSelectedKey) const;
     // "OperatingPromptLabel" shows the text of the key.
     void SetPrompt(const wchar_t* key);
     // Selects or unselects an option with its notification, when it exists and differs.

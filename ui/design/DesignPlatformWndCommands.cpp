@@ -44,6 +44,15 @@ bool DesignPlatformWnd::RefuseWith(const wchar_t* key) const {
     return false;
 }
 
+bool DesignPlatformWnd::CheckEditableSelection(const wchar_t* nothingSelectedKey) const {
+    CGLDrawView& view = GetDesignView();
+    if (!view.IsGroupSelected())
+        return RefuseWith(nothingSelectedKey);
+    if (view.IsCarTypeCurveSelected())
+        return RefuseWith(L"MainWndNonEditableDrawings");
+    return true;
+}
+
 void DesignPlatformWnd::SetPrompt(const wchar_t* key) {
     if (CControlUI* label = Control(L"OperatingPromptLabel"))
         label->SetText(GetLanguageText(key).c_str());
@@ -63,10 +72,8 @@ COptionUI* DesignPlatformWnd::DesignToolBarOption(const wchar_t* name) const {
 
 bool DesignPlatformWnd::GroupSelectedParts() {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitMergedCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitMergedCurve"))
+        return false;
     SetPrompt(L"CSM_THETIPS");
     ToolOff();
     switch (view.MergeSelectedCurveGroup()) {
@@ -81,10 +88,8 @@ bool DesignPlatformWnd::GroupSelectedParts() {
 
 bool DesignPlatformWnd::SplitSelection(int kind) {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitSplitCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitSplitCurve"))
+        return false;
     SetPrompt(L"CSM_THETIPS");
     ToolOff();
     view.SplitSelectedCurveGroup(kind);
@@ -101,10 +106,8 @@ bool DesignPlatformWnd::SplitBlocks() {
 
 bool DesignPlatformWnd::CutSelectedPart() {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitCuttingCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitCuttingCurve"))
+        return false;
     ToolOff();
     view.EnterCutCurveDomain();
     ShowCurrentTip();
@@ -113,10 +116,8 @@ bool DesignPlatformWnd::CutSelectedPart() {
 
 bool DesignPlatformWnd::MirrorSelectedParts() {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitMirrorCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitMirrorCurve"))
+        return false;
     ToolOff();
     view.EnterMirrorSelectedCurveDomain();
     ShowCurrentTip();
@@ -125,10 +126,8 @@ bool DesignPlatformWnd::MirrorSelectedParts() {
 
 bool DesignPlatformWnd::UniteSelectedParts() {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitIntersectCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitIntersectCurve"))
+        return false;
     ToolOff();
     switch (view.UnionCurveDomain()) {
     case -1:
@@ -144,10 +143,8 @@ bool DesignPlatformWnd::UniteSelectedParts() {
 // exclusive or report theirs.
 bool DesignPlatformWnd::IntersectSelectedParts() {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitIntersectCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitIntersectCurve"))
+        return false;
     ToolOff();
     if (view.IntersectionCurveDomain() == 0)
         return RefuseWith(L"MainWndDesignGroupIntersectFail");
@@ -156,10 +153,8 @@ bool DesignPlatformWnd::IntersectSelectedParts() {
 
 bool DesignPlatformWnd::XorSelectedParts() {
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignSelectWaitExclusiveCurve");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignSelectWaitExclusiveCurve"))
+        return false;
     ToolOff();
     switch (view.XorCurveDomain()) {
     case -1:
@@ -174,10 +169,8 @@ bool DesignPlatformWnd::XorSelectedParts() {
 bool DesignPlatformWnd::PunchHole() {
     SetPrompt(L"CSM_THETIPS");
     CGLDrawView& view = GetDesignView();
-    if (!view.IsGroupSelected())
-        return RefuseWith(L"MainWndDesignGroupExclusiveFail");
-    if (view.IsCarTypeCurveSelected())
-        return RefuseWith(L"MainWndNonEditableDrawings");
+    if (!CheckEditableSelection(L"MainWndDesignGroupExclusiveFail"))
+        return false;
     ToolOff();
     if (view.XorCurveDomain() != 1)
         return RefuseWith(L"MainWndDesignGroupExclusiveFail");
