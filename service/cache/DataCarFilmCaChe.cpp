@@ -5,10 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The fields a completed record takes from the catalogue; the sub-model names stay those
-// of the drawing-info answer.
 void CopyCatalogueFields(const CProjectData& from, CProjectData& to) {
     to.typeName = from.typeName;
     to.typeNameEn = from.typeNameEn;
@@ -22,8 +18,6 @@ void CopyCatalogueFields(const CProjectData& from, CProjectData& to) {
     to.startYear = from.startYear;
     to.endYear = from.endYear;
 }
-
-}  // namespace
 
 CProjectData CompleteCarFilmRecord(const CProjectData& record) {
     CProjectData completed;

@@ -36,3 +36,7 @@ private:
 // names and years (in its further files too); the catalogue record itself when the request
 // fails.
 CProjectData CompleteCarFilmRecord(const CProjectData& record);
+
+// The fields a record takes from the catalogue record: type, brand, series, model and their
+// English names, and the years (not the sub-model names).
+void CopyCatalogueFields(const CProjectData& from, CProjectData& to);

@@ -18,6 +18,7 @@
 #include "platform/win32/ScreenDpi.h"
 #include "service/LibraryRequests.h"
 #include "service/cache/AppGlobalData.h"
+#include "service/cache/DataCarFilmCaChe.h"
 #include "service/tasks/CarFilmTasks.h"
 #include "service/tasks/ListPage.h"
 #include "service/tasks/ListTasks.h"
@@ -101,17 +102,7 @@ std::wstring CarTitle(const CProjectData& record) {
 
 // The catalogue's names and years, and the title made of them.
 void CopyCarNames(const CProjectData& from, CProjectData& to) {
-    to.typeName = from.typeName;
-    to.typeNameEn = from.typeNameEn;
-    to.brand = from.brand;
-    to.brandEn = from.brandEn;
-    to.year = from.year;
-    to.carType = from.carType;
-    to.carTypeEn = from.carTypeEn;
-    to.carSys = from.carSys;
-    to.carSysEn = from.carSysEn;
-    to.startYear = from.startYear;
-    to.endYear = from.endYear;
+    CopyCatalogueFields(from, to);
     to.fileName = CarTitle(to);
 }
 
