@@ -13,6 +13,7 @@
 #include "foundation/LanguageResources.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/RegistryValues.h"
+#include "foundation/WebAddress.h"
 #include "foundation/WriteLogLine.h"
 #include "platform/ui/SessionPlayer.h"
 #include "platform/ui/UIPaintManager.h"
@@ -66,10 +67,16 @@ UpdateDecision CheckForUpdate(const std::string& programFolder) {
     if (message == GetLanguageText(L"MainWndDesignNoUpdateVersion") || message == kNoUpdateMessage) {
         return UpdateDecision::StartProgram;
     }
-    const bool newer = IsNewerVersion(kOwnVersion, version);
+    // Only a newer version with a package to fetch is handed over.
+    if (!IsNewerVersion(kOwnVersion, version) || !IsWebAddress(packageUrl)) {
+        return UpdateDecision::StartProgram;
+    }
     HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, kProgramRegistryKey);
-    // A hand-over that cannot be stored skips the update: the updater would find no job.
-    const bool handedOver = newer && StoreUpdateHandover(key, packageUrl, programFolder);
+    std::string failedPackage;
+    RegReadString(key, kFailedUpdateValueName, failedPackage);
+    // A package the updater could not install is not tried at every start; a hand-over that
+    // cannot be stored skips the update too, since the updater would find no job.
+    const bool handedOver = failedPackage != packageUrl && StoreUpdateHandover(key, packageUrl, programFolder);
     CloseRegKey(key);
     if (handedOver && StartUpdater()) {
         return UpdateDecision::EndProgram;

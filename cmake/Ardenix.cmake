@@ -24,6 +24,10 @@ if(SANITIZE MATCHES thread)
   endforeach()
 endif()
 
+# Hooks that only the project's tests may use (the updater's key file from the environment).
+# Off in what ships: scripts/build leaves them off, scripts/test turns them on.
+option(ARDENIX_TEST_HOOKS "Let the test runs set the updater's publisher key from the environment" OFF)
+
 option(ARDENIX_WERROR "Treat warnings in the project's own code as errors" ON)
 
 # Warnings for our own code (not for third-party headers, which come in as system includes).

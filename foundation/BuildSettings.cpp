@@ -25,9 +25,6 @@ constexpr BuildSettingRow kBuildSettings[] = {
     // Most answer bytes taken from the service (16 MiB) and from a link (256 MiB).
     {"ServiceAnswerLimitBytes", "ARDENIX_SERVICE_ANSWER_LIMIT_BYTES", "16777216"},
     {"LinkAnswerLimitBytes", "ARDENIX_LINK_ANSWER_LIMIT_BYTES", "268435456"},
-    // A PEM file with the publisher's public key that update packages are verified against;
-    // empty: the key the updater carries.
-    {"UpdatePublicKey", "ARDENIX_UPDATE_PUBLIC_KEY", ""},
     // The maker's web site that the main window's mail button opens; empty: the button does nothing.
     {"MakerWebSiteUrl", "ARDENIX_MAKER_WEB_SITE_URL", ""},
 };

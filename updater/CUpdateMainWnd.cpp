@@ -82,7 +82,7 @@ void CUpdateMainWnd::InitWindow() {
     } catch (const std::system_error&) {
         threadDone_ = true;  // no thread: the download failed
         closing_ = true;
-        Close(0);
+        Close(kDownloadFailedResult);
     }
 }
 
@@ -122,7 +122,7 @@ LRESULT CUpdateMainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case UM_DOWNLOAD_FAILED:
         if (!closing_) {
             closing_ = true;
-            Close(0);
+            Close(kDownloadFailedResult);
         }
         break;
     default:
@@ -144,7 +144,7 @@ void CUpdateMainWnd::OnClick(TNotifyUI& msg) {
     // Only a completed download may be installed.
     if (msg.pSender != nullptr && msg.pSender->GetName() == L"Update_OkBtn" && downloaded_ && !closing_) {
         closing_ = true;
-        Close(1);
+        Close(kInstallResult);
         return;
     }
     WindowImplBase::OnClick(msg);

@@ -1,6 +1,7 @@
 // The updater's only window: "updating" with a progress bar while the download thread fetches
 // the package, then "completed" with the OK button. Closed with 1 by the OK button after a
-// completed download, with 0 otherwise. It owns the download thread: closing it aborts the
+// completed download, with 2 (kDownloadFailedResult) when the download failed, with 0 when
+// the user closed it. It owns the download thread: closing it aborts the
 // transfer, waits for the thread and removes an unfinished zip file.
 #pragma once
 
@@ -9,6 +10,9 @@
 #include <atomic>
 #include <string>
 #include <thread>
+
+inline constexpr UINT kInstallResult = 1;
+inline constexpr UINT kDownloadFailedResult = 2;
 
 class CDownloadListUI;
 class CUpdateMainWnd;

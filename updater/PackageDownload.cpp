@@ -5,8 +5,11 @@
 #include "platform/ui/WinUser.h"
 
 #include <memory>
+#include <string_view>
 
 namespace {
+
+constexpr long kPackageStatus = 200;
 
 struct EasyHandleDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -64,6 +67,18 @@ size_t WritePackageData(const char* bytes, size_t size, size_t count, FILE* file
     return std::fwrite(bytes, size, count, file);
 }
 
+bool StartsAsZipArchive(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char head[4] = {};
+    const bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::fclose(file);
+    const std::string_view magic(head, sizeof head);
+    return read && (magic == std::string_view("PK\x03\x04", 4) || magic == std::string_view("PK\x05\x06", 4));
+}
+
 bool DownloadPackage(const std::string& url, const std::string& zipPath, HWND window, const std::atomic<bool>* abort) {
     if (url.empty() || zipPath.empty()) {
         return ReportFailure(window);
@@ -91,6 +106,7 @@ bool DownloadPackage(const std::string& url, const std::string& zipPath, HWND wi
                                         static_cast<WriteFunction>(WritePackageData)) == CURLE_OK &&
                        curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, file) == CURLE_OK &&
                        curl_easy_setopt(handle.get(), CURLOPT_MAXFILESIZE_LARGE, kMaxPackageBytes) == CURLE_OK &&
+                       curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
                        curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
                        curl_easy_setopt(handle.get(), CURLOPT_XFERINFOFUNCTION,
                                         static_cast<ProgressFunction>(OnDownloadProgress)) == CURLE_OK &&
@@ -102,13 +118,16 @@ bool DownloadPackage(const std::string& url, const std::string& zipPath, HWND wi
     }
     const CURLcode result = curl_easy_perform(handle.get());
     const bool closed = std::fclose(file) == 0;  // a failed flush loses bytes
+    long status = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
     handle.reset();
     curl_global_cleanup();
     if (result != CURLE_OK) {
         std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
         return ReportFailure(window);
     }
-    if (!closed) {
+    if (!closed || status != kPackageStatus || !StartsAsZipArchive(zipPath)) {
+        std::fprintf(stderr, "the package download gave no zip archive (status %ld)\n", status);
         return ReportFailure(window);
     }
     SendMessageW(window, UM_DOWNLOAD_SUCCEEDED, 0, 200);
@@ -132,7 +151,7 @@ bool FetchPackageSignature(const std::string& signatureUrl, std::string& signatu
     }
     long status = 0;
     curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);
-    if (status != 200 || buffer.tooLarge || buffer.bytes.empty()) {
+    if (status != kPackageStatus || buffer.tooLarge || buffer.bytes.empty()) {
         return false;
     }
     signature = std::move(buffer.bytes);

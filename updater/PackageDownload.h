@@ -27,9 +27,9 @@ struct DownloadProgress {
 
 // Downloads url into the file zipPath (replaced), reporting to the window by SendMessageW:
 // UM_DOWNLOAD_PROGRESS while it runs, then UM_DOWNLOAD_SUCCEEDED (lParam 200) when the
-// transfer completed, else UM_DOWNLOAD_FAILED (lParam 0). The HTTP status is not looked at:
-// an error page fails at verification. An abort ends the transfer as a failure. True only when
-// the transfer completed.
+// transfer completed with status 200 and a zip archive arrived, else UM_DOWNLOAD_FAILED
+// (lParam 0): an error status, an HTML page or any other body that is no zip archive is a
+// failed download. An abort ends the transfer as a failure. True only for a downloaded zip.
 bool DownloadPackage(const std::string& url, const std::string& zipPath, HWND window,
                      const std::atomic<bool>* abort = nullptr);
 
@@ -39,6 +39,9 @@ int OnDownloadProgress(void* data, curl_off_t downloadTotal, curl_off_t download
                        curl_off_t uploadNow);
 // libcurl's write callback: writes the bytes to the open zip file.
 size_t WritePackageData(const char* bytes, size_t size, size_t count, FILE* file);
+// True when the file begins as a zip archive does (a local entry, or the end record of an
+// empty archive).
+bool StartsAsZipArchive(const std::string& path);
 
 // Fetches the detached signature at signatureUrl into memory. False unless the server answered
 // 200 with 1 to kMaxSignatureBytes bytes.

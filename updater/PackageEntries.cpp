@@ -1,8 +1,11 @@
 #include "updater/PackageEntries.h"
 
+#include "app/ProgramFiles.h"
+
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +29,16 @@ std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return text;
+}
+
+// The text without blanks, tabs and line ends around it.
+std::string Trimmed(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -148,4 +161,52 @@ bool ReadPackageEntries(const std::string& zipPath, std::vector<PackageEntry>& e
         entries.push_back(std::move(entry));
     }
     return true;
+}
+
+bool PackageSparesProtectedFiles(const std::vector<PackageEntry>& entries, std::string& reason) {
+    const std::string updater = Lower(kUpdaterFileName);
+    const std::string settings = Lower(std::string(kProgramFileName) + ".Ini");
+    for (const PackageEntry& entry : entries) {
+        const std::string place = Lower(entry.relativePath);
+        if (place == updater || place == settings) {
+            reason = "the entry \"" + entry.storedName + "\" would replace " +
+                     (place == updater ? "the updater" : "the user's settings");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadPackageVersion(const std::string& zipPath, std::string& version, std::string& reason) {
+    version.clear();
+    std::unique_ptr<void, ZipDeleter> zip(unzOpen64(zipPath.c_str()));
+    constexpr int kAnyCase = 2;
+    if (!zip || unzLocateFile(zip.get(), kPackageVersionFileName, kAnyCase) != UNZ_OK) {
+        reason = "the package names no version";
+        return false;
+    }
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip.get(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxPackageVersionBytes || unzOpenCurrentFile(zip.get()) != UNZ_OK) {
+        reason = "the package's version cannot be read";
+        return false;
+    }
+    std::string text(kMaxPackageVersionBytes + 1, '\0');
+    const int count = unzReadCurrentFile(zip.get(), text.data(), static_cast<unsigned>(text.size()));
+    const bool whole = unzCloseCurrentFile(zip.get()) == UNZ_OK;  // checks the entry's CRC
+    if (count < 0 || static_cast<std::size_t>(count) > kMaxPackageVersionBytes || !whole) {
+        reason = "the package's version cannot be read";
+        return false;
+    }
+    text.resize(static_cast<std::size_t>(count));
+    version = Trimmed(text);
+    return true;
+}
+
+std::string ReadVersionFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(kMaxPackageVersionBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    const auto count = static_cast<std::size_t>(in.gcount());
+    return count > kMaxPackageVersionBytes ? std::string() : Trimmed(text.substr(0, count));
 }

@@ -2,13 +2,13 @@
 
 #include "updater/UpdaterResources.h"
 
-#include "foundation/BuildSettings.h"
 #include "foundation/LanguageResources.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -78,13 +78,14 @@ bool VerifyPackageSignature(const std::string& zipPath, const std::string& signa
 }
 
 std::string LoadPublisherKey() {
-    const std::string keyFile = GetBuildSetting("UpdatePublicKey");
-    if (!keyFile.empty()) {
+#ifdef ARDENIX_TEST_HOOKS
+    if (const char* keyFile = std::getenv(kPublisherKeyVariable); keyFile != nullptr && *keyFile != '\0') {
         std::ifstream in(keyFile, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         return in ? text.str() : std::string();
     }
+#endif
     std::string pem;
     return LoadResourceText(kUpdaterPublicKeyType, kUpdaterPublicKeyId, pem) ? pem : std::string();
 }

@@ -8,6 +8,16 @@
 // byte of the file, read in pieces.
 bool VerifyPackageSignature(const std::string& zipPath, const std::string& signature, const std::string& publicKeyPem);
 
-// The publisher key (PEM text): the file named by the setting "UpdatePublicKey" when it is set
-// (empty when that file cannot be read), else the key the updater carries in its resources.
+// Names another publisher key file, honoured only in a build with ARDENIX_TEST_HOOKS.
+inline constexpr const char* kPublisherKeyVariable = "ARDENIX_UPDATE_PUBLIC_KEY";
+// True when this build honours kPublisherKeyVariable.
+inline constexpr bool kPublisherKeyVariableHonoured =
+#ifdef ARDENIX_TEST_HOOKS
+    true;
+#else
+    false;
+#endif
+
+// The publisher key (PEM text) the updater carries in its resources; in a test build the file
+// that kPublisherKeyVariable names instead, when it is set (empty when that file cannot be read).
 std::string LoadPublisherKey();

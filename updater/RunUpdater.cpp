@@ -13,6 +13,7 @@
 #include "app/AppResources.h"
 #include "app/ProgramFiles.h"
 #include "app/UpdateHandover.h"
+#include "app/VersionCheck.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/RegistryValues.h"
@@ -27,6 +28,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -40,60 +42,86 @@ constexpr const char* kFailureTitle = "\xb4\xed\xce\xf3";
 constexpr DWORD kWindowStyle = 0x10CE0000;
 constexpr const wchar_t* kWindowName = L"ProjAttSetAddDlg";
 constexpr INT_PTR kShellErrorLimit = 32;  // ShellExecute's results up to this are errors
-constexpr UINT kInstallResult = 1;
 
 void LogFailure(const std::string& reason) {
     std::fprintf(stderr, "[updater] %s\n", reason.c_str());
 }
 
-// Runs the window over the download; 1 when the user confirmed a completed download.
+// The process image name of the program: its file name with the extension.
+std::wstring ImageName(const std::string& modulePath) {
+    return AnsiToUnicode(GetFileTitleA(modulePath) + "." + GetFileExtA(modulePath));
+}
+
+// Runs the window over the download: kInstallResult when the user confirmed a completed
+// download, kDownloadFailedResult when it failed, 0 when the window was closed.
 UINT RunUpdateWindow(const std::string& url, const std::string& zipPath) {
     auto* window = new CUpdateMainWnd(url, zipPath);  // deletes itself with its native window
     if (window->Create(nullptr, kWindowName, kWindowStyle, 0) == nullptr) {
         delete window;
-        return 0;
+        return kDownloadFailedResult;
     }
     window->CenterWindow();
     return window->ShowModal();
 }
 
-// Verifies, ends the program, installs and restarts it; each failure shows the failure box.
-void Install(const std::string& url, const std::string& zipPath, const std::string& modulePath,
+bool Fail(const std::string& reason) {
+    LogFailure(reason);
+    ShowUpdateFailure();
+    return false;
+}
+
+// The version installed in the folder: its version file, else the updater's own build's.
+std::string InstalledVersion(const std::string& targetFolder) {
+    const std::string version = ReadVersionFile(targetFolder + "/" + kPackageVersionFileName);
+    return version.empty() ? std::string(kOwnVersion) : version;
+}
+
+// Verifies, ends the program, installs and starts it. False after a failure, which showed
+// the failure box; the installation is then as it was.
+bool Install(const std::string& url, const std::string& zipPath, const std::string& modulePath,
              const std::string& targetFolder) {
     std::string signature;
     FetchPackageSignature(url + ".sig", signature);  // none leaves the signature empty
     curl_global_cleanup();
     if (!VerifyPackageSignature(zipPath, signature, LoadPublisherKey())) {
-        LogFailure("the package's signature does not verify");
-        ShowUpdateFailure();
-        return;
+        return Fail("the package's signature does not verify");
     }
     std::vector<PackageEntry> entries;
     std::string reason;
-    if (!ReadPackageEntries(zipPath, entries, reason)) {  // before anything is ended
-        LogFailure(reason);
-        ShowUpdateFailure();
-        return;
+    // Everything about the package is checked before anything is ended.
+    if (!ReadPackageEntries(zipPath, entries, reason) || !PackageSparesProtectedFiles(entries, reason)) {
+        return Fail(reason);
     }
-    const std::wstring imageName = AnsiToUnicode(GetFileTitleA(modulePath) + "." + GetFileExtA(modulePath));
+    std::string packageVersion;
+    if (!ReadPackageVersion(zipPath, packageVersion, reason)) {
+        return Fail(reason);
+    }
+    const std::string installedVersion = InstalledVersion(targetFolder);
+    const std::optional<int> order = CompareVersions(packageVersion, installedVersion);
+    if (!order || *order < 0) {
+        return Fail("the package's version \"" + packageVersion + "\" is not the installed \"" + installedVersion +
+                    "\" or newer");
+    }
+    const std::wstring imageName = ImageName(modulePath);
     if (!TerminateProcessesByName(imageName, modulePath)) {
-        LogFailure("the program is still running");
-        ShowUpdateFailure();
-        return;
+        return Fail("the program is still running");
     }
     if (!FileExistsA(modulePath)) {
-        LogFailure("the program is missing");
-        ShowUpdateFailure();
-        return;
+        return Fail("the program is missing");
     }
     if (!UnzipPackage(zipPath, targetFolder, reason)) {
-        LogFailure(reason);
-        ShowUpdateFailure();
-        return;
+        return Fail(reason);
     }
     if (!StartProgram(modulePath)) {
-        LogFailure("the program cannot be started");
-        ShowUpdateFailure();
+        return Fail("the program cannot be started");
+    }
+    return true;
+}
+
+// After a failed update the user gets the installed program back, unless it still runs.
+void RestartInstalledProgram(const std::string& modulePath) {
+    if (FileExistsA(modulePath) && !InstalledProgramRuns(ImageName(modulePath), modulePath)) {
+        StartProgram(modulePath);
     }
 }
 
@@ -163,10 +191,17 @@ int RunUpdater(const std::string& updaterFolder) {
 
     ardenix::CloseWindowsOnInterrupt();
     ardenix::StartSessionFromEnvironment();
-    if (RunUpdateWindow(url, zipPath) == kInstallResult) {
-        Install(url, zipPath, modulePath, targetFolder);
+    const UINT windowResult = RunUpdateWindow(url, zipPath);
+    bool failed = windowResult == kDownloadFailedResult;
+    if (windowResult == kInstallResult) {
+        failed = !Install(url, zipPath, modulePath, targetFolder);
     } else {
         curl_global_cleanup();
+    }
+    if (failed) {
+        // The program does not hand this package over again; the user gets the old version back.
+        RegWriteString(key, kFailedUpdateValueName, url);
+        RestartInstalledProgram(modulePath);
     }
     DeleteFileIfExists(zipPath);
     DeleteRegValue(key, kUpdateHandoverValueName);

@@ -69,3 +69,18 @@ bool TerminateProcessesByName(const std::wstring& imageName, const std::string& 
     }
     return allGone;
 }
+
+bool InstalledProgramRuns(const std::wstring& imageName, const std::string& modulePath) {
+    for (DWORD id : ProcessIdsNamed(imageName)) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (process == nullptr) {
+            continue;
+        }
+        const bool installed = RunsProgram(process, modulePath);
+        CloseHandle(process);
+        if (installed) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -10,3 +10,6 @@ inline constexpr unsigned kProcessEndWaitMilliseconds = 10000;
 // executable is modulePath itself (a same-named program elsewhere is left alone), then waits up
 // to kProcessEndWaitMilliseconds for them. False when one of them is still running after that.
 bool TerminateProcessesByName(const std::wstring& imageName, const std::string& modulePath);
+
+// True when a process of the installed program (as above) is running.
+bool InstalledProgramRuns(const std::wstring& imageName, const std::string& modulePath);

@@ -3,28 +3,14 @@
 #include "app/ProgramFiles.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/TextConvert.h"
+#include "foundation/WebAddress.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool HasWebScheme(const std::string& url) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const std::string scheme : {"http://", "https://"}) {
-        if (lower.rfind(scheme, 0) == 0) {
-            const std::string rest = lower.substr(scheme.size());
-            return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
-        }
-    }
-    return false;
-}
 
 // Empty for a relative path, which would depend on the working folder.
 fs::path ResolvedPath(const std::string& path) {
@@ -49,7 +35,7 @@ bool SameFilePath(const std::string& left, const std::string& right) {
 
 UpdateJobFault CheckUpdateJob(const std::string& url, const std::string& zipPath, const std::string& modulePath,
                               const std::string& installFolder) {
-    if (!HasWebScheme(url)) {
+    if (!IsWebAddress(url)) {
         return UpdateJobFault::Scheme;
     }
     if (!SameFilePath(modulePath, installFolder + "/" + kProgramFileName)) {

@@ -245,7 +245,7 @@ TEST_F(ProgramRun, RefusedPortShowsItsMessage) {
 }
 
 TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
-    PublishUpdate("V1.1.08", "update-3-ArdenixDudOD-V1.1.08.zip");
+    PublishUpdate("V1.1.08", "https://files.example/update-3-ArdenixDudOD-V1.1.08.zip");
     EXPECT_EQ(Run(service.BaseUrl()), 0);
     EXPECT_EQ(RequestPaths(), std::vector<std::string>{"/api/kolt/update/list"});
 
@@ -256,7 +256,7 @@ TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
     const std::string folderText = install().string();
     EXPECT_EQ(ReadAll(updaterRecord()), "started\n"
                                         "{\n"
-                                        "   \"ZelFileName\" : \"update-3-ArdenixDudOD-V1.1.08.zip\",\n"
+                                        "   \"ZelFileName\" : \"https://files.example/update-3-ArdenixDudOD-V1.1.08.zip\",\n"
                                         "   \"ZelModulePath\" : \"" +
                                             folderText + "/ArdenixDudOD.exe\",\n" + "   \"ZelVersion\" : \"" +
                                             folderText + "/ArdenixDudOD.zip\"\n" + "}\n");
@@ -274,7 +274,7 @@ TEST_F(ProgramRun, AnUpdateTheUpdaterCannotTakeLeavesTheRunningVersion) {
     // An updater the shell refuses to start: the job stays stored, the program goes on.
     fs::permissions(install() / "ArdenixDudODUpdate.exe",
                     fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::remove);
-    PublishUpdate("V1.1.08", "new.zip");
+    PublishUpdate("V1.1.08", "http://files.example/new.zip");
     service.ClearRequests();
     EXPECT_EQ(Run(service.BaseUrl(), Session("close-login.session")), 0);
     EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", "/api/kolt/loginout"}));
@@ -287,10 +287,25 @@ TEST_F(ProgramRun, NoUpdateReachesTheLoginAndSignsOut) {
     struct Case {
         const char* what;
         const char* version;  // null: no row for this edition
+        const char* packageUrl;
     };
-    for (const Case& c : {Case{"no row", nullptr}, Case{"not newer", "V1.1.07"}}) {
+    // The updater could not install this package before.
+    setenv("ARDENIX_REGISTRY_DIR", registry().c_str(), 1);
+    HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, "SOFTWARE\\QuorlaCutData");
+    ASSERT_TRUE(RegWriteString(key, "QuorlaCutDataFailedPackage", "https://files.example/failed.zip"));
+    CloseRegKey(key);
+    unsetenv("ARDENIX_REGISTRY_DIR");
+    const Case cases[] = {{"no row", nullptr, ""},
+                          {"not newer", "V1.1.07", "https://files.example/old.zip"},
+                          {"older by number", "V1.1.6", "https://files.example/old.zip"},
+                          {"no version", "latest", "https://files.example/new.zip"},
+                          {"no package", "V1.2.0", ""},
+                          {"package without scheme", "V1.2.0", "update-V1.2.0.zip"},
+                          {"file package", "V1.2.0", "file:///tmp/update.zip"},
+                          {"the failed package", "V1.2.0", "https://files.example/failed.zip"}};
+    for (const Case& c : cases) {
         if (c.version != nullptr) {
-            PublishUpdate(c.version, "old.zip");
+            PublishUpdate(c.version, c.packageUrl);
         }
         service.ClearRequests();
         EXPECT_EQ(Run(service.BaseUrl(), Session("close-login.session")), 0) << c.what;

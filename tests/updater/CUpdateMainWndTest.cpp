@@ -91,7 +91,7 @@ protected:
 };
 
 TEST_F(CUpdateMainWndTest, ShowsTheProgressThenTheCompletedPageAndOkInstalls) {
-    std::string package(1500, 'z');
+    const std::string package = "PK\x03\x04" + std::string(1496, 'z');  // only a zip's first bytes count here
     service.AddLinkFile("pkg.zip", package);
     service.FailNext("/files/pkg.zip", AnswerFault::Trickle);  // about 1.2 s
     bool reachedCompletion = false;
@@ -143,7 +143,7 @@ TEST_F(CUpdateMainWndTest, ClosingDuringASlowDownloadEndsTheTransferAndTheThread
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
-TEST_F(CUpdateMainWndTest, AFailedOrImpossibleDownloadClosesTheWindowWithZero) {
+TEST_F(CUpdateMainWndTest, AFailedOrImpossibleDownloadClosesTheWindowAsFailed) {
     struct Case {
         const char* what;
         std::string url;
@@ -151,8 +151,16 @@ TEST_F(CUpdateMainWndTest, AFailedOrImpossibleDownloadClosesTheWindowWithZero) {
     };
     service.AddLinkFile("cut.zip", std::string(4000, 'c'));
     service.FailNext("/files/cut.zip", AnswerFault::Truncated);
+    service.AddLinkFile("error.zip", "PK\x03\x04 a zip");
+    service.FailNext("/files/error.zip", AnswerFault::ServerError);
+    service.AddLinkFile("proxy.zip", "PK\x03\x04 a zip");
+    service.FailNext("/files/proxy.zip", AnswerFault::HtmlPage);
+    service.AddLinkFile("text.zip", "no archive at all");
     const Case cases[] = {
         {"closed early", service.FileUrl("cut.zip"), true},
+        {"error status", service.FileUrl("error.zip"), true},
+        {"HTML page", service.FileUrl("proxy.zip"), true},
+        {"no zip", service.FileUrl("text.zip"), true},
         {"refused connection", "http://127.0.0.1:1/pkg.zip", true},
         {"not http", "file:///etc/hostname", true},
         {"no address", "", false},
@@ -162,7 +170,7 @@ TEST_F(CUpdateMainWndTest, AFailedOrImpossibleDownloadClosesTheWindowWithZero) {
         const UINT result = Run(c.url, [&](CUITestDriver& d) {  // the window may be gone already
             d.PumpUntil([&] { return !IsWindow(d.Current()); });
         });
-        EXPECT_EQ(result, 0u) << c.what;
+        EXPECT_EQ(result, kDownloadFailedResult) << c.what;
         EXPECT_EQ(rows, c.row ? 1 : 0) << c.what;
         EXPECT_TRUE(deleted) << c.what;
         EXPECT_FALSE(fs::exists(zip)) << c.what;

@@ -75,16 +75,20 @@ TEST_F(PackageSignatureTest, TheSigningScriptsSignatureVerifies) {
     EXPECT_TRUE(VerifyPackageSignature(zip.string(), ReadFileBytes(zip.string() + ".sig"), publisher.PublicPem()));
 }
 
-TEST(LoadPublisherKey, TheSettingNamesTheKeyFileElseTheCarriedKeyIsUsed) {
+TEST(LoadPublisherKey, OnlyATestBuildTakesTheKeyFileOfTheEnvironment) {
     TestFolder folder;
     TestKeyPair publisher;
     const auto key = folder.path() / "key.pem";
     WriteFileBytes(key, publisher.PublicPem());
-    setenv("ARDENIX_UPDATE_PUBLIC_KEY", key.c_str(), 1);
-    EXPECT_EQ(LoadPublisherKey(), publisher.PublicPem());
-    setenv("ARDENIX_UPDATE_PUBLIC_KEY", (folder.path() / "missing.pem").c_str(), 1);
-    EXPECT_EQ(LoadPublisherKey(), "");  // never falls back to another key
-    unsetenv("ARDENIX_UPDATE_PUBLIC_KEY");
+    setenv(kPublisherKeyVariable, key.c_str(), 1);
+    if (kPublisherKeyVariableHonoured) {
+        EXPECT_EQ(LoadPublisherKey(), publisher.PublicPem());
+        setenv(kPublisherKeyVariable, (folder.path() / "missing.pem").c_str(), 1);
+        EXPECT_EQ(LoadPublisherKey(), "");  // never falls back to another key
+    } else {
+        EXPECT_EQ(LoadPublisherKey(), ReadFileBytes(ARDENIX_PUBLISHER_KEY));  // what ships ignores it
+    }
+    unsetenv(kPublisherKeyVariable);
     EXPECT_EQ(LoadPublisherKey(), ReadFileBytes(ARDENIX_PUBLISHER_KEY));
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 #include "tests/updater/PackageFixture.h"
+#include "updater/PackageSignature.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,9 @@ private:
 class UpdaterRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!kPublisherKeyVariableHonoured) {
+            GTEST_SKIP() << "the updater takes the test's publisher key only in a build with ARDENIX_TEST_HOOKS";
+        }
         for (const fs::path& made : {install(), elsewhere(), registry(), runtime()}) {
             fs::create_directories(made);
         }
@@ -119,7 +123,11 @@ protected:
         ASSERT_TRUE(service.Start());
         newProgram = ReadFileBytes(ARDENIX_TEST_PROGRAM);
     }
-    void TearDown() override { service.Stop(); }
+    void TearDown() override {
+        if (kPublisherKeyVariableHonoured) {
+            service.Stop();
+        }
+    }
 
     fs::path root() const { return folder.path() / "root"; }  // all that the updater may change
     fs::path install() const { return root() / "Programs" / "Film"; }
@@ -180,7 +188,15 @@ protected:
         return service.FileUrl(name);
     }
     std::vector<ZipEntryData> NewVersion() const {
-        return {{"ArdenixDudOD.exe", newProgram, 0100755}, {"version.txt", "new"}, {"skin/res.xml", "<Res/>"}};
+        return {{"ArdenixDudOD.exe", newProgram, 0100755},
+                {"version.txt", "new"},
+                {"skin/res.xml", "<Res/>"},
+                {"ArdenixDudOD.version", "V1.2.0\r\n"}};
+    }
+    std::string FailedPackage() {
+        std::string value;
+        WithRegistry([&](HKEY key) { RegReadString(key, kFailedUpdateValueName, value); });
+        return value;
     }
 
     // Runs the installed updater to its end with the session; its exit code.
@@ -198,7 +214,7 @@ protected:
         variables["ARDENIX_SESSION"] = sessionFile.string();
         variables["ARDENIX_REGISTRY_DIR"] = registry().string();
         variables["ARDENIX_RUNTIME_DIR"] = runtime().string();
-        variables["ARDENIX_UPDATE_PUBLIC_KEY"] = keyFile().string();
+        variables[kPublisherKeyVariable] = keyFile().string();
         variables["ARDENIX_ANSI_CODEPAGE"] = "936";  // the failure box's texts are in code page 936
         std::vector<std::string> texts;
         for (const auto& [name, value] : variables) {
@@ -231,7 +247,14 @@ protected:
     }
     bool ShowedFailureBox() const { return errors.find(kFailureBox) != std::string::npos; }
     bool ShowedWindow() const { return errors.find("[session] 1 wait") != std::string::npos; }
-    bool NewProgramStarted() const { return fs::exists(install() / "started.txt"); }
+    std::string Started() const { return ReadFileBytes(install() / "started.txt"); }
+    bool NewProgramStarted() const { return Started() == "new"; }
+    // Waits for the old program to be started again; then forgets that start.
+    bool OldProgramRestarted() {
+        const bool restarted = Eventually([&] { return Started() == "old"; });
+        fs::remove(install() / "started.txt");
+        return restarted;
+    }
 
     TestFolder folder;
     WebTestService service;
@@ -290,12 +313,6 @@ TEST_F(UpdaterRun, APackageThatIsNotThePublishersIsNeitherInstalledNorStarted) {
              service.AddLinkFile("pkg.zip.sig", "");
              return url;
          }},
-        {"error page",
-         [&] {
-             const std::string url = Publish(NewVersion(), &publisher);
-             service.FailNext("/files/pkg.zip", AnswerFault::HtmlPage);
-             return url;
-         }},
     };
     for (const Case& c : cases) {
         HandOver(c.publish(), zipPath(), modulePath());
@@ -325,6 +342,7 @@ TEST_F(UpdaterRun, AnEntryLeadingOutOfTheInstallationFailsTheWholePackage) {
         const auto before = Tree(folder.path() / "root");
         EXPECT_EQ(RunUpdater(), 0) << escape.name;
         EXPECT_TRUE(ShowedFailureBox()) << escape.name << "\n" << errors;
+        EXPECT_TRUE(OldProgramRestarted()) << escape.name;
         EXPECT_EQ(Tree(folder.path() / "root"), before) << escape.name;
         EXPECT_FALSE(fs::exists("/abs/x"));
         EXPECT_FALSE(NewProgramStarted()) << escape.name;
@@ -354,9 +372,85 @@ TEST_F(UpdaterRun, AFileThatCannotReplaceAFolderRestoresTheOldVersion) {
     const auto before = Tree(root());
     EXPECT_EQ(RunUpdater(), 0);
     EXPECT_TRUE(ShowedFailureBox()) << errors;
+    EXPECT_TRUE(OldProgramRestarted()) << errors;  // it was ended for the installation
     EXPECT_EQ(Tree(root()), before);
     EXPECT_EQ(ReadFileBytes(install() / "version.txt"), "old");
-    EXPECT_FALSE(NewProgramStarted());
+    EXPECT_EQ(FailedPackage(), service.FileUrl("pkg.zip"));
+}
+
+TEST_F(UpdaterRun, AnOlderOrProtectedPackageIsRefusedAndTheOldProgramComesBack) {
+    struct Case {
+        const char* what;
+        std::vector<ZipEntryData> change;  // replaces or adds entries of the new version
+        const char* installedVersion;      // the installation's version file; null: none
+    };
+    const Case cases[] = {
+        {"older than the build", {{"ArdenixDudOD.version", "V1.1.6"}}, nullptr},
+        {"older than the installed", {}, "V1.10.0"},
+        {"no version", {{"ArdenixDudOD.version", ""}}, nullptr},
+        {"no version text", {{"ArdenixDudOD.version", "latest"}}, nullptr},
+        {"replaces the updater", {{"ArdenixDudODUpdate.exe", "#!/bin/sh\n"}}, nullptr},
+        {"replaces the settings", {{"ardenixdudod.exe.INI", "[NestParm]\r\n"}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<ZipEntryData> package;
+        for (const ZipEntryData& entry : NewVersion()) {
+            bool replaced = false;
+            for (const ZipEntryData& changed : c.change) {
+                replaced = replaced || changed.name == entry.name;
+            }
+            if (!replaced) {
+                package.push_back(entry);
+            }
+        }
+        for (const ZipEntryData& changed : c.change) {
+            if (!changed.data.empty()) {
+                package.push_back(changed);
+            }
+        }
+        fs::remove(install() / "ArdenixDudOD.version");
+        if (c.installedVersion != nullptr) {
+            WriteFileBytes(install() / "ArdenixDudOD.version", c.installedVersion);
+        }
+        const std::string url = Publish(package, &publisher);
+        HandOver(url, zipPath(), modulePath());
+        const auto before = Tree(root());
+        EXPECT_EQ(RunUpdater(), 0) << c.what;
+        EXPECT_TRUE(ShowedFailureBox()) << c.what << "\n" << errors;
+        EXPECT_TRUE(OldProgramRestarted()) << c.what << "\n" << errors;
+        EXPECT_EQ(Tree(root()), before) << c.what;
+        EXPECT_EQ(FailedPackage(), url) << c.what;
+    }
+}
+
+TEST_F(UpdaterRun, ANewerInstalledVersionFileAllowsTheSameOrANewerPackage) {
+    WriteFileBytes(install() / "ArdenixDudOD.version", "V1.2");
+    HandOver(Publish(NewVersion(), &publisher), zipPath(), modulePath());
+    EXPECT_EQ(RunUpdater(), 0);
+    EXPECT_FALSE(ShowedFailureBox()) << errors;
+    EXPECT_TRUE(Eventually([&] { return NewProgramStarted(); })) << errors;
+    EXPECT_EQ(ReadFileBytes(install() / "ArdenixDudOD.version"), "V1.2.0\r\n");
+    EXPECT_EQ(FailedPackage(), "");
+}
+
+TEST_F(UpdaterRun, AFailedDownloadIsRecordedAndTheOldProgramComesBack) {
+    const std::string url = Publish(NewVersion(), &publisher);
+    struct Case {
+        const char* what;
+        AnswerFault fault;
+    };
+    for (const Case& c : {Case{"error status", AnswerFault::ServerError}, Case{"HTML page", AnswerFault::HtmlPage}}) {
+        HandOver(url, zipPath(), modulePath());
+        service.FailNext("/files/pkg.zip", c.fault);
+        const auto before = Tree(root());
+        EXPECT_EQ(RunUpdater(), 0) << c.what;
+        EXPECT_TRUE(ShowedWindow()) << c.what;
+        EXPECT_FALSE(ShowedFailureBox()) << c.what << "\n" << errors;  // the window showed it
+        EXPECT_TRUE(OldProgramRestarted()) << c.what << "\n" << errors;
+        EXPECT_EQ(Tree(root()), before) << c.what;
+        EXPECT_EQ(FailedPackage(), url) << c.what;
+        EXPECT_EQ(StoredHandover(), "") << c.what;
+    }
 }
 
 TEST_F(UpdaterRun, HandOversItCannotTakeEndItAtOnceAndKeepTheValue) {
