@@ -327,7 +327,7 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
     AnswerSink sink{response, AnswerLimit(exchange)};
-    SetCommonOptions(curl, sink, 0);
+    SetCommonOptions(curl, sink, exchange.timeoutSeconds);
     const CURLcode result = Perform(curl, sink, exchange);
     if (result != CURLE_OK) {
         std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));

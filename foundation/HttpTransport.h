@@ -31,6 +31,7 @@ std::size_t GetHttpAnswerLimitBytes();
 // of their own), and what it reports back about the answer.
 struct HttpExchange {
     std::size_t answerLimitBytes = 0;  // in: the most answer bytes to take; 0 takes the setting
+    unsigned timeoutSeconds = 0;       // in (HttpGet): the call's time-out, as the calls' argument
     long status = 0;                   // out: HTTP status of the last answer; 0 when none came
     bool answerTooLarge = false;       // out: the answer passed the limit and the call failed
 };

@@ -2,19 +2,34 @@
 
 #include "foundation/CBm53AES.h"
 #include "foundation/HttpTransport.h"
+#include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
 #include "service/ServiceSettings.h"
 
-bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content) {
+bool IsServiceErrorObject(std::string_view body) {
+    const std::size_t first = body.find_first_not_of(" \t\r\n");
+    if (body.size() > kMaxErrorObjectBytes || first == std::string_view::npos || body[first] != '{') {
+        return false;
+    }
+    Json::Value root;
+    return ParseJson(std::string(body), root) && root.isObject() && root.isMember("message");
+}
+
+bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content, unsigned timeoutSeconds) {
     std::string plainLink;
     AesDecryptUserData(encryptedLink, plainLink);
     const std::string url = UnicodeToUtf8(AnsiToUnicode(plainLink));
     const std::size_t heldBefore = content.size();
     HttpExchange exchange;
     exchange.answerLimitBytes = LinkAnswerLimitBytes();
-    if (!HttpGet(url, content, exchange)) {
-        content.resize(heldBefore);  // no half a file
+    exchange.timeoutSeconds = timeoutSeconds;
+    if (!HttpGet(url, content, exchange) || IsServiceErrorObject(std::string_view(content).substr(heldBefore))) {
+        content.resize(heldBefore);  // no half a file, no error object
         return false;
     }
-    return content.find("message") == std::string::npos;
+    return true;
+}
+
+bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content) {
+    return DownloadEncryptedLink(encryptedLink, content, 0);
 }

@@ -1,10 +1,22 @@
 // Fetches a link that a record carries enciphered (thumbnails, drawing files, pictures).
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+// An answer is looked at as the service's error object only up to this size.
+inline constexpr std::size_t kMaxErrorObjectBytes = 64 * 1024;
 
 // Deciphers the hex link and GETs it, appending the body to `content`. False when the
-// transfer fails, the answer's status is 400 or more or the answer passes the link limit
-// (`content` then keeps only what it held before), or when `content` holds "message" (the
-// service's error object).
+// transfer fails, the answer's status is 400 or more or the answer passes the link limit, or
+// when the body is the service's error object (IsServiceErrorObject); `content` then keeps
+// only what it held before.
 bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content);
+// The same with a time-out of the transfer's own (the smaller with the transport's setting).
+bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content, unsigned timeoutSeconds);
+
+// True when the body is a JSON object (of at most kMaxErrorObjectBytes) with the member
+// "message": what the service sends in place of a file. Text that merely holds the word, a
+// JSON array or a larger file is no error object.
+bool IsServiceErrorObject(std::string_view body);

@@ -1,11 +1,16 @@
 // Readers of the paged list answers: functions of the answer text (and the thumbnail fetch)
-// that never throw. Rows are read only from an answer that says 200; an object element, or
-// a null one, becomes a fresh record; other elements are skipped.
+// that never throw. Rows are read only from an answer that says 200; an object element with
+// members becomes a fresh record (null, empty and other elements are skipped), and no more
+// records are read than the rows asked for. An answer holding more JSON values than such a
+// page could is refused before it is parsed, and so is one that runs out of memory.
+// Thumbnails are fetched after all rows are read (ListThumbnails).
 #pragma once
 
+#include "service/ListThumbnails.h"
 #include "service/RequestFrame.h"
 #include "service/WebRecordParsers.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,18 +21,32 @@ enum class RowsShape {
     Other,
 };
 
+// Rows read from a list that asks for no page size.
+inline constexpr std::size_t kMaxUnpagedRows = 1000;
+// JSON values a row may hold (with its nested ones), and those of the frame around the rows.
+inline constexpr std::size_t kMaxJsonValuesPerRow = 256;
+inline constexpr std::size_t kMaxJsonFrameValues = 1024;
+
 template <class Record> struct ListAnswer {
     ServiceAnswer frame;
     RowsShape rowsShape = RowsShape::Absent;
     std::vector<Record> rows;
     std::optional<int> total;  // "total", when it is an integer
+    bool refused = false;      // too many values for the rows asked for, or out of memory: nothing read
 };
 
-ListAnswer<CustomerManage> ReadCustomerListAnswer(const std::string& text);
-ListAnswer<CutingLog> ReadCutListAnswer(const std::string& text, LinkFetch fetch = DownloadEncryptedLink);
+// The most JSON values a list answer of `rows` rows may hold.
+std::size_t ListValueBudget(std::size_t rows);
+
+ListAnswer<CustomerManage> ReadCustomerListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows);
+ListAnswer<CutingLog> ReadCutListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows,
+                                        LinkFetch fetch = DownloadThumbnailLink);
 ListAnswer<CProjectData> ReadDrawListAnswer(const std::string& text, bool readEnglishNames,
-                                            LinkFetch fetch = DownloadEncryptedLink);
-ListAnswer<UserDraw> ReadUserDrawListAnswer(const std::string& text, LinkFetch fetch = DownloadEncryptedLink);
-ListAnswer<UserDraw> ReadFavouriteListAnswer(const std::string& text, LinkFetch fetch = DownloadEncryptedLink);
+                                            std::size_t maxRows = kMaxUnpagedRows,
+                                            LinkFetch fetch = DownloadThumbnailLink);
+ListAnswer<UserDraw> ReadUserDrawListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows,
+                                            LinkFetch fetch = DownloadThumbnailLink);
+ListAnswer<UserDraw> ReadFavouriteListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows,
+                                             LinkFetch fetch = DownloadThumbnailLink);
 // The count members: "total" only.
 ListAnswer<int> ReadListTotalAnswer(const std::string& text);

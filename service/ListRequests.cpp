@@ -1,5 +1,6 @@
 #include "service/ListRequests.h"
 
+#include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
 #include "service/ListAnswers.h"
 #include "service/ServiceGet.h"
@@ -25,27 +26,56 @@ std::string FilterValue(const std::wstring& value) {
 }
 
 enum class RowsUse {
-    ReplaceOnSuccess,  // the page replaces the rows after a 200
-    ReplaceWhenArray,  // only a "rows" array replaces them
+    ReplaceOnSuccess,  // the page replaces the rows after a 200 with a "rows" array
     Append,            // the records are added to the rows
+    Count,             // only "total" is read
 };
+
+// The text of an answer that says 200 but cannot be read as the list asked for.
+std::wstring UnreadableListText() {
+    return GetLanguageText(L"MainWndDesignGetErrorMessage");
+}
+
+// The rows a page may hold: its size, or the bound of lists without one.
+std::size_t PageRows(int pageSize) {
+    return pageSize > 0 ? static_cast<std::size_t>(pageSize) : kMaxUnpagedRows;
+}
+
+// Reads the answer of the GET unless it passed the answer limit, which is judged unread.
+template <class Record, class Reader>
+bool ReadJudgedList(const GetOutcome& outcome, Reader read, bool wantsRows, ListAnswer<Record>& answer,
+                    std::wstring& errorText) {
+    if (outcome.exchange.answerTooLarge) {
+        return JudgeGetAnswer(outcome, answer.frame, errorText);
+    }
+    answer = read(outcome.answer);
+    if (answer.refused) {
+        errorText = UnreadableListText();
+        return false;
+    }
+    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+        return false;
+    }
+    if (wantsRows && answer.rowsShape != RowsShape::Array) {
+        errorText = UnreadableListText();  // 200 without rows is no empty library
+        return false;
+    }
+    return true;
+}
 
 template <class Record, class Reader>
 bool RequestList(const std::string& url, Reader read, RowsUse use, std::vector<Record>& rows, std::wstring& errorText,
                  int* total) {
     const GetOutcome outcome = GetServiceAnswer(url);
-    ListAnswer<Record> answer = read(outcome.answer);
-    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+    ListAnswer<Record> answer;
+    if (!ReadJudgedList(outcome, read, use != RowsUse::Count, answer, errorText)) {
         return false;
     }
     switch (use) {
     case RowsUse::ReplaceOnSuccess:
         rows = std::move(answer.rows);
         break;
-    case RowsUse::ReplaceWhenArray:
-        if (answer.rowsShape == RowsShape::Array) {
-            rows = std::move(answer.rows);
-        }
+    case RowsUse::Count:
         break;
     case RowsUse::Append:
         rows.insert(rows.end(), std::make_move_iterator(answer.rows.begin()),
@@ -60,11 +90,12 @@ bool RequestList(const std::string& url, Reader read, RowsUse use, std::vector<R
 
 bool RequestTotal(const std::string& url, std::wstring& errorText, int& total) {
     std::vector<int> noRows;
-    return RequestList(url, ReadListTotalAnswer, RowsUse::Append, noRows, errorText, &total);
+    return RequestList(url, ReadListTotalAnswer, RowsUse::Count, noRows, errorText, &total);
 }
 
-template <class Record> auto WithThumbnails(ListAnswer<Record> (*read)(const std::string&, LinkFetch)) {
-    return [read](const std::string& text) { return read(text, DownloadEncryptedLink); };
+template <class Record>
+auto PageReader(ListAnswer<Record> (*read)(const std::string&, std::size_t, LinkFetch), std::size_t rows) {
+    return [read, rows](const std::string& text) { return read(text, rows, DownloadThumbnailLink); };
 }
 
 }  // namespace
@@ -73,7 +104,8 @@ bool RequestCustomerList(int pageNum, int pageSize, std::vector<CustomerManage>&
                          int& total, const std::wstring& searchText) {
     const std::string url =
         ServiceUrl("customer/list?") + PageQuery("&pageNum=", pageNum, pageSize) + SearchQuery(searchText);
-    if (RequestList(url, ReadCustomerListAnswer, RowsUse::ReplaceWhenArray, rows, errorText, &total)) {
+    const auto read = [pageSize](const std::string& text) { return ReadCustomerListAnswer(text, PageRows(pageSize)); };
+    if (RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total)) {
         return true;
     }
     if (errorText.empty()) {
@@ -87,9 +119,9 @@ bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std
     const std::string url = ServiceUrl("cut/list?") + PageQuery("pageNum=", pageNum, pageSize) +
                             "&cutmanid=" + UnicodeToUtf8(cutManId) + SearchQuery(searchText);
     // The rows go as soon as the GET has returned, before the answer is judged.
-    const auto read = [&rows](const std::string& text) {
+    const auto read = [&rows, pageSize](const std::string& text) {
         rows.clear();
-        return ReadCutListAnswer(text);
+        return ReadCutListAnswer(text, PageRows(pageSize));
     };
     return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }
@@ -105,7 +137,7 @@ bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProj
         url += "&usestatus=" + std::to_string(useStatus);
     }
     url += SearchQuery(searchText);
-    const auto read = [](const std::string& text) { return ReadDrawListAnswer(text, true); };
+    const auto read = [pageSize](const std::string& text) { return ReadDrawListAnswer(text, true, PageRows(pageSize)); };
     return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }
 
@@ -116,8 +148,9 @@ bool RequestDrawListByCar(const CProjectData& filter, std::vector<CProjectData>&
                             "&cartypechild=" + FilterValue(filter.carTypeChild) +
                             "&carsys=" + FilterValue(filter.carSys);
     const GetOutcome outcome = GetServiceAnswer(url);
-    ListAnswer<CProjectData> answer = ReadDrawListAnswer(outcome.answer, false);
-    if (!JudgeGetAnswer(outcome, answer.frame, errorText) || answer.rowsShape != RowsShape::Array) {
+    const auto read = [](const std::string& text) { return ReadDrawListAnswer(text, false); };
+    ListAnswer<CProjectData> answer;
+    if (!ReadJudgedList(outcome, read, true, answer, errorText)) {
         return false;
     }
     rows.insert(rows.end(), std::make_move_iterator(answer.rows.begin()), std::make_move_iterator(answer.rows.end()));
@@ -128,7 +161,8 @@ bool RequestUserDrawList(int pageNum, int pageSize, const std::wstring& userId, 
                          std::wstring& errorText, int& total, const std::wstring& searchText) {
     const std::string url = ServiceUrl("userdraw/list?") + PageQuery("pageNum=", pageNum, pageSize) +
                             "&userid=" + UnicodeToUtf8(userId) + SearchQuery(searchText);
-    return RequestList(url, WithThumbnails(ReadUserDrawListAnswer), RowsUse::ReplaceOnSuccess, rows, errorText, &total);
+    return RequestList(url, PageReader(ReadUserDrawListAnswer, PageRows(pageSize)), RowsUse::ReplaceOnSuccess, rows,
+                       errorText, &total);
 }
 
 bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText, int& total) {
@@ -137,14 +171,14 @@ bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText
 }
 
 bool RequestDrawRecordList(std::vector<UserDraw>& rows, std::wstring& errorText) {
-    return RequestList(ServiceUrl("drawRecord/list"), WithThumbnails(ReadUserDrawListAnswer), RowsUse::Append, rows,
-                       errorText, nullptr);
+    return RequestList(ServiceUrl("drawRecord/list"), PageReader(ReadUserDrawListAnswer, kMaxUnpagedRows),
+                       RowsUse::Append, rows, errorText, nullptr);
 }
 
 bool RequestDrawFavouriteList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
                               std::wstring& errorText, int& total, const std::wstring& searchText) {
     const std::string url = ServiceUrl("draw/favouriteList?") + PageQuery("pageNum=", pageNum, pageSize) +
                             "&userid=" + UnicodeToUtf8(userId) + SearchQuery(searchText);
-    return RequestList(url, WithThumbnails(ReadFavouriteListAnswer), RowsUse::ReplaceOnSuccess, rows, errorText,
-                       &total);
+    return RequestList(url, PageReader(ReadFavouriteListAnswer, PageRows(pageSize)), RowsUse::ReplaceOnSuccess, rows,
+                       errorText, &total);
 }

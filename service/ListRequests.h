@@ -1,5 +1,8 @@
-// The paged list endpoints. Each blocks for one GET (and one thumbnail download per row
-// that carries one); true only when the answer says 200. A total is written only when the
+// The paged list endpoints. Each blocks for one GET and then the thumbnails of its rows
+// (ListThumbnails); true only when the answer says 200 and holds a "rows" array. A page holds
+// at most the rows asked for; an answer that says 200 without rows, or holds far more than
+// the page, fails with the text of "MainWndDesignGetErrorMessage" and leaves the rows as they
+// were. A total is written only when the
 // answer gives an integer "total". The rows and totals are the caller's to guard.
 #pragma once
 

@@ -25,10 +25,20 @@ bool IsShortPlainText(const std::string& text) {
     });
 }
 
+// A token goes into header lines and URLs: printable ASCII without blanks, and bounded.
+std::optional<std::string> HeaderSafeToken(const Json::Value& root, const char* key) {
+    std::optional<std::string> token = JsonStringMember(root, key);
+    if (!token || token->empty() || token->size() > kMaxTokenBytes ||
+        !std::all_of(token->begin(), token->end(), [](char c) { return c > 0x20 && c < 0x7F; })) {
+        return std::nullopt;
+    }
+    return token;
+}
+
 void ReadTokens(TokenAnswer& answer, const std::string& text) {
     answer.frame = ReadServiceAnswer(text);
-    answer.token = JsonStringMember(answer.frame.root, "token");
-    answer.refreshToken = JsonStringMember(answer.frame.root, "refresh_token");
+    answer.token = HeaderSafeToken(answer.frame.root, "token");
+    answer.refreshToken = HeaderSafeToken(answer.frame.root, "refresh_token");
 }
 
 }  // namespace

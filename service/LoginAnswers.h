@@ -4,14 +4,19 @@
 
 #include "service/RequestFrame.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+
+// Longest token taken. A token is taken only when it is 1 to kMaxTokenBytes characters of
+// printable ASCII without blanks (it goes into header lines and URLs).
+inline constexpr std::size_t kMaxTokenBytes = 8192;
 
 // The tokens of a sign-in or refresh answer.
 struct TokenAnswer {
     ServiceAnswer frame;
-    std::optional<std::string> token;         // "token", when it is a string
-    std::optional<std::string> refreshToken;  // "refresh_token", when it is a string
+    std::optional<std::string> token;         // "token", when it is a header-safe token
+    std::optional<std::string> refreshToken;  // "refresh_token", when it is a header-safe token
 };
 
 struct LoginAnswer : TokenAnswer {

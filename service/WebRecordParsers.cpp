@@ -69,17 +69,9 @@ void ReadReal(const Json::Value& object, const char* key, double& field) {
 
 // The Base64 picture behind the enciphered "thumbnail" link; a failed fetch keeps the field.
 void FetchThumbnail(const Json::Value& object, std::string& thumbnail, LinkFetch fetch) {
-    const std::optional<std::string> link = Text(object, "thumbnail");
-    if (!link) {
-        return;
+    if (const std::optional<std::string> link = Text(object, "thumbnail")) {
+        ThumbnailFromLink(*link, fetch, thumbnail);
     }
-    std::string content;
-    std::string base64;
-    if (!fetch(*link, content) || !CProjectDataMess::OpenOneThumDataFileByString(content, base64)) {
-        return;
-    }
-    int decodedCount = 0;
-    thumbnail = Base64Decode(base64, static_cast<int>(base64.size()), decodedCount);
 }
 
 // A cut file name arrives percent-escaped from the ANSI code page, or plain UTF-8.
@@ -154,6 +146,17 @@ void ParseCustomerManageJson(const Json::Value& object, CustomerManage& record) 
     ReadWide(object, "address", record.address);
     ReadWide(object, "remark", record.remark);
     ReadWide(object, "nickName", record.nickName);
+}
+
+bool ThumbnailFromLink(const std::string& link, LinkFetch fetch, std::string& thumbnail) {
+    std::string content;
+    std::string base64;
+    if (!fetch(link, content) || !CProjectDataMess::OpenOneThumDataFileByString(content, base64)) {
+        return false;
+    }
+    int decodedCount = 0;
+    thumbnail = Base64Decode(base64, static_cast<int>(base64.size()), decodedCount);
+    return true;
 }
 
 bool ParseCutingLogJson(const Json::Value& object, CutingLog& record, LinkFetch fetch) {

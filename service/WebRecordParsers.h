@@ -1,7 +1,8 @@
 // Readers of one JSON object into one record. A key is taken only with the type its row
 // names (text, a 32-bit integer, or a real written with a fraction or exponent); any other
 // value leaves the field as it was, and nothing is read before its type is tested.
-// Thumbnails are fetched while parsing: one download per record that carries one.
+// Thumbnails are fetched while parsing: one download per record that carries one (the list
+// readers fetch them after the list instead).
 #pragma once
 
 #include "files/CProjectData.h"
@@ -17,6 +18,10 @@
 // Fetches an enciphered link into `content`; DownloadEncryptedLink in use, a stand-in for
 // tests and fuzzing.
 using LinkFetch = bool (*)(const std::string& encryptedLink, std::string& content);
+
+// The picture behind an enciphered thumbnail link: fetched, read as a thumbnail file, Base64
+// decoded. False, with `thumbnail` untouched, when the fetch or the file fails.
+bool ThumbnailFromLink(const std::string& link, LinkFetch fetch, std::string& thumbnail);
 
 void ParseCustomerManageJson(const Json::Value& object, CustomerManage& record);
 bool ParseCutingLogJson(const Json::Value& object, CutingLog& record, LinkFetch fetch = DownloadEncryptedLink);

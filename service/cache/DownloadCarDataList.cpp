@@ -1,11 +1,15 @@
 #include "service/cache/DownloadCarDataList.h"
 
+#include "foundation/JsonValueCount.h"
+#include "foundation/MD5.h"
 #include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
 #include "service/DownloadEncryptedLink.h"
 #include "service/LibraryRequests.h"
 #include "service/WebRecordParsers.h"
 #include "service/cache/CarDataText.h"
+
+#include <new>
 
 bool DownloadCarDataList(std::vector<CProjectData>& items) {
     std::wstring originalName, fileName, link, id, md5, errorText;
@@ -16,27 +20,42 @@ bool DownloadCarDataList(std::vector<CProjectData>& items) {
     if (!DownloadEncryptedLink(UnicodeToUtf8(link), body) || body.empty()) {
         return false;
     }
+    if (!md5.empty() && AsciiUpper(Utf8ToUnicode(MD5(body).ToString())) != AsciiUpper(md5)) {
+        return false;  // not the file the service published
+    }
     return ReadCarDataList(body, items);
 }
 
 bool ReadCarDataList(const std::string& body, std::vector<CProjectData>& items) {
-    Json::Value document;
-    if (!ParseJson(body, document) || !(document.isArray() || document.isNull())) {
+    constexpr std::size_t kValueBudget = kMaxCarDataRecords * kMaxCarDataValuesPerRecord;
+    if (CountJsonValues(body, kValueBudget) > kValueBudget) {
         return false;
     }
-    items.clear();
-    for (const Json::Value& element : document) {
-        if (!element.isObject() && !element.isNull()) {
-            continue;
+    try {
+        Json::Value document;
+        if (!ParseJson(body, document) || !(document.isArray() || document.isNull())) {
+            return false;
         }
-        CProjectData record;
-        ParseProjectDataJson(element, record, false, false, false);
-        for (std::wstring* name :
-             {&record.typeName, &record.brand, &record.carSys, &record.carType, &record.carTypeChild,
-              &record.typeNameEn, &record.brandEn, &record.carSysEn, &record.carTypeEn, &record.carTypeChildEn}) {
-            *name = AsciiUpper(std::move(*name));
+        std::vector<CProjectData> read;
+        for (const Json::Value& element : document) {
+            if (!element.isObject() || element.empty()) {
+                continue;
+            }
+            if (read.size() == kMaxCarDataRecords) {
+                return false;
+            }
+            CProjectData record;
+            ParseProjectDataJson(element, record, false, false, false);
+            for (std::wstring* name :
+                 {&record.typeName, &record.brand, &record.carSys, &record.carType, &record.carTypeChild,
+                  &record.typeNameEn, &record.brandEn, &record.carSysEn, &record.carTypeEn, &record.carTypeChildEn}) {
+                *name = AsciiUpper(std::move(*name));
+            }
+            read.push_back(std::move(record));
         }
-        items.push_back(std::move(record));
+        items = std::move(read);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    return true;
 }

@@ -4,15 +4,23 @@
 
 #include "files/CProjectData.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-// Asks for the file's link, fetches the file and reads it into `items`. False, with `items`
-// as it was, when the link request or the download fails or the file is not a JSON array.
-// Gives back no error text; fetches no thumbnail.
+// Most records of a car-data file, and the JSON values it may hold for each (with its members).
+inline constexpr std::size_t kMaxCarDataRecords = 60000;
+inline constexpr std::size_t kMaxCarDataValuesPerRecord = 48;
+
+// Asks for the file's link, fetches the file, checks it against the "md5" the service gave
+// (when it gave one) and reads it into `items`. False, with `items` as it was, when the link
+// request or the download fails, the digest differs or the file cannot be read. Gives back no
+// error text; fetches no thumbnail.
 bool DownloadCarDataList(std::vector<CProjectData>& items);
 
-// Reads the file's bytes: each object (or null) of the JSON array becomes one record, its
-// ten name fields upper-cased; other elements are skipped. A body that is no JSON, or JSON
-// other than an array or null, is false and leaves `items` as it was.
+// Reads the file's bytes: each object with members of the JSON array becomes one record, its
+// ten name fields upper-cased; null, empty and other elements are skipped. False, leaving
+// `items` as it was, for a body that is no JSON, JSON other than an array or null, more than
+// kMaxCarDataRecords records, more values than those records may hold (refused unparsed), or
+// one whose reading runs out of memory.
 bool ReadCarDataList(const std::string& body, std::vector<CProjectData>& items);

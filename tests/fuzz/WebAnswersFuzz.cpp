@@ -2,6 +2,9 @@
 // must take any text without throwing or reading out of bounds. Thumbnail links are not
 // fetched: the stand-in answers with a little Base64. The car-data file is also built into a
 // catalogue and searched.
+// Generated-rows mode, for answers larger than an input: an input that starts with "#rows"
+// and two bytes n gives n * 64 copies of the rest as the rows of a list answer and as the
+// elements of a car-data file; the readers must stay within their row bounds.
 #include "foundation/ParseJson.h"
 #include "service/AccountAnswers.h"
 #include "service/CuttingAnswers.h"
@@ -17,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,20 +30,56 @@ bool NoFetch(const std::string& link, std::string& content) {
     return !link.empty();
 }
 
+constexpr std::string_view kRowsMode = "#rows";
+constexpr std::size_t kPageRows = 20;
+
+void ReadGeneratedRows(std::string_view input) {
+    input.remove_prefix(kRowsMode.size());
+    if (input.size() < 2) {
+        return;
+    }
+    const std::size_t copies = (static_cast<unsigned char>(input[0]) * 256u + static_cast<unsigned char>(input[1])) * 64u;
+    const std::string_view row = input.substr(2);
+    std::string rows;
+    rows.reserve(copies * (row.size() + 1));
+    for (std::size_t k = 0; k < copies; ++k) {
+        rows += k == 0 ? "" : ",";
+        rows += row;
+    }
+    const std::string list = "{\"code\":200,\"total\":1,\"rows\":[" + rows + "]}";
+    const auto within = [](std::size_t count, std::size_t bound) {
+        if (count > bound) {
+            __builtin_trap();  // more records than the page asked for
+        }
+    };
+    within(ReadCustomerListAnswer(list, kPageRows).rows.size(), kPageRows);
+    within(ReadCutListAnswer(list, kPageRows, NoFetch).rows.size(), kPageRows);
+    within(ReadDrawListAnswer(list, true, kPageRows, NoFetch).rows.size(), kPageRows);
+    within(ReadUserDrawListAnswer(list, kMaxUnpagedRows, NoFetch).rows.size(), kMaxUnpagedRows);
+    within(ReadFavouriteListAnswer(list, kPageRows, NoFetch).rows.size(), kPageRows);
+    std::vector<CProjectData> carData;
+    ReadCarDataList("[" + rows + "]", carData);
+    within(carData.size(), kMaxCarDataRecords);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.rfind(kRowsMode, 0) == 0) {
+        ReadGeneratedRows(text);
+        return 0;
+    }
     ReadServiceAnswer(text);
     ReadLoginAnswer(text);
     ReadRefreshTokenAnswer(text);
     ReadLoginOutAnswer(text);
 
     ReadCustomerListAnswer(text);
-    ReadCutListAnswer(text, NoFetch);
-    ReadDrawListAnswer(text, true, NoFetch);
-    ReadUserDrawListAnswer(text, NoFetch);
-    ReadFavouriteListAnswer(text, NoFetch);
+    ReadCutListAnswer(text, kPageRows, NoFetch);
+    ReadDrawListAnswer(text, true, kPageRows, NoFetch);
+    ReadUserDrawListAnswer(text, kMaxUnpagedRows, NoFetch);
+    ReadFavouriteListAnswer(text, kPageRows, NoFetch);
     ReadListTotalAnswer(text);
     CProjectData record;
     ReadUrlGetInfoAnswer(text, record, NoFetch);

@@ -23,8 +23,17 @@ TEST_F(DownloadEncryptedLinkTest, PicturesArriveAndFailuresAreFalse) {
     const Case cases[] = {
         {"a picture", [](WebTestService& s) { return s.AddLinkFile("car.png", kPicture); }, true, held + kPicture},
         {"the service's error object",
-         [](WebTestService& s) { return s.AddLinkFile("gone.json", R"({"code":400,"message":"文件不存在"})"); }, false,
-         held + R"({"code":400,"message":"文件不存在"})"},
+         [](WebTestService& s) { return s.AddLinkFile("gone.json", R"( {"code":400,"message":"文件不存在"})"); }, false,
+         held},
+        // Only the error object fails, not a file that holds the word.
+        {"a car named message", [](WebTestService& s) { return s.AddLinkFile("cars.json", R"([{"brand":"message"}])"); },
+         true, held + R"([{"brand":"message"}])"},
+        {"a drawing whose text says message",
+         [](WebTestService& s) { return s.AddLinkFile("d.dxf", "0\nTEXT\n1\nmessage\n"); }, true,
+         held + "0\nTEXT\n1\nmessage\n"},
+        {"a JSON object without the member",
+         [](WebTestService& s) { return s.AddLinkFile("p.json", R"({"note":"message"})"); }, true,
+         held + R"({"note":"message"})"},
         {"404",
          [](WebTestService& s) {
              std::string link;

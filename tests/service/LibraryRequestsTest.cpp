@@ -1,5 +1,7 @@
 #include "service/LibraryRequests.h"
 
+#include "foundation/MD5.h"
+#include "foundation/TextConvert.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 
@@ -94,7 +96,9 @@ TEST_F(LibraryRequestsTest, PubfAttachmentsAndFavourites) {
     ASSERT_TRUE(RequestDrawGetPubf(originalName, fileName, link, id, md5, errorText));
     const std::wstring published = link;
     EXPECT_FALSE(published.empty());  // the enciphered link of the car-data file
-    EXPECT_EQ(md5, L"0123456789abcdef0123456789abcdef");
+    // The digest of the file behind the link.
+    ASSERT_TRUE(service.StoredFile("cardata-2024.json"));
+    EXPECT_EQ(md5, Utf8ToUnicode(MD5(*service.StoredFile("cardata-2024.json")).ToString()));
     Answer("/api/kolt/draw/getPubf", R"({"code":200,"msg":"操作成功","data":[{"link":"x"}]})");
     EXPECT_FALSE(RequestDrawGetPubf(originalName, fileName, link, id, md5, errorText));
     EXPECT_EQ(errorText, Text(L"MainWndDesignUnknowError"));

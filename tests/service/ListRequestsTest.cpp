@@ -3,6 +3,7 @@
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 
+#include <chrono>
 #include <functional>
 
 namespace {
@@ -116,15 +117,23 @@ TEST_F(ListRequestsTest, AnswerShapes) {
         bool result;
         std::size_t rows;  // after the call, from 1 held row
         int total;         // from 5
+        bool noThumbnail = true;
     };
     const std::string thumbnailLink = service.AddLinkFile("t.txt", "message: gone");
+    const std::string errorObjectLink = service.AddLinkFile("e.json", R"({"code":404,"message":"gone"})");
     const Case cases[] = {
-        {"string total", R"({"code":200,"rows":[{}],"total":"9"})", true, 1, 5},
-        {"rows null", R"({"code":200,"rows":null,"total":0})", true, 0, 0},
-        {"a number and a null in rows", R"({"code":200,"rows":[3,null,"x"],"total":1})", true, 1, 1},
+        {"string total", R"({"code":200,"rows":[{"a":1}],"total":"9"})", true, 1, 5},
+        {"empty, null and other elements are no records", R"({"code":200,"rows":[3,null,"x",{},[]],"total":1})",
+         true, 0, 1},
         {"code as text", R"({"code":"200","rows":[],"total":0})", false, 1, 5},
-        {"a thumbnail answering message", R"({"code":200,"rows":[{"thumbnail":")" + thumbnailLink + R"("}]})", true, 1,
-         5},
+        // A 200 without a rows array is a failure, not an empty library.
+        {"rows null", R"({"code":200,"rows":null,"total":0})", false, 1, 5},
+        {"rows missing", R"({"code":200,"total":0})", false, 1, 5},
+        {"rows an object", R"({"code":200,"rows":{"a":{}},"total":2})", false, 1, 5},
+        {"a thumbnail holding the word message", R"({"code":200,"rows":[{"thumbnail":")" + thumbnailLink + R"("}]})",
+         true, 1, 5, false},
+        {"a thumbnail answering an error object", R"({"code":200,"rows":[{"thumbnail":")" + errorObjectLink + R"("}]})",
+         true, 1, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,9 +145,13 @@ TEST_F(ListRequestsTest, AnswerShapes) {
         EXPECT_EQ(RequestDrawList(1, 20, -1, rows, errorText, total, L""), c.result);
         EXPECT_EQ(rows.size(), c.rows);
         EXPECT_EQ(total, c.total);
+        if (!c.result && c.body.find(R"("code":200)") != std::string::npos) {
+            EXPECT_EQ(errorText, Text(L"MainWndDesignGetErrorMessage"));
+            EXPECT_EQ(rows[0].fileName, L"held");
+        }
         if (c.result && !rows.empty()) {
             EXPECT_EQ(rows[0].fileName, L"");
-            EXPECT_EQ(rows[0].thumbnail, "");
+            EXPECT_EQ(rows[0].thumbnail.empty(), c.noThumbnail);
         }
     }
     std::vector<CProjectData> byCar;
@@ -147,6 +160,33 @@ TEST_F(ListRequestsTest, AnswerShapes) {
     EXPECT_FALSE(RequestDrawListByCar(CProjectData(), byCar, errorText));
     service.AnswerNext("/api/kolt/draw/list", 200, "application/json", R"({"code":200})");
     EXPECT_FALSE(RequestDrawListByCar(CProjectData(), byCar, errorText));
+}
+
+TEST_F(ListRequestsTest, StalledThumbnailsHoldAPageForAboutOneLinkTimeOut) {
+    SetHttpTimeoutSeconds(1);  // stands for the links' own short time-out
+    std::string rows;
+    for (int k = 0; k < 20; ++k) {
+        const std::string name = "stalled-" + std::to_string(k) + ".png";
+        const std::string link = service.AddLinkFile(name, "never sent");
+        service.FailNext("/files/" + name, AnswerFault::Stall);
+        rows += (k == 0 ? "" : ",") + std::string(R"({"filename":"f)") + std::to_string(k) + R"(","thumbnail":")" +
+                link + "\"}";
+    }
+    service.AnswerNext("/api/kolt/draw/list", 200, "application/json",
+                       R"({"code":200,"msg":"ok","total":20,"rows":[)" + rows + "]}");
+    std::vector<CProjectData> drawings;
+    std::wstring errorText;
+    int total = 0;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RequestDrawList(1, 20, -1, drawings, errorText, total, L""));
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(drawings.size(), 20u);
+    EXPECT_EQ(drawings[19].fileName, L"f19");
+    for (const CProjectData& drawing : drawings) {
+        EXPECT_EQ(drawing.thumbnail, "");
+    }
+    // One after another, 20 links would take 20 time-outs.
+    EXPECT_LT(took, std::chrono::seconds(8));
 }
 
 // The failure table over every list member: texts, rows and totals as they must stay.
@@ -257,7 +297,9 @@ TEST_F(ListRequestsTest, FailuresKeepWhatTheCallerHeld) {
             int total = 5;
             EXPECT_FALSE(member.call(errorText, rows, total));
             EXPECT_EQ(errorText, fault.text);
-            EXPECT_EQ(rows, member.rowsCleared ? 0u : 1u);
+            // An answer past the limit is not read at all, so the cut list keeps its rows then.
+            const bool unread = std::string(fault.what) == "50 MB";
+            EXPECT_EQ(rows, member.rowsCleared && !unread ? 0u : 1u);
             EXPECT_EQ(total, 5);
             SetHttpTimeoutSeconds(0);
         }

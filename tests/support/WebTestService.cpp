@@ -2,6 +2,7 @@
 
 #include "foundation/BuildSettings.h"
 #include "foundation/CBm53AES.h"
+#include "foundation/MD5.h"
 #include "foundation/ParseJson.h"
 
 #include <httplib.h>
@@ -886,6 +887,7 @@ WebTestService::Answer WebTestService::DrawGetPubf(const RecordedRequest&) {
     Json::Value answer = Success();
     answer["data"] = library_["pubf"];
     answer["data"]["link"] = FileLink(fileName);
+    answer["data"]["md5"] = MD5(files_[fileName]).ToString();  // the digest of the file served
     return JsonAnswer(answer);
 }
 

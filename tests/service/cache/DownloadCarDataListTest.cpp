@@ -38,8 +38,12 @@ TEST_F(DownloadCarDataListTest, ReadsTheLibraryThroughThePublishedLink) {
     drawing["endYear"] = "9999";
     drawing["thumbnail"] = "file:thumb-0.png";
     drawings.append(drawing);
-    drawings.append(Json::Value(Json::nullValue));  // a null element is a default record
-    drawings.append("a text");                      // skipped
+    drawings.append(Json::Value(Json::nullValue));    // no record
+    drawings.append(Json::Value(Json::objectValue));  // no record
+    drawings.append("a text");                        // skipped
+    Json::Value named(Json::objectValue);
+    named["brand"] = "message";  // the word of the service's error object, as a car's name
+    drawings.append(named);
     service.SetCollection("drawings", drawings);
     service.ClearRequests();
 
@@ -65,7 +69,7 @@ TEST_F(DownloadCarDataListTest, ReadsTheLibraryThroughThePublishedLink) {
     EXPECT_EQ(record.startYear, L"2019");
     EXPECT_EQ(record.endYear, L"Current");
     EXPECT_FALSE(record.thumbnail.empty());  // the link as it arrived, not fetched
-    EXPECT_EQ(items[1].urlid, "");
+    EXPECT_EQ(items[1].brand, L"MESSAGE");
 
     // One link request, one download of the file, no thumbnail.
     std::vector<std::string> paths;
@@ -96,6 +100,8 @@ TEST_F(DownloadCarDataListTest, FailuresLeaveTheList) {
         {"empty file", [](WebTestService& s) { s.AnswerNext(kCarDataFile, 200, "application/json", ""); }},
         {"not JSON", [](WebTestService& s) { s.AnswerNext(kCarDataFile, 200, "text/html", "<html>502</html>"); }},
         {"cut short", [](WebTestService& s) { s.AnswerNext(kCarDataFile, 200, "application/json", R"([{"urlid":)"); }},
+        {"not the published file",
+         [](WebTestService& s) { s.AnswerNext(kCarDataFile, 200, "application/json", R"([{"urlid":"u9"}])"); }},
         {"an object",
          [](WebTestService& s) { s.AnswerNext(kCarDataFile, 200, "application/json", R"({"urlid":"u1"})"); }},
     };
