@@ -48,6 +48,28 @@ TEST(LoginAnswers, ValuesAreReadOnlyWithTheirTypes) {
         EXPECT_EQ(refresh.token, c.token) << c.text;
         EXPECT_EQ(ReadLoginOutAnswer(c.text).succeeded, c.succeeded) << c.text;
     }
+    // Only a header-safe token of bounded length is taken.
+    struct TokenCase {
+        std::string token;
+        bool taken;
+    };
+    const TokenCase tokens[] = {
+        {"eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxIn0.c2ln-_+/=", true},
+        {std::string(kMaxTokenBytes, 'a'), true},
+        {std::string(kMaxTokenBytes + 1, 'a'), false},
+        {"", false},
+        {"a b", false},
+        {"a\tb", false},
+        {"t\u00e9", false},
+        {"a\u007fb", false},
+    };
+    for (const TokenCase& t : tokens) {
+        const std::string text = R"({"code":200,"token":")" + t.token + R"(","refresh_token":")" + t.token + "\"}";
+        const LoginAnswer answer = ReadLoginAnswer(text);
+        EXPECT_EQ(answer.token.has_value(), t.taken) << t.token.substr(0, 40);
+        EXPECT_EQ(answer.refreshToken.has_value(), t.taken) << t.token.substr(0, 40);
+        EXPECT_EQ(ReadRefreshTokenAnswer(text).token.has_value(), t.taken) << t.token.substr(0, 40);
+    }
     // Nesting far past the reader's depth limit is refused, not a crash.
     EXPECT_FALSE(ReadLoginAnswer(std::string(100000, '[')).frame.isObject);
 }

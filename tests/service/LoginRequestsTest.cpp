@@ -154,6 +154,19 @@ TEST_F(LoginRequestsTest, RefusedSignInsGiveTheProgramsTextsAndKeepTheState) {
         {"a JSON array",
          [](WebTestService& s) { s.AnswerNext(kLoginPath, 200, "application/json", R"([{"code":200,"token":"t"}])"); },
          kUser, kPassword, unknown},
+        // A token goes into every header line: one that could split a line, or an empty one, is none.
+        {"a token with a line break",
+         [](WebTestService& s) {
+             s.AnswerNext(kLoginPath, 200, "application/json",
+                          R"({"code":200,"msg":"操作成功","token":"t\r\nX-Other: 1","refresh_token":"r"})");
+         },
+         kUser, kPassword, unknown},
+        {"an empty token",
+         [](WebTestService& s) {
+             s.AnswerNext(kLoginPath, 200, "application/json",
+                          R"({"code":200,"msg":"操作成功","token":"","refresh_token":"r"})");
+         },
+         kUser, kPassword, unknown},
         {"an empty answer", [](WebTestService& s) { s.AnswerNext(kLoginPath, 200, "text/plain", ""); }, kUser,
          kPassword, unknown},
     };
