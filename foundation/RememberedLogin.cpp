@@ -110,6 +110,7 @@ int EncodeRememberedLogin(const std::string& account, const std::string& passwor
     record["guidEnd"] = CreateGuidStringBracket();
     Json::StreamWriterBuilder writer;
     writer["indentation"] = "   ";  // indented, as the styled writer lays it out
+    writer["emitUTF8"] = true;      // the texts' bytes as they are: an ANSI (not UTF-8) text comes back whole
     std::string text = Json::writeString(writer, record);
 
     DATA_BLOB in{static_cast<DWORD>(text.size()), reinterpret_cast<BYTE*>(text.data())};

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +121,24 @@ TEST_F(RememberedLoginTest, ASignInIsRememberedSealedAndReadBack) {
     for (const char* secret : {"s3cret", "Zelpassword", "shop-07", "\" : \""}) {
         EXPECT_FALSE(InStore(files, secret)) << secret;
         EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
+    }
+}
+
+TEST_F(RememberedLoginTest, TextsThatAreNotUtf8ComeBackAsStored) {
+    const std::pair<std::string, std::string> logins[] = {
+        {"\xD5\xC5\xC8\xFD", "\xC3\xDC\xC2\xEB"},  // code page 936
+        {"shop\xC3(", "\xFF\xFEpw\x80"},               // no encoding at all
+        {"caf\xE9", "line\x01\"quote\\"},             // Latin-1, a control character, JSON's own signs
+    };
+    for (const auto& [account, password] : logins) {
+        Remember(account, password);
+        Credentials read;
+        ASSERT_TRUE(Read(read)) << account;
+        EXPECT_EQ(read, (Credentials{account, password})) << account;
+        std::string decodedAccount, decodedPassword;
+        EXPECT_TRUE(DecodeRememberedLogin(Stored(), decodedAccount, decodedPassword));
+        EXPECT_EQ(decodedAccount, account);
+        EXPECT_EQ(decodedPassword, password);
     }
 }
 
