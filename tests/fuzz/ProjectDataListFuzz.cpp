@@ -1,35 +1,39 @@
-// Project-record lists, text lists and thumbnail sets, as files and strings hold them.
+// What the program reads of the project-data files: a thumbnail file as a list page's link
+// delivers it (OpenOneThumDataFileByString, then the Base64 decoding), alone and for the rows
+// of a loaded page, whose links are fetched side by side.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "files/CProjectDataMess.h"
-#include "tests/fuzz/FuzzInput.h"
+#include "service/ListAnswers.h"
+#include "service/WebRecordParsers.h"
+
+namespace {
+
+// The input, as every link of the run delivers it; only read while the links are fetched.
+std::string delivered;
+
+bool DeliverInput(const std::string& link, std::string& content) {
+    content += delivered;
+    return link != "refused";
+}
+
+constexpr const char* kPage = R"({"code":200,"msg":"ok","total":4,"rows":[)"
+                              R"({"filename":"a.dxf","thumbnail":"l1"},{"urlid":"u2","thumbnail":"l2"},)"
+                              R"({"id":"3","thumbnail":"refused"},{"filename":"b.dxf"}]})";
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    CProjectDataMess mess;
-    std::vector<CProjectData> records;
-    if (mess.OpenProjectDataByString(bytes, records)) {
-        std::string written;
-        mess.SaveProjectData2String(records, written);
-    }
-    std::string name;
-    std::map<std::string, CProjectData> byUrl;
-    mess.OpenProjectDataByString(bytes, name, byUrl);
-    std::string first, second;
-    std::map<std::string, std::string> entries;
-    CProjectDataMess::OpenThumDataByString(bytes, first, second, entries);
-
-    const std::string path = (fuzz::ScratchFolder() / "list.dat").string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    std::vector<std::string> texts;
-    CProjectDataMess::OpenTextDataFile(path, texts);
-    std::string thumb;
-    CProjectDataMess::OpenOneThumDataFile(path, thumb);
-    CProjectDataMess::OpenThumDataFile(path, first, second, entries);
+    delivered.assign(reinterpret_cast<const char*>(data), size);
+    std::string base64;
+    CProjectDataMess::OpenOneThumDataFileByString(delivered, base64);
+    std::string thumbnail;
+    ThumbnailFromLink("l1", DeliverInput, thumbnail);
+    ReadDrawListAnswer(kPage, true, 20, DeliverInput);
+    ReadUserDrawListAnswer(kPage, 20, DeliverInput);
+    ReadFavouriteListAnswer(kPage, 20, DeliverInput);
+    ReadCutListAnswer(kPage, 20, DeliverInput);
     return 0;
 }
