@@ -1,6 +1,7 @@
 // An update package from the web: its entries read and checked, then installed into a scratch
 // installation. Every accepted entry lies inside the installation, and nothing is left beside
-// it (no staging or backup folder, no escaped file). The bytes are also checked as one entry name.
+// it (no staging or backup folder, no escaped file). The package's version entry is read as the
+// updater reads it. The bytes are also checked as one entry name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,7 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadPackageEntries(zip.string(), entries, reason)) {
         for (const PackageEntry& entry : entries)
             Require(Inside(entry.relativePath));
+        PackageSparesProtectedFiles(entries, reason);
     }
+    std::string version;
+    if (ReadPackageVersion(zip.string(), version, reason))
+        Require(version.size() <= kMaxPackageVersionBytes);
     UnzipPackage(zip.string(), install.string(), reason);
     for (const auto& item : fs::directory_iterator(scratch))
         Require(item.path() == zip || item.path() == install);
