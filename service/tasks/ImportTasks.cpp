@@ -9,6 +9,7 @@
 #include "service/LibraryMaintenanceRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/AddRecordWindow.h"
+#include "service/tasks/ImportList.h"
 #include "service/tasks/ImportWindow.h"
 #include "service/tasks/TaskFrame.h"
 #include "service/tasks/WindowStep.h"
@@ -24,57 +25,25 @@
 
 namespace {
 
-constexpr std::size_t kHeaderFields = 10;
-constexpr std::size_t kUploadMark = 10;
-constexpr std::size_t kUploadKind = 11;
 constexpr std::size_t kGroupSize = 10;
 const char* const kProjectExt = "quorla";
-
-using Rows = std::vector<std::vector<std::string>>;
 
 TaskOutcome Report(bool done, TaskResult result, std::optional<std::wstring> text = std::nullopt) {
     return TaskOutcome{done, result, TaskPage::Dialog, std::move(text)};
 }
 
-// Every line of the list, each with at least its header's field count; none when the file
-// cannot be read.
-std::optional<Rows> ReadImportList(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    Rows rows;
-    for (CsvIterator row(stream); row != CsvIterator(); ++row) {
-        std::vector<std::string> fields;
-        for (std::size_t i = 0; i < row->Size(); ++i) {
-            fields.push_back((*row)[i]);
-        }
-        rows.push_back(std::move(fields));
-    }
-    return rows;
-}
-
-const std::string& Field(const std::vector<std::string>& row, std::size_t index) {
-    static const std::string none;
-    return index < row.size() ? row[index] : none;
-}
-
-bool Marked(const std::string& field) {
-    return !field.empty() && field != "0";
-}
-
 // Sets the upload marks of the lines of `ids` to "0".
 void ClearUploadMarks(const std::string& path, const std::set<std::string>& ids) {
-    std::optional<Rows> rows = ReadImportList(path);
+    std::optional<ImportRows> rows = ReadImportList(path);
     if (!rows || rows->empty()) {
         return;
     }
     for (std::size_t i = 1; i < rows->size(); ++i) {
         std::vector<std::string>& row = (*rows)[i];
-        if (ids.count(Field(row, 0)) != 0) {
-            row.resize(std::max(row.size(), kUploadKind + 1));
-            row[kUploadMark] = "0";
-            row[kUploadKind] = "0";
+        if (ids.count(ImportField(row, 0)) != 0) {
+            row.resize(std::max(row.size(), kImportUploadKind + 1));
+            row[kImportUploadMark] = "0";
+            row[kImportUploadKind] = "0";
         }
     }
     CsvWriter writer;
@@ -108,39 +77,9 @@ int TaskDesignImportScan(WPARAM first, LPARAM second) {
         if (projectFiles.empty()) {
             return Report(false, TaskResult::ImportScanFailed, failText);
         }
-        const std::optional<Rows> rows = ReadImportList(listPath);
-        if (!rows || rows->empty() || rows->front().size() < kHeaderFields) {
+        const std::optional<ImportRows> rows = ReadImportList(listPath);
+        if (!rows || !ReadImportUploads(*rows, projectFiles, window.UploadMap())) {
             return Report(false, TaskResult::ImportScanFailed, failText);
-        }
-        const bool utf8 = IsUtf8(Field(rows->front(), 0)) && (rows->size() < 2 || IsUtf8(Field((*rows)[1], 1)));
-        const auto wide = [utf8](const std::string& text) { return utf8 ? Utf8ToUnicode(text) : AnsiToUnicode(text); };
-        std::map<std::string, CProjectData>& uploads = window.UploadMap();
-        for (std::size_t i = 1; i < rows->size(); ++i) {
-            const std::vector<std::string>& row = (*rows)[i];
-            const std::string& id = Field(row, 0);
-            if (id.empty() || !Marked(Field(row, kUploadMark)) || !Marked(Field(row, kUploadKind))) {
-                continue;
-            }
-            CProjectData record;
-            record.urlid = id;
-            record.useType = L"1";
-            record.fileName = wide(Field(row, 1));
-            record.typeName = wide(Field(row, 2));
-            record.brand = wide(Field(row, 3));
-            record.year = wide(Field(row, 4));
-            record.carSys = wide(Field(row, 5));
-            record.carType = wide(Field(row, 6));
-            record.startYear = wide(Field(row, 7));
-            record.endYear = wide(Field(row, 8));
-            // Paths are ANSI: the title is matched in that code page.
-            const std::string title = UnicodeToAnsi(record.fileName);
-            const auto file = std::find_if(projectFiles.begin(), projectFiles.end(),
-                                           [&](const std::string& path) { return GetFileTitleA(path) == title; });
-            if (title.empty() || file == projectFiles.end()) {
-                continue;
-            }
-            record.extraText = *file;
-            uploads.emplace(id, std::move(record));
         }
         return Report(true, TaskResult::ImportScanDone, L"");
     });
