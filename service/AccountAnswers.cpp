@@ -40,7 +40,7 @@ UserInfoAnswer ReadUserGetInfoAnswer(const std::string& text, CustomerManage& re
     UserInfoAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& data = JsonMember(answer.frame.root, "data");
-    if (answer.frame.succeeded && (data.isObject() || data.isNull())) {
+    if (answer.frame.succeeded && data.isObject()) {  // a 200 without the user's data reads nothing
         ParseCustomerManageJson(data, record);
         answer.recordRead = true;
     }
@@ -62,6 +62,7 @@ PermissionAnswer ReadGetInfoAnswer(const std::string& text) {
         }
     }
     const Json::Value& user = JsonMember(answer.frame.root, "user");
+    answer.userObject = user.isObject();
     answer.roleId = JsonStringMember(user, "roleId");
     if (std::optional<std::string> userId = JsonStringMember(user, "userId")) {
         answer.userId = Utf8ToUnicode(*userId);

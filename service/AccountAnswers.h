@@ -12,7 +12,7 @@
 
 struct UserInfoAnswer {
     ServiceAnswer frame;
-    bool recordRead = false;  // a 200 with an object (or no) "data" filled the record
+    bool recordRead = false;  // a 200 with an object "data" filled the record
 };
 // Fills `record` from "data" after a 200.
 UserInfoAnswer ReadUserGetInfoAnswer(const std::string& text, CustomerManage& record);
@@ -22,6 +22,7 @@ struct PermissionAnswer {
     std::vector<std::string> permissions;  // the string elements of "permissions"
     std::optional<std::string> roleId;     // "user"."roleId", when a string
     std::optional<std::wstring> userId;    // "user"."userId", when a string
+    bool userObject = false;               // "user" is an object
 };
 PermissionAnswer ReadGetInfoAnswer(const std::string& text);
 

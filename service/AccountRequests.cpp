@@ -86,6 +86,10 @@ bool RequestGetInfo(std::set<std::string>& permissions, std::string& roleId, std
     if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
         return false;
     }
+    if (!answer.userObject) {
+        errorText = GetLanguageText(L"MainWndDesignGetErrorMessage");  // a 200 that names no user
+        return false;
+    }
     permissions.insert(answer.permissions.begin(), answer.permissions.end());
     if (answer.roleId) {
         roleId = std::move(*answer.roleId);

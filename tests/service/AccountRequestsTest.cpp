@@ -99,6 +99,8 @@ TEST_F(AccountRequestsTest, UserRecordIsReadOnlyFromAGoodAnswer) {
         {"an empty answer", ""},
         {"a refusal", R"({"code":500,"msg":"用户不存在"})"},
         {"data a text", R"({"code":200,"data":"u1"})"},
+        {"no data", R"({"code":200,"msg":"操作成功"})"},
+        {"data null", R"({"code":200,"msg":"操作成功","data":null})"},
         {"code a text", R"({"code":"200","data":{"userName":"x"}})"},
     };
     for (const auto& [what, body] : failures) {
@@ -144,7 +146,9 @@ TEST_F(AccountRequestsTest, PermissionsRoleAndUserId) {
          {"A", "B"},
          "r2",
          L"用户2"},
-        {"no user", R"({"code":200,"permissions":["A"]})", true, {"A"}, "held", L"held"},
+        // A 200 that names no user is a failure, not a user without permissions.
+        {"no user", R"({"code":200,"permissions":["A"]})", false, {}, "held", L"held"},
+        {"user a text", R"({"code":200,"permissions":["A"],"user":"r2"})", false, {}, "held", L"held"},
         {"numbers in user", R"({"code":200,"user":{"roleId":2,"userId":3}})", true, {}, "held", L"held"},
         {"permissions an object",
          R"({"code":200,"permissions":{"A":"B"},"user":{"roleId":"r3"}})",
