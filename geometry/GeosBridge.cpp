@@ -1,5 +1,6 @@
 #include "geometry/GeosBridge.h"
 
+#include <geos/algorithm/PointLocator.h>
 #include <geos/geom/Coordinate.h>
 #include <geos/geom/CoordinateArraySequence.h>
 #include <geos/geom/Geometry.h>
@@ -196,9 +197,11 @@ std::unique_ptr<Polygon> CreateGeosSegmentBand(const Position3D& a, const Positi
 bool IsPointInGeos(double x, double y, const Geometry* g) {
     if (!g)
         return false;
+    // The point locator counts crossings and needs no relate, which builds a topology graph
+    // that an invalid geometry (a collapsed ring) can make throw, leaking inside GEOS.
     try {
-        const std::unique_ptr<geos::geom::Point> point(GetGeosFactory()->createPoint(Coordinate(x, y)));
-        return !point->disjoint(g);
+        geos::algorithm::PointLocator locator;
+        return locator.intersects(Coordinate(x, y), g);
     } catch (const std::exception&) {
         return false;
     }

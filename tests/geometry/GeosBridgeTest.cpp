@@ -5,7 +5,9 @@
 #include <geos/geom/GeometryFactory.h>
 #include <geos/geom/LineString.h>
 #include <geos/geom/LinearRing.h>
+#include <geos/geom/Point.h>
 #include <geos/geom/Polygon.h>
+#include <geos/io/WKTReader.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +46,36 @@ TEST(GeosBridge, PointInGeometryCountsBoundary) {
     EXPECT_TRUE(IsPointInGeos(0, 0, sq.get()));
     EXPECT_FALSE(IsPointInGeos(10.001, 5, sq.get()));
     EXPECT_FALSE(IsPointInGeos(5, 5, nullptr));
+}
+
+// The point test answers as the relate would on valid geometries, and needs no relate on
+// invalid ones (a collapsed or self-crossing ring), which may throw and leak inside GEOS.
+TEST(GeosBridge, PointInGeometryAgreesWithTheRelateWithoutOne) {
+    geos::io::WKTReader reader;
+    const char* valid[] = {
+        "POLYGON((0 0, 10 0, 10 10, 0 10, 0 0),(3 3, 6 3, 6 6, 3 6, 3 3))",
+        "MULTIPOLYGON(((0 0, 4 0, 4 4, 0 4, 0 0)),((6 6, 9 6, 9 9, 6 9, 6 6)))",
+        "LINESTRING(0 0, 10 10, 10 0)",
+        "POINT(3 3)",
+    };
+    for (const char* text : valid) {
+        const std::unique_ptr<geos::geom::Geometry> g = reader.read(text);
+        for (int x = -1; x <= 11; ++x) {
+            for (int y = -1; y <= 11; ++y) {
+                const std::unique_ptr<geos::geom::Point> point(
+                    g->getFactory()->createPoint(geos::geom::Coordinate(x, y)));
+                EXPECT_EQ(IsPointInGeos(x, y, g.get()), !point->disjoint(g.get())) << text << " " << x << "," << y;
+            }
+        }
+    }
+    const std::unique_ptr<geos::geom::Geometry> collapsed =
+        reader.read("POLYGON((0 0, 10 0, 10 10, 0 10, 0 0),(2 2, 4 2, 2 2, 2 2))");
+    const std::unique_ptr<geos::geom::Geometry> crossing = reader.read("POLYGON((0 0, 10 10, 10 0, 0 10, 0 0))");
+    EXPECT_TRUE(IsPointInGeos(5, 8, collapsed.get()));
+    EXPECT_TRUE(IsPointInGeos(3, 2, collapsed.get()));  // on the collapsed ring
+    EXPECT_FALSE(IsPointInGeos(11, 5, collapsed.get()));
+    EXPECT_TRUE(IsPointInGeos(9, 5, crossing.get()));
+    EXPECT_FALSE(IsPointInGeos(5, 9, crossing.get()));
 }
 
 TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth) {
