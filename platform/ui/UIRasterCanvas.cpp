@@ -134,6 +134,35 @@ void Wrap(cairo_t* cr, const TextFaces& faces, const std::wstring& paragraph, do
     lines.push_back(line);
 }
 
+// The lines a text is drawn in: one for DT_SINGLELINE, else one per paragraph, wrapped to the
+// width with DT_WORDBREAK.
+std::vector<std::wstring> BreakLines(cairo_t* cr, const TextFaces& faces, const std::wstring& all, UINT style,
+                                     double width) {
+    std::vector<std::wstring> lines;
+    if (style & DT_SINGLELINE) {
+        std::wstring one = all;
+        std::replace(one.begin(), one.end(), L'\n', L' ');
+        one.erase(std::remove(one.begin(), one.end(), L'\r'), one.end());
+        lines.push_back(one);
+        return lines;
+    }
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = all.size();
+        std::wstring paragraph = all.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == L'\r')
+            paragraph.pop_back();
+        if (style & DT_WORDBREAK)
+            Wrap(cr, faces, paragraph, width, lines);
+        else
+            lines.push_back(paragraph);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // The longest start of the line that fits width with "..." after it.
 std::wstring WithEllipsis(cairo_t* cr, const TextFaces& faces, const std::wstring& line, double width) {
     if (Advance(cr, faces, line) <= width)
@@ -317,20 +346,32 @@ void CRasterCanvas::StrokeRect(const RECT& rc, int size, SIZE round, DWORD argb)
 }
 
 int CRasterCanvas::MeasureTextWidth(CPaintManagerUI* manager, const CDuiString& text, int font) {
+    return MeasureText(manager, text, font, DT_SINGLELINE, 0).cx;
+}
+
+SIZE CRasterCanvas::MeasureText(CPaintManagerUI* manager, const CDuiString& text, int font, UINT style, int width) {
+    SIZE size{0, 0};
     if (text.IsEmpty() || manager == nullptr)
-        return 0;
+        return size;
     TFontInfo* info = manager->GetFontInfo(font);
     if (info == nullptr)
-        return 0;
+        return size;
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(scratch);
     TextFaces faces;
-    std::wstring line = text.str();
-    std::replace(line.begin(), line.end(), L'\n', L' ');
-    const int width = faces.Select(cr, *info) ? static_cast<int>(std::ceil(Advance(cr, faces, line))) : 0;
+    if (faces.Select(cr, *info)) {
+        cairo_font_extents_t metrics;
+        cairo_font_extents(cr, &metrics);
+        const std::vector<std::wstring> lines = BreakLines(cr, faces, text.str(), style, width);
+        double widest = 0;
+        for (const std::wstring& line : lines)
+            widest = std::max(widest, Advance(cr, faces, line));
+        size.cx = static_cast<LONG>(std::ceil(widest));
+        size.cy = static_cast<LONG>(std::ceil(metrics.ascent + metrics.descent) * static_cast<double>(lines.size()));
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    return width;
+    return size;
 }
 
 void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDuiString& text, DWORD argb, int font,
@@ -353,29 +394,7 @@ void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDu
     const double lineHeight = std::ceil(metrics.ascent + metrics.descent);
     const double width = rc.right - rc.left;
 
-    std::vector<std::wstring> lines;
-    const std::wstring& all = text.str();
-    if (style & DT_SINGLELINE) {
-        std::wstring one = all;
-        std::replace(one.begin(), one.end(), L'\n', L' ');
-        one.erase(std::remove(one.begin(), one.end(), L'\r'), one.end());
-        lines.push_back(one);
-    } else {
-        size_t start = 0;
-        while (start <= all.size()) {
-            size_t end = all.find(L'\n', start);
-            if (end == std::wstring::npos)
-                end = all.size();
-            std::wstring paragraph = all.substr(start, end - start);
-            if (!paragraph.empty() && paragraph.back() == L'\r')
-                paragraph.pop_back();
-            if (style & DT_WORDBREAK)
-                Wrap(m_cr, faces, paragraph, width, lines);
-            else
-                lines.push_back(paragraph);
-            start = end + 1;
-        }
-    }
+    std::vector<std::wstring> lines = BreakLines(m_cr, faces, text.str(), style, width);
     // Lines below the rectangle are not drawn; the last one shown takes the ellipsis.
     const int fitting = std::max(1, static_cast<int>((rc.bottom - rc.top) / lineHeight));
     if ((style & DT_END_ELLIPSIS) && static_cast<int>(lines.size()) > fitting && !(style & DT_SINGLELINE)) {
