@@ -4,8 +4,8 @@
 - common/: the check-box images of the list rows (cb_normal.png, checked2.png, 18 by 18) and the
   wait splash's spinning ring (loading.gif, 120 by 120, 12 frames of 80 milliseconds, looping);
 - MainWnd/: the header's logo (MainWndLogo.png, 214 by 30), the mail and settings buttons and
-  the user picture (20 by 20 and 30 by 30), and the tiles' favourite marks (16 by 16) and corner
-  ribbons of official and users' drawings (80 by 80);
+  the user picture (20 by 20 and 30 by 30), the drawing tabs' close button (12 by 12), and the
+  tiles' favourite marks (16 by 16) and corner ribbons of official and users' drawings (80 by 80);
 - NewCommon/view.png and down.png: the tiles' view and cut counters (16 by 16);
 - DesignPlatform/: one 24 by 24 pictogram per button of the design page's command bar and
   drawing-tool column, named after the button.
@@ -736,6 +736,17 @@ def badge(colour, words):
     return surface
 
 
+def tab_close(c):
+    cross(c, 6, 6, 3)
+
+
+def tab_close_hot(c):
+    c.set_source_rgb(*RED)
+    circle(c, 6, 6, 6, fill=True)
+    c.set_source_rgb(1, 1, 1)
+    cross(c, 6, 6, 2.6)
+
+
 def logo():
     """The header's logo: the program's icon (as scripts/gen-icon.py draws it) and its name."""
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, 214, 30)
@@ -782,6 +793,8 @@ def main():
     write(picture(30, user, (0.62, 0.62, 0.62)), "MainWnd", "MainWndUserPicture.png")
     write(picture(16, lambda c: star(c, False), LIGHT, 1.3), "MainWnd", "CollectNormalImg.png")
     write(picture(16, lambda c: star(c, True), DARK), "MainWnd", "CollectSelectImg.png")
+    write(picture(12, tab_close, LIGHT, 1.4), "MainWnd", "TabClose.png")
+    write(picture(12, tab_close_hot, LIGHT, 1.4), "MainWnd", "TabCloseHot.png")
     write(badge(GREEN, "官方"), "MainWnd", "OfficialBadge.png")
     write(badge((0.0, 0.47, 1.0), "用户"), "MainWnd", "UserBadge.png")
     write(picture(16, eye, (0.80, 0.80, 0.80), 1.3), "NewCommon", "view.png")
