@@ -373,3 +373,28 @@ TEST(UIRasterCanvasTest, ACharacterTheSkinFontLacksIsDrawnFromTheFallbackFont) {
     EXPECT_GT(symbol, 18);
     EXPECT_NEAR(CRasterCanvas::MeasureTextWidth(manager, L"a❐b", 0), letters + symbol, 1);
 }
+
+TEST(UIRasterCanvasTest, MeasuredTextsBreakIntoTheLinesTheyAreDrawnIn) {
+    CPaintManagerUI manager;
+    manager.SetDefaultFont(L"微软雅黑", 12, false, false, false);
+    const int line = CRasterCanvas::MeasureText(&manager, L"移", -1, DT_SINGLELINE, 0).cy;
+    const int glyph = CRasterCanvas::MeasureTextWidth(&manager, L"移", -1);
+    ASSERT_GT(line, 12);
+    ASSERT_EQ(glyph, 12);  // a CJK character is one em wide
+    struct Case {
+        UINT style;
+        int width;
+        int lines;
+        int widest;  // in characters
+    } cases[] = {
+        {DT_SINGLELINE, 20, 1, 4},  // one line, however narrow
+        {DT_WORDBREAK, 48, 1, 4},   // fits
+        {DT_WORDBREAK, 28, 2, 2},   // the command bar's two lines of two
+        {DT_WORDBREAK, 20, 4, 1},
+    };
+    for (const Case& c : cases) {
+        const SIZE size = CRasterCanvas::MeasureText(&manager, L"移动步长", -1, c.style, c.width);
+        EXPECT_EQ(size.cy, c.lines * line) << c.width;
+        EXPECT_EQ(size.cx, c.widest * glyph) << c.width;
+    }
+}
