@@ -25,6 +25,11 @@ namespace {
 // The one CJK-capable font Debian ships for us (fonts-wqy-microhei); every face name
 // the program asks for is drawn with it.
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// What it lacks (symbols such as "❐") comes from DejaVu (fonts-dejavu-core), as the
+// Windows font linking takes it from another font: one file per face of the collection.
+constexpr const char* kFallbackFontFiles[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                              "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"};
+constexpr int kFaceCount = 2;
 
 struct FaceMapping {
     const wchar_t* faceName;
@@ -51,6 +56,8 @@ struct GdiGlobals {
     FT_Library library = nullptr;
     std::vector<unsigned char> fontBytes;  // the font file, read once; faces point into it
     bool fontLoaded = false;
+    std::vector<unsigned char> fallbackBytes[kFaceCount];  // empty when the file is missing
+    FT_Face coverage[2][kFaceCount] = {};  // per source: faces that answer which glyphs a file has
     std::unordered_map<HWND, std::unique_ptr<gdi::SurfaceWindow>> windows;
     std::unique_ptr<gdi::FontObject> defaultFont;
 };
@@ -69,11 +76,40 @@ bool LoadFontBytes() {
         g.library = nullptr;
         return false;
     }
-    std::ifstream in(kFontFile, std::ios::binary);
-    if (!in)
-        return false;
-    g.fontBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto read = [](const char* path, std::vector<unsigned char>& bytes) {
+        std::ifstream in(path, std::ios::binary);
+        if (in)
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    read(kFontFile, g.fontBytes);
+    for (int i = 0; i < kFaceCount; ++i)
+        read(kFallbackFontFiles[i], g.fallbackBytes[i]);
     return !g.fontBytes.empty();
+}
+
+int ClampedFaceIndex(int faceIndex) {
+    return std::clamp(faceIndex, 0, kFaceCount - 1);
+}
+
+// Under gdi::Mutex(), after LoadFontBytes. Null when the file is missing or unreadable.
+FT_Face NewFace(ardenix::FontSource source, int faceIndex) {
+    auto& g = G();
+    const auto& bytes = source == ardenix::FontSource::Main ? g.fontBytes : g.fallbackBytes[ClampedFaceIndex(faceIndex)];
+    if (bytes.empty())
+        return nullptr;
+    FT_Face face = nullptr;
+    const FT_Long index = source == ardenix::FontSource::Main ? faceIndex : 0;
+    if (FT_New_Memory_Face(g.library, bytes.data(), static_cast<FT_Long>(bytes.size()), index, &face) != 0)
+        return nullptr;
+    return face;
+}
+
+// Under gdi::Mutex(), after LoadFontBytes.
+bool FontHas(ardenix::FontSource source, int faceIndex, std::uint32_t character) {
+    FT_Face& face = G().coverage[source == ardenix::FontSource::Main ? 0 : 1][ClampedFaceIndex(faceIndex)];
+    if (face == nullptr)
+        face = NewFace(source, ClampedFaceIndex(faceIndex));
+    return face != nullptr && FT_Get_Char_Index(face, character) != 0;
 }
 
 // A face sized so that |height| is the em height (negative height, "character height")
@@ -81,14 +117,12 @@ bool LoadFontBytes() {
 std::unique_ptr<gdi::FontObject> MakeFont(int height, int weight, int faceIndex, bool antialiased) {
     if (!LoadFontBytes())
         return nullptr;
-    auto& g = G();
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(g.library, g.fontBytes.data(), static_cast<FT_Long>(g.fontBytes.size()), faceIndex, &face) !=
-        0) {
+    FT_Face face = NewFace(ardenix::FontSource::Main, faceIndex);
+    if (face == nullptr)
         return nullptr;
-    }
     auto font = std::make_unique<gdi::FontObject>();
     font->face = face;
+    font->fallback = NewFace(ardenix::FontSource::Fallback, faceIndex);
     font->weight = weight;
     font->antialiased = antialiased;
     const double unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000.0;
@@ -101,25 +135,37 @@ std::unique_ptr<gdi::FontObject> MakeFont(int height, int weight, int faceIndex,
     }
     font->emPixels = em;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+    if (font->fallback)
+        FT_Set_Pixel_Sizes(font->fallback, 0, static_cast<FT_UInt>(em));
     font->ascent = static_cast<int>(std::lround(face->ascender * em / unitsPerEm));
     font->descent = static_cast<int>(std::lround(-face->descender * em / unitsPerEm));
     return font;
 }
 
-bool LoadGlyph(gdi::FontObject* font, std::uint32_t character, FT_Int32 flags) {
-    FT_UInt index = FT_Get_Char_Index(font->face, character);
-    if (FT_Load_Glyph(font->face, index, flags | FT_LOAD_NO_BITMAP) != 0)
-        return false;
-    if (font->weight >= FW_SEMIBOLD && font->face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_GlyphSlot_Embolden(font->face->glyph);
+// The glyph of a character, from the fallback face when the main face lacks it and the
+// fallback has it (else the main face's missing-glyph box); null when it cannot be loaded.
+FT_GlyphSlot LoadGlyph(gdi::FontObject* font, std::uint32_t character, FT_Int32 flags) {
+    FT_Face face = font->face;
+    FT_UInt index = FT_Get_Char_Index(face, character);
+    if (index == 0 && font->fallback != nullptr) {
+        if (FT_UInt linked = FT_Get_Char_Index(font->fallback, character); linked != 0) {
+            face = font->fallback;
+            index = linked;
+        }
     }
-    return true;
+    if (FT_Load_Glyph(face, index, flags | FT_LOAD_NO_BITMAP) != 0)
+        return nullptr;
+    if (font->weight >= FW_SEMIBOLD && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_GlyphSlot_Embolden(face->glyph);
+    }
+    return face->glyph;
 }
 
 int GlyphAdvance(gdi::FontObject* font, std::uint32_t character) {
-    if (!LoadGlyph(font, character, FT_LOAD_DEFAULT))
+    FT_GlyphSlot slot = LoadGlyph(font, character, FT_LOAD_DEFAULT);
+    if (slot == nullptr)
         return 0;
-    return static_cast<int>((font->face->glyph->advance.x + 32) >> 6);
+    return static_cast<int>((slot->advance.x + 32) >> 6);
 }
 
 std::uint8_t Luminance(COLORREF c) {
@@ -142,6 +188,8 @@ namespace gdi {
 FontObject::~FontObject() {
     if (face)
         FT_Done_Face(face);
+    if (fallback)
+        FT_Done_Face(fallback);
 }
 
 SurfaceWindow* FindWindow(HWND window) {
@@ -172,9 +220,9 @@ FontObject* FontOfDC(DeviceContext* dc) {
 
 bool RenderGlyph(FontObject* font, std::uint32_t character, GlyphImage& out) {
     out = GlyphImage{};
-    if (!font || !LoadGlyph(font, character, FT_LOAD_DEFAULT))
+    FT_GlyphSlot slot = font ? LoadGlyph(font, character, FT_LOAD_DEFAULT) : nullptr;
+    if (slot == nullptr)
         return false;
-    FT_GlyphSlot slot = font->face->glyph;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return false;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -313,16 +361,28 @@ int ardenix::FontFaceIndex(LPCWSTR faceName) {
     return FaceIndexFor(faceName);
 }
 
-FT_FaceRec_* ardenix::OpenFontFace(int faceIndex) {
+FT_FaceRec_* ardenix::OpenFontFace(int faceIndex, FontSource source) {
     std::lock_guard lock(gdi::Mutex());
     if (!LoadFontBytes())
         return nullptr;
-    auto& g = G();
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(g.library, g.fontBytes.data(), static_cast<FT_Long>(g.fontBytes.size()), faceIndex, &face) !=
-        0)
-        return nullptr;
-    return face;
+    return NewFace(source, faceIndex);
+}
+
+std::vector<ardenix::FontRun> ardenix::SplitFontRuns(int faceIndex, const std::wstring& text) {
+    std::vector<FontRun> runs;
+    std::lock_guard lock(gdi::Mutex());
+    const bool loaded = LoadFontBytes();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto character = static_cast<std::uint32_t>(text[i]);
+        // Controls and spaces stay with the main font; what neither font has shows its box.
+        const bool fallback = loaded && character > L' ' && !FontHas(FontSource::Main, faceIndex, character) &&
+                              FontHas(FontSource::Fallback, faceIndex, character);
+        const FontSource source = fallback ? FontSource::Fallback : FontSource::Main;
+        if (runs.empty() || runs.back().source != source)
+            runs.push_back(FontRun{source, i, i});
+        runs.back().end = i + 1;
+    }
+    return runs;
 }
 
 // ---- objects ----
@@ -692,9 +752,9 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metric
     gdi::FontObject* font = gdi::FontOfDC(context);
     if (!context || !font || !metrics)
         return GDI_ERROR;
-    if (!LoadGlyph(font, character, FT_LOAD_NO_HINTING))
+    FT_GlyphSlot slot = LoadGlyph(font, character, FT_LOAD_NO_HINTING);
+    if (slot == nullptr)
         return GDI_ERROR;
-    FT_GlyphSlot slot = font->face->glyph;
     FT_BBox box{};
     FT_Outline_Get_CBox(&slot->outline, &box);
     *metrics = GLYPHMETRICS{};

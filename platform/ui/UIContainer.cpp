@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRasterCanvas.h"
 #include "platform/ui/UIScrollBar.h"
 
 CContainerUI::CContainerUI() {}
@@ -347,6 +348,12 @@ void CContainerUI::DoEvent(TEventUI& event) {
 
 void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     CControlUI::DoPaint(hDC, rcPaint);
+    // Children draw inside the container only: a tile half scrolled out must not paint over
+    // its neighbours, which a repaint of the list alone would leave standing.
+    CPaintLog* log = CPaintLog::FromDC(hDC);
+    CRasterCanvas* canvas = log ? log->canvas : nullptr;
+    if (canvas != nullptr)
+        canvas->PushRoundClip(m_rcItem, SIZE{0, 0});
     for (CControlUI* control : m_items) {
         if (!control->IsVisible())
             continue;
@@ -357,6 +364,8 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
             continue;
         control->DoPaint(hDC, rcPaint);
     }
+    if (canvas != nullptr)
+        canvas->PopClip();
 }
 
 void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

@@ -29,17 +29,17 @@ void SetColor(cairo_t* cr, DWORD argb, bool withAlpha) {
     cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0, a);
 }
 
-// One cairo face per face of the font file and synthesis; they live as long as the process,
-// since cairo keeps scaled fonts of a face in caches of its own.
-cairo_font_face_t* FontFace(int faceIndex, bool bold, bool italic) {
+// One cairo face per font source, face of the font file and synthesis; they live as long as
+// the process, since cairo keeps scaled fonts of a face in caches of its own.
+cairo_font_face_t* FontFace(ardenix::FontSource source, int faceIndex, bool bold, bool italic) {
     static std::mutex mutex;
-    static std::map<std::tuple<int, bool, bool>, cairo_font_face_t*> faces;  // guarded by mutex
+    static std::map<std::tuple<ardenix::FontSource, int, bool, bool>, cairo_font_face_t*> faces;  // guarded by mutex
     std::lock_guard lock(mutex);
-    auto key = std::make_tuple(faceIndex, bold, italic);
+    auto key = std::make_tuple(source, faceIndex, bold, italic);
     auto found = faces.find(key);
     if (found != faces.end())
         return found->second;
-    FT_Face face = ardenix::OpenFontFace(faceIndex);
+    FT_Face face = ardenix::OpenFontFace(faceIndex, source);
     if (face == nullptr)
         return nullptr;
     cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_DEFAULT);
@@ -51,13 +51,53 @@ cairo_font_face_t* FontFace(int faceIndex, bool bold, bool italic) {
     return cairoFace;
 }
 
-double Advance(cairo_t* cr, const std::wstring& text) {
-    if (text.empty())
-        return 0;
-    cairo_text_extents_t extents;
-    std::string utf8 = ardenix::ToUtf8(text);
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    return extents.x_advance;
+// The faces a font of the skin draws with: the main one, and the fallback for the characters
+// the main one lacks (as GDI text links fonts).
+struct TextFaces {
+    int faceIndex = 0;
+    cairo_font_face_t* main = nullptr;
+    cairo_font_face_t* fallback = nullptr;  // may be null: then the main face draws all
+    double size = 1;
+
+    // Sets the main face on cr; false when there is none.
+    bool Select(cairo_t* cr, const TFontInfo& info) {
+        faceIndex = ardenix::FontFaceIndex(info.sFontName);
+        main = FontFace(ardenix::FontSource::Main, faceIndex, info.bBold, info.bItalic);
+        fallback = FontFace(ardenix::FontSource::Fallback, faceIndex, info.bBold, info.bItalic);
+        size = std::max(1, info.iHeight);
+        if (main == nullptr)
+            return false;
+        Use(cr, ardenix::FontSource::Main);
+        return true;
+    }
+    void Use(cairo_t* cr, ardenix::FontSource source) const {
+        cairo_set_font_face(cr, source == ardenix::FontSource::Fallback && fallback ? fallback : main);
+        cairo_set_font_size(cr, size);
+    }
+    // Calls draw(utf8 of the run) with each run's face set on cr, in order.
+    template <typename Draw>
+    void ForEachRun(cairo_t* cr, const std::wstring& text, Draw draw) const {
+        for (const ardenix::FontRun& run : ardenix::SplitFontRuns(faceIndex, text)) {
+            Use(cr, run.source);
+            draw(ardenix::ToUtf8(text.substr(run.begin, run.end - run.begin)));
+        }
+        Use(cr, ardenix::FontSource::Main);
+    }
+};
+
+double Advance(cairo_t* cr, const TextFaces& faces, const std::wstring& text) {
+    double advance = 0;
+    faces.ForEachRun(cr, text, [&](const std::string& utf8) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, utf8.c_str(), &extents);
+        advance += extents.x_advance;
+    });
+    return advance;
+}
+
+// Shows the text with its baseline starting at the current point.
+void ShowText(cairo_t* cr, const TextFaces& faces, const std::wstring& text) {
+    faces.ForEachRun(cr, text, [&](const std::string& utf8) { cairo_show_text(cr, utf8.c_str()); });
 }
 
 // Characters after which a line may break: spaces, and any wide (CJK) character.
@@ -66,7 +106,8 @@ bool BreaksAfter(wchar_t c) {
 }
 
 // Greedy word wrap of one paragraph into lines no wider than width.
-void Wrap(cairo_t* cr, const std::wstring& paragraph, double width, std::vector<std::wstring>& lines) {
+void Wrap(cairo_t* cr, const TextFaces& faces, const std::wstring& paragraph, double width,
+          std::vector<std::wstring>& lines) {
     std::wstring line;
     size_t start = 0;
     while (start < paragraph.size()) {
@@ -81,7 +122,7 @@ void Wrap(cairo_t* cr, const std::wstring& paragraph, double width, std::vector<
         std::wstring trimmed = candidate;
         while (!trimmed.empty() && trimmed.back() == L' ')
             trimmed.pop_back();
-        if (line.empty() || Advance(cr, trimmed) <= width) {
+        if (line.empty() || Advance(cr, faces, trimmed) <= width) {
             line = candidate;
             continue;
         }
@@ -93,12 +134,41 @@ void Wrap(cairo_t* cr, const std::wstring& paragraph, double width, std::vector<
     lines.push_back(line);
 }
 
+// The lines a text is drawn in: one for DT_SINGLELINE, else one per paragraph, wrapped to the
+// width with DT_WORDBREAK.
+std::vector<std::wstring> BreakLines(cairo_t* cr, const TextFaces& faces, const std::wstring& all, UINT style,
+                                     double width) {
+    std::vector<std::wstring> lines;
+    if (style & DT_SINGLELINE) {
+        std::wstring one = all;
+        std::replace(one.begin(), one.end(), L'\n', L' ');
+        one.erase(std::remove(one.begin(), one.end(), L'\r'), one.end());
+        lines.push_back(one);
+        return lines;
+    }
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = all.size();
+        std::wstring paragraph = all.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == L'\r')
+            paragraph.pop_back();
+        if (style & DT_WORDBREAK)
+            Wrap(cr, faces, paragraph, width, lines);
+        else
+            lines.push_back(paragraph);
+        start = end + 1;
+    }
+    return lines;
+}
+
 // The longest start of the line that fits width with "..." after it.
-std::wstring WithEllipsis(cairo_t* cr, const std::wstring& line, double width) {
-    if (Advance(cr, line) <= width)
+std::wstring WithEllipsis(cairo_t* cr, const TextFaces& faces, const std::wstring& line, double width) {
+    if (Advance(cr, faces, line) <= width)
         return line;
     std::wstring text = line;
-    while (!text.empty() && Advance(cr, text + L"...") > width)
+    while (!text.empty() && Advance(cr, faces, text + L"...") > width)
         text.pop_back();
     return text + L"...";
 }
@@ -276,24 +346,32 @@ void CRasterCanvas::StrokeRect(const RECT& rc, int size, SIZE round, DWORD argb)
 }
 
 int CRasterCanvas::MeasureTextWidth(CPaintManagerUI* manager, const CDuiString& text, int font) {
+    return MeasureText(manager, text, font, DT_SINGLELINE, 0).cx;
+}
+
+SIZE CRasterCanvas::MeasureText(CPaintManagerUI* manager, const CDuiString& text, int font, UINT style, int width) {
+    SIZE size{0, 0};
     if (text.IsEmpty() || manager == nullptr)
-        return 0;
+        return size;
     TFontInfo* info = manager->GetFontInfo(font);
     if (info == nullptr)
-        return 0;
-    cairo_font_face_t* face = FontFace(ardenix::FontFaceIndex(info->sFontName), info->bBold, info->bItalic);
-    if (face == nullptr)
-        return 0;
+        return size;
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(scratch);
-    cairo_set_font_face(cr, face);
-    cairo_set_font_size(cr, std::max(1, info->iHeight));
-    std::wstring line = text.str();
-    std::replace(line.begin(), line.end(), L'\n', L' ');
-    const int width = static_cast<int>(std::ceil(Advance(cr, line)));
+    TextFaces faces;
+    if (faces.Select(cr, *info)) {
+        cairo_font_extents_t metrics;
+        cairo_font_extents(cr, &metrics);
+        const std::vector<std::wstring> lines = BreakLines(cr, faces, text.str(), style, width);
+        double widest = 0;
+        for (const std::wstring& line : lines)
+            widest = std::max(widest, Advance(cr, faces, line));
+        size.cx = static_cast<LONG>(std::ceil(widest));
+        size.cy = static_cast<LONG>(std::ceil(metrics.ascent + metrics.descent) * static_cast<double>(lines.size()));
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    return width;
+    return size;
 }
 
 void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDuiString& text, DWORD argb, int font,
@@ -303,42 +381,20 @@ void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDu
     TFontInfo* info = manager->GetFontInfo(font);
     if (info == nullptr)
         return;
-    cairo_font_face_t* face = FontFace(ardenix::FontFaceIndex(info->sFontName), info->bBold, info->bItalic);
-    if (face == nullptr)
-        return;
     cairo_save(m_cr);
+    TextFaces faces;
+    if (!faces.Select(m_cr, *info)) {
+        cairo_restore(m_cr);
+        return;
+    }
     cairo_rectangle(m_cr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
     cairo_clip(m_cr);
-    cairo_set_font_face(m_cr, face);
-    cairo_set_font_size(m_cr, std::max(1, info->iHeight));
     cairo_font_extents_t metrics;
     cairo_font_extents(m_cr, &metrics);
     const double lineHeight = std::ceil(metrics.ascent + metrics.descent);
     const double width = rc.right - rc.left;
 
-    std::vector<std::wstring> lines;
-    const std::wstring& all = text.str();
-    if (style & DT_SINGLELINE) {
-        std::wstring one = all;
-        std::replace(one.begin(), one.end(), L'\n', L' ');
-        one.erase(std::remove(one.begin(), one.end(), L'\r'), one.end());
-        lines.push_back(one);
-    } else {
-        size_t start = 0;
-        while (start <= all.size()) {
-            size_t end = all.find(L'\n', start);
-            if (end == std::wstring::npos)
-                end = all.size();
-            std::wstring paragraph = all.substr(start, end - start);
-            if (!paragraph.empty() && paragraph.back() == L'\r')
-                paragraph.pop_back();
-            if (style & DT_WORDBREAK)
-                Wrap(m_cr, paragraph, width, lines);
-            else
-                lines.push_back(paragraph);
-            start = end + 1;
-        }
-    }
+    std::vector<std::wstring> lines = BreakLines(m_cr, faces, text.str(), style, width);
     // Lines below the rectangle are not drawn; the last one shown takes the ellipsis.
     const int fitting = std::max(1, static_cast<int>((rc.bottom - rc.top) / lineHeight));
     if ((style & DT_END_ELLIPSIS) && static_cast<int>(lines.size()) > fitting && !(style & DT_SINGLELINE)) {
@@ -354,8 +410,8 @@ void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDu
 
     SetColor(m_cr, argb, false);
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::wstring line = (style & DT_END_ELLIPSIS) ? WithEllipsis(m_cr, lines[i], width) : lines[i];
-        double advance = Advance(m_cr, line);
+        std::wstring line = (style & DT_END_ELLIPSIS) ? WithEllipsis(m_cr, faces, lines[i], width) : lines[i];
+        double advance = Advance(m_cr, faces, line);
         double left = rc.left;
         if (style & DT_CENTER)
             left = rc.left + (width - advance) / 2;
@@ -363,8 +419,7 @@ void CRasterCanvas::DrawText(CPaintManagerUI* manager, const RECT& rc, const CDu
             left = rc.right - advance;
         const double baseline = std::round(top + lineHeight * static_cast<double>(i) + metrics.ascent);
         cairo_move_to(m_cr, std::round(left), baseline);
-        std::string utf8 = ardenix::ToUtf8(line);
-        cairo_show_text(m_cr, utf8.c_str());
+        ShowText(m_cr, faces, line);
         if (info->bUnderline) {
             cairo_new_path(m_cr);
             cairo_set_line_width(m_cr, 1);

@@ -48,6 +48,9 @@ public:
     // How wide one line of the text is in that font of the manager, in whole pixels; 0 when
     // the font or its face is missing.
     static int MeasureTextWidth(CPaintManagerUI* manager, const CDuiString& text, int font);
+    // The size of the text as DrawText lays it out with the style (DT_SINGLELINE, DT_WORDBREAK)
+    // in a rectangle of that width: its widest line and the height of all its lines.
+    static SIZE MeasureText(CPaintManagerUI* manager, const CDuiString& text, int font, UINT style, int width);
 
     // The colour a pass clears to, under every control.
     static constexpr DWORD kWindowColor = 0xFFFFFFFF;

@@ -19,6 +19,7 @@
 #include "tests/platform/ui/TestWindow.h"
 #include "tests/service/ServiceFixture.h"
 #include "tests/support/ProgramSkin.h"
+#include "tests/support/PaintedLayoutFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,8 @@ TEST_F(CMainWndTest, TakesItsLayoutsSizeAndShowsTheSignedInUsersHeader) {
     EXPECT_EQ(driver.Text(L"DataCenterInternet").str(), T(L"MainWndInternet") + T(L"MainWndInternet1"));
     EXPECT_EQ(driver.Text(L"DataCenterVersionEN").str(), L"");
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/main-window.png"));
+    const std::string faults = PaintedLayoutReport(*driver.Manager());
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 TEST_F(CMainWndTest, MasksThePhoneNumberFromItsFourthToItsSeventhCharacter) {

@@ -18,6 +18,7 @@
 #include "service/tasks/TaskMessage.h"
 #include "tests/service/ServiceFixture.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/PaintedLayoutFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,8 @@ TEST_F(LoginWndTest, ARememberedLoginFillsBothFieldsAndOkSignsInWithIt) {
         EXPECT_EQ(d.PaintedText(password).str(), L"***********");   // masked
         EXPECT_NE(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), 0);  // the logo's window icon
         EXPECT_TRUE(d.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/LoginWnd-remembered.png"));
+        const std::string faults = PaintedLayoutReport(*d.Manager());
+        EXPECT_TRUE(faults.empty()) << faults;
         d.Click(L"Mode1LoginOkBtn");
         EXPECT_TRUE(SignedIn(d, hwnd));
     });

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -222,6 +226,89 @@ TEST(WinGdiTest, GlyphOutlinesComeAsPolygonRecords) {
     EXPECT_GT(spaceMetrics.gmCellIncX, 0);
     DeleteObject(font);
     DeleteDC(dc);
+}
+
+// A glyph as FreeType draws it straight from a font file: advance and ink size in pixels.
+struct ReferenceGlyph {
+    bool present = false;
+    int advance = 0, width = 0, height = 0;
+};
+ReferenceGlyph ReadReferenceGlyph(const char* file, int em, FT_ULong character) {
+    ReferenceGlyph glyph;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return glyph;
+    if (FT_New_Face(library, file, 0, &face) == 0) {
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em));
+        const FT_UInt index = FT_Get_Char_Index(face, character);
+        if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) == 0) {
+            glyph.present = true;
+            glyph.advance = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+            glyph.width = static_cast<int>(face->glyph->bitmap.width);
+            glyph.height = static_cast<int>(face->glyph->bitmap.rows);
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return glyph;
+}
+
+constexpr const char* kMainFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+TEST(WinGdiTest, ACharacterTheMainFontLacksIsDrawnFromTheFallbackFont) {
+    constexpr int kEm = 40;
+    // The restore button's symbol: WenQuanYi has no glyph for it, DejaVu has.
+    ASSERT_FALSE(ReadReferenceGlyph(kMainFont, kEm, 0x2750).present);
+    const ReferenceGlyph reference = ReadReferenceGlyph(kFallbackFont, kEm, 0x2750);
+    ASSERT_TRUE(reference.present);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = MakeFont(-kEm);
+    SelectObject(dc, font);
+    SIZE symbol{}, letter{}, both{};
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"❐", 1, &symbol));
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"中", 1, &letter));
+    ASSERT_TRUE(GetTextExtentPoint32W(dc, L"中❐中", 3, &both));
+    EXPECT_EQ(symbol.cx, reference.advance);
+    EXPECT_EQ(both.cx, 2 * letter.cx + symbol.cx);
+
+    // Drawn: the ink has the fallback glyph's size (a square with its shadow), not the main
+    // font's narrow missing-glyph box.
+    constexpr int kSide = 64;
+    HBITMAP bitmap = CreateBitmap(kSide, kSide, 1, 32, nullptr);
+    SelectObject(dc, bitmap);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkColor(dc, RGB(0, 0, 0));
+    ASSERT_TRUE(TextOutW(dc, 4, 4, L"❐", 1));
+    BITMAPINFO info{};
+    info.bmiHeader.biWidth = kSide;
+    info.bmiHeader.biHeight = -kSide;  // top-down
+    info.bmiHeader.biBitCount = 32;
+    std::vector<unsigned char> bits(static_cast<std::size_t>(kSide) * kSide * 4, 0);
+    ASSERT_EQ(GetDIBits(dc, bitmap, 0, kSide, bits.data(), &info, DIB_RGB_COLORS), kSide);
+    int left = kSide, right = -1, top = kSide, bottom = -1;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (bits[(static_cast<std::size_t>(y) * kSide + x) * 4 + 1] >= 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    EXPECT_NEAR(right - left + 1, reference.width, 2);
+    EXPECT_NEAR(bottom - top + 1, reference.height, 2);
+
+    // Outlines (text as curves) take the same glyph.
+    GLYPHMETRICS metrics;
+    MAT2 identity{};
+    identity.eM11.value = 1;
+    identity.eM22.value = 1;
+    EXPECT_GT(GetGlyphOutlineW(dc, 0x2750, GGO_BEZIER, &metrics, 0, nullptr, &identity), 0u);
+    EXPECT_EQ(metrics.gmCellIncX, reference.advance);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    DeleteObject(font);
 }
 
 }  // namespace

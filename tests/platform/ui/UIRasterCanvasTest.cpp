@@ -331,3 +331,70 @@ TEST(UIRasterCanvasTest, AnOwnedPopupWithATransparentBackgroundIsBlendedOverItsO
     EXPECT_TRUE(PixelIs(image, 160, 40, 0xFFFFFFFF, 1));
     DestroyWindow(ownerWindow);
 }
+
+TEST(UIRasterCanvasTest, ACharacterTheSkinFontLacksIsDrawnFromTheFallbackFont) {
+    // The main window's system buttons, large enough to measure.
+    CUITestDriver driver;
+    TestWindow window(LR"(<Window size="220,60">
+      <Font id="0" name="微软雅黑" size="28" default="true"/>
+      <HorizontalLayout bkcolor="#FF2B2B2B" inset="10,10,10,10" childpadding="10">
+        <Button name="min" width="40" text="-" textcolor="#FFFFFFFF"/>
+        <Button name="max" width="40" text="□" textcolor="#FFFFFFFF"/>
+        <Button name="restore" width="40" text="❐" textcolor="#FFFFFFFF"/>
+        <Button name="close" width="40" text="×" textcolor="#FFFFFFFF"/>
+      </HorizontalLayout>
+    </Window>)");
+    HWND hwnd = driver.Open(&window, nullptr, 0x10CF0000, 0, 220, 60);
+    ASSERT_NE(hwnd, nullptr);
+    TWindowImage image = driver.Capture();
+    EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/raster-fallback-glyph.png"));
+
+    // The restore symbol is a square with a shadow, about as wide as high (DejaVu draws it
+    // 29 by 29 pixels at this size); WenQuanYi's missing-glyph box is 13 by 21.
+    RECT restore = driver.Rect(L"restore");
+    RECT ink{restore.right, restore.bottom, restore.left - 1, restore.top - 1};
+    int lit = 0;
+    for (int y = restore.top; y < restore.bottom; ++y)
+        for (int x = restore.left; x < restore.right; ++x)
+            if (Near(image.Pixel(x, y), 0xFFFFFFFF, 100)) {
+                ++lit;
+                ink.left = std::min<LONG>(ink.left, x), ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.top = std::min<LONG>(ink.top, y), ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    ASSERT_GT(lit, 40);
+    const int inkWidth = ink.right - ink.left, inkHeight = ink.bottom - ink.top;
+    EXPECT_GE(inkWidth, 18) << inkWidth << " by " << inkHeight;
+    EXPECT_NEAR(inkWidth, inkHeight, 3) << inkWidth << " by " << inkHeight;
+
+    // Measuring takes each character's own font: the symbol between letters adds its own width.
+    CPaintManagerUI* manager = driver.Manager();
+    const int letters = CRasterCanvas::MeasureTextWidth(manager, L"ab", 0);
+    const int symbol = CRasterCanvas::MeasureTextWidth(manager, L"❐", 0);
+    EXPECT_GT(symbol, 18);
+    EXPECT_NEAR(CRasterCanvas::MeasureTextWidth(manager, L"a❐b", 0), letters + symbol, 1);
+}
+
+TEST(UIRasterCanvasTest, MeasuredTextsBreakIntoTheLinesTheyAreDrawnIn) {
+    CPaintManagerUI manager;
+    manager.SetDefaultFont(L"微软雅黑", 12, false, false, false);
+    const int line = CRasterCanvas::MeasureText(&manager, L"移", -1, DT_SINGLELINE, 0).cy;
+    const int glyph = CRasterCanvas::MeasureTextWidth(&manager, L"移", -1);
+    ASSERT_GT(line, 12);
+    ASSERT_EQ(glyph, 12);  // a CJK character is one em wide
+    struct Case {
+        UINT style;
+        int width;
+        int lines;
+        int widest;  // in characters
+    } cases[] = {
+        {DT_SINGLELINE, 20, 1, 4},  // one line, however narrow
+        {DT_WORDBREAK, 48, 1, 4},   // fits
+        {DT_WORDBREAK, 28, 2, 2},   // the command bar's two lines of two
+        {DT_WORDBREAK, 20, 4, 1},
+    };
+    for (const Case& c : cases) {
+        const SIZE size = CRasterCanvas::MeasureText(&manager, L"移动步长", -1, c.style, c.width);
+        EXPECT_EQ(size.cy, c.lines * line) << c.width;
+        EXPECT_EQ(size.cx, c.widest * glyph) << c.width;
+    }
+}

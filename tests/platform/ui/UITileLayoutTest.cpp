@@ -50,3 +50,46 @@ TEST(UITileLayoutTest, HiddenTilesTakeNoCellAndTheContentScrolls) {
     tiles->SetScrollPos(SIZE{0, 50});
     EXPECT_EQ(driver.Rect(L"t2").top, 10);
 }
+
+// The car-film page's shape: tiles of labels in a scrolled list over a row without a
+// background of its own.
+TEST(UITileLayoutTest, AWheelScrollLeavesNoTextOutsideTheList) {
+    CUITestDriver driver;
+    std::wstring tiles;
+    for (int i = 0; i < 6; ++i) {
+        tiles += L"<VerticalLayout bkcolor=\"#FF3C3C3C\">";
+        for (int line = 0; line < 4; ++line)
+            tiles += L"<Label height=\"20\" textcolor=\"#FFFFFFFF\" text=\"tile " + std::to_wstring(i) + L" line " +
+                     std::to_wstring(line) + L"\"/>";
+        tiles += L"</VerticalLayout>";
+    }
+    auto window = std::make_unique<TestWindow>(
+        L"<Window><VerticalLayout bkcolor=\"#FF2E2E2E\"><TileLayout name=\"tiles\" height=\"110\" "
+        L"itemsize=\"280,80\" childpadding=\"10\" vscrollbar=\"true\">" +
+        tiles + L"</TileLayout><HorizontalLayout name=\"below\"/></VerticalLayout></Window>");
+    HWND hwnd = driver.Open(window.get(), nullptr, 0x10CF0000, 0, 300, 220);
+    ASSERT_NE(hwnd, nullptr);
+    driver.PumpUntilIdle();
+    const RECT below = driver.Rect(L"below");
+    auto textBelow = [&](const TWindowImage& image) {
+        int lit = 0;
+        for (int y = below.top; y < below.bottom; ++y)
+            for (int x = below.left; x < below.right; ++x)
+                lit += (image.Pixel(x, y) & 0xFF) > 0x80;
+        return lit;
+    };
+    // The second row's lower lines lie below the list: clipped away, not drawn over the row.
+    EXPECT_EQ(textBelow(driver.Capture()), 0);
+
+    driver.Wheel(L"tiles", -3);
+    driver.PumpUntilIdle();
+    EXPECT_GT(driver.FindAs<CTileLayoutUI>(L"tiles")->GetScrollPos().cy, 0);
+    const TWindowImage scrolled = driver.Capture();
+    EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/tile-list-scrolled.png"));
+    EXPECT_EQ(textBelow(scrolled), 0);
+    // What the scroll repainted is what a full repaint shows.
+    driver.Manager()->Invalidate();
+    const TWindowImage repainted = driver.Capture();
+    ASSERT_EQ(scrolled.argb.size(), repainted.argb.size());
+    EXPECT_TRUE(scrolled.argb == repainted.argb);
+}

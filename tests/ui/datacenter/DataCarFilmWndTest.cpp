@@ -13,6 +13,7 @@
 #include "platform/ui/UIVerticalLayout.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
 #include "tests/ui/datacenter/ThumbnailPng.h"
+#include "tests/support/PaintedLayoutFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,8 @@ TEST_F(CarFilmPageTest, TilesOfRecordsTheirFilesAndTheUsersList) {
     EXPECT_TRUE(TileControl(L"tilelistuser", 0, L"label_goodSelect")->IsVisible());
     EXPECT_FALSE(TileControl(L"tilelistuser", 0, L"label_goodNormal")->IsVisible());
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/car-film-page-tiles.png"));
+    const std::string faults = PaintedLayoutReport(*driver.Manager());
+    EXPECT_TRUE(faults.empty()) << faults;
 
     // Imperial areas: the design view in inches.
     const HWND surface = CreateSurfaceWindow(200, 100);

@@ -3,6 +3,7 @@
 #include "../../view/ViewDrawingHelpers.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
+#include "tests/support/PaintedLayoutFaults.h"
 
 #include <tuple>
 #include <vector>
@@ -201,6 +202,8 @@ TEST_F(MainWindowFixture, PictureOfTheDesignPageWithADrawing) {
     EXPECT_NE(image.Pixel(r.left + 20, r.top + 20), 0xFF3C3F44u);
     EXPECT_EQ(image.Pixel(AreaLeft() - 25, AreaTop() + 470), 0xFFFFFFFFu);
     EXPECT_TRUE(driver.Screenshot(window->GetHWND(), CUITestDriver::ScreenshotFolder() + "/design_page.png"));
+    const std::string faults = PaintedLayoutReport(*driver.Manager());
+    EXPECT_TRUE(faults.empty()) << faults;
     GetDesignView().ClearScreen();
 }
 
