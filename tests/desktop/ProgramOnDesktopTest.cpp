@@ -31,6 +31,8 @@ const std::string kBrandPickerTitle = "searchwnd";
 
 // The design canvas's colours: the rectangle's red outline, the film's light grey.
 constexpr std::uint32_t kOutlineRed = 0xE02020;
+// The nesting dialog's pieces in its preview, and its start button while it is the stop button.
+constexpr std::uint32_t kPieceBlue = 0x729CD2, kStopRed = 0xE64C51;
 
 int Width(const RECT& r) {
     return r.right - r.left;
@@ -103,7 +105,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAndAnswerABoxWithMouseAndKeys) {
+TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouseAndKeys) {
     // Sign in: the login window is centred on this screen, not on a 1920 x 1080 one.
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
@@ -266,6 +268,41 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAndAnswerABoxWithMouseAndK
     desktop.Key("Return");
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime))
         << "Return does not answer the box";
+
+    // The nesting road on what was drawn (the sample library holds no drawing to open yet):
+    // two small rectangles, all selected, laid out on the film by nxe in the nesting dialog,
+    // the run stopped at its first layout and applied to the canvas.
+    ClickIn(main, 205, 334);
+    ClickIn(main, 500, 300);
+    ClickIn(main, 560, 340);
+    ClickIn(main, 620, 300);
+    ClickIn(main, 660, 330);
+    desktop.Key("Escape");
+    desktop.Key("ctrl+a");
+    ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
+    ShownWindow nest;
+    ASSERT_TRUE(desktop.WaitForWindow("CarDataNestWnd", nest, kStepTime)) << "no nesting dialog";
+    ClickIn(nest, 726, 292);  // the run's time: the shortest allowed
+    desktop.Key("End BackSpace BackSpace BackSpace BackSpace");
+    desktop.Type("30");
+    ClickIn(nest, 599, 407);  // start
+    const RECT preview{35, 90, 845, 250};
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(nest.rect), preview, kPieceBlue, 30) > 300; }, milliseconds(25000)))
+        << "no layout in the nesting preview";
+    desktop.Shot(nest.rect, "desktop-nest.png");
+    ClickIn(nest, 599, 407);  // stop
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(nest.rect), RECT{556, 393, 644, 423}, kStopRed, 30) < 100; },
+        kStepTime))
+        << "the run does not stop";
+    ClickIn(nest, 700, 407);  // apply
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("CarDataNestWnd") == 0; }, kStepTime));
+    // The pieces now lie at the start of the film, where nothing was before.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), empty, RECT{270, 390, 340, 490}) > 500; }, kStepTime))
+        << "the layout is not applied to the canvas";
+    desktop.Shot(main.rect, "desktop-nest-applied.png");
 
     // The program ends by its close button with 0.
     ClickIn(main, 1121, 45);

@@ -12,6 +12,7 @@
 #include "platform/ui/Monitor.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIComboDrop.h"
+#include "platform/ui/UIListLabelElement.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WindowTable.h"
