@@ -10,6 +10,7 @@
 
 #include "platform/desktop/DesktopKeys.h"
 #include "platform/ui/Monitor.h"
+#include "platform/ui/WinCursor.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/ScreenDpi.h"
@@ -158,6 +159,7 @@ void CDesktopHost::Run(std::promise<bool>& started) {
             } while (SDL_PollEvent(&event));
         }
         RunJobs();
+        ShowProgramCursor();
         if (SDL_GetTicks() - lastRefresh >= kCanvasRefreshMs) {
             RefreshCanvases();
             lastRefresh = SDL_GetTicks();
@@ -167,6 +169,9 @@ void CDesktopHost::Run(std::promise<bool>& started) {
     for (auto& [hwnd, shown] : m_windows)
         SDL_DestroyWindow(shown.window);
     m_windows.clear();
+    for (auto& [id, cursor] : m_cursors)
+        SDL_FreeCursor(cursor);
+    m_cursors.clear();
     SDL_Quit();
 }
 
@@ -236,6 +241,39 @@ void CDesktopHost::Show(HWND window, const RECT& rect, const std::wstring& title
                 FocusOwnerOf(window);
         }
     });
+}
+
+void CDesktopHost::ShowProgramCursor() {
+    HCURSOR wanted = GetCursor();
+    if (wanted == m_cursorShown)
+        return;
+    m_cursorShown = wanted;
+    if (wanted == nullptr) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    // The system cursors by their kind; the program's own cursors (the snap marks) as the
+    // cross, which SDL has ready on every desktop.
+    ardenix::CursorInfo info;
+    SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
+    if (ardenix::GetCursorDetails(wanted, info)) {
+        if (!info.system)
+            kind = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        else if (info.id == 32513)
+            kind = SDL_SYSTEM_CURSOR_IBEAM;
+        else if (info.id == 32514)
+            kind = SDL_SYSTEM_CURSOR_WAIT;
+        else if (info.id == 32515)
+            kind = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        else if (info.id == 32649)
+            kind = SDL_SYSTEM_CURSOR_HAND;
+    }
+    SDL_Cursor*& cursor = m_cursors[kind];
+    if (cursor == nullptr)
+        cursor = SDL_CreateSystemCursor(kind);
+    if (cursor != nullptr)
+        SDL_SetCursor(cursor);
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 void CDesktopHost::KeepFocusFrom(HWND window, SDL_Window* had) {

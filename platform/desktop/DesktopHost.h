@@ -54,6 +54,8 @@ private:
     void PostMouse(Uint32 windowId, UINT message, int x, int y, int wheelDelta);
     void FocusOwnerOf(HWND window);
     void KeepFocusFrom(HWND window, SDL_Window* had);
+    // The cursor the program set last (SetCursor) over the program's windows.
+    void ShowProgramCursor();
     // The screen's size and work area from the first display.
     void TakeScreenMetrics();
 
@@ -64,4 +66,6 @@ private:
     std::vector<std::function<void()>> m_jobs;  // guarded by m_mutex
     std::map<HWND, Shown> m_windows;            // desktop thread only
     Uint32 m_popupShownAt = 0;                  // desktop thread only: SDL ticks
+    HCURSOR m_cursorShown = nullptr;            // desktop thread only
+    std::map<int, SDL_Cursor*> m_cursors;       // desktop thread only: by SDL_SystemCursor
 };

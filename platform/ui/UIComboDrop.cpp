@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kRowHeight = 24;  // at 96 DPI, for rows without a height of their own
 constexpr DWORD kBorderColour = 0xFF808080;
+constexpr int kTextIndent = 6;  // at 96 DPI
 
 // A row of the list: drawn and chosen as the combo's own row, while the wheel scrolls the
 // list instead of changing the choice.
@@ -22,6 +23,15 @@ public:
             return;
         }
         CListLabelElementUI::DoEvent(event);
+    }
+    void PaintText(HDC hDC) override {
+        // Off the list's border when the combo gives its rows no padding of their own.
+        TListInfoUI* info = m_pOwner ? m_pOwner->GetListInfo() : nullptr;
+        const RECT kept = m_rcItem;
+        if (info == nullptr || info->rcTextPadding.left == 0)
+            m_rcItem.left += Scale(kTextIndent);
+        CListLabelElementUI::PaintText(hDC);
+        m_rcItem = kept;
     }
 };
 

@@ -298,9 +298,10 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouse
         << "the run does not stop";
     ClickIn(nest, 700, 407);  // apply
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("CarDataNestWnd") == 0; }, kStepTime));
-    // The pieces now lie at the start of the film, where nothing was before.
+    // The canvas shows the pieces as laid out (in the layout's colour), in the view of the film.
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), empty, RECT{270, 390, 340, 490}) > 500; }, kStepTime))
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{240, 250, 1270, 690}, kPieceBlue, 30) > 5000; },
+        kStepTime))
         << "the layout is not applied to the canvas";
     desktop.Shot(main.rect, "desktop-nest-applied.png");
 
