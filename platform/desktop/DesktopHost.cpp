@@ -4,15 +4,23 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/desktop/DesktopKeys.h"
+#include "platform/ui/Monitor.h"
+#include "platform/ui/WinCursor.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win32/CodePage.h"
+#include "platform/win32/ScreenDpi.h"
 
 namespace {
 
 constexpr Uint32 kCanvasRefreshMs = 33;
+// How long after a popup shows a loss of the keyboard focus is taken as the popup's (SDL
+// focuses what it maps where no window manager does, and SDL reports focus changes late).
+constexpr Uint32 kPopupFocusMs = 600;
 
 LPARAM Point(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
@@ -36,6 +44,55 @@ WPARAM MouseKeys() {
 
 void PostKey(HWND hwnd, UINT message, WPARAM key) {
     PostMessageW(hwnd, WM_HOST_KEY, key, static_cast<LPARAM>(message));
+}
+
+// A window a click does not activate: a popup that keeps the keyboard with its owner (a drop
+// list, the tool windows that pick a value).
+bool TakesNoActivation(HWND hwnd) {
+    auto record = CWindowTable::Get(hwnd);
+    return record && record->parent != nullptr && (record->style & WS_POPUP) && !(record->style & WS_CAPTION) &&
+           (record->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+}
+
+// For a disabled window (the owner of a modal loop), the enabled window it owns that has the
+// modal loop; the window itself otherwise.
+HWND ActivatableWindow(HWND hwnd) {
+    for (int depth = 0; depth < 16; ++depth) {
+        auto record = CWindowTable::Get(hwnd);
+        if (!record || !(record->style & WS_DISABLED))
+            return hwnd;
+        HWND owned = nullptr;
+        for (HWND w : CWindowTable::WindowsOf(record->thread))
+            if (auto r = CWindowTable::Get(w);
+                r && r->parent == hwnd && !(r->style & WS_CHILD) && (r->style & WS_VISIBLE))
+                owned = w;
+        if (owned == nullptr)
+            return hwnd;
+        hwnd = owned;
+    }
+    return hwnd;
+}
+
+// The DPI the desktop asks programs to draw at (the X resource Xft.dpi, as toolkits read it),
+// else Windows's default; ARDENIX_SCREEN_DPI still decides when it is set.
+std::optional<UINT> DesktopDpi() {
+    if (std::getenv("ARDENIX_SCREEN_DPI") != nullptr)
+        return std::nullopt;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return std::nullopt;
+    std::optional<UINT> dpi;
+    if (const char* resources = XResourceManagerString(display)) {
+        const std::string text = resources;
+        const std::size_t at = text.find("Xft.dpi:");
+        if (at != std::string::npos) {
+            const double value = std::strtod(text.c_str() + at + 8, nullptr);
+            if (value >= 48 && value <= 960)
+                dpi = static_cast<UINT>(value + 0.5);
+        }
+    }
+    XCloseDisplay(display);
+    return dpi.value_or(96);
 }
 
 }  // namespace
@@ -89,6 +146,9 @@ void CDesktopHost::Run(std::promise<bool>& started) {
     }
     m_wakeEvent = SDL_RegisterEvents(1);
     SDL_StartTextInput();
+    if (std::optional<UINT> dpi = DesktopDpi())
+        ardenix::SetScreenDpi(*dpi, *dpi);
+    TakeScreenMetrics();
     started.set_value(true);
     Uint32 lastRefresh = SDL_GetTicks();
     while (!m_stop) {
@@ -99,6 +159,7 @@ void CDesktopHost::Run(std::promise<bool>& started) {
             } while (SDL_PollEvent(&event));
         }
         RunJobs();
+        ShowProgramCursor();
         if (SDL_GetTicks() - lastRefresh >= kCanvasRefreshMs) {
             RefreshCanvases();
             lastRefresh = SDL_GetTicks();
@@ -108,6 +169,9 @@ void CDesktopHost::Run(std::promise<bool>& started) {
     for (auto& [hwnd, shown] : m_windows)
         SDL_DestroyWindow(shown.window);
     m_windows.clear();
+    for (auto& [id, cursor] : m_cursors)
+        SDL_FreeCursor(cursor);
+    m_cursors.clear();
     SDL_Quit();
 }
 
@@ -153,21 +217,108 @@ void CDesktopHost::Show(HWND window, const RECT& rect, const std::wstring& title
                 flags |= SDL_WINDOW_RESIZABLE;
             if ((style & WS_POPUP) && !(style & WS_CAPTION))
                 flags |= SDL_WINDOW_BORDERLESS;
+            if (TakesNoActivation(window))
+                flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+            SDL_Window* had = SDL_GetKeyboardFocus();
             SDL_Window* made = SDL_CreateWindow(ardenix::ToUtf8(title).c_str(), rect.left, rect.top,
                                                 rect.right - rect.left, rect.bottom - rect.top, flags);
             if (made == nullptr)
                 return;
             found = m_windows.emplace(window, Shown{made, TWindowImage{}}).first;
+            KeepFocusFrom(window, had);
             Blit(found->second);
             return;
         }
         if (show) {
+            SDL_Window* had = SDL_GetKeyboardFocus();
             SDL_ShowWindow(found->second.window);
+            KeepFocusFrom(window, had);
             Blit(found->second);
         } else {
+            const bool focused = SDL_GetKeyboardFocus() == found->second.window;
             SDL_HideWindow(found->second.window);
+            if (focused)
+                FocusOwnerOf(window);
         }
     });
+}
+
+void CDesktopHost::ShowProgramCursor() {
+    HCURSOR wanted = GetCursor();
+    if (wanted == m_cursorShown)
+        return;
+    m_cursorShown = wanted;
+    if (wanted == nullptr) {
+        SDL_ShowCursor(SDL_DISABLE);
+        return;
+    }
+    // The system cursors by their kind; the program's own cursors (the snap marks) as the
+    // cross, which SDL has ready on every desktop.
+    ardenix::CursorInfo info;
+    SDL_SystemCursor kind = SDL_SYSTEM_CURSOR_ARROW;
+    if (ardenix::GetCursorDetails(wanted, info)) {
+        if (!info.system)
+            kind = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        else if (info.id == 32513)
+            kind = SDL_SYSTEM_CURSOR_IBEAM;
+        else if (info.id == 32514)
+            kind = SDL_SYSTEM_CURSOR_WAIT;
+        else if (info.id == 32515)
+            kind = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        else if (info.id == 32649)
+            kind = SDL_SYSTEM_CURSOR_HAND;
+    }
+    SDL_Cursor*& cursor = m_cursors[kind];
+    if (cursor == nullptr)
+        cursor = SDL_CreateSystemCursor(kind);
+    if (cursor != nullptr)
+        SDL_SetCursor(cursor);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void CDesktopHost::KeepFocusFrom(HWND window, SDL_Window* had) {
+    // SDL gives a window it shows the focus where no window manager does; a popup that takes
+    // no activation hands it straight back.
+    if (!TakesNoActivation(window))
+        return;
+    m_popupShownAt = SDL_GetTicks();
+    if (had != nullptr)
+        SDL_SetWindowInputFocus(had);
+}
+
+void CDesktopHost::Activate(HWND window) {
+    if (TakesNoActivation(window))
+        return;
+    Post([this, window] {
+        auto found = m_windows.find(window);
+        if (found == m_windows.end() || !(SDL_GetWindowFlags(found->second.window) & SDL_WINDOW_SHOWN))
+            return;
+        SDL_RaiseWindow(found->second.window);
+        SDL_SetWindowInputFocus(found->second.window);
+    });
+}
+
+void CDesktopHost::FocusOwnerOf(HWND window) {
+    // As on Windows, the keyboard goes back to the owner of a window that goes away.
+    auto record = CWindowTable::Get(window);
+    for (HWND owner = record ? record->parent : nullptr; owner != nullptr; owner = GetParent(owner)) {
+        auto found = m_windows.find(owner);
+        if (found != m_windows.end() && (SDL_GetWindowFlags(found->second.window) & SDL_WINDOW_SHOWN)) {
+            SDL_SetWindowInputFocus(found->second.window);
+            return;
+        }
+    }
+}
+
+void CDesktopHost::TakeScreenMetrics() {
+    SDL_Rect bounds{}, usable{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        return;
+    ardenix::SetScreenSize(bounds.w, bounds.h);
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+        ardenix::SetWorkArea(RECT{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
+    else
+        ardenix::ResetWorkArea();
 }
 
 void CDesktopHost::Place(HWND window, const RECT& rect) {
@@ -206,10 +357,17 @@ void CDesktopHost::Present(HWND window, TWindowImage image) {
 }
 
 void CDesktopHost::Destroyed(HWND window) {
-    Post([this, window] {
+    auto record = CWindowTable::Get(window);
+    const HWND owner = record ? record->parent : nullptr;
+    Post([this, window, owner] {
         auto found = m_windows.find(window);
         if (found == m_windows.end())
             return;
+        if (SDL_GetKeyboardFocus() == found->second.window) {
+            auto kept = m_windows.find(owner);
+            if (kept != m_windows.end() && (SDL_GetWindowFlags(kept->second.window) & SDL_WINDOW_SHOWN))
+                SDL_SetWindowInputFocus(kept->second.window);
+        }
         SDL_DestroyWindow(found->second.window);
         m_windows.erase(found);
     });
@@ -246,17 +404,25 @@ HWND CDesktopHost::WindowOf(Uint32 windowId) const {
     return nullptr;
 }
 
+void CDesktopHost::PostMouse(Uint32 windowId, UINT message, int x, int y, int wheelDelta) {
+    HWND hwnd = WindowOf(windowId);
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (hwnd == nullptr || window == nullptr)
+        return;
+    // In screen coordinates, from where SDL has the window: the event's point is relative to that.
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window, &left, &top);
+    PostMessageW(hwnd, WM_HOST_MOUSE, ardenix::HostMouseParam(message, MouseKeys(), wheelDelta),
+                 Point(left + x, top + y));
+}
+
 void CDesktopHost::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        if (HWND hwnd = WindowOf(event.motion.windowID))
-            PostMessageW(hwnd, WM_MOUSEMOVE, MouseKeys(), Point(event.motion.x, event.motion.y));
+        PostMouse(event.motion.windowID, WM_MOUSEMOVE, event.motion.x, event.motion.y, 0);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        HWND hwnd = WindowOf(event.button.windowID);
-        if (hwnd == nullptr)
-            break;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         UINT message = 0;
         if (event.button.button == SDL_BUTTON_LEFT)
@@ -265,21 +431,28 @@ void CDesktopHost::Handle(const SDL_Event& event) {
             message = down ? (event.button.clicks >= 2 ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN) : WM_RBUTTONUP;
         else if (event.button.button == SDL_BUTTON_MIDDLE)
             message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-        if (message != 0)
-            PostMessageW(hwnd, message, MouseKeys(), Point(event.button.x, event.button.y));
+        if (message == 0)
+            break;
+        // A click activates its window, as on Windows, also where no window manager does.
+        // A click on the owner of a modal window activates the modal one.
+        if (down)
+            if (HWND hwnd = WindowOf(event.button.windowID); hwnd != nullptr && !TakesNoActivation(hwnd)) {
+                auto found = m_windows.find(ActivatableWindow(hwnd));
+                if (found != m_windows.end() && SDL_GetKeyboardFocus() != found->second.window) {
+                    SDL_RaiseWindow(found->second.window);
+                    SDL_SetWindowInputFocus(found->second.window);
+                }
+            }
+        PostMouse(event.button.windowID, message, event.button.x, event.button.y, 0);
         break;
     }
     case SDL_MOUSEWHEEL: {
-        HWND hwnd = WindowOf(event.wheel.windowID);
-        auto record = hwnd ? CWindowTable::Get(hwnd) : std::nullopt;
-        if (!record || event.wheel.y == 0)
+        if (event.wheel.y == 0)
             break;
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        const WPARAM wParam = MAKEWPARAM(static_cast<WORD>(MouseKeys()), static_cast<WORD>(notches * WHEEL_DELTA));
-        // As on Windows, the wheel's point is in screen coordinates.
-        PostMessageW(hwnd, WM_MOUSEWHEEL, wParam, Point(record->rect.left + x, record->rect.top + y));
+        PostMouse(event.wheel.windowID, WM_MOUSEWHEEL, x, y, notches * WHEEL_DELTA);
         break;
     }
     case SDL_KEYDOWN:
@@ -307,6 +480,13 @@ void CDesktopHost::Handle(const SDL_Event& event) {
         if (HWND hwnd = WindowOf(event.window.windowID))
             HandleWindowEvent(hwnd, event.window);
         break;
+    case SDL_DISPLAYEVENT:
+        // A new screen size: maximised windows cover the new work area.
+        TakeScreenMetrics();
+        for (auto& [hwnd, shown] : m_windows)
+            if (IsZoomed(hwnd))
+                PostMessageW(hwnd, WM_HOST_STATE, SW_MAXIMIZE, 0);
+        break;
     default:
         break;
     }
@@ -332,11 +512,32 @@ void CDesktopHost::HandleWindowEvent(HWND hwnd, const SDL_WindowEvent& event) {
         Blit(shown);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // A popup that takes no activation leaves the keyboard with its owner.
+        if (TakesNoActivation(hwnd)) {
+            FocusOwnerOf(hwnd);
+            break;
+        }
+        // The owner of a modal window (a window manager focused it) hands the focus on.
+        if (HWND modal = ActivatableWindow(hwnd); modal != hwnd) {
+            auto found = m_windows.find(modal);
+            if (found != m_windows.end()) {
+                SDL_RaiseWindow(found->second.window);
+                SDL_SetWindowInputFocus(found->second.window);
+            }
+            break;
+        }
         PostMessageW(hwnd, WM_HOST_ACTIVATE, TRUE, 0);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        // Lost to a popup of ours that hands it back, or already back: not a deactivation.
+        SDL_Window* now = SDL_GetKeyboardFocus();
+        if (now == shown.window || SDL_GetTicks() - m_popupShownAt < kPopupFocusMs)
+            break;
+        if (HWND to = now ? WindowOf(SDL_GetWindowID(now)) : nullptr; to != nullptr && TakesNoActivation(to))
+            break;
         PostMessageW(hwnd, WM_HOST_ACTIVATE, FALSE, 0);
         break;
+    }
     case SDL_WINDOWEVENT_MINIMIZED:
         PostMessageW(hwnd, WM_HOST_STATE, SW_MINIMIZE, 0);
         break;

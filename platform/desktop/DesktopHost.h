@@ -31,6 +31,7 @@ public:
     void SetState(HWND window, int command) override;
     void Present(HWND window, TWindowImage image) override;
     void Destroyed(HWND window) override;
+    void Activate(HWND window) override;
 
     // Runs on the desktop thread after the jobs handed over before it (tests wait on it).
     void Sync();
@@ -50,6 +51,13 @@ private:
     void Blit(Shown& shown);
     void RefreshCanvases();
     HWND WindowOf(Uint32 windowId) const;
+    void PostMouse(Uint32 windowId, UINT message, int x, int y, int wheelDelta);
+    void FocusOwnerOf(HWND window);
+    void KeepFocusFrom(HWND window, SDL_Window* had);
+    // The cursor the program set last (SetCursor) over the program's windows.
+    void ShowProgramCursor();
+    // The screen's size and work area from the first display.
+    void TakeScreenMetrics();
 
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
@@ -57,4 +65,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::function<void()>> m_jobs;  // guarded by m_mutex
     std::map<HWND, Shown> m_windows;            // desktop thread only
+    Uint32 m_popupShownAt = 0;                  // desktop thread only: SDL ticks
+    HCURSOR m_cursorShown = nullptr;            // desktop thread only
+    std::map<int, SDL_Cursor*> m_cursors;       // desktop thread only: by SDL_SystemCursor
 };

@@ -35,8 +35,9 @@ const wchar_t* LabelOf(int id) {
 
 class CMessageBoxWnd : public WindowImplBase {
 public:
-    CMessageBoxWnd(std::wstring text, std::vector<int> buttons, int height)
-        : m_text(std::move(text)), m_buttons(std::move(buttons)), m_height(height) {}
+    CMessageBoxWnd(std::wstring text, std::vector<int> buttons, size_t defaultButton, int height)
+        : m_text(std::move(text)), m_buttons(std::move(buttons)),
+          m_default(defaultButton < m_buttons.size() ? defaultButton : 0), m_height(height) {}
 
     int CloseAnswer() const {
         for (int wanted : {IDCANCEL, IDNO})
@@ -70,6 +71,15 @@ public:
             Close(static_cast<UINT>(CloseAnswer()));
             return 0;
         }
+        // Return answers with the default button, Escape as the close button does.
+        if (uMsg == WM_KEYDOWN && wParam == VK_RETURN) {
+            Close(static_cast<UINT>(m_buttons[m_default]));
+            return 0;
+        }
+        if (uMsg == WM_KEYDOWN && wParam == VK_ESCAPE) {
+            Close(static_cast<UINT>(CloseAnswer()));
+            return 0;
+        }
         return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
     }
 
@@ -80,8 +90,8 @@ protected:
             <Label name="text" wordbreak="true"/>
             <HorizontalLayout height="30" childpadding="8"><Control/>)";
         for (size_t i = 0; i < m_buttons.size(); ++i)
-            xml += L"<Button name=\"answer" + std::to_wstring(i) +
-                   L"\" width=\"84\" bkcolor=\"#FFE4E4E4\" bordersize=\"1\" bordercolor=\"#FF909090\"/>";
+            xml += L"<Button name=\"answer" + std::to_wstring(i) + L"\" width=\"84\" bkcolor=\"#FFE4E4E4\" bordersize=\"" +
+                   (i == m_default ? L"2\" bordercolor=\"#FF2060C0\"/>" : L"1\" bordercolor=\"#FF909090\"/>");
         xml += L"</HorizontalLayout></VerticalLayout></Window>";
         m_layout = xml;
         return m_layout.c_str();
@@ -91,14 +101,22 @@ protected:
 private:
     std::wstring m_text;
     std::vector<int> m_buttons;
+    size_t m_default;  // the button that Return presses, framed
     int m_height;
     std::wstring m_layout;
 };
 
-// An owner the box can be modal to: a live window of the calling thread.
+// An owner the box can be modal to: a live window of the calling thread, or the top-level
+// window a child window given as owner lies in (as on Windows).
 HWND UsableOwner(HWND owner) {
     auto record = CWindowTable::Get(owner);
-    return record && record->thread == std::this_thread::get_id() ? owner : nullptr;
+    if (!record || record->thread != std::this_thread::get_id())
+        return nullptr;
+    while (record && (record->style & WS_CHILD) && record->parent != nullptr) {
+        owner = record->parent;
+        record = CWindowTable::Get(owner);
+    }
+    return record ? owner : nullptr;
 }
 
 }  // namespace
@@ -114,7 +132,8 @@ int ardenix::ShowMessageBoxWindow(const MessageBoxRecord& box) {
         start = end + 1;
     }
     const int height = static_cast<int>(std::min<size_t>(600, 96 + lines * 20));
-    CMessageBoxWnd window(box.text, ardenix::MessageBoxButtons(box.type), height);
+    const size_t defaultButton = (box.type & MB_DEFBUTTON3) ? 2 : (box.type & MB_DEFBUTTON2) ? 1 : 0;
+    CMessageBoxWnd window(box.text, ardenix::MessageBoxButtons(box.type), defaultButton, height);
     if (window.Create(UsableOwner(box.owner), box.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 360,
                       height) == nullptr)
         return window.CloseAnswer();

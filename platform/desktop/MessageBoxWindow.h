@@ -1,5 +1,7 @@
 // A message box as a small toolkit window: the text, and one button per answer of its MB_
-// type. The close button answers Cancel, else No, else the first button.
+// type. Modal to its owner's top-level window. Return presses the default button
+// (MB_DEFBUTTONn, framed); the close button and Escape answer Cancel, else No, else the first
+// button.
 #pragma once
 
 #include "platform/win32/DialogScript.h"

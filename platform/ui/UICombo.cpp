@@ -2,9 +2,38 @@
 
 #include <cwchar>
 
+#include "platform/ui/UIComboDrop.h"
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/WindowHost.h"
 
 CComboUI::CComboUI() {}
+
+CComboUI::~CComboUI() {
+    CloseDropWindow();
+}
+
+void CComboUI::CloseDropWindow() {
+    if (m_pDropWindow == nullptr)
+        return;
+    CComboDropWnd* window = m_pDropWindow;
+    m_pDropWindow = nullptr;
+    window->Dismiss();
+}
+
+CComboDropWnd* CComboUI::GetDropWindow() const {
+    return m_pDropWindow;
+}
+
+void CComboUI::IgnoreNextPress() {
+    m_bIgnoreNextPress = true;
+}
+
+void CComboUI::DropWindowGone(CComboDropWnd* window) {
+    if (m_pDropWindow == window) {
+        m_pDropWindow = nullptr;
+        m_bDropped = false;
+    }
+}
 
 LPCTSTR CComboUI::GetClass() const {
     return L"ComboUI";
@@ -61,6 +90,7 @@ bool CComboUI::RemoveAt(int iIndex, bool bDoNotDestroy) {
 }
 
 void CComboUI::RemoveAll() {
+    CloseDropWindow();
     m_iCurSel = -1;
     CContainerUI::RemoveAll();
 }
@@ -84,6 +114,7 @@ bool CComboUI::SelectItem(int iIndex, bool bTakeFocus) {
 
 bool CComboUI::SelectItem(int iIndex, bool, bool bTriggerEvent) {
     m_bDropped = false;
+    CloseDropWindow();
     if (iIndex == m_iCurSel)
         return true;
     IListItemUI* item = nullptr;
@@ -112,8 +143,17 @@ bool CComboUI::SelectItem(int iIndex, bool, bool bTriggerEvent) {
 
 void CComboUI::SelectNeighbour(int step) {
     int target = m_iCurSel + step;
-    if (target >= 0 && target < GetCount())
-        SelectItem(target, false);  // the ends keep the selection
+    if (target < 0 || target >= GetCount())
+        return;  // the ends keep the selection
+    // An open list stays open and follows.
+    CComboDropWnd* window = m_pDropWindow;
+    const bool dropped = m_bDropped;
+    m_pDropWindow = nullptr;
+    SelectItem(target, false);
+    m_pDropWindow = window;
+    m_bDropped = dropped;
+    if (m_pDropWindow != nullptr)
+        m_pDropWindow->FollowSelection();
 }
 
 bool CComboUI::Activate() {
@@ -124,6 +164,9 @@ bool CComboUI::Activate() {
     m_bDropped = true;
     if (m_pManager != nullptr)
         m_pManager->SendNotify(this, DUI_MSGTYPE_DROPDOWN);
+    // On a desktop the list is a window of its own; the owner may have closed it meanwhile.
+    if (m_bDropped && m_pDropWindow == nullptr && m_pManager != nullptr && ardenix::WindowHost() != nullptr)
+        m_pDropWindow = CComboDropWnd::Open(this);
     Invalidate();
     return true;
 }
@@ -133,6 +176,7 @@ bool CComboUI::IsDropped() const {
 }
 void CComboUI::CloseDrop() {
     m_bDropped = false;
+    CloseDropWindow();
 }
 
 SIZE CComboUI::GetDropBoxSize() const {
@@ -161,10 +205,14 @@ void CComboUI::DoEvent(TEventUI& event) {
     case UIEVENT_SETFOCUS:
     case UIEVENT_KILLFOCUS:
         if (event.Type == UIEVENT_KILLFOCUS)
-            m_bDropped = false;
+            CloseDrop();
         CControlUI::DoEvent(event);
         return;
     case UIEVENT_BUTTONDOWN:
+        if (m_bIgnoreNextPress) {
+            m_bIgnoreNextPress = false;  // the press closed the open list
+            return;
+        }
         if (IsEnabled()) {
             Activate();
             m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
@@ -175,6 +223,11 @@ void CComboUI::DoEvent(TEventUI& event) {
         Invalidate();
         return;
     case UIEVENT_KEYDOWN:
+        if (m_bDropped && (event.chKey == VK_RETURN || event.chKey == VK_ESCAPE)) {
+            CloseDrop();
+            Invalidate();
+            return;
+        }
         if (event.chKey == VK_UP) {
             SelectNeighbour(-1);
             return;

@@ -1,5 +1,8 @@
 #include "platform/ui/UIWindow.h"
 
+#include <algorithm>
+
+#include "platform/ui/Monitor.h"
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/WindowIcon.h"
 
@@ -154,7 +157,9 @@ void CWindowWnd::Close(UINT nRet) {
 void CWindowWnd::CenterWindow() {
     RECT window{};
     GetWindowRect(m_hWnd, &window);
-    RECT area{0, 0, 1920, 1080};  // the headless screen
+    MONITORINFO monitor;
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT area = monitor.rcWork;
     HWND owner = GetParent(m_hWnd);
     if (owner != nullptr && !(GetWindowLongPtrW(m_hWnd, GWL_STYLE) & WS_CHILD))
         GetWindowRect(owner, &area);
@@ -162,6 +167,10 @@ void CWindowWnd::CenterWindow() {
     int height = window.bottom - window.top;
     int x = area.left + (area.right - area.left - width) / 2;
     int y = area.top + (area.bottom - area.top - height) / 2;
+    // Kept on the screen's work area, its top left corner first.
+    const RECT& work = monitor.rcWork;
+    x = std::max(std::min(x, static_cast<int>(work.right) - width), static_cast<int>(work.left));
+    y = std::max(std::min(y, static_cast<int>(work.bottom) - height), static_cast<int>(work.top));
     SetWindowPos(m_hWnd, nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -6,10 +6,12 @@
 #include <cwchar>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/gdi/WindowSurface.h"
 #include "platform/ui/MessageClock.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Monitor.h"
 #include "platform/ui/SystemEdit.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WindowTable.h"
@@ -89,6 +91,24 @@ void DestroyTree(HWND hwnd) {
     DestroySurfaceWindow(hwnd);
 }
 
+void FitToWorkArea(HWND hwnd) {
+    MONITORINFO monitor;
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    const RECT& area = monitor.rcWork;
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    if (now.left == area.left && now.top == area.top && now.right == area.right && now.bottom == area.bottom)
+        return;
+    // Also when the desktop maximised it: without a window manager nobody else sizes it.
+    const bool applying = fromHost;
+    fromHost = false;
+    SetWindowPos(hwnd, nullptr, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    fromHost = applying;
+}
+
 bool IsWithin(HWND window, HWND ancestor) {
     for (HWND w = window; w != nullptr; w = GetParent(w))
         if (w == ancestor)
@@ -96,20 +116,40 @@ bool IsWithin(HWND window, HWND ancestor) {
     return false;
 }
 
+// The window and the enabled ancestors it sits in: a window inside a disabled one takes no input.
+bool AcceptsInput(HWND hwnd) {
+    for (HWND w = hwnd; w != nullptr; w = GetParent(w)) {
+        auto record = CWindowTable::Get(w);
+        if (!record || (record->style & WS_DISABLED))
+            return false;
+        if (!(record->style & WS_CHILD))
+            break;
+    }
+    return hwnd != nullptr;
+}
+
 // What the desktop did to a top-level window, applied on the window's own thread.
 LRESULT ApplyHostMessage(const MSG& msg) {
     HWND hwnd = msg.hwnd;
     thread_local std::map<HWND, HWND> focusBeforeDeactivation;
-    fromHost = true;
+    // Only what the desktop did itself is not told back; what the window's handlers do in
+    // answer (hide a popup, open a box) is the program's own and reaches the desktop.
+    const auto applying = [](const auto& change) {
+        fromHost = true;
+        change();
+        fromHost = false;
+    };
     switch (msg.message) {
     case WM_HOST_PLACED:
-        SetWindowPos(hwnd, nullptr, static_cast<short>(LOWORD(msg.wParam)), static_cast<short>(HIWORD(msg.wParam)),
-                     LOWORD(static_cast<DWORD_PTR>(msg.lParam)), HIWORD(static_cast<DWORD_PTR>(msg.lParam)),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        applying([&] {
+            SetWindowPos(hwnd, nullptr, static_cast<short>(LOWORD(msg.wParam)), static_cast<short>(HIWORD(msg.wParam)),
+                         LOWORD(static_cast<DWORD_PTR>(msg.lParam)), HIWORD(static_cast<DWORD_PTR>(msg.lParam)),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        });
         break;
     case WM_HOST_ACTIVATE:
         if (msg.wParam) {
-            SetActiveWindow(hwnd);
+            applying([&] { SetActiveWindow(hwnd); });
             HWND restore = focusBeforeDeactivation[hwnd];
             focusBeforeDeactivation.erase(hwnd);
             if (!IsWithin(GetFocus(), hwnd))
@@ -127,7 +167,7 @@ LRESULT ApplyHostMessage(const MSG& msg) {
         break;
     case WM_HOST_STATE: {
         const int command = static_cast<int>(msg.wParam);
-        ShowWindow(hwnd, command);
+        applying([&] { ShowWindow(hwnd, command); });
         RECT client{};
         GetClientRect(hwnd, &client);
         const WPARAM kind = command == SW_MINIMIZE ? 1 : command == SW_MAXIMIZE ? 2 : 0;  // SIZE_ kinds
@@ -136,13 +176,15 @@ LRESULT ApplyHostMessage(const MSG& msg) {
     }
     case WM_HOST_KEY: {
         HWND focus = GetFocus();
-        PostMessageW(IsWithin(focus, hwnd) ? focus : hwnd, static_cast<UINT>(msg.lParam), msg.wParam, 1);
+        HWND target = IsWithin(focus, hwnd) ? focus : hwnd;
+        // A disabled window (the owner of a modal loop) takes no keys.
+        if (AcceptsInput(target))
+            PostMessageW(target, static_cast<UINT>(msg.lParam), msg.wParam, 1);
         break;
     }
     default:
         break;
     }
-    fromHost = false;
     return 0;
 }
 // A caption drag of the thread's windows: from a press on the caption (WM_NCLBUTTONDOWN,
@@ -157,6 +199,137 @@ thread_local CaptionDrag captionDrag;
 POINT PointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
+
+// The thread's popups that a press outside them ends.
+thread_local std::vector<HWND> outsidePressPopups;
+
+// The window the mouse was last over, told WM_MOUSELEAVE when the mouse moves to another.
+thread_local HWND mouseOver = nullptr;
+
+bool Contains(HWND hwnd, POINT screen) {
+    RECT r{};
+    return GetWindowRect(hwnd, &r) && screen.x >= r.left && screen.x < r.right && screen.y >= r.top &&
+           screen.y < r.bottom;
+}
+
+// The deepest visible, enabled child window of a window under a screen point (the later
+// sibling lies on top), else the window itself.
+HWND DeepestWindowAt(HWND top, POINT screen) {
+    HWND found = top;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        HWND hit = nullptr;
+        for (HWND child : CWindowTable::Children(found)) {
+            auto record = CWindowTable::Get(child);
+            if (!record || !(record->style & WS_CHILD) || !(record->style & WS_VISIBLE) ||
+                (record->style & WS_DISABLED))
+                continue;
+            if (Contains(child, screen))
+                hit = child;
+        }
+        if (hit != nullptr) {
+            found = hit;
+            deeper = true;
+        }
+    }
+    return found;
+}
+
+LPARAM PointParam(POINT pt) {
+    return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
+}
+
+bool IsPress(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
+           message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN;
+}
+
+// A mouse message from the desktop, delivered as Windows delivers it: to the capture, else to
+// the window under the point (none while it or an ancestor is disabled), after WM_SETCURSOR,
+// as non-client messages outside the client part of a top-level window (its caption), with
+// double clicks only for classes with CS_DBLCLKS.
+void RouteHostMouse(const MSG& msg) {
+    UINT message = static_cast<UINT>(msg.wParam & 0xFFFF);
+    const WPARAM keys = (msg.wParam >> 16) & 0xFFFF;
+    const auto delta = static_cast<short>((msg.wParam >> 32) & 0xFFFF);
+    const POINT screen = PointOf(msg.lParam);
+    // A caption drag follows the mouse until the button is released, wherever the mouse is.
+    if (captionDrag.window != nullptr && IsWindow(captionDrag.window)) {
+        if (message == WM_MOUSEMOVE)
+            Call(captionDrag.window, WM_NCMOUSEMOVE, HTCAPTION, PointParam(screen));
+        else if (message == WM_LBUTTONUP)
+            Call(captionDrag.window, WM_NCLBUTTONUP, HTCAPTION, PointParam(screen));
+        return;
+    }
+    HWND capture = GetCapture();
+    if (capture != nullptr && !IsWindow(capture))
+        capture = nullptr;
+    HWND target = capture != nullptr ? capture : DeepestWindowAt(msg.hwnd, screen);
+    if (capture == nullptr && !AcceptsInput(target))
+        return;
+    if (IsPress(message)) {
+        ardenix::CancelPopupsOutside(target, &screen);
+        if (!IsWindow(target))
+            return;
+    }
+    if (message == WM_MOUSEWHEEL) {
+        // As on Windows, the wheel's point stays in screen coordinates.
+        Call(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(delta)),
+             PointParam(screen));
+        return;
+    }
+    if (message == WM_MOUSEMOVE && mouseOver != target) {
+        if (mouseOver != nullptr && IsWindow(mouseOver))
+            Call(mouseOver, WM_MOUSELEAVE, 0, 0);
+        mouseOver = target;
+    }
+    if (capture == nullptr) {
+        LRESULT hit = HTCLIENT;
+        auto record = CWindowTable::Get(target);
+        if (record && !(record->style & WS_CHILD))
+            hit = Call(target, WM_NCHITTEST, 0, PointParam(screen));
+        Call(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+             MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
+        if (hit != HTCLIENT && hit != HTNOWHERE && message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK) {
+            // WM_NCMOUSEMOVE .. WM_NCRBUTTONDBLCLK lie in the order of their client messages.
+            Call(target, WM_NCMOUSEMOVE + (message - WM_MOUSEMOVE), static_cast<WPARAM>(hit), PointParam(screen));
+            return;
+        }
+        if (!IsWindow(target))
+            return;
+    }
+    if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK) {
+        auto record = CWindowTable::Get(target);
+        if (!record || !(record->classStyle & CS_DBLCLKS))
+            message = message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;  // a second press
+    }
+    POINT local = screen;
+    ScreenToClient(target, &local);
+    Call(target, message, keys, PointParam(local));
+}
+
+}  // namespace
+
+void ardenix::SetClosesOnOutsidePress(HWND popup, bool closes) {
+    auto& popups = outsidePressPopups;
+    popups.erase(std::remove(popups.begin(), popups.end(), popup), popups.end());
+    if (closes && popup != nullptr)
+        popups.push_back(popup);
+}
+
+void ardenix::CancelPopupsOutside(HWND target, const POINT* press) {
+    const std::vector<HWND> popups = outsidePressPopups;
+    for (HWND popup : popups) {
+        if (!IsWindow(popup)) {
+            SetClosesOnOutsidePress(popup, false);
+            continue;
+        }
+        if (target == nullptr || !IsWithin(target, popup))
+            Call(popup, WM_CANCELMODE, press ? 1 : 0, press ? PointParam(*press) : 0);
+    }
+}
+
+namespace {
 
 }  // namespace
 
@@ -293,7 +466,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         return FALSE;
     bool wasVisible = record->style & WS_VISIBLE;
     bool show = command != SW_HIDE;
+    const bool wasZoomed = record->zoomed;
     CWindowTable::Update(hwnd, [&](WindowRecord& r) {
+        if (command == SW_MAXIMIZE && !r.zoomed)
+            r.restoreRect = r.rect;
         if (show)
             r.style |= WS_VISIBLE;
         else
@@ -309,6 +485,18 @@ BOOL ShowWindow(HWND hwnd, int command) {
     });
     if (wasVisible != show)
         Call(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    // A maximised top-level window covers the work area of its screen; restored, it takes its
+    // rectangle back.
+    if (!(record->style & WS_CHILD)) {
+        if (command == SW_MAXIMIZE)
+            FitToWorkArea(hwnd);
+        else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && wasZoomed) {
+            const RECT& back = record->restoreRect;
+            if (!IsEmptyRect(back))
+                SetWindowPos(hwnd, nullptr, back.left, back.top, back.right - back.left, back.bottom - back.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
     if (auto host = fromHost ? nullptr : ardenix::HostOf(hwnd)) {
         if (wasVisible != show)
             host->Show(hwnd, record->rect, record->text, show);
@@ -619,6 +807,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_NCHITTEST:
         return HTCLIENT;
+    case WM_MOUSEWHEEL:
+        // As on Windows: a child window that does not take the wheel hands it to its parent.
+        if (auto record = CWindowTable::Get(hwnd); record && (record->style & WS_CHILD) && record->parent != nullptr)
+            return SendMessageW(record->parent, message, wParam, lParam);
+        return 0;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTCAPTION && !IsZoomed(hwnd)) {
             captionDrag.window = hwnd;
@@ -695,6 +888,8 @@ HWND SetCapture(HWND hwnd) {
     auto queue = CMessageQueue::Current();
     HWND old = queue->capture;
     queue->capture = hwnd;
+    if (old != nullptr && old != hwnd && IsWindow(old))
+        Call(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
 
@@ -702,7 +897,7 @@ BOOL ReleaseCapture() {
     auto queue = CMessageQueue::Current();
     HWND old = queue->capture;
     queue->capture = nullptr;
-    if (old != nullptr)
+    if (old != nullptr && IsWindow(old))
         Call(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }
@@ -715,6 +910,9 @@ HWND SetActiveWindow(HWND hwnd) {
     auto queue = CMessageQueue::Current();
     HWND old = queue->active;
     queue->active = hwnd;
+    if (old != hwnd && hwnd != nullptr)
+        if (auto host = fromHost ? nullptr : ardenix::HostOf(hwnd))
+            host->Activate(hwnd);
     return old;
 }
 
@@ -886,6 +1084,10 @@ LRESULT DispatchMessageW(const MSG* msg) {
     }
     if (msg->hwnd == nullptr)
         return 0;
+    if (msg->message == WM_HOST_MOUSE) {
+        RouteHostMouse(*msg);
+        return 0;
+    }
     if (msg->message >= WM_HOST_PLACED && msg->message <= WM_HOST_KEY)
         return ApplyHostMessage(*msg);
     return Call(msg->hwnd, msg->message, msg->wParam, msg->lParam);

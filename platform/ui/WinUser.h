@@ -81,6 +81,7 @@ struct MINMAXINFO {
 #define WM_ERASEBKGND 0x0014
 #define WM_SHOWWINDOW 0x0018
 #define WM_ACTIVATEAPP 0x001C
+#define WM_CANCELMODE 0x001F
 #define WM_SETCURSOR 0x0020
 #define WM_GETMINMAXINFO 0x0024
 #define WM_WINDOWPOSCHANGING 0x0046
@@ -98,6 +99,9 @@ struct MINMAXINFO {
 #define WM_NCLBUTTONDOWN 0x00A1
 #define WM_NCLBUTTONUP 0x00A2
 #define WM_NCLBUTTONDBLCLK 0x00A3
+#define WM_NCRBUTTONDOWN 0x00A4
+#define WM_NCRBUTTONUP 0x00A5
+#define WM_NCRBUTTONDBLCLK 0x00A6
 // WM_NCHITTEST answers.
 #define HTNOWHERE 0
 #define HTCLIENT 1
@@ -178,6 +182,7 @@ struct MINMAXINFO {
 #define WS_EX_TOOLWINDOW 0x00000080L
 #define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_APPWINDOW 0x00040000L
+#define WS_EX_NOACTIVATE 0x08000000L
 #define CS_DBLCLKS 0x0008
 #define CW_USEDEFAULT (static_cast<int>(0x80000000))
 
@@ -346,6 +351,15 @@ SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 void SetKeyDown(int virtualKey, bool down);
 void ReleaseAllKeys();
+
+namespace ardenix {
+// A popup (a drop list) that a press outside it ends: it gets WM_CANCELMODE then. Windows of
+// the calling thread.
+void SetClosesOnOutsidePress(HWND popup, bool closes);
+// Sends WM_CANCELMODE to the thread's popups of SetClosesOnOutsidePress that do not hold
+// `target` (null: to all of them); for a press, wParam 1 and lParam its screen point.
+void CancelPopupsOutside(HWND target, const POINT* press = nullptr);
+}  // namespace ardenix
 void PostQuitMessage(int exitCode);
 BOOL InSendMessage();
 

@@ -4,6 +4,7 @@
 // the window messages below and ordinary input messages, posted to the window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,11 @@
 // A key message for the window with the keyboard focus inside this one: wParam as the key
 // message's own, lParam the message (WM_KEYDOWN, WM_KEYUP, WM_CHAR).
 #define WM_HOST_KEY 0x03F3
+// A mouse message at a point of this top-level window, which the window's thread delivers to
+// the window with the capture, else to the deepest visible, enabled window under the point:
+// wParam the message (bits 0-15), the MK_ keys (16-31) and the wheel's delta (32-47, signed);
+// lParam the point in screen coordinates (LOWORD, HIWORD, signed).
+#define WM_HOST_MOUSE 0x03F4
 
 namespace ardenix {
 
@@ -35,7 +41,15 @@ public:
     // The window's pixels after a paint.
     virtual void Present(HWND window, TWindowImage image) = 0;
     virtual void Destroyed(HWND window) = 0;
+    // Made the active window by the program: the desktop gives it the keyboard focus.
+    virtual void Activate(HWND) {}
 };
+
+// The wParam of WM_HOST_MOUSE.
+inline WPARAM HostMouseParam(UINT message, WPARAM keys, int wheelDelta) {
+    return static_cast<WPARAM>(message & 0xFFFF) | (static_cast<WPARAM>(keys & 0xFFFF) << 16) |
+           (static_cast<WPARAM>(static_cast<std::uint16_t>(wheelDelta)) << 32);
+}
 
 // Installs the host (null: headless again). Set before windows are shown.
 void SetWindowHost(std::shared_ptr<IWindowHost> host);

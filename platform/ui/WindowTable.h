@@ -25,6 +25,7 @@ struct WindowRecord {
     RECT updateRect;  // the client area waiting to be painted, empty when none
     bool iconic = false;
     bool zoomed = false;
+    RECT restoreRect{};  // the rectangle before maximising, while zoomed
     std::wstring text;
     LONG_PTR userData = 0;
     UINT_PTR id = 0;

@@ -1,0 +1,311 @@
+// The shipped program as a person meets it on a Linux desktop: started in a fresh install
+// folder against the test service, on a virtual X server of a size other than the headless
+// screen's, driven only with xdotool and judged from outside (the X server's pictures, which
+// windows are mapped where, the service's request log). Points are taken from the layouts at
+// 96 DPI, relative to the window they lie in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/ui/UITestDriver.h"
+#include "tests/desktop/DesktopSession.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WebTestService.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+constexpr int kScreenWidth = 1440, kScreenHeight = 900;
+constexpr milliseconds kWindowTime{20000};  // a slow machine's start and sign-in
+constexpr milliseconds kStepTime{8000};
+
+const std::string kLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                      // 登录
+const std::string kMainTitle = "\xE6\x95\xB0\xE6\x8D\xAE\xE4\xB8\xAD\xE5\xBF\x83";  // 数据中心
+const std::string kPromptTitle = "\xE6\x8F\x90\xE7\xA4\xBA";                     // 提示
+const std::string kBrandPickerTitle = "searchwnd";
+
+// The design canvas's colours: the rectangle's red outline, the film's light grey.
+constexpr std::uint32_t kOutlineRed = 0xE02020;
+// The nesting dialog's pieces in its preview, and its start button while it is the stop button.
+constexpr std::uint32_t kPieceBlue = 0x729CD2, kStopRed = 0xE64C51;
+
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+RECT Offset(const RECT& r, int x, int y) {
+    return RECT{r.left + x, r.top + y, r.right + x, r.bottom + y};
+}
+
+class ProgramOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop.StartServer(kScreenWidth, kScreenHeight))
+            GTEST_SKIP() << "no Xvfb";
+        fs::create_directories(install());
+        fs::copy_file(ARDENIX_PROGRAM, install() / "ArdenixDudOD.exe");
+        fs::copy_file(ARDENIX_UPDATER_STAND_IN, install() / "ArdenixDudODUpdate.exe");
+        ASSERT_TRUE(service.Start());
+        fs::create_directories(folder.path() / "registry");
+        fs::create_directories(folder.path() / "runtime");
+        ASSERT_TRUE(desktop.StartProgram(install() / "ArdenixDudOD.exe",
+                                         {"ARDENIX_SERVICE_BASE_URL=" + service.BaseUrl(),
+                                          "ARDENIX_REGISTRY_DIR=" + (folder.path() / "registry").string(),
+                                          "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string()},
+                                         folder.path(), errorsFile()));
+    }
+    void TearDown() override {
+        if (HasFailure())
+            std::cerr << "program's standard error:\n" << Errors();
+        service.Stop();
+    }
+
+    fs::path install() const { return folder.path() / "Programs" / "Film"; }
+    fs::path errorsFile() const { return folder.path() / "stderr.txt"; }
+    std::string Errors() const {
+        std::ifstream in(errorsFile());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Requested(const std::string& path) const {
+        for (const RecordedRequest& request : service.Requests())
+            if (request.path.find(path) != std::string::npos)
+                return true;
+        return false;
+    }
+    int CountTitled(const std::string& title) {
+        int count = 0;
+        for (const ShownWindow& w : desktop.Windows())
+            count += w.title == title;
+        return count;
+    }
+    // A mapped window without a title (a drop list) that was not up before.
+    bool NewUntitledWindow(const std::vector<ShownWindow>& before, ShownWindow& found) {
+        for (const ShownWindow& w : desktop.Windows()) {
+            const bool known = std::any_of(before.begin(), before.end(), [&](const ShownWindow& b) { return b.id == w.id; });
+            if (!known && w.title.empty() && Width(w.rect) > 10 && Height(w.rect) > 10) {
+                found = w;
+                return true;
+            }
+        }
+        return false;
+    }
+    void ClickIn(const ShownWindow& w, int x, int y) { desktop.Click(w.rect.left + x, w.rect.top + y); }
+
+    TestFolder folder;
+    WebTestService service;
+    DesktopSession desktop;
+};
+
+}  // namespace
+
+TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouseAndKeys) {
+    // Sign in: the login window is centred on this screen, not on a 1920 x 1080 one.
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    EXPECT_EQ(login.rect.left, (kScreenWidth - Width(login.rect)) / 2);
+    EXPECT_EQ(login.rect.top, (kScreenHeight - Height(login.rect)) / 2);
+    desktop.Shot(login.rect, "desktop-login.png");
+    ClickIn(login, 640, 194);
+    desktop.Type("demo");
+    ClickIn(login, 640, 262);
+    desktop.Type("demo-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(Requested("/login.json"));
+    EXPECT_EQ(CountTitled(kLoginTitle), 0);
+    EXPECT_EQ(main.rect.left, (kScreenWidth - Width(main.rect)) / 2);
+    desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{0, 0, 300, 90}, 0xBDE71C, 8) > 0; },
+                      kStepTime);
+    desktop.Shot(main.rect, "desktop-main-window.png");
+
+    // The car-film page; the brand picker opens under its combo, closes on a choice and
+    // leaves the keyboard with the main window, where the search box takes the typing.
+    ClickIn(main, 120, 145);
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{236, 146, 356, 174}, 0x454545, 24) > 1000; },
+        kStepTime));
+    desktop.Shot(main.rect, "desktop-car-film.png");
+    ClickIn(main, 295, 160);
+    ShownWindow picker;
+    ASSERT_TRUE(desktop.WaitForWindow(kBrandPickerTitle, picker, kStepTime));
+    EXPECT_EQ(picker.rect.left, main.rect.left + 235);
+    EXPECT_EQ(picker.rect.top, main.rect.top + 175);
+    const TWindowImage beforeBrand = desktop.Shot(main.rect);
+    ClickIn(picker, 75, 53);  // the first brand under "A"
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kBrandPickerTitle) == 0; }, kStepTime))
+        << "the brand picker stays up after the choice";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeBrand, RECT{240, 148, 350, 172}) > 20; },
+        kStepTime))
+        << "the brand combo does not show the choice";
+    const TWindowImage beforeTyping = desktop.Shot(main.rect);
+    ClickIn(main, 1104, 160);
+    desktop.Type("abc");
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeTyping, RECT{1006, 148, 1060, 172}) > 20; },
+        kStepTime))
+        << "the typing does not reach the search box";
+
+    // The series and the year from their drop lists: real popups under their combos, a row
+    // chosen by a click.
+    std::vector<ShownWindow> before = desktop.Windows();
+    ClickIn(main, 467, 160);
+    ShownWindow drop;
+    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no series list";
+    EXPECT_EQ(drop.rect.left, main.rect.left + 408);
+    EXPECT_EQ(drop.rect.top, main.rect.top + 175);
+    const TWindowImage beforeSeries = desktop.Shot(main.rect);
+    ClickIn(drop, 12, 50);  // the one series under the placeholder
+    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeSeries, RECT{412, 148, 520, 172}) > 20; },
+        kStepTime));
+    before = desktop.Windows();
+    ClickIn(main, 630, 160);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no year list";
+    EXPECT_GT(Height(drop.rect), 100);
+    desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(drop.rect), RECT{0, 0, 200, 40}, 0xFFFFFF) > 1000; },
+                      kStepTime);
+    {
+        // The picture of the page with its list open.
+        TWindowImage page = desktop.Shot(main.rect);
+        TWindowImage list = desktop.Shot(drop.rect);
+        for (int y = 0; y < list.height; ++y)
+            for (int x = 0; x < list.width; ++x) {
+                const int px = drop.rect.left - main.rect.left + x, py = drop.rect.top - main.rect.top + y;
+                if (px < page.width && py < page.height)
+                    page.argb[static_cast<size_t>(py) * page.width + px] = list.argb[static_cast<size_t>(y) * list.width + x];
+            }
+        EXPECT_TRUE(ardenix::WriteWindowImagePng(page, CUITestDriver::ScreenshotFolder() + "/desktop-drop-list.png"));
+    }
+    const TWindowImage beforeYear = desktop.Shot(main.rect);
+    ClickIn(drop, 20, 116);  // the third year
+    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeYear, RECT{584, 148, 676, 172}) > 20; },
+        kStepTime))
+        << "the year combo does not show the choice";
+
+    // The design page: a rectangle from two clicks with the rectangle tool, seen on the canvas
+    // (a child window), taken back by Ctrl+Z.
+    ClickIn(main, 120, 185);
+    TWindowImage empty;
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            empty = desktop.Shot(main.rect);
+            return PixelsOfColour(empty, RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    desktop.Shot(main.rect, "desktop-design.png");
+    const RECT drawn{495, 295, 705, 455};
+    ClickIn(main, 205, 334);  // the rectangle tool
+    ClickIn(main, 500, 300);
+    desktop.MoveTo(main.rect.left + 600, main.rect.top + 380);
+    ClickIn(main, 700, 450);
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) > 400; }, kStepTime))
+        << "no rectangle on the canvas";
+    desktop.Shot(main.rect, "desktop-design-rectangle.png");
+    desktop.Key("ctrl+z");
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) < 20; }, kStepTime))
+        << "Ctrl+Z leaves the rectangle";
+
+    // Drawn again, the tool ended with Escape: a click selects the rectangle (its handles
+    // show), a drag moves it.
+    ClickIn(main, 205, 334);
+    ClickIn(main, 500, 300);
+    ClickIn(main, 700, 450);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) > 400; }, kStepTime));
+    desktop.Key("Escape");
+    ClickIn(main, 1100, 560);  // nothing there
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    const TWindowImage unselected = desktop.Shot(main.rect);
+    ClickIn(main, 600, 380);
+    const RECT handles{480, 280, 720, 470};
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), unselected, handles) > 2000; }, kStepTime))
+        << "a click does not select the rectangle";
+    desktop.Drag(main.rect.left + 600, main.rect.top + 380, main.rect.left + 800, main.rect.top + 430);
+    const RECT oldLeft{480, 280, 640, 470}, newPlace = Offset(drawn, 200, 50);
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            const TWindowImage now = desktop.Shot(main.rect);
+            return DifferingPixels(now, empty, oldLeft) < 50 && DifferingPixels(now, empty, newPlace) > 10000;
+        },
+        kStepTime))
+        << "the drag does not move the rectangle";
+    desktop.Shot(main.rect, "desktop-design-moved.png");
+    desktop.Key("ctrl+z");  // the move
+    desktop.Key("ctrl+z");  // the rectangle
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), empty, RECT{480, 280, 920, 520}) < 50; }, kStepTime))
+        << "undoing the move and the drawing leaves something";
+
+    // Nothing left to take back: the box says so, is modal (a click on the main window neither
+    // reaches it nor opens another box) and Return answers it.
+    desktop.Key("ctrl+z");
+    ShownWindow box;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, box, kStepTime)) << "no box for nothing to undo";
+    const TWindowImage underBox = desktop.Shot(main.rect);
+    ClickIn(main, 205, 334);
+    ClickIn(main, 120, 145);  // the car-film page, were the click to reach it
+    desktop.Key("ctrl+z");
+    desktop.WaitUntil([] { return false; }, milliseconds(500));  // what could go wrong has time to
+    EXPECT_EQ(CountTitled(kPromptTitle), 1);
+    EXPECT_LT(DifferingPixels(desktop.Shot(main.rect), underBox, RECT{180, 90, 1280, 720}), 50);
+    desktop.Shot(box.rect, "desktop-message-box.png");
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime))
+        << "Return does not answer the box";
+
+    // The nesting road on what was drawn (the sample library holds no drawing to open yet):
+    // two small rectangles, all selected, laid out on the film by nxe in the nesting dialog,
+    // the run stopped at its first layout and applied to the canvas.
+    ClickIn(main, 205, 334);
+    ClickIn(main, 500, 300);
+    ClickIn(main, 560, 340);
+    ClickIn(main, 620, 300);
+    ClickIn(main, 660, 330);
+    desktop.Key("Escape");
+    desktop.Key("ctrl+a");
+    ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
+    ShownWindow nest;
+    ASSERT_TRUE(desktop.WaitForWindow("CarDataNestWnd", nest, kStepTime)) << "no nesting dialog";
+    ClickIn(nest, 726, 292);  // the run's time: the shortest allowed
+    desktop.Key("End BackSpace BackSpace BackSpace BackSpace");
+    desktop.Type("30");
+    ClickIn(nest, 599, 407);  // start
+    const RECT preview{35, 90, 845, 250};
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(nest.rect), preview, kPieceBlue, 30) > 300; }, milliseconds(25000)))
+        << "no layout in the nesting preview";
+    desktop.Shot(nest.rect, "desktop-nest.png");
+    ClickIn(nest, 599, 407);  // stop
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(nest.rect), RECT{556, 393, 644, 423}, kStopRed, 30) < 100; },
+        kStepTime))
+        << "the run does not stop";
+    ClickIn(nest, 700, 407);  // apply
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("CarDataNestWnd") == 0; }, kStepTime));
+    // The canvas shows the pieces as laid out (in the layout's colour), in the view of the film.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{240, 250, 1270, 690}, kPieceBlue, 30) > 5000; },
+        kStepTime))
+        << "the layout is not applied to the canvas";
+    desktop.Shot(main.rect, "desktop-nest-applied.png");
+
+    // The program ends by its close button with 0.
+    ClickIn(main, 1121, 45);
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
