@@ -5,15 +5,30 @@
 //
 //   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
 //   shown <control> [milliseconds]      waits until the driven window's control is visible
+//   closed [milliseconds]               waits until the driven window is gone
 //   type <control> <text>               clicks the control and types the text
 //   click <control>
-//   select <control> [row]              an option or check box; a combo's row
-//   key <name or number>                RETURN, TAB, ESCAPE, BACK, DELETE, SPACE, arrows, F5
+//   dblclick <control>
+//   clickat <control> <x> <y>           a click at a point from the control's top left corner
+//                                       ("." for the window's client area: a canvas there)
+//   drag <control> <x0> <y0> <x1> <y1>  press, five moves and release, points as for clickat
+//   select <control> [row]              an option or check box; a combo's row by number
+//   choose <control> <text>             the combo's or list's row that shows the text
+//   key [CTRL+][SHIFT+][ALT+]<key>      the key with the modifiers held: RETURN, TAB, ESCAPE,
+//                                       BACK, DELETE, SPACE, arrows, HOME, END, F5, a letter
+//                                       or digit, or a virtual-key number
 //   box <answer>                        answers the next message box: OK, CANCEL, YES, NO or a number
+//   file <path>                         answers the next file dialog with the path (CANCEL cancels)
 //   screenshot <file.png>               the driven window's picture
 //   close [result]                      closes the driven window with the result
 //   expect <control> <text>             the control shows the text, as painted (a password
-//                                       edit shows its mask; an empty one its placeholder)
+//                                       edit shows its mask; an empty one its placeholder),
+//                                       within the default wait (a task may fill it in)
+//   title <text>                        the driven window's title is the text
+//   boxtext <text>                      a message box with the text is shown (waiting for it)
+//                                       since the last boxtext step
+//   notext <text>                       no visible control of the driven window shows a text
+//                                       holding the text (e.g. NoName, a missing pack text)
 //
 // Each step is logged to standard error as "[session] <n> <step>". A step that fails (no such
 // window in time, no such control, a picture that cannot be written, a line that is no step)
