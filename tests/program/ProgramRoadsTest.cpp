@@ -145,10 +145,20 @@ PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
     return seen;
 }
 
-// The independent reader's listing of a project archive: its closed curves and their box.
-struct ArchiveListing {
-    int closedCurves = 0;
+// A box in drawing millimetres.
+struct Box {
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double Width() const { return maxX - minX; }
+    double Height() const { return maxY - minY; }
+    double CentreX() const { return (minX + maxX) / 2; }
+    double CentreY() const { return (minY + maxY) / 2; }
+};
+
+// The independent reader's listing of a project archive: the boxes of its closed curves and the
+// box of them all.
+struct ArchiveListing {
+    std::vector<Box> closed;
+    Box all;
     std::string text;
 };
 
@@ -163,23 +173,64 @@ ArchiveListing ReadArchive(const fs::path& file) {
         listing.text += buffer;
     pclose(pipe);
     std::istringstream lines(listing.text);
-    bool first = true;
     for (std::string line; std::getline(lines, line);) {
         int points = 0, closed = 0;
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        Box box;
         if (line.find("  curve ") != 0 || line.find("points") == std::string::npos ||
             std::sscanf(line.c_str() + line.find("points"), "points %d closed %d box %lf %lf %lf %lf", &points, &closed,
-                        &x0, &y0, &x1, &y1) != 6)
+                        &box.minX, &box.minY, &box.maxX, &box.maxY) != 6 ||
+            !closed)
             continue;
-        listing.closedCurves += closed;
-        listing.minX = first ? x0 : std::min(listing.minX, x0);
-        listing.minY = first ? y0 : std::min(listing.minY, y0);
-        listing.maxX = first ? x1 : std::max(listing.maxX, x1);
-        listing.maxY = first ? y1 : std::max(listing.maxY, y1);
-        first = false;
+        listing.all = listing.closed.empty()
+                          ? box
+                          : Box{std::min(listing.all.minX, box.minX), std::min(listing.all.minY, box.minY),
+                                std::max(listing.all.maxX, box.maxX), std::max(listing.all.maxY, box.maxY)};
+        listing.closed.push_back(box);
     }
     return listing;
 }
+
+// The cut records the service holds beyond the first `before`, each with its drawing as the
+// archive reader lists it (the drawings are kept under the pictures' folder, named by road).
+std::vector<ArchiveListing> CutDrawings(const WebTestService& service, std::size_t before, const std::string& road) {
+    std::vector<ArchiveListing> drawings;
+    const Json::Value cuts = service.Collection("cutLogs");
+    for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(before); i < cuts.size(); ++i) {
+        const std::optional<std::string> drawing = service.StoredFile("cut-" + cuts[i]["cutid"].asString() + ".quorla");
+        const fs::path file = PictureFolder() / (road + "-" + std::to_string(drawings.size() + 1) + ".quorla");
+        std::ofstream(file, std::ios::binary) << drawing.value_or("");
+        drawings.push_back(ReadArchive(file));
+    }
+    return drawings;
+}
+
+// A plotter on a pseudo-terminal, named "cutter" as the user names a port that sysfs does not
+// list; it has no modem lines, so the settings send without waiting for clear-to-send.
+class CutterPort {
+public:
+    CutterPort(const fs::path& folder, const fs::path& settingsFile) : link(folder / "cutter"), end(plotter.near()) {
+        fs::create_symlink(plotter.path(), link);
+        std::ofstream(settingsFile, std::ios::binary) << "[PrintParm1]\r\nPrintCut=2\r\n";
+    }
+    std::map<std::string, std::string> Environment() const { return {{"ARDENIX_SERIAL_PORTS", link.string()}}; }
+    // The texts received, one per cut (each starts with the dialect's "IN;").
+    std::vector<std::string> Texts() {
+        std::this_thread::sleep_for(200ms);
+        const std::string all = end.Received();
+        std::vector<std::string> texts;
+        for (std::size_t at = all.find("IN;"); at != std::string::npos;) {
+            const std::size_t next = all.find("IN;", at + 3);
+            texts.push_back(all.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            at = next;
+        }
+        return texts;
+    }
+
+private:
+    PseudoTerminal plotter;
+    fs::path link;
+    PlotterEnd end;
+};
 
 class ProgramRoads : public ::testing::Test {
 protected:
@@ -225,17 +276,10 @@ TEST_F(ProgramRoads, SignInRefusesAWrongPasswordThenReachesTheMainWindow) {
 }
 
 TEST_F(ProgramRoads, CutSendsTheDrawingToThePlotterPortAndTheServiceKeepsTheRecord) {
-    // A plotter on a pseudo-terminal, named as the user names a port that sysfs does not list;
-    // it has no modem lines, so the settings send without waiting for clear-to-send.
-    PseudoTerminal plotter;
-    ASSERT_FALSE(plotter.path().empty());
-    const fs::path port = folder.path() / "cutter";
-    fs::create_symlink(plotter.path(), port);
-    std::ofstream(program.settingsFile(), std::ios::binary) << "[PrintParm1]\r\nPrintCut=2\r\n";
-    PlotterEnd plotterEnd(plotter.near());
+    CutterPort cutter(folder.path(), program.settingsFile());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
 
-    PlayRoad("road-cut.session", {{"ARDENIX_SERIAL_PORTS", port.string()}});
+    PlayRoad("road-cut.session", cutter.Environment());
     EXPECT_NE(program.errors.find("[message box] " + PackText(L"MainWndDesignPromptTips") + ": " +
                                   PackText(L"MainWndDesignCuttingSendSucc")),
               std::string::npos)
@@ -246,30 +290,69 @@ TEST_F(ProgramRoads, CutSendsTheDrawingToThePlotterPortAndTheServiceKeepsTheReco
     ASSERT_EQ(cuts.size(), cutsBefore + 1);
     const Json::Value& cut = cuts[cuts.size() - 1];
     EXPECT_EQ(cut["cutMac"].asString(), "cutter");
-    EXPECT_GT(cut["cutarea"].asDouble(), 0.0);
-    const std::optional<std::string> drawing = service.StoredFile("cut-" + cut["cutid"].asString() + ".quorla");
-    ASSERT_TRUE(drawing.has_value());
-    const fs::path drawingFile = PictureFolder() / "road-cut-record.quorla";
-    std::ofstream(drawingFile, std::ios::binary) << *drawing;
-    const ArchiveListing pieces = ReadArchive(drawingFile);
-    ASSERT_EQ(pieces.closedCurves, 1) << pieces.text;
+    const std::vector<ArchiveListing> drawings = CutDrawings(service, cutsBefore, "road-cut");
+    ASSERT_EQ(drawings[0].closed.size(), 1u) << drawings[0].text;
+    const Box& piece = drawings[0].all;
+    EXPECT_NEAR(cut["cutarea"].asDouble(), piece.Width() * piece.Height() / 1e6, 0.01);
 
     // The plotter got the dialect's text: one path, the drawn rectangle's extents in plotter
     // units (40 a millimetre from the film's lower left corner, -7500 -760 of the default
     // film), within the knife's 1 mm overcut and the archive's rounding.
-    std::this_thread::sleep_for(200ms);
-    const std::string sent = plotterEnd.Received();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.rfind("IN;", 0), 0u) << sent;
-    const PlotterPaths read = ReadWithHp2xx(folder.path(), sent);
-    EXPECT_EQ(read.paths, 1) << sent;
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    const PlotterPaths read = ReadWithHp2xx(folder.path(), texts[0]);
+    EXPECT_EQ(read.paths, 1) << texts[0];
     constexpr double kUnits = 40.0;
     constexpr long kTolerance = 45;
-    EXPECT_NEAR(read.minX, std::lround((pieces.minX + 7500) * kUnits), kTolerance) << sent;
-    EXPECT_NEAR(read.maxX, std::lround((pieces.maxX + 7500) * kUnits), kTolerance) << sent;
-    EXPECT_NEAR(read.minY, std::lround((pieces.minY + 760) * kUnits), kTolerance) << sent;
-    EXPECT_NEAR(read.maxY, std::lround((pieces.maxY + 760) * kUnits), kTolerance) << sent;
+    EXPECT_NEAR(read.minX, std::lround((piece.minX + 7500) * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.maxX, std::lround((piece.maxX + 7500) * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.minY, std::lround((piece.minY + 760) * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.maxY, std::lround((piece.maxY + 760) * kUnits), kTolerance) << texts[0];
     for (const char* picture : {"road-cut-drawn.png", "road-cut-dialog.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, EditMovesTurnsMirrorsAndUndoesWhereEachStepPutsThePieces) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-edit.session", cutter.Environment());
+
+    // Four cuts: as drawn, moved and turned, mirrored, after two undos and a redo.
+    const std::vector<ArchiveListing> steps = CutDrawings(service, cutsBefore, "road-edit");
+    ASSERT_EQ(steps.size(), 4u);
+    const std::vector<std::size_t> pieces = {1, 1, 2, 1};
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        ASSERT_EQ(steps[i].closed.size(), pieces[i]) << "cut " << i + 1 << "\n" << steps[i].text;
+    constexpr double kMm = 0.05;
+    const Box& drawn = steps[0].closed[0];
+    const Box& turned = steps[1].closed[0];
+    // Four 5 mm steps right, then a quarter turn about the selection's centre.
+    EXPECT_NEAR(turned.CentreX(), drawn.CentreX() + 20.0, kMm);
+    EXPECT_NEAR(turned.CentreY(), drawn.CentreY(), kMm);
+    EXPECT_NEAR(turned.Width(), drawn.Height(), kMm);
+    EXPECT_NEAR(turned.Height(), drawn.Width(), kMm);
+    // The mirror keeps the piece and adds its copy on the far side of the line, level with it.
+    const std::vector<Box>& mirrored = steps[2].closed;
+    const Box& copy = std::fabs(mirrored[0].CentreX() - turned.CentreX()) < kMm ? mirrored[1] : mirrored[0];
+    const Box& kept = &copy == &mirrored[0] ? mirrored[1] : mirrored[0];
+    EXPECT_NEAR(kept.CentreX(), turned.CentreX(), kMm);
+    EXPECT_GT(copy.minX, kept.maxX);
+    EXPECT_NEAR(copy.Width(), turned.Width(), kMm);
+    EXPECT_NEAR(copy.minY, turned.minY, kMm);
+    EXPECT_NEAR(copy.maxY, turned.maxY, kMm);
+    // Undo, undo, redo: the turned piece alone again.
+    const Box& redone = steps[3].closed[0];
+    EXPECT_NEAR(redone.CentreX(), turned.CentreX(), kMm);
+    EXPECT_NEAR(redone.Width(), turned.Width(), kMm);
+    EXPECT_NEAR(redone.Height(), turned.Height(), kMm);
+
+    // Each cut's plotter text, read back, has one path a piece.
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(ReadWithHp2xx(folder.path(), texts[i]).paths, static_cast<int>(pieces[i])) << texts[i];
+    for (const char* picture :
+         {"road-edit-drawn.png", "road-edit-turned.png", "road-edit-mirrored.png", "road-edit-redone.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
