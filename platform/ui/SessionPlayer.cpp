@@ -43,7 +43,8 @@ const std::map<std::wstring, StepShape>& StepShapes() {
         {L"expect", {2, 2, true}},     {L"choose", {2, 2, true}},  {L"clickat", {3, 3, false}},
         {L"drag", {5, 5, false}},      {L"file", {1, 1, true}},    {L"title", {1, 1, true}},
         {L"boxtext", {1, 1, true}},    {L"closed", {0, 1, false}}, {L"notext", {1, 1, true}},
-        {L"dblclick", {1, 1, false}},
+        {L"dblclick", {1, 1, false}},  {L"pause", {1, 1, false}},  {L"read", {1, 1, false}},
+        {L"expectnot", {2, 2, true}},
     };
     return shapes;
 }
@@ -254,6 +255,13 @@ private:
         }
         if (command == L"boxtext")
             return WaitBoxText(args[0], reason);
+        if (command == L"pause") {
+            std::chrono::milliseconds span;
+            if (!Timeout(args, 0, span, reason))
+                return false;
+            driver_.PumpUntil([] { return false; }, span);
+            return true;
+        }
         if (command == L"closed")
             return WaitClosed(args, reason);
         if (!IsWindow(driver_.Current())) {
@@ -300,8 +308,9 @@ private:
             reason = "no control \"" + ardenix::ToUtf8(args[0]) + "\"";
             return false;
         }
-        if (command == L"expect") {
-            // A text that a task fills in comes within the default wait.
+        if (command == L"expect" || command == L"expectnot") {
+            // A text that a task fills in or changes comes within the default wait.
+            const bool same = command == L"expect";
             std::wstring shown;
             const auto deadline = std::chrono::steady_clock::now() + kDefaultWait;
             for (;;) {
@@ -311,11 +320,12 @@ private:
                 }
                 CControlUI* control = driver_.Find(args[0].c_str());
                 shown = control != nullptr ? driver_.PaintedText(control).str() : std::wstring();
-                if (shown == args[1] || !IsWindow(driver_.Current()) || std::chrono::steady_clock::now() > deadline)
+                if ((shown == args[1]) == same || !IsWindow(driver_.Current()) ||
+                    std::chrono::steady_clock::now() > deadline)
                     break;
                 driver_.PumpUntil([] { return false; }, std::chrono::milliseconds(50));
             }
-            if (shown != args[1]) {
+            if ((shown == args[1]) != same) {
                 reason = "\"" + ardenix::ToUtf8(args[0]) + "\" shows \"" + ardenix::ToUtf8(shown) + "\"";
                 return false;
             }
@@ -323,6 +333,15 @@ private:
         }
         if (command == L"choose")
             return Choose(args, reason);
+        if (command == L"read") {
+            if (CPaintManagerUI* manager = driver_.Manager()) {
+                manager->Invalidate();
+                driver_.PumpUntilIdle();
+            }
+            Log(std::to_string(played_) + " " + ardenix::ToUtf8(args[0]) + " shows \"" +
+                ardenix::ToUtf8(driver_.PaintedText(driver_.Find(args[0].c_str())).str()) + "\"");
+            return true;
+        }
         if (command == L"type") {
             driver_.TypeText(args[0].c_str(), args[1]);
         } else if (command == L"click") {

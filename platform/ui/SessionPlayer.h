@@ -6,6 +6,7 @@
 //   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
 //   shown <control> [milliseconds]      waits until the driven window's control is visible
 //   closed [milliseconds]               waits until the driven window is gone
+//   pause <milliseconds>                lets the program run that long (a task's progress)
 //   type <control> <text>               clicks the control and types the text
 //   click <control>
 //   dblclick <control>
@@ -24,7 +25,10 @@
 //   expect <control> <text>             the control shows the text, as painted (a password
 //                                       edit shows its mask; an empty one its placeholder),
 //                                       within the default wait (a task may fill it in)
+//   expectnot <control> <text>          waits (as expect) until the control shows another text
 //   title <text>                        the driven window's title is the text
+//   read <control>                      logs what the control shows: "[session] <n> <control>
+//                                       shows "<text>"" (for a test to compare)
 //   boxtext <text>                      a message box with the text is shown (waiting for it)
 //                                       since the last boxtext step
 //   notext <text>                       no visible control of the driven window shows a text

@@ -9,6 +9,8 @@
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 
+#include <geos/geom/Geometry.h>
+#include <geos/io/WKTReader.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -158,13 +160,15 @@ struct Box {
 // box of them all.
 struct ArchiveListing {
     std::vector<Box> closed;
+    std::vector<std::vector<std::pair<double, double>>> outlines;  // the closed curves' points
     Box all;
     std::string text;
 };
 
 ArchiveListing ReadArchive(const fs::path& file) {
     ArchiveListing listing;
-    const std::string command = "python3 '" + std::string(ARDENIX_READ_PROJECT_ARCHIVE) + "' '" + file.string() + "'";
+    const std::string command =
+        "python3 '" + std::string(ARDENIX_READ_PROJECT_ARCHIVE) + "' --points '" + file.string() + "'";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return listing;
@@ -173,7 +177,19 @@ ArchiveListing ReadArchive(const fs::path& file) {
         listing.text += buffer;
     pclose(pipe);
     std::istringstream lines(listing.text);
+    bool pointsFollow = false;
     for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("   xy ", 0) == 0) {
+            if (pointsFollow) {
+                std::istringstream numbers(line.substr(6));
+                std::vector<std::pair<double, double>> outline;
+                for (double x = 0, y = 0; numbers >> x >> y;)
+                    outline.emplace_back(x, y);
+                listing.outlines.push_back(std::move(outline));
+            }
+            continue;
+        }
+        pointsFollow = false;
         int points = 0, closed = 0;
         Box box;
         if (line.find("  curve ") != 0 || line.find("points") == std::string::npos ||
@@ -186,6 +202,7 @@ ArchiveListing ReadArchive(const fs::path& file) {
                           : Box{std::min(listing.all.minX, box.minX), std::min(listing.all.minY, box.minY),
                                 std::max(listing.all.maxX, box.maxX), std::max(listing.all.maxY, box.maxY)};
         listing.closed.push_back(box);
+        pointsFollow = true;
     }
     return listing;
 }
@@ -353,6 +370,57 @@ TEST_F(ProgramRoads, EditMovesTurnsMirrorsAndUndoesWhereEachStepPutsThePieces) {
         EXPECT_EQ(ReadWithHp2xx(folder.path(), texts[i]).paths, static_cast<int>(pieces[i])) << texts[i];
     for (const char* picture :
          {"road-edit-drawn.png", "road-edit-turned.png", "road-edit-mirrored.png", "road-edit-redone.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+// A closed outline as a GEOS polygon.
+std::unique_ptr<geos::geom::Geometry> Polygon(const std::vector<std::pair<double, double>>& outline) {
+    std::ostringstream wkt;
+    wkt.precision(10);
+    wkt << "POLYGON((";
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        wkt << (i ? ", " : "") << outline[i].first << " " << outline[i].second;
+    wkt << "))";
+    return geos::io::WKTReader().read(wkt.str());
+}
+
+// The number a "[session] <n> <control> shows "<text>"" line logged for the control.
+double ShownNumber(const std::string& log, const std::string& control) {
+    const std::size_t at = log.find(" " + control + " shows \"");
+    return at == std::string::npos ? -1.0 : std::atof(log.c_str() + at + control.size() + 9);
+}
+
+TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLength) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-nest.session", cutter.Environment());
+
+    const std::vector<ArchiveListing> layouts = CutDrawings(service, cutsBefore, "road-nest");
+    ASSERT_EQ(layouts.size(), 1u);
+    const ArchiveListing& layout = layouts[0];
+    ASSERT_EQ(layout.outlines.size(), 3u) << layout.text;
+
+    // Checked with GEOS: every piece on the default film (-7500 -760 to 7500 760) and within
+    // the dialog's cut width from its lower edge, no two pieces meeting (2 mm apart at least).
+    const double cutWidth = ShownNumber(program.sessionLog, "NestingWidthValueEdits");
+    EXPECT_NEAR(cutWidth, 1490.0, 0.01) << program.sessionLog;
+    const auto film =
+        Polygon({{-7500, -760}, {7500, -760}, {7500, -760 + cutWidth}, {-7500, -760 + cutWidth}, {-7500, -760}});
+    std::vector<std::unique_ptr<geos::geom::Geometry>> pieces;
+    for (const auto& outline : layout.outlines) {
+        pieces.push_back(Polygon(outline));
+        ASSERT_TRUE(pieces.back()->isValid());
+        EXPECT_TRUE(film->covers(pieces.back().get())) << pieces.back()->toString();
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_GE(pieces[i]->distance(pieces[j].get()), 2.0 - 0.01) << i << " " << j;
+
+    // The used length shown is the layout's length from the film's start, in metres.
+    const double shown = ShownNumber(program.sessionLog, "NestingNewLength");
+    EXPECT_NEAR(shown, (layout.all.maxX + 7500) / 1000.0, 0.006) << program.sessionLog;
+    EXPECT_EQ(cutter.Texts().size(), 1u);
+    for (const char* picture : {"road-nest-dialog.png", "road-nest-applied.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 

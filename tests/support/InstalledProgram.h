@@ -64,6 +64,8 @@ public:
         variables["ARDENIX_SERVICE_BASE_URL"] = baseUrl;
         variables["ARDENIX_REGISTRY_DIR"] = registry().string();
         variables["ARDENIX_RUNTIME_DIR"] = runtime().string();
+        // A session of its own: the nesting engine's one-engine marker lives there.
+        variables["XDG_RUNTIME_DIR"] = runtime().string();
         if (!session.empty())
             variables["ARDENIX_SESSION"] = session;
         for (const auto& [name, value] : extra)
