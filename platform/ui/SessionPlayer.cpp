@@ -37,14 +37,14 @@ struct StepShape {
 
 const std::map<std::wstring, StepShape>& StepShapes() {
     static const std::map<std::wstring, StepShape> shapes = {
-        {L"wait", {1, 2, false}},      {L"type", {2, 2, true}},    {L"click", {1, 1, false}},
-        {L"select", {1, 2, false}},    {L"key", {1, 1, false}},    {L"box", {1, 1, false}},
-        {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},  {L"shown", {1, 2, false}},
-        {L"expect", {2, 2, true}},     {L"choose", {2, 2, true}},  {L"clickat", {3, 3, false}},
-        {L"drag", {5, 5, false}},      {L"file", {1, 1, true}},    {L"title", {1, 1, true}},
-        {L"boxtext", {1, 1, true}},    {L"closed", {0, 1, false}}, {L"notext", {1, 1, true}},
-        {L"dblclick", {1, 1, false}},  {L"pause", {1, 1, false}},  {L"read", {1, 1, false}},
-        {L"expectnot", {2, 2, true}},
+        {L"wait", {1, 2, false}},      {L"type", {2, 2, true}},        {L"click", {1, 1, false}},
+        {L"select", {1, 2, false}},    {L"key", {1, 1, false}},        {L"box", {1, 1, false}},
+        {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},      {L"shown", {1, 2, false}},
+        {L"expect", {2, 2, true}},     {L"choose", {2, 2, true}},      {L"clickat", {3, 3, false}},
+        {L"drag", {5, 5, false}},      {L"file", {1, 1, true}},        {L"title", {1, 1, true}},
+        {L"boxtext", {1, 1, true}},    {L"closed", {0, 1, false}},     {L"notext", {1, 1, true}},
+        {L"dblclick", {1, 1, false}},  {L"pause", {1, 1, false}},      {L"read", {1, 1, false}},
+        {L"waittext", {2, 2, true}},   {L"waitnottext", {2, 2, true}},
     };
     return shapes;
 }
@@ -308,11 +308,13 @@ private:
             reason = "no control \"" + ardenix::ToUtf8(args[0]) + "\"";
             return false;
         }
-        if (command == L"expect" || command == L"expectnot") {
-            // A text that a task fills in or changes comes within the default wait.
-            const bool same = command == L"expect";
+        if (command == L"expect" || command == L"waittext" || command == L"waitnottext") {
+            // expect reads the control once; the waits give a task the default time to fill it in
+            // or change it.
+            const bool same = command != L"waitnottext";
+            const auto deadline =
+                std::chrono::steady_clock::now() + (command == L"expect" ? std::chrono::milliseconds(0) : kDefaultWait);
             std::wstring shown;
-            const auto deadline = std::chrono::steady_clock::now() + kDefaultWait;
             for (;;) {
                 if (CPaintManagerUI* manager = driver_.Manager()) {
                     manager->Invalidate();
@@ -321,7 +323,7 @@ private:
                 CControlUI* control = driver_.Find(args[0].c_str());
                 shown = control != nullptr ? driver_.PaintedText(control).str() : std::wstring();
                 if ((shown == args[1]) == same || !IsWindow(driver_.Current()) ||
-                    std::chrono::steady_clock::now() > deadline)
+                    std::chrono::steady_clock::now() >= deadline)
                     break;
                 driver_.PumpUntil([] { return false; }, std::chrono::milliseconds(50));
             }

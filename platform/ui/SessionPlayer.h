@@ -23,9 +23,10 @@
 //   screenshot <file.png>               the driven window's picture
 //   close [result]                      closes the driven window with the result
 //   expect <control> <text>             the control shows the text, as painted (a password
-//                                       edit shows its mask; an empty one its placeholder),
-//                                       within the default wait (a task may fill it in)
-//   expectnot <control> <text>          waits (as expect) until the control shows another text
+//                                       edit shows its mask; an empty one its placeholder)
+//   waittext <control> <text>           waits (the default time) until the control shows the
+//                                       text, as a task fills it in
+//   waitnottext <control> <text>        waits until the control shows another text
 //   title <text>                        the driven window's title is the text
 //   read <control>                      logs what the control shows: "[session] <n> <control>
 //                                       shows "<text>"" (for a test to compare)

@@ -286,7 +286,7 @@ TEST_F(ProgramRoads, SignInRefusesAWrongPasswordThenReachesTheMainWindow) {
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/kolt/getInfo"), 1);
     EXPECT_EQ(paths.back(), "/api/kolt/loginout");
     // The refusal is the pack's text for the service's message, on the login window.
-    EXPECT_NE(program.sessionLog.find("expect Mode1LoginMess " + PackText(L"MainWndDesignNoUserMessage")),
+    EXPECT_NE(program.sessionLog.find("waittext Mode1LoginMess " + PackText(L"MainWndDesignNoUserMessage")),
               std::string::npos);
     for (const char* picture : {"road-sign-in-refused.png", "road-sign-in-main-window.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
