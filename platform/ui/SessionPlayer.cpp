@@ -176,9 +176,20 @@ private:
     void PlayInModal(CWindowWnd* window) {
         HWND outer = driver_.Current();
         HWND modal = window->GetHWND();
+        if (waiting_) {
+            // A modal window that comes up while a step waits (a task's splash) takes no steps,
+            // unless it is the window the step waits for: then the wait ends in it.
+            std::optional<WindowRecord> record = CWindowTable::Get(modal);
+            if (awaitedClass_.empty() || !record || record->className != awaitedClass_)
+                return;
+            awaitedByModal_ = true;
+        }
+        const bool outerWaiting = waiting_;
+        waiting_ = false;
         driver_.Use(modal);
         driver_.PumpUntilIdle();
         Play(modal);
+        waiting_ = outerWaiting;
         driver_.Use(IsWindow(outer) ? outer : nullptr);
     }
 
@@ -217,7 +228,26 @@ private:
         }
     }
 
+    // The steps that pump until something happens.
+    static bool Waits(const std::wstring& command) {
+        for (const wchar_t* name : {L"wait", L"shown", L"closed", L"boxtext", L"waittext", L"waitnottext", L"pause"})
+            if (command == name)
+                return true;
+        return false;
+    }
+
     bool Run(const SessionStep& step, std::string& reason) {
+        const bool outerWaiting = waiting_;
+        const std::wstring outerAwaited = awaitedClass_;
+        waiting_ = Waits(step.command);
+        awaitedClass_ = step.command == L"wait" ? step.arguments[0] : std::wstring();
+        const bool ran = RunStep(step, reason);
+        waiting_ = outerWaiting;
+        awaitedClass_ = outerAwaited;
+        return ran;
+    }
+
+    bool RunStep(const SessionStep& step, std::string& reason) {
         const std::vector<std::wstring>& args = step.arguments;
         const std::wstring& command = step.command;
         if (command == L"wait")
@@ -521,8 +551,11 @@ private:
             return false;
         HWND found = nullptr;
         const HWND context = context_;
+        awaitedByModal_ = false;
         const bool shown = driver_.PumpUntil(
             [&] {
+                if (awaitedByModal_)
+                    return true;  // it came up modal, and the steps after this one played in it
                 if (context != nullptr && !IsWindow(context))
                     return true;  // its modal loop ends: the window may come up in the next one
                 for (HWND window : CWindowTable::WindowsOf(std::this_thread::get_id())) {
@@ -535,6 +568,10 @@ private:
                 return false;
             },
             timeout);
+        if (awaitedByModal_) {
+            awaitedByModal_ = false;
+            return true;
+        }
         if (found == nullptr && context != nullptr && !IsWindow(context)) {
             deferred_ = true;
             return true;
@@ -552,9 +589,12 @@ private:
     std::size_t next_ = 0;
     int played_ = 0;
     bool failed_ = false;
-    HWND context_ = nullptr;     // the modal window whose loop plays the steps; null: the toolkit's loop
-    bool deferred_ = false;      // the last wait ended with its modal loop, before its window came
-    std::size_t boxesSeen_ = 0;  // message boxes up to here were matched by a boxtext step
+    HWND context_ = nullptr;       // the modal window whose loop plays the steps; null: the toolkit's loop
+    bool deferred_ = false;        // the last wait ended with its modal loop, before its window came
+    std::size_t boxesSeen_ = 0;    // message boxes up to here were matched by a boxtext step
+    bool waiting_ = false;         // a step that waits is pumping
+    std::wstring awaitedClass_;    // the window class that a wait step pumps for
+    bool awaitedByModal_ = false;  // the awaited window came up modal and took the steps after the wait
 };
 
 std::unique_ptr<SessionPlayer>& CurrentPlayer() {
