@@ -37,14 +37,14 @@ struct StepShape {
 
 const std::map<std::wstring, StepShape>& StepShapes() {
     static const std::map<std::wstring, StepShape> shapes = {
-        {L"wait", {1, 2, false}},      {L"type", {2, 2, true}},        {L"click", {1, 1, false}},
-        {L"select", {1, 2, false}},    {L"key", {1, 1, false}},        {L"box", {1, 1, false}},
-        {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},      {L"shown", {1, 2, false}},
-        {L"expect", {2, 2, true}},     {L"choose", {2, 2, true}},      {L"clickat", {3, 3, false}},
-        {L"drag", {5, 5, false}},      {L"file", {1, 1, true}},        {L"title", {1, 1, true}},
-        {L"boxtext", {1, 1, true}},    {L"closed", {0, 1, false}},     {L"notext", {1, 1, true}},
-        {L"dblclick", {1, 1, false}},  {L"pause", {1, 1, false}},      {L"read", {1, 1, false}},
-        {L"waittext", {2, 2, true}},   {L"waitnottext", {2, 2, true}},
+        {L"wait", {1, 2, false}},       {L"type", {2, 2, true}},      {L"click", {1, 1, false}},
+        {L"select", {1, 2, false}},     {L"key", {1, 1, false}},      {L"box", {1, 1, false}},
+        {L"screenshot", {1, 1, true}},  {L"close", {0, 1, false}},    {L"shown", {1, 2, false}},
+        {L"expect", {2, 2, true}},      {L"choose", {2, 2, true}},    {L"clickat", {3, 3, false}},
+        {L"dblclickat", {3, 3, false}}, {L"drag", {5, 5, false}},     {L"file", {1, 1, true}},
+        {L"title", {1, 1, true}},       {L"boxtext", {1, 1, true}},   {L"closed", {0, 1, false}},
+        {L"notext", {1, 1, true}},      {L"dblclick", {1, 1, false}}, {L"pause", {1, 1, false}},
+        {L"read", {1, 1, false}},       {L"waittext", {2, 2, true}},  {L"waitnottext", {2, 2, true}},
     };
     return shapes;
 }
@@ -311,7 +311,7 @@ private:
         }
         if (command == L"notext")
             return NoText(args[0], reason);
-        if (command == L"clickat" || command == L"drag")
+        if (command == L"clickat" || command == L"dblclickat" || command == L"drag")
             return PointerAt(command, args, reason);
         if (command == L"screenshot") {
             if (CPaintManagerUI* manager = driver_.Manager()) {
@@ -411,16 +411,24 @@ private:
 
     // A combo's or list's row by its text, as the user picks it.
     bool Choose(const std::vector<std::wstring>& args, std::string& reason) {
+        // A combo fills its rows as it drops down.
+        const bool combo = dynamic_cast<CComboUI*>(driver_.Find(args[0].c_str())) != nullptr;
+        if (combo) {
+            driver_.Click(args[0].c_str());
+            driver_.PumpUntilIdle();
+        }
         const std::vector<CDuiString> items = driver_.Items(args[0].c_str());
         int index = -1;
         for (std::size_t i = 0; i < items.size() && index < 0; ++i)
             if (args[1] == items[i].GetData())
                 index = static_cast<int>(i);
         if (index < 0) {
+            if (combo)
+                driver_.Click(args[0].c_str());  // closes the drop list again
             reason = "\"" + ardenix::ToUtf8(args[0]) + "\" has no row \"" + ardenix::ToUtf8(args[1]) + "\"";
             return false;
         }
-        if (dynamic_cast<CComboUI*>(driver_.Find(args[0].c_str())) != nullptr) {
+        if (combo) {
             driver_.SelectComboItem(args[0].c_str(), index);
         } else if (auto* list = dynamic_cast<CListUI*>(driver_.Find(args[0].c_str()))) {
             CControlUI* row = list->GetItemAt(index);
@@ -460,6 +468,8 @@ private:
         };
         if (command == L"clickat") {
             driver_.ClickAt(at(0));
+        } else if (command == L"dblclickat") {
+            driver_.DoubleClickAt(at(0));
         } else {
             const POINT from = at(0);
             const POINT to = at(2);

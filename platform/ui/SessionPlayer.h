@@ -12,6 +12,7 @@
 //   dblclick <control>
 //   clickat <control> <x> <y>           a click at a point from the control's top left corner
 //                                       ("." for the window's client area: a canvas there)
+//   dblclickat <control> <x> <y>        a double click there (a tile of a list by its position)
 //   drag <control> <x0> <y0> <x1> <y1>  press, five moves and release, points as for clickat
 //   select <control> [row]              an option or check box; a combo's row by number
 //   choose <control> <text>             the combo's or list's row that shows the text

@@ -122,7 +122,7 @@ PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
     std::stringstream commands(InstalledProgram::ReadAll(output));
     std::string part;
     bool down = false;
-    double upX = 0, upY = 0;
+    double upX = 0, upY = 0, downX = 0, downY = 0;
     const auto add = [&](double x, double y) {
         seen.minX = std::min(seen.minX, std::lround(x));
         seen.minY = std::min(seen.minY, std::lround(y));
@@ -132,7 +132,8 @@ PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
     while (std::getline(commands, part, ';')) {
         double x = 0, y = 0;
         if (part.rfind("PU", 0) == 0 && std::sscanf(part.c_str() + 2, "%lf,%lf", &x, &y) == 2) {
-            down = false;
+            // hp2xx breaks a long polyline with a pen-up move to where it stopped: the path goes on.
+            down = down && x == downX && y == downY;
             upX = x;
             upY = y;
         } else if (part.rfind("PD", 0) == 0 && std::sscanf(part.c_str() + 2, "%lf,%lf", &x, &y) == 2) {
@@ -142,6 +143,8 @@ PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
                 down = true;
             }
             add(x, y);
+            downX = x;
+            downY = y;
         }
     }
     return seen;
@@ -159,6 +162,7 @@ struct Box {
 // The independent reader's listing of a project archive: the boxes of its closed curves and the
 // box of them all.
 struct ArchiveListing {
+    int groups = 0;
     std::vector<Box> closed;
     std::vector<std::vector<std::pair<double, double>>> outlines;  // the closed curves' points
     Box all;
@@ -190,6 +194,8 @@ ArchiveListing ReadArchive(const fs::path& file) {
             continue;
         }
         pointsFollow = false;
+        if (line.rfind("group ", 0) == 0)
+            ++listing.groups;
         int points = 0, closed = 0;
         Box box;
         if (line.find("  curve ") != 0 || line.find("points") == std::string::npos ||
@@ -421,6 +427,43 @@ TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLeng
     EXPECT_NEAR(shown, (layout.all.maxX + 7500) / 1000.0, 0.006) << program.sessionLog;
     EXPECT_EQ(cutter.Texts().size(), 1u);
     for (const char* picture : {"road-nest-dialog.png", "road-nest-applied.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+// The area of the closed outlines, with GEOS.
+double OutlineArea(const ArchiveListing& listing) {
+    double area = 0;
+    for (const auto& outline : listing.outlines)
+        area += Polygon(outline)->getArea();
+    return area;
+}
+
+TEST_F(ProgramRoads, FindAndOpenBringsTheServicesDrawingIntoTheDesignWorkspace) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-find.session", cutter.Environment());
+
+    // The first tile of the keyword search is the A6L's full kit, served as this file.
+    const std::vector<RecordedRequest> requests = service.Requests();
+    const auto opened = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest& r) {
+        return r.path.rfind("/files/", 0) == 0 && r.path.size() > 4 && r.path.substr(r.path.size() - 4) == ".pdd";
+    });
+    ASSERT_NE(opened, requests.end());
+    const fs::path served = fs::path(ARDENIX_SAMPLE_DATA) / "files" / opened->path.substr(7);
+    const ArchiveListing library = ReadArchive(served);
+    ASSERT_GT(library.groups, 0) << served;
+
+    // The workspace cut what it opened: the same pieces, the same area.
+    const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-find");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].groups, library.groups) << cut[0].text;
+    EXPECT_EQ(cut[0].closed.size(), library.closed.size());
+    EXPECT_NEAR(OutlineArea(cut[0]), OutlineArea(library), OutlineArea(library) * 1e-4);
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(ReadWithHp2xx(folder.path(), texts[0]).paths, static_cast<int>(library.closed.size()));
+    for (const char* picture :
+         {"road-find-brands.png", "road-find-selectors.png", "road-find-tiles.png", "road-find-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
