@@ -34,5 +34,6 @@ void WritePltTextOfFilm(CGLCurveModel* model, const NearestDomainPicker& picker,
                         double segment, double endOffset, double startOffset, int dialectCode, double sx, double sy);
 
 // Hands WritePltTextOfFilm and FindLoopStartPt to the drawing views (Curve2PLTString and
-// its nearest order); call once at start-up, beside RegisterPltGenerators.
+// its nearest order); the program calls it at start-up (InstallProgramParts), beside
+// RegisterPltGenerators.
 void RegisterViewPltText();

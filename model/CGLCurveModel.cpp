@@ -9,7 +9,8 @@
 
 namespace {
 
-// Set by the drawing view and the cutting output at start-up; UI thread only.
+// Set by the program's start-up (InstallProgramParts in program/) and by each drawing view's
+// Init for the operation line; a test sets its own. UI thread only.
 OperationLineFactory& LineFactory() {
     static OperationLineFactory factory;
     return factory;

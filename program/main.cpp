@@ -1,44 +1,14 @@
-// The process's entry on this platform: real windows when a desktop is there, the main
-// window's real pages, then the Windows entry function.
-#include "app/MainWindowPages.h"
+// The process's entry on this platform: real windows when a desktop is there, the program's
+// parts (ProgramParts.h), then the Windows entry function.
 #include "app/ProgramEntry.h"
 #include "platform/desktop/DesktopWindows.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
-#include "ui/datacenter/DataCenterWnd.h"
-#include "ui/datacenter/DataCuttingLogsWnd.h"
-#include "ui/datacenter/DataSavedFileWnd.h"
-#include "ui/design/DesignBtnWnd.h"
-#include "ui/design/DesignPlatformWnd.h"
-#include "ui/design/DrawViewHosts.h"
-#include "ui/project/ProjectFirstPageWnd.h"
-#include "ui/project/ProjectManageWnd.h"
-
-#include <memory>
-
-namespace {
-
-MainWindowPages RealPages() {
-    MainWindowPages pages;
-    pages.dataCenter = [](CMainWnd* window) { return std::make_unique<DataCenterWnd>(window); };
-    pages.projectManage = [](CMainWnd* window) { return std::make_unique<ProjectManageWnd>(window); };
-    pages.designPlatform = [](CMainWnd* window) { return std::make_unique<DesignPlatformWnd>(window); };
-    pages.projectFirstPage = [](CMainWnd* window) { return std::make_unique<ProjectFirstPageWnd>(window); };
-    pages.cuttingLogs = [](CMainWnd* window) { return std::make_unique<DataCuttingLogsWnd>(window); };
-    pages.savedFiles = [](CMainWnd* window) { return std::make_unique<DataSavedFileWnd>(window); };
-    pages.designViewHost = [](HWND parent) { return CreateDesignViewHost(GetModuleHandleW(nullptr), parent); };
-    pages.modelPickViewHost = [](HWND parent) { return CreateModelPickViewHost(GetModuleHandleW(nullptr), parent); };
-    pages.designToolBar = [](HWND parent, DesignPage* page, bool show) -> CToolWndBase* {
-        return DesignBtnWnd::CreateAndShow(parent, dynamic_cast<DesignPlatformWnd*>(page), show);
-    };
-    return pages;
-}
-
-}  // namespace
+#include "program/ProgramParts.h"
 
 int main() {
     ardenix::UseDesktopWindows();
-    SetProgramMainWindowPages(RealPages());
+    InstallProgramParts();
     const int result = wWinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
     ardenix::StopDesktopWindows();
     return result;

@@ -1,6 +1,7 @@
 #include "cutting/transport/CPortEnumerator.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -21,6 +22,9 @@ constexpr DWORD kFriendlyNameBytes = 2048;
 // What Windows calls a standard serial port and a USB one with no description of its own.
 constexpr const wchar_t* kStandardPortDescription = L"Communications Port";
 constexpr const wchar_t* kUsbPortDescription = L"USB Serial Port";
+// Extra serial device paths, for ports that sysfs does not list (pseudo-terminals, links).
+constexpr const char* kSerialPortsVariable = "ARDENIX_SERIAL_PORTS";
+constexpr std::size_t kMostNamedPorts = 64;
 
 // Diagnostic lines for the logging entry point, which writes nothing.
 void Trace(const std::string&) {}
@@ -105,6 +109,48 @@ void CompleteNames(SerialPortEntry& entry) {
     entry.description = cut ? entry.friendlyName.substr(0, open) : entry.friendlyName;
 }
 
+// The port name of a device path named in ARDENIX_SERIAL_PORTS: its path below /dev, else its
+// file name ("/dev/pts/3" is "pts/3", "/dev/ttyUSB0" "ttyUSB0").
+std::string NamedPortName(const fs::path& path) {
+    const fs::path below = path.lexically_relative("/dev");
+    if (!below.empty() && *below.begin() != "..")
+        return below.generic_string();
+    return path.filename().string();
+}
+
+// The serial devices that ARDENIX_SERIAL_PORTS names (paths separated by ':'), in its order,
+// past those already found; a path that is no file is left out.
+void AddNamedPorts(SerialPortList& ports) {
+    const char* named = std::getenv(kSerialPortsVariable);
+    if (named == nullptr)
+        return;
+    std::vector<fs::path> held;
+    for (const SerialPortEntry& entry : ports) {
+        std::error_code ignored;
+        held.push_back(fs::weakly_canonical(fs::path(UnicodeToUtf8(entry.devicePath)), ignored));
+    }
+    std::string list = named;
+    std::size_t start = 0;
+    for (std::size_t taken = 0; start <= list.size() && taken < kMostNamedPorts; ++taken) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const fs::path path = list.substr(start, end - start);
+        start = end + 1;
+        std::error_code error;
+        if (path.empty() || !path.is_absolute() || !fs::exists(path, error))
+            continue;
+        const fs::path target = fs::weakly_canonical(path, error);
+        if (std::find(held.begin(), held.end(), target) != held.end())
+            continue;
+        held.push_back(target);
+        SerialPortEntry entry;
+        entry.devicePath = Wide(path.string());
+        entry.description = kStandardPortDescription;
+        entry.portName = Wide(NamedPortName(path));
+        entry.friendlyName = entry.description + L" (" + entry.portName + L")";
+        ports.push_back(std::move(entry));
+    }
+}
+
 bool CanOpen(const SerialPortEntry& entry) {
     const int fd = OpenSerialPortFile(SerialDevicePath(UnicodeToUtf8(entry.devicePath)));
     CloseSerialPortFile(fd);
@@ -158,6 +204,7 @@ void CPortEnumerator::EnumPortsWdm(SerialPortList& ports) {
     }
     if (error) {
         Trace("SetupDiGetClassDevs 失败 (错误代码=" + std::to_string(error.value()) + ")");
+        AddNamedPorts(ports);
         return;
     }
     std::sort(names.begin(), names.end());
@@ -191,6 +238,7 @@ void CPortEnumerator::EnumPortsWdm(SerialPortList& ports) {
         entry.portName = PortNameInParentheses(entry.friendlyName);
         ports.push_back(std::move(entry));
     }
+    AddNamedPorts(ports);
 }
 
 void CPortEnumerator::EnumPortsNt4(SerialPortList& ports) {

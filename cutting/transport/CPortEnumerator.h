@@ -1,5 +1,7 @@
 // The serial ports of the machine. The device-interface method reads sysfs (/sys/class/tty): each
-// port with a device behind it, its USB ids and descriptions; the NT4 method lists COM1 to COM16;
+// port with a device behind it, its USB ids and descriptions, then the device files that the
+// environment variable ARDENIX_SERIAL_PORTS names (absolute paths separated by ':', e.g. a
+// pseudo-terminal "/dev/pts/3" becomes the standard port "pts/3"); the NT4 method lists COM1 to COM16;
 // the registry method reads "Enum" of the platform's registry (HKEY_CURRENT_USER, the only hive).
 #pragma once
 

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "platform/ui/MessageClock.h"
+#include "platform/ui/UICombo.h"
+#include "platform/ui/UIList.h"
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/UIRender.h"
 #include "platform/ui/UITestDriver.h"
@@ -35,9 +37,14 @@ struct StepShape {
 
 const std::map<std::wstring, StepShape>& StepShapes() {
     static const std::map<std::wstring, StepShape> shapes = {
-        {L"wait", {1, 2, false}},  {L"type", {2, 2, true}},   {L"click", {1, 1, false}},     {L"select", {1, 2, false}},
-        {L"key", {1, 1, false}},   {L"box", {1, 1, false}},   {L"screenshot", {1, 1, true}}, {L"close", {0, 1, false}},
-        {L"shown", {1, 2, false}}, {L"expect", {2, 2, true}},
+        {L"wait", {1, 2, false}},       {L"type", {2, 2, true}},      {L"click", {1, 1, false}},
+        {L"select", {1, 2, false}},     {L"key", {1, 1, false}},      {L"box", {1, 1, false}},
+        {L"screenshot", {1, 1, true}},  {L"close", {0, 1, false}},    {L"shown", {1, 2, false}},
+        {L"expect", {2, 2, true}},      {L"choose", {2, 2, true}},    {L"clickat", {3, 3, false}},
+        {L"dblclickat", {3, 3, false}}, {L"drag", {5, 5, false}},     {L"file", {1, 1, true}},
+        {L"title", {1, 1, true}},       {L"boxtext", {1, 1, true}},   {L"closed", {0, 1, false}},
+        {L"notext", {1, 1, true}},      {L"dblclick", {1, 1, false}}, {L"pause", {1, 1, false}},
+        {L"read", {1, 1, false}},       {L"waittext", {2, 2, true}},  {L"waitnottext", {2, 2, true}},
     };
     return shapes;
 }
@@ -91,7 +98,28 @@ bool KeyCode(const std::wstring& name, UINT& vk) {
         vk = static_cast<UINT>(number);
         return true;
     }
+    // A letter or digit is its own virtual key.
+    if (name.size() == 1 && ((name[0] >= L'A' && name[0] <= L'Z') || (name[0] >= L'0' && name[0] <= L'9'))) {
+        vk = static_cast<UINT>(name[0]);
+        return true;
+    }
     return false;
+}
+
+// "CTRL+SHIFT+Z": the modifiers held, then the key.
+bool KeyChord(const std::wstring& chord, std::vector<UINT>& modifiers, UINT& vk) {
+    static const std::map<std::wstring, UINT> held = {{L"CTRL", VK_CONTROL}, {L"SHIFT", VK_SHIFT}, {L"ALT", VK_MENU}};
+    modifiers.clear();
+    std::size_t start = 0;
+    for (std::size_t plus = chord.find(L'+'); plus != std::wstring::npos && plus + 1 < chord.size();
+         plus = chord.find(L'+', start)) {
+        auto found = held.find(chord.substr(start, plus - start));
+        if (found == held.end())
+            return false;
+        modifiers.push_back(found->second);
+        start = plus + 1;
+    }
+    return KeyCode(chord.substr(start), vk);
 }
 
 bool BoxAnswer(const std::wstring& name, int& answer) {
@@ -148,9 +176,20 @@ private:
     void PlayInModal(CWindowWnd* window) {
         HWND outer = driver_.Current();
         HWND modal = window->GetHWND();
+        if (waiting_) {
+            // A modal window that comes up while a step waits (a task's splash) takes no steps,
+            // unless it is the window the step waits for: then the wait ends in it.
+            std::optional<WindowRecord> record = CWindowTable::Get(modal);
+            if (awaitedClass_.empty() || !record || record->className != awaitedClass_)
+                return;
+            awaitedByModal_ = true;
+        }
+        const bool outerWaiting = waiting_;
+        waiting_ = false;
         driver_.Use(modal);
         driver_.PumpUntilIdle();
         Play(modal);
+        waiting_ = outerWaiting;
         driver_.Use(IsWindow(outer) ? outer : nullptr);
     }
 
@@ -189,7 +228,26 @@ private:
         }
     }
 
+    // The steps that pump until something happens.
+    static bool Waits(const std::wstring& command) {
+        for (const wchar_t* name : {L"wait", L"shown", L"closed", L"boxtext", L"waittext", L"waitnottext", L"pause"})
+            if (command == name)
+                return true;
+        return false;
+    }
+
     bool Run(const SessionStep& step, std::string& reason) {
+        const bool outerWaiting = waiting_;
+        const std::wstring outerAwaited = awaitedClass_;
+        waiting_ = Waits(step.command);
+        awaitedClass_ = step.command == L"wait" ? step.arguments[0] : std::wstring();
+        const bool ran = RunStep(step, reason);
+        waiting_ = outerWaiting;
+        awaitedClass_ = outerAwaited;
+        return ran;
+    }
+
+    bool RunStep(const SessionStep& step, std::string& reason) {
         const std::vector<std::wstring>& args = step.arguments;
         const std::wstring& command = step.command;
         if (command == L"wait")
@@ -205,20 +263,56 @@ private:
         }
         if (command == L"key") {
             UINT vk = 0;
-            if (!KeyCode(args[0], vk)) {
+            std::vector<UINT> modifiers;
+            if (!KeyChord(args[0], modifiers, vk)) {
                 reason = "no such key";
                 return false;
             }
+            for (UINT modifier : modifiers)
+                driver_.HoldKey(modifier, true);
             driver_.SendKey(vk);
+            for (UINT modifier : modifiers)
+                driver_.HoldKey(modifier, false);
             driver_.PumpUntilIdle();
             return true;
         }
+        if (command == L"file") {
+            if (args[0] == L"CANCEL")
+                driver_.CancelNextFileDialog();
+            else
+                driver_.AnswerNextFileDialog(args[0]);
+            return true;
+        }
+        if (command == L"boxtext")
+            return WaitBoxText(args[0], reason);
+        if (command == L"pause") {
+            std::chrono::milliseconds span;
+            if (!Timeout(args, 0, span, reason))
+                return false;
+            driver_.PumpUntil([] { return false; }, span);
+            return true;
+        }
+        if (command == L"closed")
+            return WaitClosed(args, reason);
         if (!IsWindow(driver_.Current())) {
             reason = "no window is driven";
             return false;
         }
         if (command == L"shown")
             return WaitShown(args, reason);
+        if (command == L"title") {
+            wchar_t title[512] = {};
+            GetWindowTextW(driver_.Current(), title, 512);
+            if (args[0] != title) {
+                reason = "the window's title is \"" + ardenix::ToUtf8(title) + "\"";
+                return false;
+            }
+            return true;
+        }
+        if (command == L"notext")
+            return NoText(args[0], reason);
+        if (command == L"clickat" || command == L"dblclickat" || command == L"drag")
+            return PointerAt(command, args, reason);
         if (command == L"screenshot") {
             if (CPaintManagerUI* manager = driver_.Manager()) {
                 manager->Invalidate();
@@ -244,22 +338,48 @@ private:
             reason = "no control \"" + ardenix::ToUtf8(args[0]) + "\"";
             return false;
         }
-        if (command == L"expect") {
+        if (command == L"expect" || command == L"waittext" || command == L"waitnottext") {
+            // expect reads the control once; the waits give a task the default time to fill it in
+            // or change it.
+            const bool same = command != L"waitnottext";
+            const auto deadline =
+                std::chrono::steady_clock::now() + (command == L"expect" ? std::chrono::milliseconds(0) : kDefaultWait);
+            std::wstring shown;
+            for (;;) {
+                if (CPaintManagerUI* manager = driver_.Manager()) {
+                    manager->Invalidate();
+                    driver_.PumpUntilIdle();
+                }
+                CControlUI* control = driver_.Find(args[0].c_str());
+                shown = control != nullptr ? driver_.PaintedText(control).str() : std::wstring();
+                if ((shown == args[1]) == same || !IsWindow(driver_.Current()) ||
+                    std::chrono::steady_clock::now() >= deadline)
+                    break;
+                driver_.PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+            }
+            if ((shown == args[1]) != same) {
+                reason = "\"" + ardenix::ToUtf8(args[0]) + "\" shows \"" + ardenix::ToUtf8(shown) + "\"";
+                return false;
+            }
+            return true;
+        }
+        if (command == L"choose")
+            return Choose(args, reason);
+        if (command == L"read") {
             if (CPaintManagerUI* manager = driver_.Manager()) {
                 manager->Invalidate();
                 driver_.PumpUntilIdle();
             }
-            const std::wstring shown = driver_.PaintedText(driver_.Find(args[0].c_str())).str();
-            if (shown != args[1]) {
-                reason = "\"" + ardenix::ToUtf8(args[0]) + "\" shows \"" + ardenix::ToUtf8(shown) + "\"";
-                return false;
-            }
+            Log(std::to_string(played_) + " " + ardenix::ToUtf8(args[0]) + " shows \"" +
+                ardenix::ToUtf8(driver_.PaintedText(driver_.Find(args[0].c_str())).str()) + "\"");
             return true;
         }
         if (command == L"type") {
             driver_.TypeText(args[0].c_str(), args[1]);
         } else if (command == L"click") {
             driver_.Click(args[0].c_str());
+        } else if (command == L"dblclick") {
+            driver_.DoubleClick(args[0].c_str());
         } else if (args.size() > 1) {
             long row = 0;
             if (!ParseNumber(args[1], row)) {
@@ -289,6 +409,137 @@ private:
         return true;
     }
 
+    // A combo's or list's row by its text, as the user picks it.
+    bool Choose(const std::vector<std::wstring>& args, std::string& reason) {
+        // A combo fills its rows as it drops down.
+        const bool combo = dynamic_cast<CComboUI*>(driver_.Find(args[0].c_str())) != nullptr;
+        if (combo) {
+            driver_.Click(args[0].c_str());
+            driver_.PumpUntilIdle();
+        }
+        const std::vector<CDuiString> items = driver_.Items(args[0].c_str());
+        int index = -1;
+        for (std::size_t i = 0; i < items.size() && index < 0; ++i)
+            if (args[1] == items[i].GetData())
+                index = static_cast<int>(i);
+        if (index < 0) {
+            if (combo)
+                driver_.Click(args[0].c_str());  // closes the drop list again
+            reason = "\"" + ardenix::ToUtf8(args[0]) + "\" has no row \"" + ardenix::ToUtf8(args[1]) + "\"";
+            return false;
+        }
+        if (combo) {
+            driver_.SelectComboItem(args[0].c_str(), index);
+        } else if (auto* list = dynamic_cast<CListUI*>(driver_.Find(args[0].c_str()))) {
+            CControlUI* row = list->GetItemAt(index);
+            const RECT box = row != nullptr ? row->GetPos() : RECT{};
+            driver_.ClickAt(POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+        } else {
+            reason = "\"" + ardenix::ToUtf8(args[0]) + "\" is no combo or list";
+            return false;
+        }
+        driver_.PumpUntilIdle();
+        return true;
+    }
+
+    // clickat <control> x y, drag <control> x0 y0 x1 y1: points from the control's top left
+    // corner ("." for the window's client area), the drag with the button held through five moves.
+    bool PointerAt(const std::wstring& command, const std::vector<std::wstring>& args, std::string& reason) {
+        POINT origin{0, 0};
+        if (args[0] != L".") {
+            if (driver_.Find(args[0].c_str()) == nullptr) {
+                reason = "no control \"" + ardenix::ToUtf8(args[0]) + "\"";
+                return false;
+            }
+            const RECT box = driver_.Rect(args[0].c_str());
+            origin = POINT{box.left, box.top};
+        }
+        std::vector<long> numbers;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            long value = 0;
+            if (!ParseNumber(args[i], value)) {
+                reason = "the point is no number";
+                return false;
+            }
+            numbers.push_back(value);
+        }
+        const auto at = [&](std::size_t i) {
+            return POINT{origin.x + static_cast<LONG>(numbers[i]), origin.y + static_cast<LONG>(numbers[i + 1])};
+        };
+        if (command == L"clickat") {
+            driver_.ClickAt(at(0));
+        } else if (command == L"dblclickat") {
+            driver_.DoubleClickAt(at(0));
+        } else {
+            const POINT from = at(0);
+            const POINT to = at(2);
+            driver_.MouseMove(from);
+            driver_.MouseDown(from);
+            for (int step = 1; step <= 5; ++step)
+                driver_.MouseMove(POINT{from.x + (to.x - from.x) * step / 5, from.y + (to.y - from.y) * step / 5});
+            driver_.MouseUp(to);
+        }
+        driver_.PumpUntilIdle();
+        return true;
+    }
+
+    // A message box with the text was shown since the last such step (waiting for it).
+    bool WaitBoxText(const std::wstring& text, std::string& reason) {
+        const auto shown = [&] {
+            const std::vector<MessageBoxRecord> boxes = MessageBoxRecords();
+            for (std::size_t i = boxesSeen_; i < boxes.size(); ++i) {
+                if (boxes[i].text == text) {
+                    boxesSeen_ = i + 1;
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (driver_.PumpUntil(shown, kDefaultWait))
+            return true;
+        const std::vector<MessageBoxRecord> boxes = MessageBoxRecords();
+        reason = boxes.empty() ? "no message box was shown"
+                               : "the last message box says \"" + ardenix::ToUtf8(boxes.back().text) + "\"";
+        return false;
+    }
+
+    // No control of the driven window shows a text holding `text`.
+    bool NoText(const std::wstring& text, std::string& reason) {
+        CPaintManagerUI* manager = driver_.Manager();
+        if (manager == nullptr || manager->GetRoot() == nullptr)
+            return true;
+        manager->Invalidate();
+        driver_.PumpUntilIdle();
+        std::vector<CControlUI*> all;
+        manager->GetRoot()->FindControl(
+            [](CControlUI* control, LPVOID data) -> CControlUI* {
+                static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
+                return nullptr;
+            },
+            &all, UIFIND_VISIBLE);
+        for (CControlUI* control : all) {
+            const std::wstring shown = control->GetText().GetData();
+            if (shown.find(text) != std::wstring::npos) {
+                reason = "\"" + ardenix::ToUtf8(control->GetName().GetData()) + "\" shows \"" + ardenix::ToUtf8(shown) +
+                         "\"";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool WaitClosed(const std::vector<std::wstring>& args, std::string& reason) {
+        std::chrono::milliseconds timeout;
+        if (!Timeout(args, 0, timeout, reason))
+            return false;
+        const HWND window = driver_.Current();
+        if (!driver_.PumpUntil([&] { return !IsWindow(window); }, timeout)) {
+            reason = "the window stayed open";
+            return false;
+        }
+        return true;
+    }
+
     // The control may come later (built by the window) or be hidden until the window shows it.
     bool WaitShown(const std::vector<std::wstring>& args, std::string& reason) {
         std::chrono::milliseconds timeout;
@@ -310,8 +561,11 @@ private:
             return false;
         HWND found = nullptr;
         const HWND context = context_;
+        awaitedByModal_ = false;
         const bool shown = driver_.PumpUntil(
             [&] {
+                if (awaitedByModal_)
+                    return true;  // it came up modal, and the steps after this one played in it
                 if (context != nullptr && !IsWindow(context))
                     return true;  // its modal loop ends: the window may come up in the next one
                 for (HWND window : CWindowTable::WindowsOf(std::this_thread::get_id())) {
@@ -324,6 +578,10 @@ private:
                 return false;
             },
             timeout);
+        if (awaitedByModal_) {
+            awaitedByModal_ = false;
+            return true;
+        }
         if (found == nullptr && context != nullptr && !IsWindow(context)) {
             deferred_ = true;
             return true;
@@ -341,8 +599,12 @@ private:
     std::size_t next_ = 0;
     int played_ = 0;
     bool failed_ = false;
-    HWND context_ = nullptr;  // the modal window whose loop plays the steps; null: the toolkit's loop
-    bool deferred_ = false;   // the last wait ended with its modal loop, before its window came
+    HWND context_ = nullptr;       // the modal window whose loop plays the steps; null: the toolkit's loop
+    bool deferred_ = false;        // the last wait ended with its modal loop, before its window came
+    std::size_t boxesSeen_ = 0;    // message boxes up to here were matched by a boxtext step
+    bool waiting_ = false;         // a step that waits is pumping
+    std::wstring awaitedClass_;    // the window class that a wait step pumps for
+    bool awaitedByModal_ = false;  // the awaited window came up modal and took the steps after the wait
 };
 
 std::unique_ptr<SessionPlayer>& CurrentPlayer() {

@@ -5,21 +5,45 @@
 //
 //   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
 //   shown <control> [milliseconds]      waits until the driven window's control is visible
+//   closed [milliseconds]               waits until the driven window is gone
+//   pause <milliseconds>                lets the program run that long (a task's progress)
 //   type <control> <text>               clicks the control and types the text
 //   click <control>
-//   select <control> [row]              an option or check box; a combo's row
-//   key <name or number>                RETURN, TAB, ESCAPE, BACK, DELETE, SPACE, arrows, F5
+//   dblclick <control>
+//   clickat <control> <x> <y>           a click at a point from the control's top left corner
+//                                       ("." for the window's client area: a canvas there)
+//   dblclickat <control> <x> <y>        a double click there (a tile of a list by its position)
+//   drag <control> <x0> <y0> <x1> <y1>  press, five moves and release, points as for clickat
+//   select <control> [row]              an option or check box; a combo's row by number
+//   choose <control> <text>             the combo's or list's row that shows the text
+//   key [CTRL+][SHIFT+][ALT+]<key>      the key with the modifiers held: RETURN, TAB, ESCAPE,
+//                                       BACK, DELETE, SPACE, arrows, HOME, END, F5, a letter
+//                                       or digit, or a virtual-key number
 //   box <answer>                        answers the next message box: OK, CANCEL, YES, NO or a number
+//   file <path>                         answers the next file dialog with the path (CANCEL cancels)
 //   screenshot <file.png>               the driven window's picture
 //   close [result]                      closes the driven window with the result
 //   expect <control> <text>             the control shows the text, as painted (a password
 //                                       edit shows its mask; an empty one its placeholder)
+//   waittext <control> <text>           waits (the default time) until the control shows the
+//                                       text, as a task fills it in
+//   waitnottext <control> <text>        waits until the control shows another text
+//   title <text>                        the driven window's title is the text
+//   read <control>                      logs what the control shows: "[session] <n> <control>
+//                                       shows "<text>"" (for a test to compare)
+//   boxtext <text>                      a message box with the text is shown (waiting for it)
+//                                       since the last boxtext step
+//   notext <text>                       no visible control of the driven window shows a text
+//                                       holding the text (e.g. NoName, a missing pack text)
 //
 // Each step is logged to standard error as "[session] <n> <step>". A step that fails (no such
 // window in time, no such control, a picture that cannot be written, a line that is no step)
 // is logged with its reason, the rest is skipped and every window of the thread is closed.
 // When a modal window opens, the steps that follow are played inside its loop while it lives;
-// a wait for a window that the closing of that modal window ends goes on in the next loop.
+// a wait for a window that the closing of that modal window ends goes on in the next loop. A
+// modal window that opens while a step waits (wait, shown, closed, boxtext, waittext,
+// waitnottext, pause), such as a task's splash, takes no steps unless it is the window that a
+// wait step waits for.
 #pragma once
 
 #include <string>

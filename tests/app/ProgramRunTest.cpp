@@ -4,15 +4,11 @@
 #include "foundation/RegistryValues.h"
 #include "foundation/TextConvert.h"
 #include "platform/win32/NamedMutex.h"
+#include "tests/support/InstalledProgram.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,17 +21,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return InstalledProgram::ReadAll(path);
 }
 
 // The shipped language pack's text of a key, as the program shows it (UTF-8).
@@ -72,92 +63,26 @@ bool FolderIsEmpty(const fs::path& folder) {
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const fs::path& folder : {install(), registry(), runtime()}) {
-            fs::create_directories(folder);
-        }
-        fs::copy_file(ARDENIX_PROGRAM, install() / "ArdenixDudOD.exe");
-        fs::copy_file(ARDENIX_UPDATER_STAND_IN, install() / "ArdenixDudODUpdate.exe");
         ASSERT_TRUE(service.Start());
         std::ofstream(settingsFile(), std::ios::binary) << "[NestParm]\r\nNestWidth=1200 ; roll\r\n";
         settingsBefore = ReadAll(settingsFile());
     }
     void TearDown() override { service.Stop(); }
 
-    fs::path install() const { return folder.path() / "Programs" / "Film"; }
-    fs::path registry() const { return folder.path() / "registry"; }
-    fs::path runtime() const { return folder.path() / "runtime"; }
-    fs::path settingsFile() const { return install() / "ArdenixDudOD.exe.Ini"; }
+    fs::path install() const { return program.install(); }
+    fs::path registry() const { return program.registry(); }
+    fs::path runtime() const { return program.runtime(); }
+    fs::path settingsFile() const { return program.settingsFile(); }
     fs::path updaterRecord() const { return install() / "ArdenixDudODUpdate.record"; }
 
     // Runs the installed program to its end, playing `session` when one is given, in the
     // pictures' folder; its standard error goes to `errors`, the session's log lines to
     // `sessionLog`.
     int Run(const std::string& baseUrl, const std::string& session = "") {
-        std::map<std::string, std::string> variables;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const std::size_t equals = text.find('=');
-            variables[text.substr(0, equals)] = equals == std::string::npos ? "" : text.substr(equals + 1);
-        }
-        variables.erase("ARDENIX_SESSION");
-        variables.erase("DISPLAY");
-        variables.erase("WAYLAND_DISPLAY");
-        variables["ARDENIX_SERVICE_BASE_URL"] = baseUrl;
-        variables["ARDENIX_REGISTRY_DIR"] = registry().string();
-        variables["ARDENIX_RUNTIME_DIR"] = runtime().string();
-        if (!session.empty()) {
-            variables["ARDENIX_SESSION"] = session;
-        }
-        std::vector<std::string> texts;
-        for (const auto& [name, value] : variables) {
-            texts.push_back(name + "=" + value);
-        }
-        std::vector<char*> environment;
-        for (std::string& text : texts) {
-            environment.push_back(text.data());
-        }
-        environment.push_back(nullptr);
-
-        const std::string program = (install() / "ArdenixDudOD.exe").string();
-        const std::string errorFile = (folder.path() / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        fs::create_directories(PictureFolder());
-        const std::string pictures = PictureFolder().string();
-        posix_spawn_file_actions_addchdir_np(&actions, pictures.c_str());
-        std::vector<char*> arguments = {const_cast<char*>(program.c_str()), nullptr};
-        pid_t child = 0;
-        const int spawned =
-            posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(), environment.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program;
-            return -1;
-        }
-        int status = 0;
-        bool ended = true;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                ended = false;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        errors.clear();
-        sessionLog.clear();
-        std::istringstream lines(ReadAll(errorFile));
-        for (std::string line; std::getline(lines, line);) {
-            (line.rfind("[session]", 0) == 0 ? sessionLog : errors) += line + "\n";
-        }
-        if (!ended) {
-            ADD_FAILURE() << "the program did not end\n" << sessionLog << errors;
-            return -1;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int result = program.Run(baseUrl, session, PictureFolder());
+        errors = program.errors;
+        sessionLog = program.sessionLog;
+        return result;
     }
 
     std::vector<std::string> RequestPaths() const {
@@ -203,6 +128,7 @@ protected:
     }
 
     TestFolder folder;
+    InstalledProgram program{folder.path(), ARDENIX_PROGRAM, ARDENIX_UPDATER_STAND_IN};
     WebTestService service;
     std::string settingsBefore;
     std::string errors;

@@ -4,7 +4,8 @@
 Written from the layout tables of the project archive alone (no code of the program):
 little-endian, u64 counts before texts, lists and maps, wide texts as UTF-16 units,
 points as three float32. Groups come in file order, domains sorted by id, curves in
-file order (the curve map is ordered by id).
+file order (the curve map is ordered by id). With --points before the path, each curve's
+points follow it on a line of their own.
 """
 import struct
 import sys
@@ -70,7 +71,8 @@ def geometry(r):
     closed = r.byte()
     r.points()
     r.texts()
-    return {"kind": kind, "points": len(vertices) // 3, "closed": closed, "box": (low, high)}
+    return {"kind": kind, "points": len(vertices) // 3, "closed": closed, "box": (low, high),
+            "xy": [(vertices[i], vertices[i + 1]) for i in range(0, len(vertices) - 2, 3)]}
 
 
 def edit(r):
@@ -122,7 +124,7 @@ def group(r):
     return g
 
 
-def main(path):
+def main(path, with_points=False):
     with open(path, "rb") as f:
         r = Reader(f.read())
     second = r.text()
@@ -144,8 +146,11 @@ def main(path):
                 (x0, y0, _), (x1, y1, _) = c["box"]
                 print("  curve %s points %d closed %d box %.3f %.3f %.3f %.3f"
                       % (c["id"], c["points"], 1 if c["closed"] else 0, x0, y0, x1, y1))
+                if with_points:
+                    print("   xy " + " ".join("%.3f %.3f" % p for p in c["xy"]))
     print("box %.3f %.3f %.3f %.3f" % (low[0], low[1], high[0], high[1]))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    # --points also lists each curve's points, x y after x y.
+    main(sys.argv[-1], "--points" in sys.argv[1:-1])

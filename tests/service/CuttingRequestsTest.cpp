@@ -157,9 +157,9 @@ TEST_F(CuttingRequestsTest, CutDetailFillsTheRecordOfTheId) {
 
     ASSERT_TRUE(RequestCutDetail("500", record, errorText));
     EXPECT_EQ(record.cutId, L"500");
-    EXPECT_EQ(record.fileName, L"宝马X5.pdd");
-    EXPECT_EQ(record.cutArea, 2.5);
-    EXPECT_EQ(record.thumbnail.substr(0, 4), "\x89PNG");
+    EXPECT_EQ(record.fileName, L"2019 宝马 X5 xDrive30i 全车.pdd");
+    EXPECT_EQ(record.cutArea, 4.4868);
+    EXPECT_EQ(record.thumbnail.substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
     EXPECT_EQ(record.remark, L"held");
 
     Answer(kDetailPath, R"({"code":200,"data":["x"]})");  // 200: true, the record as it was
@@ -207,10 +207,10 @@ TEST_F(CuttingRequestsTest, ACutMakesTwoUploadsAndIsListedWithItsThumbnail) {
     std::vector<CutingLog> rows;
     int total = 0;
     ASSERT_TRUE(RequestCutList(1, 20, L"1", rows, errorText, total, L""));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].fileName, cut.fileName);
-    EXPECT_EQ(rows[0].cutArea, 12.5);
-    EXPECT_EQ(rows[0].thumbnail, cut.thumbnail);
+    ASSERT_FALSE(rows.empty());  // the user's earlier cuts, then this one
+    EXPECT_EQ(rows.back().fileName, cut.fileName);
+    EXPECT_EQ(rows.back().cutArea, 12.5);
+    EXPECT_EQ(rows.back().thumbnail, cut.thumbnail);
 
     // Without a thumbnail the second upload carries an empty part.
     service.ClearRequests();

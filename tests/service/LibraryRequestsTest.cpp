@@ -3,6 +3,8 @@
 #include "foundation/MD5.h"
 #include "foundation/TextConvert.h"
 #include "service/LoginRequests.h"
+#include "foundation/CBm53AES.h"
+#include "foundation/TextConvert.h"
 #include "tests/service/ServiceFixture.h"
 
 #include <functional>
@@ -21,6 +23,12 @@ protected:
     }
 
     void Answer(const char* path, const std::string& body) { service.AnswerNext(path, 200, "application/json", body); }
+    // The enciphered link the service hands out for one of its files.
+    std::string FileLink(const std::string& name) const {
+        std::string link;
+        AesEncryptUserData(service.FileUrl(name), link);
+        return link;
+    }
 };
 
 TEST_F(LibraryRequestsTest, UrlGetInfoTakesPublishedFiles) {
@@ -30,13 +38,14 @@ TEST_F(LibraryRequestsTest, UrlGetInfoTakesPublishedFiles) {
     EXPECT_TRUE(service.Requests().empty());
     EXPECT_EQ(errorText, L"held");
 
-    // The seeded drawing 2020 is published, with further files of states 6, 6 (release "2") and 3.
-    ASSERT_TRUE(RequestUrlGetInfo("2020", record, errorText));
-    EXPECT_EQ(service.Requests().front().query, "pdrawid=2020");
-    EXPECT_EQ(record.url, "enc-url-20");
-    EXPECT_EQ(record.thumbnail.substr(0, 4), "\x89PNG");
+    // The seeded drawing 2000 is published, with further files of states 6, 6 (release "2") and 3.
+    ASSERT_TRUE(RequestUrlGetInfo("2000", record, errorText));
+    EXPECT_EQ(service.Requests().front().query, "pdrawid=2000");
+    EXPECT_EQ(record.url, FileLink("bmw-x5-full.pdd"));
+    EXPECT_EQ(record.thumbnail.substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
     ASSERT_EQ(record.items.size(), 1u);
-    EXPECT_EQ(record.items[0].urlid, "u1020b");
+    EXPECT_EQ(record.items[0].urlid, "u1000b");
+    EXPECT_EQ(record.items[0].url, FileLink("bmw-x5-windscreen.pdd"));
 
     struct Case {
         const char* what;
@@ -87,8 +96,9 @@ TEST_F(LibraryRequestsTest, UseStatusAcceptsOnlySix) {
     std::wstring errorText;
     EXPECT_FALSE(RequestUrlGetInfoUseStatus("", errorText));
     service.ClearRequests();
-    EXPECT_TRUE(RequestUrlGetInfoUseStatus("u1006", errorText));  // seeded, state 6
-    EXPECT_EQ(service.Requests().front().query, "&urlid=u1006");
+    EXPECT_TRUE(RequestUrlGetInfoUseStatus("u1000", errorText));  // seeded, state 6
+    EXPECT_EQ(service.Requests().front().query, "&urlid=u1000");
+    EXPECT_FALSE(RequestUrlGetInfoUseStatus("u1004", errorText));  // seeded, state 4
 }
 
 TEST_F(LibraryRequestsTest, PubfAttachmentsAndFavourites) {
@@ -107,7 +117,7 @@ TEST_F(LibraryRequestsTest, PubfAttachmentsAndFavourites) {
     std::vector<AttachmentRow> rows(1);
     RequestDrawSelectAttach("u1000", rows, errorText);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1], (AttachmentRow{L"前挡.jpg", L"a1", L"enc-att-1"}));
+    EXPECT_EQ(rows[1], (AttachmentRow{L"前挡.jpg", L"a1", Utf8ToUnicode(FileLink("bmw-x5-windscreen.jpg"))}));
     EXPECT_EQ(service.Requests().back().query, "&drawid=u1000&attachType=2&attachSource=1");
     Answer("/api/kolt/draw/selectAttach",
            R"({"code":200,"data":[{"fileName":"a","id":7,"link":"l"},{"fileName":"b","id":"8","link":"l"}]})");

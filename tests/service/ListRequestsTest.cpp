@@ -83,10 +83,11 @@ TEST_F(ListRequestsTest, PageOfTwentyDrawingsFetchesEachThumbnail) {
     ASSERT_TRUE(RequestDrawList(1, 20, -1, rows, errorText, total, L""));
     EXPECT_EQ(service.Requests().size(), 21u);
     ASSERT_EQ(rows.size(), 20u);
-    EXPECT_EQ(total, 26);
+    EXPECT_EQ(total, 30);
     EXPECT_EQ(errorText, L"操作成功");
-    EXPECT_EQ(rows[0].thumbnail.substr(0, 4), "\x89PNG");
-    EXPECT_EQ(rows[1].endYear, L"Current");
+    EXPECT_EQ(rows[0].thumbnail.substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
+    EXPECT_EQ(rows[0].endYear, L"2024");
+    EXPECT_EQ(rows[10].endYear, L"Current");  // "9999"
     EXPECT_EQ(rows[0].typeNameEn, L"Car");
 
     std::vector<CProjectData> byCar;
@@ -102,12 +103,13 @@ TEST_F(ListRequestsTest, PageOfTwentyDrawingsFetchesEachThumbnail) {
     }
 
     int cutTotal = -1;
-    EXPECT_TRUE(RequestCutListTotal("10", errorText, cutTotal));
-    EXPECT_EQ(cutTotal, 11);
+    EXPECT_TRUE(RequestCutListTotal("1", errorText, cutTotal));  // the sample user's cuts
+    EXPECT_EQ(cutTotal, 8);
     std::vector<UserDraw> favourites;
-    EXPECT_TRUE(RequestDrawFavouriteList(1, 5, L"10", favourites, errorText, total, L""));
+    EXPECT_TRUE(RequestDrawFavouriteList(1, 5, L"1", favourites, errorText, total, L""));
     EXPECT_EQ(favourites.size(), 5u);
-    EXPECT_EQ(favourites[0].projectData.endYear, L"9999");
+    EXPECT_EQ(favourites[0].projectData.endYear, L"2024");
+    EXPECT_EQ(favourites[4].projectData.endYear, L"9999");
 }
 
 TEST_F(ListRequestsTest, AnswerShapes) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -331,7 +332,16 @@ void WebTestService::LoadData(const std::string& folder) {
     for (const std::string& name : system.getMemberNames()) {
         library[name] = system[name];
     }
+    std::map<std::string, std::string> served;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(folder) / "files", error)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        served[entry.path().filename().string()] = bytes.str();
+    }
     std::lock_guard<std::mutex> guard(lock_);
+    files_.insert(served.begin(), served.end());
     if (users["users"].isArray()) {
         users_ = users["users"];
     }
@@ -746,7 +756,6 @@ constexpr const char* kEqualFilters[] = {"usestatus", "userid",  "cutmanid",    
                                          "year",      "cartype", "cartypechild", "carsys"};
 // Members the search text is looked for in.
 constexpr const char* kSearchedMembers[] = {"filename", "typename", "brand", "cartype", "userName", "cutman"};
-constexpr const char* kThumbnailFilePrefix = "file:";
 
 std::string MemberText(const Json::Value& row, const char* key) {
     const Json::Value& value = row.isObject() ? row[key] : Json::Value::nullSingleton();
@@ -796,10 +805,9 @@ WebTestService::Answer WebTestService::Page(const char* collection, const Record
     Json::Value answer = Success();
     answer["rows"] = Json::Value(Json::arrayValue);
     for (int index = first; index < end; ++index) {
-        Json::Value row = kept[index];
-        const std::string thumbnail = MemberText(row, "thumbnail");
-        if (thumbnail.rfind(kThumbnailFilePrefix, 0) == 0) {
-            row["thumbnail"] = FileLink(thumbnail.substr(std::strlen(kThumbnailFilePrefix)));
+        Json::Value row = WithFileLinks(kept[index]);
+        for (Json::Value& further : row["furtherFiles"]) {
+            further = WithFileLinks(further);
         }
         answer["rows"].append(row);
     }
@@ -847,7 +855,7 @@ WebTestService::Answer WebTestService::UrlGetInfo(const RecordedRequest& request
             }
             if (file != nullptr) {
                 Json::Value answer = Success();
-                answer["data"] = *file;
+                answer["data"] = WithFileLinks(*file);
                 return JsonAnswer(answer);
             }
         }
@@ -857,10 +865,7 @@ WebTestService::Answer WebTestService::UrlGetInfo(const RecordedRequest& request
     }
     for (Json::Value& file : files) {
         file.removeMember("furtherFiles");
-        const std::string thumbnail = MemberText(file, "thumbnail");
-        if (thumbnail.rfind(kThumbnailFilePrefix, 0) == 0) {
-            file["thumbnail"] = FileLink(thumbnail.substr(std::strlen(kThumbnailFilePrefix)));
-        }
+        file = WithFileLinks(file);
     }
     Json::Value answer = Success();
     answer["data"] = files;
@@ -875,7 +880,7 @@ WebTestService::Answer WebTestService::DrawGetPubf(const RecordedRequest&) {
     for (Json::Value drawing : library_["drawings"]) {
         if (drawing.isObject()) {
             drawing.removeMember("furtherFiles");
-            drawing = WithThumbnailLink(std::move(drawing));
+            drawing = WithFileLinks(std::move(drawing));
         }
         carData.append(drawing);
     }
@@ -900,7 +905,7 @@ WebTestService::Answer WebTestService::DrawSelectAttach(const RecordedRequest& r
     answer["data"] = Json::Value(Json::arrayValue);
     for (const Json::Value& attachment : library_["attachments"]) {
         if (MemberText(attachment, "drawid") == request.Param("drawid")) {
-            answer["data"].append(attachment);
+            answer["data"].append(WithFileLinks(attachment));
         }
     }
     return JsonAnswer(answer);

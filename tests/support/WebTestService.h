@@ -75,7 +75,8 @@ public:
     static constexpr std::size_t kTricklePieceBytes = 64;
     static constexpr std::chrono::milliseconds kTricklePause{50};
 
-    // Seeds the state from the JSON files of `dataFolder` (the sample data when empty).
+    // Seeds the state from the JSON files of `dataFolder` (the sample data when empty); the
+    // files of its "files" folder are served under their names.
     explicit WebTestService(const std::string& dataFolder = "");
     ~WebTestService();
     WebTestService(const WebTestService&) = delete;
@@ -221,8 +222,9 @@ private:
     Answer RemoveListedRows(const char* collection, const char* key, const std::string& ids, const char* missing);
     // The signed-in user of the request's "Blade-Auth" line (null when none); with lock_ held.
     Json::Value* TokenUser(const RecordedRequest& request);
-    // The row with its "file:" thumbnail turned into the enciphered link.
-    Json::Value WithThumbnailLink(Json::Value row) const;
+    // The row with each "file:<name>" among its "thumbnail", "url", "cuturl" and "link" turned
+    // into the enciphered link of "/files/<name>".
+    Json::Value WithFileLinks(Json::Value row) const;
     // One page of a seeded collection: the rows the query's filters keep, paged when it asks,
     // with "total" and each "file:" thumbnail turned into its enciphered link.
     Answer Page(const char* collection, const RecordedRequest& request);

@@ -61,10 +61,12 @@ bool RecordedRequest::UrlTokenMatchesHeader() const {
            lines.front().substr(lines.front().find(':') + 1) == Param("Blade-Auth");
 }
 
-Json::Value WebTestService::WithThumbnailLink(Json::Value row) const {
-    const std::string thumbnail = Text(row, "thumbnail");
-    if (thumbnail.rfind(kThumbnailFilePrefix, 0) == 0) {
-        row["thumbnail"] = FileLink(thumbnail.substr(std::strlen(kThumbnailFilePrefix)));
+Json::Value WebTestService::WithFileLinks(Json::Value row) const {
+    for (const char* member : {"thumbnail", "url", "cuturl", "link"}) {
+        const std::string text = Text(row, member);
+        if (text.rfind(kThumbnailFilePrefix, 0) == 0) {
+            row[member] = FileLink(text.substr(std::strlen(kThumbnailFilePrefix)));
+        }
     }
     return row;
 }
@@ -188,7 +190,7 @@ WebTestService::Answer WebTestService::CutDetail(const RecordedRequest& request)
     for (const Json::Value& cut : library_["cutLogs"]) {
         if (!request.Param("id").empty() && Text(cut, "cutid") == request.Param("id")) {
             Json::Value answer = Success();
-            answer["data"] = WithThumbnailLink(cut);
+            answer["data"] = WithFileLinks(cut);
             return JsonAnswer(answer);
         }
     }

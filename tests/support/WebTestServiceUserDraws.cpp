@@ -185,7 +185,7 @@ WebTestService::Answer WebTestService::UserDrawGetInfo(const RecordedRequest& re
     for (const Json::Value& row : library_["userDraws"]) {
         if (!request.Param("drawId").empty() && Text(row, "id") == request.Param("drawId")) {
             Json::Value answer = Success();
-            answer["data"] = WithThumbnailLink(row);
+            answer["data"] = WithFileLinks(row);
             return JsonAnswer(answer);
         }
     }
@@ -265,7 +265,7 @@ WebTestService::Answer WebTestService::ShareGetShare(const RecordedRequest& requ
         for (const Json::Value& row : library_[library ? "drawings" : "userDraws"]) {
             if (Text(row, library ? "urlid" : "id") == Text(share, "sourceid")) {
                 Json::Value answer = Success();
-                answer["data"] = WithThumbnailLink(row);
+                answer["data"] = WithFileLinks(row);
                 answer["data"]["sharenum"] = share["sharenum"];
                 answer["data"]["password"] = share["sharepwd"];
                 return JsonAnswer(answer);

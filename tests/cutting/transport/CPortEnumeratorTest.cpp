@@ -155,3 +155,45 @@ TEST_F(CPortEnumeratorTest, AFailedVersionQueryOrMissingSysfsFindsNothing) {
     CPortEnumerator::EnumPorts(ports, false);
     EXPECT_TRUE(ports.empty());
 }
+
+TEST_F(CPortEnumeratorTest, DevicesNamedInTheEnvironmentFollowTheSysfsPorts) {
+    PseudoTerminal plotter;
+    ASSERT_FALSE(plotter.path().empty());
+    const fs::path link = folder.path() / "cutter";
+    fs::create_symlink(plotter.path(), link);
+    const std::wstring ptsName = fs::path(plotter.path()).lexically_relative("/dev").wstring();
+    struct Case {
+        const char* what;
+        std::string value;
+        SerialPortList named;  // after the sysfs ports
+    };
+    const std::vector<Case> cases = {
+        {"a pseudo-terminal",
+         plotter.path(),
+         {{fs::path(plotter.path()).wstring(), ptsName, L"Communications Port (" + ptsName + L")", false,
+           L"Communications Port"}}},
+        {"a link outside /dev, a missing file, a relative path and a second name of ttyUSB0",
+         "::" + link.string() + ":/dev/none-such:cutter:" + (folder.path() / "dev/ttyUSB0").string() + ":" +
+             link.string(),
+         {{link.wstring(), L"cutter", L"Communications Port (cutter)", false, L"Communications Port"}}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases) {
+        setenv("ARDENIX_SERIAL_PORTS", c.value.c_str(), 1);
+        SerialPortList ports;
+        CPortEnumerator::EnumPorts(ports, false);
+        ASSERT_EQ(ports.size(), 3u + c.named.size()) << c.what;
+        EXPECT_EQ(SerialPortList(ports.begin() + 3, ports.end()), c.named) << c.what;
+    }
+
+    // Listed when it opens, as the cutting dialog asks, and also with no sysfs at all.
+    setenv("ARDENIX_SERIAL_PORTS", plotter.path().c_str(), 1);
+    CPortEnumerator::SetSearchPlaces({folder.path() / "nowhere", folder.path() / "dev"});
+    SerialPortList ports;
+    CPortEnumerator::EnumPorts(ports, true);
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports[0].portName, ptsName);
+    CSerialChannel channel;
+    EXPECT_TRUE(channel.Open(UnicodeToUtf8(ports[0].devicePath), 38400, 0, 8, 1, 1, true));
+    unsetenv("ARDENIX_SERIAL_PORTS");
+}

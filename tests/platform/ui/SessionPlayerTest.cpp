@@ -1,7 +1,10 @@
 #include "platform/ui/SessionPlayer.h"
 
+#include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
+#include "platform/ui/WinUser.h"
 #include "platform/win32/DialogScript.h"
+#include "platform/win32/FileDialog.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/platform/ui/TestWindow.h"
 #include "tests/support/TestFolder.h"
@@ -207,6 +210,101 @@ TEST_F(SessionPlayerTest, ExpectComparesWhatTheControlShows) {
     EXPECT_EQ(ardenix::SessionStepsPlayed(), 5);
 }
 
+const wchar_t* kOrderLayout = LR"(<Window size="240,160"><VerticalLayout>
+    <Combo name="size" height="24"><ListLabelElement text="small"/><ListLabelElement text="large"/></Combo>
+    <Button name="send" height="30" text="Send"/>
+    <Label name="state" height="30" text="waiting"/>
+    <Button name="pad" height="40"/>
+  </VerticalLayout></Window>)";
+
+// "send" asks for a file, shows a message box and, on a timer, says "sent"; the window notes
+// Ctrl+S and clicks on its pad by point.
+class OrderWindow : public TestWindow {
+public:
+    OrderWindow() : TestWindow(kOrderLayout, L"OrderWnd") {
+        onNotify = [this](TNotifyUI& msg) {
+            if (msg.sType == L"itemselect" && msg.pSender->GetName() == L"size")
+                chosenSize = msg.pSender->GetText().str();
+            if (msg.sType != L"click")
+                return;
+            if (msg.pSender->GetName() == L"pad") {
+                padClicks.push_back(padClicks.size());
+            } else if (msg.pSender->GetName() == L"send") {
+                wchar_t file[260] = L"";
+                OPENFILENAMEW dialog{};
+                dialog.lpstrFile = file;
+                dialog.nMaxFile = 260;
+                if (GetOpenFileNameW(&dialog))
+                    chosenFile = file;
+                MessageBoxW(GetHWND(), L"Sent to the cutter", L"Order", MB_OK);
+                SetTimer(GetHWND(), 1, 200, nullptr);
+            }
+        };
+    }
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_TIMER) {
+            KillTimer(GetHWND(), 1);
+            m_pm.FindControl(L"state")->SetText(L"sent");
+        } else if (message == WM_KEYDOWN && wParam == 'S' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+            ++savedByKey;
+        }
+        return TestWindow::HandleMessage(message, wParam, lParam);
+    }
+    std::wstring chosenFile;
+    std::wstring chosenSize;
+    std::vector<std::size_t> padClicks;
+    int savedByKey = 0;
+};
+
+TEST_F(SessionPlayerTest, TheAcceptanceStepsChooseClickKeyAnswerAndWait) {
+    ardenix::ResetDialogScript();
+    ASSERT_TRUE(ardenix::StartSession(Write("wait OrderWnd\n"
+                                            "title Order form\n"
+                                            "notext NoName\n"
+                                            "choose size large\n"
+                                            "clickat pad 20 20\n"
+                                            "key CTRL+S\n"
+                                            "file /tmp/order.plt\n"
+                                            "click send\n"
+                                            "boxtext Sent to the cutter\n"
+                                            "waitnottext state waiting\n"
+                                            "waittext state sent\n"
+                                            "read state\n"
+                                            "pause 10\n"
+                                            "close 3\n")));
+    OrderWindow window;
+    window.Create(nullptr, L"Order form", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 3u);
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 14);
+    EXPECT_EQ(window.chosenFile, L"/tmp/order.plt");
+    EXPECT_EQ(window.chosenSize, L"large");
+    EXPECT_EQ(window.padClicks.size(), 1u);
+    EXPECT_EQ(window.savedByKey, 1);
+    EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);  // released after the key
+}
+
+TEST_F(SessionPlayerTest, TheAcceptanceStepsFailOnWhatIsNotThere) {
+    struct Case {
+        const char* step;
+        int played;  // up to and with the failing step
+    };
+    const Case cases[] = {
+        {"title Another form", 2},  {"notext wait", 2},       {"choose size medium", 2}, {"choose state sent", 2},
+        {"clickat nowhere 1 1", 2}, {"expect state sent", 2}, {"key CTRL+NOSUCHKEY", 2},
+    };
+    for (const Case& c : cases) {
+        ardenix::ResetDialogScript();
+        ASSERT_TRUE(ardenix::StartSession(Write(std::string("wait OrderWnd\n") + c.step + "\nclose 3\n")));
+        OrderWindow window;
+        window.Create(nullptr, L"Order form", WS_POPUP, 0);
+        EXPECT_EQ(window.ShowModal(), 0u) << c.step;  // the failed step closed it
+        EXPECT_FALSE(ardenix::SessionSucceeded()) << c.step;
+        EXPECT_EQ(ardenix::SessionStepsPlayed(), c.played) << c.step;
+        ardenix::StopSession();
+    }
+}
+
 TEST(ParseSession, RefusesLinesThatAreNoSteps) {
     struct Case {
         const char* text;
@@ -223,6 +321,14 @@ TEST(ParseSession, RefusesLinesThatAreNoSteps) {
         {"shown\n", false},
         {"expect name\n", false},
         {"expect name shown text\n", true},
+        {"choose size two words\n", true},
+        {"clickat pad 1\n", false},
+        {"drag pad 1 2 3 4\n", true},
+        {"key CTRL+SHIFT+Z\n", true},
+        {"closed\n", true},
+        {"pause\n", false},
+        {"boxtext Sent to the cutter\n", true},
+        {"waitnottext state\n", false},
     };
     for (const Case& c : cases) {
         std::vector<ardenix::SessionStep> steps;

@@ -130,6 +130,10 @@ protected:
 };
 
 TEST_F(LoginTasksTest, SignInMakesItsRequestsInOrderAndFillsTheSignedInData) {
+    // Lists without rows: no thumbnail downloads between the sign-in's own requests.
+    for (const char* list : {"cutLogs", "userDraws", "favourites"}) {
+        service.SetCollection(list, Json::Value(Json::arrayValue));
+    }
     ASSERT_EQ(Run(TaskLogin), 1);
 
     const std::vector<std::string> paths = Paths();

@@ -1,0 +1,481 @@
+// The roads a shop takes, each played as a session through the shipped program in a fresh
+// install folder against the test service, judged only from outside: the service's records,
+// the bytes on the plotter's end of a pseudo-terminal (read back by hp2xx), the drawing the
+// service keeps (read by the independent archive reader), the program's exit and pictures.
+#include "foundation/LanguagePack.h"
+#include "foundation/TextConvert.h"
+#include "tests/cutting/transport/PseudoTerminal.h"
+#include "tests/support/InstalledProgram.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/WebTestService.h"
+
+#include <geos/geom/Geometry.h>
+#include <geos/io/WKTReader.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <dirent.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <regex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Session(const char* name) {
+    return std::string(ARDENIX_SESSIONS) + "/" + name;
+}
+
+// The shipped language pack's text of a key (UTF-8).
+std::string PackText(const std::wstring& key) {
+    static const TipsLanguageMap texts = [] {
+        std::wstring name;
+        TipsLanguageMap map;
+        ParseLanguagePack(InstalledProgram::ReadAll(ARDENIX_LANGUAGE_PACK), name, map);
+        return map;
+    }();
+    auto found = texts.find(key);
+    return found == texts.end() ? std::string("NoName") : UnicodeToUtf8(found->second);
+}
+
+// Where the roads' pictures go.
+fs::path PictureFolder() {
+    const char* folder = std::getenv("ARDENIX_SCREENSHOT_DIR");
+    return folder != nullptr && *folder ? fs::path(folder) : fs::current_path() / "screenshots";
+}
+
+// Processes still running the installed program (its path in /proc/<pid>/exe).
+int ProcessesOf(const fs::path& program) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe == program)
+            ++count;
+    }
+    return count;
+}
+
+// Reads what the plotter's end of the pseudo-terminal receives, on its own thread.
+class PlotterEnd {
+public:
+    explicit PlotterEnd(int fd) : fd(fd), reader([this] { Run(); }) {}
+    ~PlotterEnd() {
+        stop = true;
+        reader.join();
+    }
+    std::string Received() {
+        std::lock_guard<std::mutex> guard(lock);
+        return received;
+    }
+
+private:
+    void Run() {
+        char buffer[4096];
+        while (!stop) {
+            pollfd entry{fd, POLLIN, 0};
+            if (poll(&entry, 1, 20) <= 0 || (entry.revents & POLLIN) == 0)
+                continue;
+            const ssize_t count = read(fd, buffer, sizeof buffer);
+            if (count > 0) {
+                std::lock_guard<std::mutex> guard(lock);
+                received.append(buffer, static_cast<std::size_t>(count));
+            }
+        }
+    }
+
+    int fd;
+    std::atomic<bool> stop{false};
+    std::mutex lock;  // guards received
+    std::string received;
+    std::thread reader;
+};
+
+// What hp2xx read of a plotter text: its pen-down paths and their box, in plotter units.
+struct PlotterPaths {
+    int paths = 0;
+    long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
+};
+
+// hp2xx normalises the text to HP-GL of its own ("PU x,y;" "PD x,y;"), which is read here.
+PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
+    const fs::path input = folder / "cut.plt";
+    const fs::path output = folder / "cut-hp2xx.hpgl";
+    std::ofstream(input, std::ios::binary) << text;
+    // hp2xx keeps file names in short buffers: it runs in the folder, on short names.
+    const std::string command = "cd '" + folder.string() +
+                                "' && hp2xx -q -m hpgl -t -x 0 -X 16000 -y 0 -Y 2000 -f cut-hp2xx.hpgl cut.plt "
+                                "> /dev/null 2>&1";
+    PlotterPaths seen;
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0) << command;
+    if (status != 0)
+        return seen;
+    std::stringstream commands(InstalledProgram::ReadAll(output));
+    std::string part;
+    bool down = false;
+    double upX = 0, upY = 0, downX = 0, downY = 0;
+    const auto add = [&](double x, double y) {
+        seen.minX = std::min(seen.minX, std::lround(x));
+        seen.minY = std::min(seen.minY, std::lround(y));
+        seen.maxX = std::max(seen.maxX, std::lround(x));
+        seen.maxY = std::max(seen.maxY, std::lround(y));
+    };
+    while (std::getline(commands, part, ';')) {
+        double x = 0, y = 0;
+        if (part.rfind("PU", 0) == 0 && std::sscanf(part.c_str() + 2, "%lf,%lf", &x, &y) == 2) {
+            // hp2xx breaks a long polyline with a pen-up move to where it stopped: the path goes on.
+            down = down && x == downX && y == downY;
+            upX = x;
+            upY = y;
+        } else if (part.rfind("PD", 0) == 0 && std::sscanf(part.c_str() + 2, "%lf,%lf", &x, &y) == 2) {
+            if (!down) {
+                ++seen.paths;
+                add(upX, upY);
+                down = true;
+            }
+            add(x, y);
+            downX = x;
+            downY = y;
+        }
+    }
+    return seen;
+}
+
+// A box in drawing millimetres.
+struct Box {
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double Width() const { return maxX - minX; }
+    double Height() const { return maxY - minY; }
+    double CentreX() const { return (minX + maxX) / 2; }
+    double CentreY() const { return (minY + maxY) / 2; }
+};
+
+// The independent reader's listing of a project archive: the boxes of its closed curves and the
+// box of them all.
+struct ArchiveListing {
+    int groups = 0;
+    std::vector<Box> closed;
+    std::vector<std::vector<std::pair<double, double>>> outlines;  // the closed curves' points
+    Box all;
+    std::string text;
+};
+
+ArchiveListing ReadArchive(const fs::path& file) {
+    ArchiveListing listing;
+    const std::string command =
+        "python3 '" + std::string(ARDENIX_READ_PROJECT_ARCHIVE) + "' --points '" + file.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return listing;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        listing.text += buffer;
+    pclose(pipe);
+    std::istringstream lines(listing.text);
+    bool pointsFollow = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("   xy ", 0) == 0) {
+            if (pointsFollow) {
+                std::istringstream numbers(line.substr(6));
+                std::vector<std::pair<double, double>> outline;
+                for (double x = 0, y = 0; numbers >> x >> y;)
+                    outline.emplace_back(x, y);
+                listing.outlines.push_back(std::move(outline));
+            }
+            continue;
+        }
+        pointsFollow = false;
+        if (line.rfind("group ", 0) == 0)
+            ++listing.groups;
+        int points = 0, closed = 0;
+        Box box;
+        if (line.find("  curve ") != 0 || line.find("points") == std::string::npos ||
+            std::sscanf(line.c_str() + line.find("points"), "points %d closed %d box %lf %lf %lf %lf", &points, &closed,
+                        &box.minX, &box.minY, &box.maxX, &box.maxY) != 6 ||
+            !closed)
+            continue;
+        listing.all = listing.closed.empty()
+                          ? box
+                          : Box{std::min(listing.all.minX, box.minX), std::min(listing.all.minY, box.minY),
+                                std::max(listing.all.maxX, box.maxX), std::max(listing.all.maxY, box.maxY)};
+        listing.closed.push_back(box);
+        pointsFollow = true;
+    }
+    return listing;
+}
+
+// The cut records the service holds beyond the first `before`, each with its drawing as the
+// archive reader lists it (the drawings are kept under the pictures' folder, named by road).
+std::vector<ArchiveListing> CutDrawings(const WebTestService& service, std::size_t before, const std::string& road) {
+    std::vector<ArchiveListing> drawings;
+    const Json::Value cuts = service.Collection("cutLogs");
+    for (Json::ArrayIndex i = static_cast<Json::ArrayIndex>(before); i < cuts.size(); ++i) {
+        const std::optional<std::string> drawing = service.StoredFile("cut-" + cuts[i]["cutid"].asString() + ".quorla");
+        const fs::path file = PictureFolder() / (road + "-" + std::to_string(drawings.size() + 1) + ".quorla");
+        std::ofstream(file, std::ios::binary) << drawing.value_or("");
+        drawings.push_back(ReadArchive(file));
+    }
+    return drawings;
+}
+
+// A plotter on a pseudo-terminal, named "cutter" as the user names a port that sysfs does not
+// list; it has no modem lines, so the settings send without waiting for clear-to-send.
+class CutterPort {
+public:
+    CutterPort(const fs::path& folder, const fs::path& settingsFile) : link(folder / "cutter"), end(plotter.near()) {
+        fs::create_symlink(plotter.path(), link);
+        std::ofstream(settingsFile, std::ios::binary) << "[PrintParm1]\r\nPrintCut=2\r\n";
+    }
+    std::map<std::string, std::string> Environment() const { return {{"ARDENIX_SERIAL_PORTS", link.string()}}; }
+    // The texts received, one per cut (each starts with the dialect's "IN;").
+    std::vector<std::string> Texts() {
+        std::this_thread::sleep_for(200ms);
+        const std::string all = end.Received();
+        std::vector<std::string> texts;
+        for (std::size_t at = all.find("IN;"); at != std::string::npos;) {
+            const std::size_t next = all.find("IN;", at + 3);
+            texts.push_back(all.substr(at, next == std::string::npos ? std::string::npos : next - at));
+            at = next;
+        }
+        return texts;
+    }
+
+private:
+    PseudoTerminal plotter;
+    fs::path link;
+    PlotterEnd end;
+};
+
+class ProgramRoads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.Start());
+        fs::create_directories(PictureFolder());
+    }
+    void TearDown() override { service.Stop(); }
+
+    // The road's session played to its end: exit code 0, no step failed, nothing else on
+    // standard error but the message boxes the road expects.
+    void PlayRoad(const char* session, const std::map<std::string, std::string>& extra = {}) {
+        EXPECT_EQ(program.Run(service.BaseUrl(), Session(session), PictureFolder(), extra), 0) << program.sessionLog;
+        EXPECT_EQ(program.sessionLog.find("failed"), std::string::npos) << program.sessionLog << program.errors;
+        EXPECT_EQ(program.sessionLog.find("not played"), std::string::npos) << program.sessionLog;
+        EXPECT_EQ(ProcessesOf(program.install() / "ArdenixDudOD.exe"), 0);
+    }
+
+    std::vector<std::string> RequestPaths() const {
+        std::vector<std::string> paths;
+        for (const RecordedRequest& request : service.Requests())
+            paths.push_back(request.path);
+        return paths;
+    }
+
+    TestFolder folder;
+    WebTestService service;
+    InstalledProgram program{folder.path(), ARDENIX_PROGRAM, ARDENIX_UPDATER_STAND_IN};
+};
+
+TEST_F(ProgramRoads, SignInRefusesAWrongPasswordThenReachesTheMainWindow) {
+    PlayRoad("road-sign-in.session");
+    EXPECT_EQ(program.errors, "");
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/kolt/login.json"), 2) << testing::PrintToString(paths);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/kolt/getInfo"), 1);
+    EXPECT_EQ(paths.back(), "/api/kolt/loginout");
+    // The refusal is the pack's text for the service's message, on the login window.
+    EXPECT_NE(program.sessionLog.find("waittext Mode1LoginMess " + PackText(L"MainWndDesignNoUserMessage")),
+              std::string::npos);
+    for (const char* picture : {"road-sign-in-refused.png", "road-sign-in-main-window.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, CutSendsTheDrawingToThePlotterPortAndTheServiceKeepsTheRecord) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+
+    PlayRoad("road-cut.session", cutter.Environment());
+    EXPECT_NE(program.errors.find("[message box] " + PackText(L"MainWndDesignPromptTips") + ": " +
+                                  PackText(L"MainWndDesignCuttingSendSucc")),
+              std::string::npos)
+        << program.errors;
+
+    // The service holds one cut more, with the drawing as it was cut.
+    const Json::Value cuts = service.Collection("cutLogs");
+    ASSERT_EQ(cuts.size(), cutsBefore + 1);
+    const Json::Value& cut = cuts[cuts.size() - 1];
+    EXPECT_EQ(cut["cutMac"].asString(), "cutter");
+    const std::vector<ArchiveListing> drawings = CutDrawings(service, cutsBefore, "road-cut");
+    ASSERT_EQ(drawings[0].closed.size(), 1u) << drawings[0].text;
+    const Box& piece = drawings[0].all;
+    EXPECT_NEAR(cut["cutarea"].asDouble(), piece.Width() * piece.Height() / 1e6, 0.01);
+
+    // The plotter got the dialect's text: one path, the drawn rectangle's extents in plotter
+    // units (40 a millimetre from the film's lower left corner, -7500 -760 of the default
+    // film), within the knife's 1 mm overcut and the archive's rounding.
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    const PlotterPaths read = ReadWithHp2xx(folder.path(), texts[0]);
+    EXPECT_EQ(read.paths, 1) << texts[0];
+    constexpr double kUnits = 40.0;
+    constexpr long kTolerance = 45;
+    EXPECT_NEAR(read.minX, std::lround((piece.minX + 7500) * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.maxX, std::lround((piece.maxX + 7500) * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.minY, std::lround((piece.minY + 760) * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.maxY, std::lround((piece.maxY + 760) * kUnits), kTolerance) << texts[0];
+    for (const char* picture : {"road-cut-drawn.png", "road-cut-dialog.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, EditMovesTurnsMirrorsAndUndoesWhereEachStepPutsThePieces) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-edit.session", cutter.Environment());
+
+    // Four cuts: as drawn, moved and turned, mirrored, after two undos and a redo.
+    const std::vector<ArchiveListing> steps = CutDrawings(service, cutsBefore, "road-edit");
+    ASSERT_EQ(steps.size(), 4u);
+    const std::vector<std::size_t> pieces = {1, 1, 2, 1};
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        ASSERT_EQ(steps[i].closed.size(), pieces[i]) << "cut " << i + 1 << "\n" << steps[i].text;
+    constexpr double kMm = 0.05;
+    const Box& drawn = steps[0].closed[0];
+    const Box& turned = steps[1].closed[0];
+    // Four 5 mm steps right, then a quarter turn about the selection's centre.
+    EXPECT_NEAR(turned.CentreX(), drawn.CentreX() + 20.0, kMm);
+    EXPECT_NEAR(turned.CentreY(), drawn.CentreY(), kMm);
+    EXPECT_NEAR(turned.Width(), drawn.Height(), kMm);
+    EXPECT_NEAR(turned.Height(), drawn.Width(), kMm);
+    // The mirror keeps the piece and adds its copy on the far side of the line, level with it.
+    const std::vector<Box>& mirrored = steps[2].closed;
+    const Box& copy = std::fabs(mirrored[0].CentreX() - turned.CentreX()) < kMm ? mirrored[1] : mirrored[0];
+    const Box& kept = &copy == &mirrored[0] ? mirrored[1] : mirrored[0];
+    EXPECT_NEAR(kept.CentreX(), turned.CentreX(), kMm);
+    EXPECT_GT(copy.minX, kept.maxX);
+    EXPECT_NEAR(copy.Width(), turned.Width(), kMm);
+    EXPECT_NEAR(copy.minY, turned.minY, kMm);
+    EXPECT_NEAR(copy.maxY, turned.maxY, kMm);
+    // Undo, undo, redo: the turned piece alone again.
+    const Box& redone = steps[3].closed[0];
+    EXPECT_NEAR(redone.CentreX(), turned.CentreX(), kMm);
+    EXPECT_NEAR(redone.Width(), turned.Width(), kMm);
+    EXPECT_NEAR(redone.Height(), turned.Height(), kMm);
+
+    // Each cut's plotter text, read back, has one path a piece.
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 4u);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(ReadWithHp2xx(folder.path(), texts[i]).paths, static_cast<int>(pieces[i])) << texts[i];
+    for (const char* picture :
+         {"road-edit-drawn.png", "road-edit-turned.png", "road-edit-mirrored.png", "road-edit-redone.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+// A closed outline as a GEOS polygon.
+std::unique_ptr<geos::geom::Geometry> Polygon(const std::vector<std::pair<double, double>>& outline) {
+    std::ostringstream wkt;
+    wkt.precision(10);
+    wkt << "POLYGON((";
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        wkt << (i ? ", " : "") << outline[i].first << " " << outline[i].second;
+    wkt << "))";
+    return geos::io::WKTReader().read(wkt.str());
+}
+
+// The number a "[session] <n> <control> shows "<text>"" line logged for the control.
+double ShownNumber(const std::string& log, const std::string& control) {
+    const std::size_t at = log.find(" " + control + " shows \"");
+    return at == std::string::npos ? -1.0 : std::atof(log.c_str() + at + control.size() + 9);
+}
+
+TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLength) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-nest.session", cutter.Environment());
+
+    const std::vector<ArchiveListing> layouts = CutDrawings(service, cutsBefore, "road-nest");
+    ASSERT_EQ(layouts.size(), 1u);
+    const ArchiveListing& layout = layouts[0];
+    ASSERT_EQ(layout.outlines.size(), 3u) << layout.text;
+
+    // Checked with GEOS: every piece on the default film (-7500 -760 to 7500 760) and within
+    // the dialog's cut width from its lower edge, no two pieces meeting (2 mm apart at least).
+    const double cutWidth = ShownNumber(program.sessionLog, "NestingWidthValueEdits");
+    EXPECT_NEAR(cutWidth, 1490.0, 0.01) << program.sessionLog;
+    const auto film =
+        Polygon({{-7500, -760}, {7500, -760}, {7500, -760 + cutWidth}, {-7500, -760 + cutWidth}, {-7500, -760}});
+    std::vector<std::unique_ptr<geos::geom::Geometry>> pieces;
+    for (const auto& outline : layout.outlines) {
+        pieces.push_back(Polygon(outline));
+        ASSERT_TRUE(pieces.back()->isValid());
+        EXPECT_TRUE(film->covers(pieces.back().get())) << pieces.back()->toString();
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        for (std::size_t j = i + 1; j < pieces.size(); ++j)
+            EXPECT_GE(pieces[i]->distance(pieces[j].get()), 2.0 - 0.01) << i << " " << j;
+
+    // The used length shown is the layout's length from the film's start, in metres.
+    const double shown = ShownNumber(program.sessionLog, "NestingNewLength");
+    EXPECT_NEAR(shown, (layout.all.maxX + 7500) / 1000.0, 0.006) << program.sessionLog;
+    EXPECT_EQ(cutter.Texts().size(), 1u);
+    for (const char* picture : {"road-nest-dialog.png", "road-nest-applied.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+// The area of the closed outlines, with GEOS.
+double OutlineArea(const ArchiveListing& listing) {
+    double area = 0;
+    for (const auto& outline : listing.outlines)
+        area += Polygon(outline)->getArea();
+    return area;
+}
+
+TEST_F(ProgramRoads, FindAndOpenBringsTheServicesDrawingIntoTheDesignWorkspace) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-find.session", cutter.Environment());
+
+    // The first tile of the keyword search is the A6L's full kit, served as this file.
+    const std::vector<RecordedRequest> requests = service.Requests();
+    const auto opened = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest& r) {
+        return r.path.rfind("/files/", 0) == 0 && r.path.size() > 4 && r.path.substr(r.path.size() - 4) == ".pdd";
+    });
+    ASSERT_NE(opened, requests.end());
+    const fs::path served = fs::path(ARDENIX_SAMPLE_DATA) / "files" / opened->path.substr(7);
+    const ArchiveListing library = ReadArchive(served);
+    ASSERT_GT(library.groups, 0) << served;
+
+    // The workspace cut what it opened: the same pieces, the same area.
+    const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-find");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].groups, library.groups) << cut[0].text;
+    EXPECT_EQ(cut[0].closed.size(), library.closed.size());
+    EXPECT_NEAR(OutlineArea(cut[0]), OutlineArea(library), OutlineArea(library) * 1e-4);
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(ReadWithHp2xx(folder.path(), texts[0]).paths, static_cast<int>(library.closed.size()));
+    for (const char* picture :
+         {"road-find-brands.png", "road-find-selectors.png", "road-find-tiles.png", "road-find-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, CloseEndsCleanAndTheSecondStartFindsTheRememberedLogin) {
+    PlayRoad("road-sign-in.session");
+    service.ClearRequests();
+    PlayRoad("road-close.session");
+    EXPECT_EQ(program.errors, "");
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/kolt/login.json"), 1) << testing::PrintToString(paths);
+    EXPECT_EQ(paths.back(), "/api/kolt/loginout");
+    EXPECT_TRUE(fs::exists(PictureFolder() / "road-close-main-window.png"));
+}
+
+}  // namespace
