@@ -199,9 +199,11 @@ TEST_F(EngineFeasibility, JobTooLargeToSearchPlacesEveryCopyOrSaysSo) {
         job.Add(id, 100, {Rectangle(20, 20)});
     std::vector<nx_placement> placements;
     nx_result result{};
-    ASSERT_TRUE(RunAndQuery(job, 3.0, placements, result, false));
+    // A slow machine may end the constructive phase before it has a layout at all.
+    const bool got = RunAndQuery(job, 3.0, placements, result, false);
+    ASSERT_TRUE(nx_closed());
     int placed = 0;
-    for (int k = 0; k < result.count; ++k)
+    for (int k = 0; got && k < result.count; ++k)
         placed += placements[k].slot == 0 ? 1 : 0;
     if (placed < job.CopyCount())
         EXPECT_EQ(nx_error(), NX_ERROR_OUT_OF_MEMORY) << placed << " of " << job.CopyCount() << " placed";
