@@ -59,7 +59,7 @@ int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*
     if (state.marker.Take() != EngineMarker::Result::Taken)
         return NX_INIT_ENGINE_ALIVE;
     if (state.engine)
-        return NX_INIT_BUSY;
+        return NX_INIT_ENGINE_ALIVE;
     state.running.exchange(0);
     state.stop.exchange(0);
     state.error.store(NX_ERROR_NONE);

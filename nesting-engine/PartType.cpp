@@ -15,6 +15,8 @@ namespace {
 
 // The contact shape reaches this fraction of the typical size beyond the part.
 constexpr double kContactDivisor = 11.5;
+// Units a pre-rotated shape grows by: its turned points are truncated to whole units.
+constexpr int64_t kTurnAllowance = 2;
 // A pre-rotation this small is not applied.
 constexpr double kSmallestRotation = 1e-5;
 // Share of the strip a long part may fill before it is laid along the strip.
@@ -143,17 +145,20 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
 
     const ScaledPoints turned = ScaledOutline(part, scale, preRotation);
     type->shape = std::make_unique<IntShape>(OffsetShape(part, scale, halfGap));
-    GrowShape(*type->shape, kRoundingAllowance);
+    // A shape the half-scale grid leaves exact needs no allowance: exact fits stay exact.
+    const bool exact = ShapeOnGrid(part, scale / 2.0) && std::fabs(preRotation) <= kSmallestRotation;
+    GrowShape(*type->shape, exact ? 0 : kRoundingAllowance);
     const IntPolygon& base = type->shape->outline;
     const Box shapeBox{base.minX, base.maxX, base.minY, base.maxY};
     const double contactDistance = halfGap + double(typicalSize) / kContactDivisor / scale;
     type->contactShape = std::make_unique<IntShape>(CornerCutShape(part, scale, contactDistance, shapeBox));
 
-    type->centreShift =
-        PackedPoint(static_cast<int32_t>((shapeBox.x0 + shapeBox.x1 - turned.box.x0 - turned.box.x1) / 2),
-                    static_cast<int32_t>((shapeBox.y0 + shapeBox.y1 - turned.box.y0 - turned.box.y1) / 2));
-
+    // The reference point takes the caller's outline box centre to the shape's origin, rounded
+    // once: the truncated boxes would leave up to 2 units between the two.
     const PackedPoint centre = BoxCentre(base);
+    type->centreShift = PackedPoint(static_cast<int32_t>(std::llround(double(centre.x) - turned.centre.x)),
+                                    static_cast<int32_t>(std::llround(double(centre.y) - turned.centre.y)));
+
     const PackedPoint toOrigin(-centre.x, -centre.y);
     TranslateShape(*type->shape, toOrigin);
     TranslateShape(*type->contactShape, toOrigin);
@@ -167,6 +172,8 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
         }
         type->appliedRotation = preRotation;
         type->variants[0] = std::make_unique<IntShape>(RotateIntShape(*type->shape, preRotation));
+        // The turned points are truncated to the grid: grown back over what that cut off.
+        GrowShape(*type->variants[0], kTurnAllowance);
         type->contactShapeOriented = std::make_unique<IntShape>(RotateIntShape(*type->contactShape, preRotation));
         const PackedPoint variantCentre = BoxCentre(type->variants[0]->outline);
         const PackedPoint back(-variantCentre.x, -variantCentre.y);
@@ -174,10 +181,10 @@ std::unique_ptr<PartType> BuildPartType(const EngineShape& part, int index, doub
         TranslateShape(*type->contactShapeOriented, back);
         // The reference point is the centre of the offset shape as turned, not as given: the
         // caller turns its outline about its own origin before it moves it.
-        const int64_t turnedX = std::llround(centre.x * c - centre.y * s) + variantCentre.x;
-        const int64_t turnedY = std::llround(centre.y * c + centre.x * s) + variantCentre.y;
-        type->centreShift = PackedPoint(static_cast<int32_t>((2 * turnedX - turned.box.x0 - turned.box.x1) / 2),
-                                        static_cast<int32_t>((2 * turnedY - turned.box.y0 - turned.box.y1) / 2));
+        const double turnedX = centre.x * c - centre.y * s + variantCentre.x;
+        const double turnedY = centre.y * c + centre.x * s + variantCentre.y;
+        type->centreShift = PackedPoint(static_cast<int32_t>(std::llround(turnedX - turned.centre.x)),
+                                        static_cast<int32_t>(std::llround(turnedY - turned.centre.y)));
     } else {
         type->variants[0] = std::make_unique<IntShape>(CopyShape(*type->shape));
         type->contactShapeOriented = std::make_unique<IntShape>(CopyShape(*type->contactShape));

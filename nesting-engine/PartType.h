@@ -12,14 +12,15 @@
 #include <mutex>
 #include <vector>
 
-// Units every part's shape grows by, beyond half the gap, before the no-fit polygons are made:
-// the half-scale grid of the offset shapes, the turn of rotation mode 3 parts and the conversion
-// of positions back to millimetres each leave up to about 1.4 units, so the outlines as the
-// caller places them keep 1 µm clear of each other, of obstacles and of the margins.
+// Units every part's shape grows by, beyond half the gap, before the no-fit polygons are made,
+// unless its outline and holes are straight and on the half-scale grid, which leaves it exact:
+// the turn of rotation mode 3 parts, the rounding of curved and off-grid outlines and the
+// conversion of positions back to millimetres each leave up to about 1.4 units, so the outlines
+// as the caller places them keep 1 µm clear of each other, of obstacles and of the margins.
 inline constexpr int64_t kRoundingAllowance = 4;
 
 struct PartType {
-    std::unique_ptr<IntShape> shape;  // grown by half the gap and kRoundingAllowance, box centred on 0
+    std::unique_ptr<IntShape> shape;  // grown by half the gap (and kRoundingAllowance), box centred on 0
     double area = 0.0;                // mm², outline less holes as the job gives it
     std::unique_ptr<IntShape> contactShape;
     std::unique_ptr<IntShape> contactShapeOriented;     // contactShape at the pre-rotation

@@ -14,6 +14,13 @@ namespace {
 constexpr int64_t kSimplifyTolerance = 224;
 constexpr size_t kUnchangedUpTo = 100;
 constexpr size_t kLeftTurnsKeptBelow = 300;
+// Miter limit of the push back out: corners down to about 30 degrees keep a single point.
+constexpr double kCoverMiterLimit = 4.0;
+
+// Which side of the line from a to b p lies on: positive on the left, scaled by the line's length.
+__int128 Side(PackedPoint a, PackedPoint b, PackedPoint p) {
+    return __int128(int64_t(b.x) - a.x) * (int64_t(p.y) - a.y) - __int128(int64_t(b.y) - a.y) * (int64_t(p.x) - a.x);
+}
 
 int64_t SquaredDistance(PackedPoint a, PackedPoint b, PackedPoint p) {
     const int64_t dx = int64_t(b.x) - a.x;
@@ -22,7 +29,7 @@ int64_t SquaredDistance(PackedPoint a, PackedPoint b, PackedPoint p) {
     const int64_t py = int64_t(p.y) - a.y;
     if (dx == 0 && dy == 0)
         return px * px + py * py;
-    const __int128 cross = __int128(dx) * py - __int128(dy) * px;
+    const __int128 cross = Side(a, b, p);
     const __int128 quotient = cross * cross / (__int128(dx) * dx + __int128(dy) * dy);
     if (quotient > std::numeric_limits<int64_t>::max())
         return std::numeric_limits<int64_t>::max();
@@ -31,7 +38,7 @@ int64_t SquaredDistance(PackedPoint a, PackedPoint b, PackedPoint p) {
 
 }  // namespace
 
-void SimplifyPolygon(PointList& points) {
+void SimplifyPolygon(PointList& points, int holeFlag) {
     const size_t n = points.size();
     if (n <= kUnchangedUpTo)
         return;
@@ -65,11 +72,51 @@ void SimplifyPolygon(PointList& points) {
         for (size_t k = 0; k < n; ++k)
             leftTurn[k] = TurnCross(points[(k + n - 1) % n], points[k], points[(k + 1) % n]) > 0;
     }
+    for (size_t k = 0; k < n; ++k)
+        keep[k] = keep[k] || leftTurn[k];
+
+    // How deep the chords cut into the material: inside an outline, outside a hole. The material
+    // lies left of the edges of a counter-clockwise outline and of a clockwise hole.
+    const bool materialLeft = (holeFlag == 0) == (PolygonArea(points) > 0);
+    int64_t deepestCut = 0;
+    size_t before = 0;
+    for (size_t k = 1; k < n; ++k) {
+        if (keep[k]) {
+            before = k;
+            continue;
+        }
+        size_t after = k + 1;
+        while (!keep[after])
+            ++after;  // the last vertex is always kept
+        const __int128 side = Side(points[before], points[after], points[k]);
+        if (materialLeft ? side < 0 : side > 0)
+            deepestCut = std::max(deepestCut, SquaredDistance(points[before], points[after], points[k]));
+    }
+
     PointList kept;
     kept.reserve(n);
     for (size_t k = 0; k < n; ++k) {
-        if (keep[k] || leftTurn[k])
+        if (keep[k])
             kept.push_back(points[k]);
+    }
+    if (deepestCut > 0) {
+        // Pushed back out by the deepest cut, so the simplified ring covers the material.
+        const double depth = std::ceil(std::sqrt(double(deepestCut))) + 1.0;
+        const bool counterClockwise = PolygonArea(kept) > 0;
+        ClipperLib::Paths grown;
+        ClipperLib::ClipperOffset offsetter(kCoverMiterLimit, nxe::kOffsetArcTolerance);
+        offsetter.AddPath(nxe::ToPath(kept), ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        offsetter.Execute(grown, holeFlag == 0 ? depth : -depth);
+        const ClipperLib::Path* largest = nullptr;
+        for (const ClipperLib::Path& path : grown) {
+            if (largest == nullptr || std::fabs(ClipperLib::Area(path)) > std::fabs(ClipperLib::Area(*largest)))
+                largest = &path;
+        }
+        if (largest != nullptr && largest->size() >= 3) {
+            kept = nxe::FromPath(*largest);
+            if ((PolygonArea(kept) > 0) != counterClockwise)
+                std::reverse(kept.begin(), kept.end());
+        }
     }
     points = std::move(kept);
 }

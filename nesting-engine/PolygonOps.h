@@ -7,8 +7,10 @@
 #include <cstdint>
 
 // Douglas-Peucker with a squared tolerance of 224 (in the points' units). Up to 100 vertices
-// are left unchanged; 101..299 lose only right-turning vertices.
-void SimplifyPolygon(PointList& points);
+// are left unchanged; 101..299 lose only right-turning vertices. Where a chord cuts into the
+// material (inside an outline, holeFlag 0; outside a hole, holeFlag 1) the result is pushed back
+// out by the deepest cut, so that it covers the ring's material.
+void SimplifyPolygon(PointList& points, int holeFlag);
 
 // Drops repeated points and points on the line through their neighbours.
 PointList CleanPolygon(const PointList& points);

@@ -45,6 +45,23 @@ template <typename Budget> size_t FillSlots(NestEngine& engine, unsigned threads
     return used;
 }
 
+// A job whose pair matrices leave no room for even one search thread keeps what its constructive
+// phase placed; when that leaves copies off the sheet the run has failed for want of memory.
+void FailWhenNoSearchCanPlaceTheRest(NestEngine& engine, size_t slotCount, int instanceCount,
+                                     const std::atomic<uint8_t>& stopFlag) {
+    if (slotCount != 0 || stopFlag.load() != 0)
+        return;
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    int placed = 0;
+    for (const auto& [key, entry] : engine.bestLayout.entries)
+        placed += entry.sheetIndex != -1 ? 1 : 0;
+    if (placed < instanceCount) {
+        std::cout << "placed " << placed << " of " << instanceCount << " copies: no memory to search for the rest"
+                  << std::endl;
+        engine.runFailed.exchange(1);
+    }
+}
+
 // One search thread: a worker over the slot's instances, run for the slot's budget.
 void SearchThread(const ThreadSlot& slot, const std::atomic<uint8_t>& stopFlag) {
     NestEngine& engine = *slot.engine;
@@ -143,8 +160,9 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
 
     if (firstGroup > 0) {
         RunConstructive(engine, totalTime - elapsed(), 0, static_cast<unsigned>(firstGroup), stopFlag);
-        RunSearchThreads(engine, FillSlots(engine, threads, firstGroup, [&] { return searchTime - elapsed(); }),
-                         stopFlag);
+        const size_t slots = FillSlots(engine, threads, firstGroup, [&] { return searchTime - elapsed(); });
+        FailWhenNoSearchCanPlaceTheRest(engine, slots, firstGroup, stopFlag);
+        RunSearchThreads(engine, slots, stopFlag);
     }
 
     if (firstGroup < instanceCount) {
@@ -163,7 +181,9 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
         budget -= std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart).count();
         if (setAgain)
             stopFlag.exchange(1);
-        RunSearchThreads(engine, FillSlots(engine, threads, instanceCount, [&] { return budget; }), stopFlag);
+        const size_t slots = FillSlots(engine, threads, instanceCount, [&] { return budget; });
+        FailWhenNoSearchCanPlaceTheRest(engine, slots, instanceCount, stopFlag);
+        RunSearchThreads(engine, slots, stopFlag);
     }
 }
 

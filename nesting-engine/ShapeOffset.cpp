@@ -9,11 +9,14 @@
 #include <new>
 #include <numbers>
 #include <optional>
+#include <variant>
 
 namespace {
 
 // A circle whose offset radius is this or less (mm) vanishes.
 constexpr double kSmallestCircle = 1.0;
+// A coordinate this close to a grid point (in grid units) lies on the grid.
+constexpr double kOnGrid = 1e-6;
 
 PointList RoundPoints(const PointDList& points, double scale) {
     PointList rounded;
@@ -32,9 +35,9 @@ PointList Doubled(const PointList& points) {
     return doubled;
 }
 
-// Simplified at half scale, doubled to full scale and cleaned.
-PointList ToFullScale(PointList halfScale) {
-    SimplifyPolygon(halfScale);
+// Simplified at half scale (never cutting into the material), doubled to full scale and cleaned.
+PointList ToFullScale(PointList halfScale, int holeFlag) {
+    SimplifyPolygon(halfScale, holeFlag);
     return CleanPolygon(Doubled(halfScale));
 }
 
@@ -44,18 +47,44 @@ std::vector<IntPolygon> ShrunkHoles(const EngineShape& shape, double halfScale, 
         PointList ring = OffsetOutline(*hole, halfScale, -distance, 1);
         if (ring.empty())
             continue;
-        ring = ToFullScale(std::move(ring));
+        ring = ToFullScale(std::move(ring), 1);
         if (ring.size() >= 3)
             holes.push_back(MakeIntPolygon(ring, 1));
     }
     return holes;
 }
 
+bool PointsOnGrid(const PointDList& points, double scale) {
+    return std::all_of(points.begin(), points.end(), [scale](const PointD& p) {
+        return std::fabs(scale * p.x - std::round(scale * p.x)) < kOnGrid &&
+               std::fabs(scale * p.y - std::round(scale * p.y)) < kOnGrid;
+    });
+}
+
+bool RingOnGrid(const CurvePolygon& polygon, double scale) {
+    if (polygon.kind == 1)
+        return false;
+    for (const Segment& segment : polygon.segments) {
+        if (std::holds_alternative<ArcSegment>(segment))
+            return false;
+    }
+    return PointsOnGrid(OutlinePoints(polygon), scale);
+}
+
 }  // namespace
 
+bool ShapeOnGrid(const EngineShape& shape, double scale) {
+    if (!shape.outline || !RingOnGrid(*shape.outline, scale))
+        return false;
+    return std::all_of(shape.holes.begin(), shape.holes.end(),
+                       [scale](const auto& hole) { return RingOnGrid(*hole, scale); });
+}
+
 PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distance, int holeFlag) {
+    // One more unit outwards of the material: rounding to the grid then never cuts the part.
+    const double gridUnit = (holeFlag != 0 ? -1.0 : 1.0) / scale;
     if (polygon.kind == 1) {
-        const double radius = polygon.radius + distance;
+        const double radius = polygon.radius + distance + gridUnit;
         if (radius <= kSmallestCircle)
             return {};
         PointDList circle;
@@ -65,7 +94,9 @@ PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distan
             std::reverse(ring.begin(), ring.end());
         return ring;
     }
-    return IntegerOffset(RoundPoints(OutlinePoints(polygon), scale), std::llround(scale * distance), holeFlag);
+    const PointDList points = OutlinePoints(polygon);
+    return IntegerOffset(RoundPoints(points, scale),
+                         std::llround(scale * (distance + (PointsOnGrid(points, scale) ? 0.0 : gridUnit))), holeFlag);
 }
 
 ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance) {
@@ -103,6 +134,7 @@ ScaledPoints ScaledOutline(const EngineShape& shape, double scale, double angle)
     scaled.box = {
         2 * static_cast<int64_t>(std::trunc(b * box.minX)), static_cast<int64_t>(std::trunc(2 * b * box.maxX)),
         2 * static_cast<int64_t>(std::trunc(b * box.minY)), 2 * static_cast<int64_t>(std::trunc(b * box.maxY))};
+    scaled.centre = PointD{b * (box.minX + box.maxX), b * (box.minY + box.maxY)};
     return scaled;
 }
 
@@ -110,7 +142,7 @@ IntShape ShapeFromPoints(const PointList& points, double distance) {
     PointList ring = points;
     if (distance > 5e-4)
         OffsetKeepLargest(ring, distance);
-    SimplifyPolygon(ring);
+    SimplifyPolygon(ring, 0);
     IntShape shape;
     shape.outline = MakeIntPolygon(CleanPolygon(ring), 0);
     return shape;
@@ -120,7 +152,7 @@ IntShape OffsetShape(const EngineShape& shape, double scale, double distance) {
     IntShape result;
     if (shape.outline) {
         PointList outline = OffsetOutline(*shape.outline, scale / 2.0, distance, 0);
-        result.outline = MakeIntPolygon(ToFullScale(std::move(outline)), 0);
+        result.outline = MakeIntPolygon(ToFullScale(std::move(outline), 0), 0);
     }
     result.holes = ShrunkHoles(shape, scale / 2.0, distance);
     return result;
@@ -178,7 +210,7 @@ void GrowShape(IntShape& shape, int64_t units) {
 IntShape CornerCutShape(const EngineShape& shape, double scale, double distance, const Box& box) {
     IntShape result;
     if (shape.outline) {
-        const PointList outline = ToFullScale(OffsetOutline(*shape.outline, scale / 2.0, distance, 0));
+        const PointList outline = ToFullScale(OffsetOutline(*shape.outline, scale / 2.0, distance, 0), 0);
         const int64_t t = static_cast<int64_t>(std::trunc(scale * distance));
         auto square = [](int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
             return ClipperLib::Path{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};

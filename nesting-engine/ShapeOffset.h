@@ -9,8 +9,13 @@
 #include <vector>
 
 // Rounded at scale (units per mm), offset by distance mm; outlines end counter-clockwise,
-// holes (holeFlag 1) clockwise. Empty when the offset removes the polygon.
+// holes (holeFlag 1) clockwise. Empty when the offset removes the polygon. An outline off the
+// grid grows, and a hole shrinks, by one more unit, so that the ring covers the material.
 PointList OffsetOutline(const CurvePolygon& polygon, double scale, double distance, int holeFlag);
+
+// True when the shape is made of straight segments whose points all lie on the grid of scale:
+// rounding leaves it exact.
+bool ShapeOnGrid(const EngineShape& shape, double scale);
 
 struct ShapeRings {
     PointList outline;
@@ -23,6 +28,7 @@ ShapeRings ShapeOutlines(const EngineShape& shape, double scale, double distance
 struct ScaledPoints {
     PointList points;  // even coordinates
     Box box;
+    PointD centre;  // centre of the turned outline's bounding box, full scale, unrounded
 };
 
 // The outline at full scale with even coordinates, first turned by angle (radians) when

@@ -125,9 +125,9 @@ struct nx_result {
 // Results of nx_init.
 enum : int {
     NX_INIT_OK = 0,
-    NX_INIT_ENGINE_ALIVE = 7,  // the engine marker is held, in this process or another,
-                               // or cannot be made
-    NX_INIT_BUSY = 8,          // a run of this process is active, or an engine exists here
+    NX_INIT_ENGINE_ALIVE = 7,  // an engine exists, in this process (until nx_free) or another:
+                               // its marker is held, or cannot be made
+    NX_INIT_BUSY = 8,          // a run of this process is active
     NX_INIT_JOB_REFUSED = 9,   // the job is unusable: no sheet room, no copies, an id above 65535,
                                // more than 65536 copies, an empty or degenerate contour, an outline
                                // that crosses itself, a hole that crosses or leaves its
@@ -138,7 +138,9 @@ enum : int {
 enum : int {
     NX_ERROR_NONE = 0,           // no failure (also while a run works)
     NX_ERROR_OUT_OF_MEMORY = 1,  // memory ran out: nx_init answered 9, or the run ended early
-                                 // with its best layout so far (none when it had made none)
+                                 // with its best layout so far (none when it had made none), or
+                                 // the job was too large to search and that layout leaves
+                                 // copies unplaced
     NX_ERROR_INTERNAL = 2,       // another error ended nx_init (answer 9) or the run early
 };
 

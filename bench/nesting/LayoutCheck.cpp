@@ -89,6 +89,20 @@ std::string Number(double value) {
 
 }  // namespace
 
+std::string LayoutReport::Summary() const {
+    if (valid)
+        return "ok";
+    std::string text = "FAIL";
+    if (placed < expected)
+        text += " unplaced " + std::to_string(expected - placed) + ",";
+    text += " off-strip " + std::to_string(offStrip) + ", overlaps " + std::to_string(overlaps);
+    if (onDefects > 0)
+        text += ", on defects " + std::to_string(onDefects);
+    if (!problems.empty())
+        text += ": " + problems.front();
+    return text;
+}
+
 BenchRing PlacedRing(const BenchRing& outline, const BenchPlacement& placement) {
     const double c = std::cos(placement.angle);
     const double s = std::sin(placement.angle);
@@ -166,8 +180,10 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
         cl::Paths outside;
         clipper.Execute(cl::ctDifference, outside, cl::pftNonZero, cl::pftNonZero);
         const double area = AreaOf(outside);
-        if (area > 0)
+        if (area > 0) {
+            ++report.offStrip;
             problem(copy.name + " leaves the strip (area " + Number(area) + ")");
+        }
     }
 
     // Defects: no copy may cover any part of one.
@@ -183,8 +199,10 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
             cl::Paths common;
             clipper.Execute(cl::ctIntersection, common, cl::pftNonZero, cl::pftNonZero);
             const double area = AreaOf(common);
-            if (area > 0)
+            if (area > 0) {
+                ++report.onDefects;
                 problem(copy.name + " covers defect " + std::to_string(d) + " (area " + Number(area) + ")");
+            }
         }
     }
 
@@ -198,8 +216,10 @@ LayoutReport CheckLayout(const BenchInstance& instance, const std::vector<BenchP
             cl::Paths common;
             clipper.Execute(cl::ctIntersection, common, cl::pftNonZero, cl::pftNonZero);
             const double area = AreaOf(common);
-            if (area > 0)
+            if (area > 0) {
+                ++report.overlaps;
                 problem(copies[i].name + " overlaps " + copies[j].name + " (area " + Number(area) + ")");
+            }
         }
     }
 

@@ -118,6 +118,40 @@ TEST(LayoutCheckTest, UnplacedCopiesDoNotCountTowardsLength) {
     EXPECT_DOUBLE_EQ(report.length, 10);
 }
 
+// Off-strip copies and overlapping pairs are counted apart, all of them, however few problem
+// texts are kept; 1 µm deep is within the tolerance, 2 µm is not.
+TEST(LayoutCheckTest, CountsOffStripCopiesAndOverlapsApart) {
+    BenchInstance instance;
+    instance.name = "squares";
+    instance.height = 10;
+    instance.parts.push_back({1, 4, 2, {{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
+    const CheckOptions options{0.001, 1};
+    struct Case {
+        const char* name;
+        std::vector<BenchPlacement> placements;
+        int offStrip, overlaps;
+    };
+    const std::vector<Case> cases = {
+        {"touching, within the tolerance at the edge",
+         {At(0, 0, -0.001, 0), At(0, 1, 3.999, 0), At(0, 2, 0, 6.001), At(0, 3, 4, 6)}, 0, 0},
+        {"two off the strip, one pair overlapping",
+         {At(0, 0, -0.002, 0), At(0, 1, 4, 6.002), At(0, 2, 8, 0), At(0, 3, 11.997, 0)}, 2, 1},
+        {"four pairs overlapping", {At(0, 0, 0, 0), At(0, 1, 3.9, 0), At(0, 2, 7.8, 0), At(0, 3, 0, 3.99)}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        const LayoutReport report = CheckLayout(instance, c.placements, options);
+        EXPECT_EQ(report.offStrip, c.offStrip) << c.name;
+        EXPECT_EQ(report.overlaps, c.overlaps) << c.name;
+        EXPECT_EQ(report.valid, c.offStrip + c.overlaps == 0) << c.name;
+        EXPECT_LE(report.problems.size(), 1u) << c.name;
+        if (!report.valid) {
+            EXPECT_THAT(report.Summary(), HasSubstr("off-strip " + std::to_string(c.offStrip) + ", overlaps " +
+                                                    std::to_string(c.overlaps)))
+                << c.name;
+        }
+    }
+}
+
 TEST(LayoutCheckTest, PlacedRingRotatesThenMirrorsThenMoves) {
     const BenchRing triangle = {{0, 0}, {2, 0}, {0, 1}};
     struct Case {

@@ -169,7 +169,7 @@ std::string RunInstance(const BenchInstance& instance, const BenchOptions& optio
     for (const std::string& problem : report.problems)
         std::cerr << instance.name << ": " << problem << "\n";
     return ResultLine(instance.name, report.length, report.density, seconds,
-                      report.valid ? "ok" : "FAIL " + report.problems.front());
+                      report.Summary());
 }
 
 }  // namespace

@@ -50,9 +50,12 @@ BenchInstance Centred(const BenchInstance& instance) {
     return centred;
 }
 
-// A sheet long enough for every copy side by side, with room to spare.
+// The engine's largest coordinate (mm): a longer sheet is refused.
+constexpr double kLongestSheet = 100000.0;
+
+// A sheet long enough for every copy side by side, with room to spare, within the engine's range.
 double SheetLength(const BenchInstance& instance) {
-    return SideBySideLength(instance) * 1.1;
+    return std::min(SideBySideLength(instance) * 1.1, kLongestSheet);
 }
 
 struct Job {
@@ -164,8 +167,7 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     const LayoutReport report = CheckLayout(instance, benchPlacements);
     for (const std::string& problem : report.problems)
         std::cerr << instance.name << ": " << problem << "\n";
-    return ResultLine(instance.name, report.length, report.density, seconds,
-                      report.valid ? "ok" : "FAIL " + report.problems.front());
+    return ResultLine(instance.name, report.length, report.density, seconds, report.Summary());
 }
 
 }  // namespace

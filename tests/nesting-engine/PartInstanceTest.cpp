@@ -35,8 +35,8 @@ TEST(PartInstance, KeysFlagsAndStartingBox) {
     EXPECT_EQ(copy.Orientation(), 0);
     EXPECT_NE(copy.word & PartInstance::kSingleOrientation, 0u);
     EXPECT_FALSE(copy.IsObstacle());
-    EXPECT_EQ(copy.x1 - copy.x0, 102000 + 2 * kRoundingAllowance);
-    EXPECT_EQ(copy.y1 - copy.y0, 42000 + 2 * kRoundingAllowance);
+    EXPECT_EQ(copy.x1 - copy.x0, 102000);
+    EXPECT_EQ(copy.y1 - copy.y0, 42000);
 }
 
 TEST(PartInstance, OrientationSwitchesKeepOrSwapTheBox) {

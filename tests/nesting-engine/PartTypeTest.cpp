@@ -3,7 +3,9 @@
 #include "nesting-engine/nxe.h"
 
 #include <gtest/gtest.h>
+#include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -94,8 +96,8 @@ TEST(BuildPartType, ShapesAreGrownByHalfTheGapAndCentred) {
     EXPECT_EQ(type->appliedRotation, 0.0);
 
     const IntPolygon& outline = type->shape->outline;
-    // Half the gap and the rounding allowance on every side.
-    const int64_t a = kRoundingAllowance;
+    // Half the gap on every side; straight edges on the grid need no rounding allowance.
+    const int64_t a = 0;
     EXPECT_EQ(outline.minX, -52000 - a);
     EXPECT_EQ(outline.maxX, 52000 + a);
     EXPECT_EQ(outline.minY, -22000 - a);
@@ -220,5 +222,61 @@ TEST(BuildPartType, ModeThreeReferencePointFollowsThePreRotation) {
         EXPECT_NEAR(double(variant.maxX), x1 + dx + grown, slack);
         EXPECT_NEAR(double(variant.minY), y0 + dy - grown, slack);
         EXPECT_NEAR(double(variant.maxY), y1 + dy + grown, slack);
+    }
+}
+
+// Whatever the engine simplifies, rounds or turns, its reference shape covers the part as the
+// caller places it (the caller's box centre lands on the reference point), to within the 1 µm
+// the header promises: off-grid corners, long curved outlines and mode 3 turns alike.
+TEST(BuildPartType, ReferenceShapeCoversThePart) {
+    std::vector<nx_point> oval;
+    for (int k = 0; k < 700; ++k) {
+        const double t = 2 * std::numbers::pi * k / 700;
+        const double r = 1 + 0.2 * std::cos(3 * t + 0.4) + 0.1 * std::cos(5 * t);
+        oval.emplace_back(301.3 * r * std::cos(t) + 0.12345, 122.7 * r * std::sin(t) - 0.0777);
+    }
+    struct Case {
+        const char* name;
+        std::vector<nx_point> outline;
+        int rotation;
+    };
+    const std::unique_ptr<nx_contour> turned(TurnedRect(300, 80, 0.3));
+    const Case cases[] = {
+        {"off-grid rectangle", {{0.0003, 0.0001}, {100.0007, 0.0001}, {100.0007, 40.0009}, {0.0003, 40.0009}}, 2},
+        {"long curved outline", oval, 2},
+        {"long curved outline turned to its minimum rectangle", oval, 3},
+        {"turned rectangle", turned->points, 3},
+    };
+    for (const Case& c : cases) {
+        const auto type = Build(Part(Contour(c.outline), c.rotation), kLargeTotal, 0.0);
+        const double turn = type->appliedRotation, cs = std::cos(turn), sn = std::sin(turn);
+        ClipperLib::Path part;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const nx_point& p : c.outline) {
+            const double x = p.x * cs - p.y * sn, y = p.x * sn + p.y * cs;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        // Ten sub-units per engine unit, so that the 1 µm shrink is resolved.
+        for (const nx_point& p : c.outline) {
+            const double x = p.x * cs - p.y * sn, y = p.x * sn + p.y * cs;
+            part.emplace_back(std::llround(10 * ((x - (x0 + x1) / 2) * kScale - type->centreShift.x)),
+                              std::llround(10 * ((y - (y0 + y1) / 2) * kScale - type->centreShift.y)));
+        }
+        ClipperLib::ClipperOffset offset;
+        offset.AddPath(part, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths shrunk;
+        offset.Execute(shrunk, -10.0);
+        ClipperLib::Path reference;
+        for (const PackedPoint& p : type->variants[0]->outline.points)
+            reference.emplace_back(10 * int64_t(p.x), 10 * int64_t(p.y));
+        ClipperLib::Clipper clipper;
+        clipper.AddPaths(shrunk, ClipperLib::ptSubject, true);
+        clipper.AddPath(reference, ClipperLib::ptClip, true);
+        ClipperLib::Paths outside;
+        clipper.Execute(ClipperLib::ctDifference, outside, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        double area = 0;
+        for (const ClipperLib::Path& path : outside)
+            area += std::fabs(ClipperLib::Area(path));
+        EXPECT_EQ(area, 0.0) << c.name;
     }
 }

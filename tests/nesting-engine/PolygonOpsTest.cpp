@@ -1,7 +1,10 @@
 #include "nesting-engine/PolygonOps.h"
 
+#include "nesting-engine/ClipperPaths.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +36,17 @@ bool TurnsLeft(const PointList& ring, size_t k) {
     return TurnCross(ring[(k + n - 1) % n], ring[k], ring[(k + 1) % n]) > 0;
 }
 
+// Material of the original ring that the simplified one leaves out: inside an outline, outside a hole.
+double LostArea(const PointList& original, const PointList& simplified, int holeFlag) {
+    const ClipperLib::Path before = nxe::ToPath(original), after = nxe::ToPath(simplified);
+    const ClipperLib::Paths lost = holeFlag == 0 ? nxe::BooleanOp(ClipperLib::ctDifference, {before}, {after})
+                                                 : nxe::BooleanOp(ClipperLib::ctDifference, {after}, {before});
+    double area = 0;
+    for (const ClipperLib::Path& path : lost)
+        area += std::fabs(ClipperLib::Area(path));
+    return area;
+}
+
 }  // namespace
 
 TEST(SimplifyPolygon, SizeClassesDecideWhatMayGo) {
@@ -40,14 +54,14 @@ TEST(SimplifyPolygon, SizeClassesDecideWhatMayGo) {
     PointList small = NotchedSquare(2);
     small.resize(80);
     const PointList smallBefore = small;
-    SimplifyPolygon(small);
+    SimplifyPolygon(small, 0);
     EXPECT_EQ(small, smallBefore);
 
     // 101..299 vertices: only right-turning vertices may go; the left-turning ones all stay.
     PointList middle = NotchedSquare(2);
     const PointList middleBefore = middle;
     ASSERT_EQ(middleBefore.size(), 148u);
-    SimplifyPolygon(middle);
+    SimplifyPolygon(middle, 0);
     EXPECT_LT(middle.size(), middleBefore.size());
     for (size_t k = 0; k < middleBefore.size(); ++k) {
         if (TurnsLeft(middleBefore, k)) {
@@ -66,20 +80,52 @@ TEST(SimplifyPolygon, SizeClassesDecideWhatMayGo) {
         square.emplace_back(1000 - k * 10, 1000);
     for (int k = 0; k < 100; ++k)
         square.emplace_back(0, 1000 - k * 10);
-    SimplifyPolygon(square);
+    SimplifyPolygon(square, 0);
     EXPECT_EQ(square, (PointList{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 10}}));
 }
 
+// The simplified ring covers the original: a flattened circle of 2000 vertices keeps every
+// vertex inside or on it, as outline and as hole (where the hole may only shrink).
+TEST(SimplifyPolygon, SimplifiedRingCoversTheMaterial) {
+    PointList circle;
+    for (int k = 0; k < 2000; ++k) {
+        const double t = 2.0 * std::numbers::pi * k / 2000;
+        circle.emplace_back(static_cast<int32_t>(std::lround(200000 * std::cos(t))),
+                            static_cast<int32_t>(std::lround(120000 * std::sin(t))));
+    }
+    for (int holeFlag : {0, 1}) {
+        for (bool reversed : {false, true}) {
+            PointList ring = circle;
+            if (reversed)
+                std::reverse(ring.begin(), ring.end());
+            PointList simplified = ring;
+            SimplifyPolygon(simplified, holeFlag);
+            EXPECT_LT(simplified.size(), ring.size() / 2) << holeFlag << reversed;
+            EXPECT_EQ(LostArea(ring, simplified, holeFlag), 0.0) << holeFlag << reversed;
+        }
+    }
+}
+
 TEST(SimplifyPolygon, DeviationAboveToleranceIsKept) {
-    // 301 vertices on a line with one bump: 15 units off (225 squared) survives, 14 (196) does not.
-    for (int bump : {14, 15}) {
+    // 301 vertices on a line with one vertex off it, the material below the line: 15 units off
+    // (225 squared) survives, 14 (196) does not. Where a chord then cuts into the material (a bump
+    // cut off, or the chords to a dent that stays) the ring is pushed out to cover it again.
+    struct Case {
+        int offset;
+        size_t vertices;
+        bool pushed;
+    };
+    for (const Case c : {Case{-15, 4, true}, Case{-14, 3, false}, Case{14, 3, true}, Case{15, 4, false}}) {
         PointList line;
         for (int k = 0; k <= 300; ++k)
-            line.emplace_back(k * 100, k == 150 ? bump : 0);
+            line.emplace_back(k * 100, k == 150 ? c.offset : 0);
         line.emplace_back(15000, -50000);  // close the ring well below the line
-        SimplifyPolygon(line);
-        const bool kept = std::find(line.begin(), line.end(), PackedPoint(15000, bump)) != line.end();
-        EXPECT_EQ(kept, bump == 15) << bump;
+        const PointList before = line;
+        SimplifyPolygon(line, 0);
+        EXPECT_EQ(line.size(), c.vertices) << c.offset;
+        EXPECT_EQ(LostArea(before, line, 0), 0.0) << c.offset;
+        const bool moved = std::find(line.begin(), line.end(), PackedPoint(0, 0)) == line.end();
+        EXPECT_EQ(moved, c.pushed) << c.offset;
     }
 }
 

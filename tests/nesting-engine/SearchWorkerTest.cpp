@@ -38,7 +38,7 @@ TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
         worker->CollectItems();
         worker->PrepareSearch();
         if (c.rotation == 2)
-            EXPECT_EQ(worker->lowerBound, 302 * kUnit + 2 * kRoundingAllowance);  // turned: 302 mm along the strip
+            EXPECT_EQ(worker->lowerBound, 302 * kUnit);  // turned: 302 mm along the strip
         else
             EXPECT_EQ(worker->lowerBound, 0);  // no orientation counts
         const int64_t length = c.fromBound ? worker->lowerBound + c.length : c.length;
@@ -47,7 +47,7 @@ TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation)
         if (c.fits) {
             EXPECT_EQ(worker->StripLength(), length);
             // Turned to lie along the strip and pushed inside it.
-            EXPECT_EQ(part.x1 - part.x0, 302 * kUnit + 2 * kRoundingAllowance);
+            EXPECT_EQ(part.x1 - part.x0, 302 * kUnit);
             EXPECT_GE(part.x0, 0);
             EXPECT_LE(part.x1, length);
             EXPECT_GE(part.y0, 0);
@@ -227,7 +227,7 @@ TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow) {
     worker->PrepareSearch();
     worker->MeasureLayout();
     const int64_t start = worker->currentLength;
-    ASSERT_EQ(start, (5 * 105 + 102) * kUnit + 2 * kRoundingAllowance);
+    ASSERT_EQ(start, (5 * 105 + 102) * kUnit);
     ASSERT_TRUE(worker->FitStrip(start));
     worker->lastFree.CaptureFrom(worker->parts);
     worker->lastFree.length = start;
@@ -423,7 +423,7 @@ TEST(SearchWorkerParameters, AShrinkNeverAimsBelowTheLowerBound) {
     SearchJob job({RectPart(1, 1, 100, 300, 2)}, 200, 2000);
     ASSERT_TRUE(job.engine);
     auto worker = job.Worker();
-    ASSERT_EQ(worker->lowerBound, 302 * kUnit + 2 * kRoundingAllowance);
+    ASSERT_EQ(worker->lowerBound, 302 * kUnit);
     worker->stripX1 = 1000 * kUnit;
     struct Case {
         int64_t aboveBound;  // current length - lower bound

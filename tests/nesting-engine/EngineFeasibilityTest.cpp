@@ -1,0 +1,212 @@
+// What the header promises of every reported layout, checked with Clipper on the caller's own
+// shapes with no tolerance beyond it: each copy shrunk by 1 µm lies inside the sheet's margins
+// and meets no other copy. Exact fits stay placeable, long curved outlines stay feasible, and a
+// job too large to search either places every copy or says so through nx_error.
+#include "tests/nesting-engine/InterfaceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace nxetest;
+
+namespace {
+
+constexpr double kPromiseMm = 0.001;
+
+ClipperLib::Paths Shrunk(const ClipperLib::Paths& paths) {
+    ClipperLib::ClipperOffset offset(2.0, 0.25);
+    offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    offset.Execute(out, -kPromiseMm * kScale);
+    return out;
+}
+
+double OutsideArea(const ClipperLib::Paths& copy, const Region& region) {
+    const ClipperLib::Path room{{std::llround(region.left * kScale), std::llround(region.bottom * kScale)},
+                                {std::llround(region.right * kScale), std::llround(region.bottom * kScale)},
+                                {std::llround(region.right * kScale), std::llround(region.top * kScale)},
+                                {std::llround(region.left * kScale), std::llround(region.top * kScale)}};
+    ClipperLib::Clipper clipper;
+    clipper.AddPaths(copy, ClipperLib::ptSubject, true);
+    clipper.AddPath(room, ClipperLib::ptClip, true);
+    ClipperLib::Paths outside;
+    clipper.Execute(ClipperLib::ctDifference, outside, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return std::fabs(Area(outside));
+}
+
+struct Verdict {
+    int placed = 0;
+    int outside = 0;      // copies reaching out of the region by more than 1 µm
+    int overlapping = 0;  // pairs overlapping by more than 1 µm
+};
+
+// Gap 0: the copies may touch, and the caller's region is the margins' rectangle.
+Verdict Judge(const TestJob& job, const nx_result& result, const Region& region) {
+    Verdict verdict;
+    std::vector<ClipperLib::Paths> copies;
+    for (int k = 0; k < result.count; ++k) {
+        const nx_placement& placement = result.placements[k];
+        if (placement.slot != 0)
+            continue;
+        ++verdict.placed;
+        copies.push_back(Shrunk(Placed(job.shapes.at(static_cast<int>(placement.id >> 16)), placement)));
+        if (OutsideArea(copies.back(), region) > 0.0)
+            ++verdict.outside;
+    }
+    for (size_t a = 0; a < copies.size(); ++a) {
+        for (size_t b = a + 1; b < copies.size(); ++b)
+            verdict.overlapping += CommonArea(copies[a], copies[b]) > 0.0 ? 1 : 0;
+    }
+    return verdict;
+}
+
+Ring Rectangle(double w, double h) {
+    return {{0, 0}, {w, 0}, {w, h}, {0, h}};
+}
+
+// A smooth closed curve of the given vertex count around the origin, as car-film pattern pieces
+// are: a radius varying with a few harmonics, stretched to w x h; star-shaped, so simple.
+Ring CurvedOutline(std::mt19937& random, int vertices, double w, double h) {
+    std::uniform_real_distribution<double> amplitude(0.0, 0.12), phase(0.0, 2 * std::numbers::pi);
+    const double a2 = amplitude(random), a3 = amplitude(random), a5 = amplitude(random);
+    const double p2 = phase(random), p3 = phase(random), p5 = phase(random);
+    Ring ring;
+    for (int k = 0; k < vertices; ++k) {
+        const double t = 2 * std::numbers::pi * k / vertices;
+        const double r = 1 + a2 * std::cos(2 * t + p2) + a3 * std::cos(3 * t + p3) + a5 * std::cos(5 * t + p5);
+        ring.emplace_back(w / 2 * r * std::cos(t), h / 2 * r * std::sin(t));
+    }
+    return ring;
+}
+
+Ring Oval(double rx, double ry, int vertices) {
+    Ring ring;
+    for (int k = 0; k < vertices; ++k) {
+        const double t = 2 * std::numbers::pi * k / vertices;
+        ring.emplace_back(rx * std::cos(t), ry * std::sin(t));
+    }
+    return ring;
+}
+
+class EngineFeasibility : public testing::Test {
+protected:
+    void SetUp() override {
+        UsePrivateRuntimeFolder();
+        testing::internal::CaptureStdout();
+    }
+    void TearDown() override {
+        nx_stop();
+        nxetest::WaitClosed(30000);
+        nx_free();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        if (HasFailure())
+            std::cerr << printed;
+    }
+
+    // Runs the job for about the given seconds, stops it (unless it is to end by itself) and
+    // takes its best layout, finalized.
+    static bool RunAndQuery(TestJob& job, double seconds, std::vector<nx_placement>& placements, nx_result& result,
+                            bool stop = true) {
+        if (nx_init(&job.sheet, 0, &job.parts, 0.0) != NX_INIT_OK || !nx_run(seconds, seconds, 2))
+            return false;
+        nxetest::WaitClosed(static_cast<int>(seconds * 1000));
+        if (stop)
+            nx_stop();
+        if (!nxetest::WaitClosed(30000))
+            return false;
+        placements.assign(static_cast<size_t>(job.CopyCount()), nx_placement{0, -1, 0, 0, 0, 0});
+        result = Record(placements);
+        return nx_query(&result, true);
+    }
+};
+
+}  // namespace
+
+// A part exactly as tall as the room, and squares that tile it exactly, are all placed and
+// stay inside: the rounding allowance lies between parts, not against an exact fit.
+TEST_F(EngineFeasibility, ExactFitsArePlaced) {
+    struct Case {
+        const char* name;
+        double width, length;  // the sheet
+        double margin;
+        double partW, partH;
+        int copies;
+        int rotation;
+    };
+    const Case cases[] = {
+        {"a part as tall as the roll", 1520, 5000, 0, 300, 1520, 2, 0},
+        {"a part as tall as the room inside the margins", 1520, 5000, 10, 300, 1500, 2, 2},
+        {"six 500 mm squares on 1000 x 1500", 1000, 1500, 0, 500, 500, 6, 2},
+    };
+    for (const Case& c : cases) {
+        TestJob job;
+        job.sheet.set_size(c.width, c.length);
+        job.sheet.set_margins(c.margin, c.margin, c.margin, c.margin);
+        job.Add(1, c.copies, {Rectangle(c.partW, c.partH)}, c.rotation);
+        std::vector<nx_placement> placements;
+        nx_result result{};
+        ASSERT_TRUE(RunAndQuery(job, 1.0, placements, result)) << c.name;
+        const Verdict verdict =
+            Judge(job, result, Region{c.margin, c.length - c.margin, c.margin, c.width - c.margin});
+        EXPECT_EQ(verdict.placed, c.copies) << c.name;
+        EXPECT_EQ(verdict.outside, 0) << c.name;
+        EXPECT_EQ(verdict.overlapping, 0) << c.name;
+        EXPECT_EQ(nx_error(), NX_ERROR_NONE) << c.name;
+        nx_free();
+    }
+}
+
+// Long curved outlines of hundreds of vertices, with holes, in the quarter turns and in rotation
+// mode 3: the shapes the engine simplifies must still cover the parts.
+TEST_F(EngineFeasibility, LongCurvedOutlinesStayWithinOneMicrometre) {
+    for (int rotation : {2, 3}) {
+        std::mt19937 random(7);
+        TestJob job;
+        job.sheet.set_size(1520, 20000);
+        job.sheet.set_margins(5, 5, 5, 5);
+        const double sizes[6][2] = {{620, 410}, {380, 300}, {900, 140}, {260, 240}, {520, 520}, {300, 120}};
+        for (int id = 0; id < 6; ++id) {
+            Ring outline = CurvedOutline(random, 300 + 120 * id, sizes[id][0], sizes[id][1]);
+            if (id % 2 == 0)
+                job.Add(id, 3, {outline, Oval(sizes[id][0] / 7, sizes[id][1] / 9, 40)}, rotation);
+            else
+                job.Add(id, 3, {outline}, rotation);
+        }
+        std::vector<nx_placement> placements;
+        nx_result result{};
+        ASSERT_TRUE(RunAndQuery(job, 3.0, placements, result)) << rotation;
+        const Verdict verdict = Judge(job, result, Region{5, 20000 - 5, 5, 1520 - 5});
+        EXPECT_EQ(verdict.placed, job.CopyCount()) << rotation;
+        EXPECT_EQ(verdict.outside, 0) << rotation;
+        EXPECT_EQ(verdict.overlapping, 0) << rotation;
+        nx_free();
+    }
+}
+
+// 100 types of 100 squares on a roll with room: the pair matrices leave no memory to search, so
+// the run either places every copy or reports the failure; never a partial layout as success.
+TEST_F(EngineFeasibility, JobTooLargeToSearchPlacesEveryCopyOrSaysSo) {
+    TestJob job;
+    job.sheet.set_size(1520, 100000);
+    job.sheet.set_margins(5, 5, 5, 5);
+    for (int id = 0; id < 100; ++id)
+        job.Add(id, 100, {Rectangle(20, 20)});
+    std::vector<nx_placement> placements;
+    nx_result result{};
+    // A slow machine may end the constructive phase before it has a layout at all.
+    const bool got = RunAndQuery(job, 3.0, placements, result, false);
+    ASSERT_TRUE(nx_closed());
+    int placed = 0;
+    for (int k = 0; got && k < result.count; ++k)
+        placed += placements[k].slot == 0 ? 1 : 0;
+    if (placed < job.CopyCount())
+        EXPECT_EQ(nx_error(), NX_ERROR_OUT_OF_MEMORY) << placed << " of " << job.CopyCount() << " placed";
+    else
+        EXPECT_EQ(nx_error(), NX_ERROR_NONE);
+}
