@@ -12,6 +12,7 @@
 #include <iterator>
 #include <new>
 #include <sstream>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -20,6 +21,8 @@ namespace {
 constexpr int kMaxInsertDepth = 16;
 // Blocks inserted into blocks multiply; the expansion stops at this many points.
 constexpr size_t kMaxPlacedPoints = 50'000'000;
+// The start of a binary DXF: the sentinel, CR LF, SUB and NUL.
+constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a", 21);
 constexpr double kSameBoxCell = 1e-3;
 constexpr double kCellLimit = 1e15;
 
@@ -107,15 +110,16 @@ public:
 
     void Expand(const DxfBlock& block, const Placement& placement, int depth) {
         size_t nextInsert = 0;
-        for (size_t i = 0; i <= block.polylines.size(); ++i) {
-            while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i)
+        for (size_t i = 0; i <= block.polylines.size() && !overBudget; ++i) {
+            while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i && !overBudget)
                 Insert(block.inserts[nextInsert++], placement, depth);
             if (i < block.polylines.size())
                 Emit(block.polylines[i], placement);
         }
     }
 
-    bool truncated = false;
+    // Set once a budget ran out; the expansion then stops.
+    bool overBudget = false;
 
 private:
     void Insert(const DxfInsert& insert, const Placement& placement, int depth) {
@@ -126,15 +130,32 @@ private:
         if (depth >= kMaxInsertDepth || std::find(stack.begin(), stack.end(), child) != stack.end())
             return;
         stack.push_back(child);
-        Expand(*child, placement.Then(InsertPlacement(insert, child->basePoint)), depth + 1);
+        const double angle = insert.angle * kImportPi / 180.0;
+        const double cs = std::cos(angle);
+        const double sn = std::sin(angle);
+        for (int row = 0; row < insert.rows && !overBudget; ++row) {
+            for (int column = 0; column < insert.columns && !overBudget; ++column) {
+                if (++visits > kMaxDxfBlockVisits) {
+                    overBudget = true;
+                    break;
+                }
+                // Array copies are spaced along the reference's rotated axes.
+                DxfInsert copy = insert;
+                const double ox = column * insert.columnSpacing;
+                const double oy = row * insert.rowSpacing;
+                copy.insertPoint.x += cs * ox - sn * oy;
+                copy.insertPoint.y += sn * ox + cs * oy;
+                Expand(*child, placement.Then(InsertPlacement(copy, child->basePoint)), depth + 1);
+            }
+        }
         stack.pop_back();
     }
 
     void Emit(const DxfBlockPolyline& polyline, const Placement& placement) {
-        if (polyline.points.empty())
+        if (polyline.points.empty() || overBudget)
             return;
-        if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
-            truncated = true;
+        if (placedPoints + polyline.points.size() > kMaxPlacedPoints || ++emitted > kMaxDxfContours) {
+            overBudget = true;
             return;
         }
         ImportPointList placed;
@@ -185,6 +206,8 @@ private:
     std::unordered_map<uint64_t, std::vector<size_t>> cells;
     std::vector<const DxfBlock*> stack;
     size_t placedPoints = 0;
+    size_t visits = 0;
+    size_t emitted = 0;
 };
 
 }  // namespace
@@ -214,7 +237,15 @@ bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterfa
     return false;
 }
 
-std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress) {
+std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress,
+                                          DxfImportNotes* notes) {
+    auto fail = [notes](const char* why) {
+        if (notes)
+            notes->failure = why;
+        return nullptr;
+    };
+    if (text.substr(0, kBinarySentinel.size()) == kBinarySentinel)
+        return fail("The file is a binary DXF, which cannot be imported; save it as an ASCII DXF.");
     auto blocks = std::make_unique<DxfBlockList>();
     try {
         const std::string limited = LimitDxfGroupCounts(text);
@@ -222,25 +253,34 @@ std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::Prog
         DxfReader reader;
         reader.SetProgressCallback(progress);
         DXFInterface creation(blocks.get());
-        if (!reader.Read(limited, lines, creation))
-            return nullptr;
+        const bool read = reader.Read(limited, lines, creation);
+        if (notes)
+            notes->skippedMeshes = creation.SkippedMeshes();
+        if (!read)
+            return fail("The DXF file could not be read.");
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
-        return nullptr;
+        return fail("The DXF file is too large to be read.");
     }
     return blocks;
 }
 
-std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress) {
+std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress,
+                                          DxfImportNotes* notes) {
     std::string text;
     try {
-        if (!ReadWholeFile(path, text))
+        if (!ReadWholeFile(path, text)) {
+            if (notes)
+                notes->failure = "The file cannot be opened.";
             return nullptr;
+        }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
+        if (notes)
+            notes->failure = "The DXF file is too large to be read.";
         return nullptr;
     }
-    return ReadDxfText(text, progress);
+    return ReadDxfText(text, progress, notes);
 }
 
 void DiscretizeDxfBlocks(DxfBlockList& blocks) {
@@ -248,16 +288,28 @@ void DiscretizeDxfBlocks(DxfBlockList& blocks) {
         block->Discretize();
 }
 
-void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double) {
-    ContourCollector collector(blocks, out);
-    for (const auto& block : blocks) {
-        if (block->name == kDefaultBlockName) {
-            collector.Expand(*block, Placement{}, 0);
-            break;
+bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double,
+                        DxfImportNotes* notes) {
+    const size_t before = out.size();
+    bool overBudget = false;
+    {
+        ContourCollector collector(blocks, out);
+        for (const auto& block : blocks) {
+            if (block->name == kDefaultBlockName) {
+                collector.Expand(*block, Placement{}, 0);
+                break;
+            }
         }
+        overBudget = collector.overBudget;
     }
-    if (collector.truncated)
-        std::fprintf(stderr, "DXF import: block references stopped after %zu points\n", kMaxPlacedPoints);
+    if (!overBudget)
+        return true;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+    if (notes)
+        notes->failure = "The drawing's block references expand to more than " + std::to_string(kMaxDxfContours) +
+                         " contours or " + std::to_string(kMaxDxfBlockVisits) +
+                         " block copies; the file cannot be imported.";
+    return false;
 }
 
 size_t CountDxfTextLines(std::string_view text) {

@@ -15,7 +15,8 @@ SvgReader SvgReader::FromText(std::string_view svgText) {
 
 bool SvgReader::Load(double tolerance) {
     std::unique_ptr<SvgDoc> doc = text ? SvgDoc::FromText(*text) : std::make_unique<SvgDoc>(path);
-    if (!doc->HasDocument()) {
+    loaded = doc->HasDocument();
+    if (!loaded) {
         std::cerr << " No input to process aborting \n";
         return false;
     }

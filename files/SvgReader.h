@@ -25,9 +25,12 @@ public:
     bool Load(double tolerance);
 
     const SvgPolylineMap& GetPolylines() const { return polylines; }
+    // True once Load found a document (well-formed XML), even one without shapes.
+    bool Loaded() const { return loaded; }
 
 private:
     std::string path;
     std::optional<std::string> text;
     SvgPolylineMap polylines;
+    bool loaded = false;
 };
