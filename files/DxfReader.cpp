@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +27,15 @@ constexpr size_t kMaxPlacedPoints = 50'000'000;
 constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a", 21);
 constexpr double kSameBoxCell = 1e-3;
 constexpr double kCellLimit = 1e15;
+
+// Reads a text in memory as a stream, without a copy.
+class ViewStreamBuffer : public std::streambuf {
+public:
+    explicit ViewStreamBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream file(path, std::ios::binary);
@@ -102,8 +113,14 @@ class ContourCollector {
 public:
     ContourCollector(const DxfBlockList& blockList, std::vector<ImportContour>& output)
         : blocks(blockList), out(output) {
-        for (const auto& block : blocks)
+        size_t polylines = 0;
+        for (const auto& block : blocks) {
             byName.emplace(block->name, block.get());
+            polylines += block->polylines.size();
+        }
+        // Room for every entity drawn once; arrays and repeated references grow it.
+        out.reserve(out.size() + std::min(polylines, kMaxDxfContours));
+        cells.reserve(out.capacity());
         for (size_t i = 0; i < out.size(); ++i)
             Index(i);
     }
@@ -170,7 +187,7 @@ private:
         contour.SetClosed(polyline.closed);
         contour.SetKind(polyline.kind);
         contour.SetStatus(ImportContour::kOpen);
-        contour.SetPoints(placed);
+        contour.SetPoints(std::move(placed));
         if (IsDuplicate(contour))
             return;
         out.push_back(std::move(contour));
@@ -219,7 +236,8 @@ bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterfa
         // progress can be reported and a stream that stops moving ends the read.
         std::istringstream nothing;
         in(nothing, &creation);
-        std::istringstream stream{std::string(text)};
+        ViewStreamBuffer buffer(text);
+        std::istream stream(&buffer);
         double line = 1.0;
         while (readDxfGroups(stream, &creation) && !stream.fail()) {
             line += 2.0;
@@ -248,12 +266,13 @@ std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::Prog
         return fail("The file is a binary DXF, which cannot be imported; save it as an ASCII DXF.");
     auto blocks = std::make_unique<DxfBlockList>();
     try {
-        const std::string limited = LimitDxfGroupCounts(text);
+        // Most files need no rewriting; the text is then read where it is.
+        const std::string limited = DxfGroupCountsNeedLimits(text) ? LimitDxfGroupCounts(text) : std::string();
         const size_t lines = CountDxfTextLines(text);
         DxfReader reader;
         reader.SetProgressCallback(progress);
         DXFInterface creation(blocks.get());
-        const bool read = reader.Read(limited, lines, creation);
+        const bool read = reader.Read(limited.empty() ? text : std::string_view(limited), lines, creation);
         if (notes)
             notes->skippedMeshes = creation.SkippedMeshes();
         if (!read)
