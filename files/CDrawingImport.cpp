@@ -90,8 +90,8 @@ bool CDrawingImport::ImportSvgFile(const std::wstring& path, std::vector<ImportC
     const size_t before = contours.size();
     SvgReader reader(WStringToString(path));
     const bool read = reader.ReadContours(contours, kSvgTolerance);
-    return Finish(read || contours.size() > before, contours, before,
-                  reader.Loaded() ? std::string() : std::string(kUnreadable));
+    const std::string why = !reader.Loaded() ? std::string(kUnreadable) : reader.Failure();
+    return Finish(read || (contours.size() > before && why.empty()), contours, before, why);
 }
 
 bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours) {

@@ -39,9 +39,8 @@ struct AttributeState {
 };
 
 // <use> may reference content that references more: the nesting and the elements
-// walked in all are bounded.
+// walked through references in all are bounded.
 constexpr std::size_t kMaxUseDepth = 16;
-constexpr std::size_t kMaxElementVisits = 1'000'000;
 
 enum class Axis { X, Y, Other };
 
@@ -120,8 +119,10 @@ private:
         std::vector<bool> openPushed;
         pugi::xml_node node = top;
         while (node) {
-            if (++visits > kMaxElementVisits)
+            if (!useStack.empty() && ++usedElements > SvgDoc::kMaxUsedElements) {
+                image.overBudget = true;
                 return;
+            }
             bool pushed = false;
             const bool descend = Start(node, pushed);
             if (descend && node.first_child()) {
@@ -542,7 +543,7 @@ private:
     std::vector<AttributeState> states;  // the bottom entry is the document's own
     std::unordered_map<std::string, pugi::xml_node> ids;  // the first element of each id
     std::vector<pugi::xml_node> useStack;                  // targets of the uses being drawn
-    std::size_t visits = 0;
+    std::size_t usedElements = 0;
 };
 
 }  // namespace

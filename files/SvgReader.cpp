@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 SvgReader::SvgReader(const std::string& filePath) : path(filePath) {}
 
@@ -21,6 +22,11 @@ bool SvgReader::Load(double tolerance) {
         return false;
     }
     polylines.clear();
+    if (doc->GetImage()->overBudget) {
+        failure = "The drawing's <use> references expand to more than " + std::to_string(SvgDoc::kMaxUsedElements) +
+                  " elements; the file cannot be imported.";
+        return false;
+    }
     doc->CollectPolylines(tolerance, polylines);
     return !polylines.empty();
 }

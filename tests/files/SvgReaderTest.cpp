@@ -470,9 +470,12 @@ TEST(SvgReader, UsesThatMultiplyStayBounded) {
     }
     body += "</defs><use href='#l10'/>";
     const auto start = std::chrono::steady_clock::now();
-    const auto contours = Read(Svg(body));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    EXPECT_LE(contours.size(), 1'000'000u);
+    SvgReader reader = SvgReader::FromText(Svg(body));
+    std::vector<ImportContour> contours;
+    EXPECT_FALSE(reader.ReadContours(contours, kTolerance));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(contours.empty());
+    EXPECT_NE(reader.Failure().find("<use> references expand"), std::string::npos) << reader.Failure();
 }
 
 }  // namespace
