@@ -1,6 +1,7 @@
 #include "files/DxfReader.h"
 
 #include "files/DXFInterface.h"
+#include "files/DxfBinaryText.h"
 #include "files/DxfGroupLimits.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <istream>
 #include <sstream>
 #include <streambuf>
@@ -23,8 +25,7 @@ namespace {
 constexpr int kMaxInsertDepth = 16;
 // Blocks inserted into blocks multiply; the expansion stops at this many points.
 constexpr size_t kMaxPlacedPoints = 50'000'000;
-// The start of a binary DXF: the sentinel, CR LF, SUB and NUL.
-constexpr std::string_view kBinarySentinel("AutoCAD Binary DXF\r\n\x1a", 21);
+
 constexpr double kSameBoxCell = 1e-3;
 constexpr double kCellLimit = 1e15;
 
@@ -262,8 +263,17 @@ std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::Prog
             notes->failure = why;
         return nullptr;
     };
-    if (text.substr(0, kBinarySentinel.size()) == kBinarySentinel)
-        return fail("The file is a binary DXF, which cannot be imported; save it as an ASCII DXF.");
+    std::optional<std::string> converted;
+    if (IsBinaryDxf(text)) {
+        try {
+            converted = BinaryDxfToText(text);
+        } catch (const std::bad_alloc&) {
+            return fail("The DXF file is too large to be read.");
+        }
+        if (!converted)
+            return fail("The binary DXF file is damaged or holds groups that cannot be read.");
+        text = *converted;
+    }
     auto blocks = std::make_unique<DxfBlockList>();
     try {
         // Most files need no rewriting; the text is then read where it is.

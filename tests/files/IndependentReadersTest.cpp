@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -83,12 +84,14 @@ std::filesystem::path ScratchFolder() {
     return folder;
 }
 
-TEST(IndependentReaders, DxfArraysAndMeshesAsEzdxfSeesThem) {
-    for (const std::string name : {"array", "meshes"}) {
+TEST(IndependentReaders, DxfArraysMeshesAndBinaryAsEzdxfSeesThem) {
+    // The binary files (two-byte and R12's one-byte group codes) hold the drawing of array.dxf.
+    for (const std::string name : {"array", "meshes", "array-binary", "array-binary-r12"}) {
         CDrawingImport import;
         std::vector<ImportContour> contours;
         ASSERT_TRUE(import.ImportDxfFile(Case("dxf", name + ".dxf").wstring(), contours)) << import.FailureText();
-        ExpectSameFigures(FiguresOf(std::move(contours)), ReadExpect(Case("dxf", name + ".expect")), name);
+        const std::string expect = name.rfind("array", 0) == 0 ? "array" : name;
+        ExpectSameFigures(FiguresOf(std::move(contours)), ReadExpect(Case("dxf", expect + ".expect")), name);
         // The two meshes are named in the notice, not joined into zig-zags.
         EXPECT_EQ(import.NoticeText().rfind(name == "meshes" ? "2 polygon or polyface meshes" : "", 0), 0u)
             << import.NoticeText();
@@ -102,8 +105,14 @@ TEST(IndependentReaders, DxfFilesThatGiveNothingFailWithAReason) {
     };
     const std::filesystem::path scratch = ScratchFolder();
     std::ofstream(scratch / "empty.dxf") << EntitiesDxf("0\nPOINT\n10\n1\n20\n1\n30\n0\n");
+    {
+        // A binary DXF cut off in the middle of a group.
+        std::ifstream whole(Case("dxf", "array-binary.dxf"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+        std::ofstream(scratch / "cut.dxf", std::ios::binary) << bytes.substr(0, bytes.size() / 2 + 3);
+    }
     const std::vector<Refused> cases{
-        {Case("dxf", "array-binary.dxf").string(), "binary DXF"},
+        {(scratch / "cut.dxf").string(), "binary DXF file is damaged"},
         {Case("dxf", "nested-depth8.dxf").string(), "block references expand"},
         {(scratch / "empty.dxf").string(), "no lines"},
         {(scratch / "missing.dxf").string(), "cannot be opened"},

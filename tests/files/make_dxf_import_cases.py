@@ -38,7 +38,10 @@ def expected(doc):
 
 def square_block(doc):
     b = doc.blocks.new("TILE", base_point=(0, 0))
-    b.add_lwpolyline([(0, 0), (8, 0), (8, 5), (0, 5)], close=True)
+    if doc.dxfversion == "AC1009":
+        b.add_polyline2d([(0, 0), (8, 0), (8, 5), (0, 5)], close=True)
+    else:
+        b.add_lwpolyline([(0, 0), (8, 0), (8, 5), (0, 5)], close=True)
     b.add_line((1, 1), (7, 4))
     return b
 
@@ -71,10 +74,14 @@ def main():
         doc.saveas(target)
         with open(os.path.join(OUT, name + ".expect"), "w") as f:
             f.write(expected(ezdxf.readfile(target)) + "\n")
-    # The same array as binary DXF: refused with a clear text.
+    # The same array as binary DXF: read like array.dxf.
     doc = ezdxf.new("R2000")
     array(doc)
     doc.saveas(os.path.join(OUT, "array-binary.dxf"), fmt="bin")
+    # R12's binary form has one-byte group codes.
+    doc = ezdxf.new("R12")
+    array(doc)
+    doc.saveas(os.path.join(OUT, "array-binary-r12.dxf"), fmt="bin")
     # Nested references: each level inserts the one below ten times (10^8 visits).
     doc = ezdxf.new("R12")
     doc.blocks.new("L0").add_line((0, 0), (1, 0))
