@@ -192,10 +192,11 @@ void PltReader::ProcessCommand(const char* command, size_t length) {
         pen = static_cast<int>(std::clamp(at(0, 0.0), -1e9, 1e9));
         return;
     }
-    if (first == 'I' && second == 'N') {
+    if ((first == 'I' && second == 'N') || (first == 'D' && second == 'F')) {
+        // Both go back to absolute, unscaled plotting; IN also forgets P1 and P2.
         relative = false;
         scaling = false;
-        pointsSet = false;
+        pointsSet = pointsSet && first == 'D';
         return;
     }
     if (first == 'I' && second == 'P') {
@@ -308,7 +309,7 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
         const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[start])));
         const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(text[start + 1])));
         const bool known = (a == 'P' && (b == 'U' || b == 'D' || b == 'A' || b == 'R')) ||
-                           (a == 'S' && (b == 'P' || b == 'C')) || (a == 'I' && (b == 'P' || b == 'N')) ||
+                           (a == 'S' && (b == 'P' || b == 'C')) || (a == 'I' && (b == 'P' || b == 'N')) || (a == 'D' && b == 'F') ||
                            (a == 'R' && b == 'O') || (a == 'C' && b == 'I') ||
                            (a == 'A' && (b == 'A' || b == 'R'));
         if (IsRefused(a, b)) {
