@@ -120,7 +120,7 @@ public:
             polylines += block->polylines.size();
         }
         // Room for every entity drawn once; arrays and repeated references grow it.
-        out.reserve(out.size() + std::min(polylines, kMaxDxfContours));
+        out.reserve(out.size() + polylines);
         cells.reserve(out.capacity());
         for (size_t i = 0; i < out.size(); ++i)
             Index(i);
@@ -132,7 +132,7 @@ public:
             while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i && !overBudget)
                 Insert(block.inserts[nextInsert++], placement, depth);
             if (i < block.polylines.size())
-                Emit(block.polylines[i], placement);
+                Emit(block.polylines[i], placement, depth > 0);
         }
     }
 
@@ -169,10 +169,17 @@ private:
         stack.pop_back();
     }
 
-    void Emit(const DxfBlockPolyline& polyline, const Placement& placement) {
+    void Emit(const DxfBlockPolyline& polyline, const Placement& placement, bool copy) {
         if (polyline.points.empty() || overBudget)
             return;
-        if (placedPoints + polyline.points.size() > kMaxPlacedPoints || ++emitted > kMaxDxfContours) {
+        if (copy) {
+            copiedPoints += polyline.points.size();
+            if (++copiedContours > kMaxDxfCopiedContours || copiedPoints > kMaxDxfCopiedPoints) {
+                overBudget = true;
+                return;
+            }
+        }
+        if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
             overBudget = true;
             return;
         }
@@ -225,7 +232,8 @@ private:
     std::vector<const DxfBlock*> stack;
     size_t placedPoints = 0;
     size_t visits = 0;
-    size_t emitted = 0;
+    size_t copiedContours = 0;
+    size_t copiedPoints = 0;
 };
 
 }  // namespace
@@ -335,9 +343,10 @@ bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& 
         return true;
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
     if (notes)
-        notes->failure = "The drawing's block references expand to more than " + std::to_string(kMaxDxfContours) +
-                         " contours or " + std::to_string(kMaxDxfBlockVisits) +
-                         " block copies; the file cannot be imported.";
+        notes->failure = "The drawing's block references expand to more than " +
+                         std::to_string(kMaxDxfBlockVisits) + " block copies, " +
+                         std::to_string(kMaxDxfCopiedContours) + " contours or " +
+                         std::to_string(kMaxDxfCopiedPoints) + " points; the file cannot be imported.";
     return false;
 }
 

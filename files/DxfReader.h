@@ -41,9 +41,11 @@ void DiscretizeDxfBlocks(DxfBlockList& blocks);
 // points give false, with out as it was.
 bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double tolerance = 0.0,
                         DxfImportNotes* notes = nullptr);
-// Block visits and contours that the expansion of block references may make.
-inline constexpr size_t kMaxDxfBlockVisits = 1'000'000;
-inline constexpr size_t kMaxDxfContours = 1'000'000;
+// Block copies, and contours and points drawn through them, that the expansion of block
+// references may make.
+inline constexpr size_t kMaxDxfBlockVisits = 100'000;
+inline constexpr size_t kMaxDxfCopiedContours = 200'000;
+inline constexpr size_t kMaxDxfCopiedPoints = 2'000'000;
 // Non-empty lines of the file (a carriage return alone counts as content).
 size_t CountDxfLines(const std::string& path);
 size_t CountDxfTextLines(std::string_view text);
