@@ -43,8 +43,8 @@ bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& 
                         DxfImportNotes* notes = nullptr);
 // Block copies, and contours and points drawn through them, that the expansion of block
 // references may make.
-inline constexpr size_t kMaxDxfBlockVisits = 100'000;
-inline constexpr size_t kMaxDxfCopiedContours = 200'000;
+inline constexpr size_t kMaxDxfBlockVisits = 50'000;
+inline constexpr size_t kMaxDxfCopiedContours = 100'000;
 inline constexpr size_t kMaxDxfCopiedPoints = 2'000'000;
 // Non-empty lines of the file (a carriage return alone counts as content).
 size_t CountDxfLines(const std::string& path);

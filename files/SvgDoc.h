@@ -30,7 +30,7 @@ public:
     // that would go deeper is left out with its content.
     static constexpr std::size_t kMaxAttributeStates = 128;
     // Elements that <use> references may draw in all.
-    static constexpr std::size_t kMaxUsedElements = 200'000;
+    static constexpr std::size_t kMaxUsedElements = 50'000;
     // Attributes read of one element.
     static constexpr std::size_t kMaxAttributes = 127;
 
