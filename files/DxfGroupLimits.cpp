@@ -1,6 +1,7 @@
 #include "files/DxfGroupLimits.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -58,6 +59,30 @@ bool IsRealCode(int code) {
 // dxflib reads "nan" and "inf" as 0 and a number too large as the largest double; the
 // latter is what the reader refuses, so every value that is not finite is written so.
 constexpr const char* kNotFinite = "1e999";
+
+// True for a decimal number that cannot overflow a double (few digits, a small exponent),
+// so that most values need no strtod; false means "ask strtod".
+bool PlainlyFinite(std::string_view value) {
+    size_t digits = 0;
+    size_t i = 0;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        ++i;
+    for (; i < value.size() && (std::isdigit(static_cast<unsigned char>(value[i])) || value[i] == '.'); ++i)
+        ++digits;
+    if (digits == 0 || digits > 200)
+        return false;
+    if (i == value.size())
+        return true;
+    if (value[i] != 'e' && value[i] != 'E')
+        return false;
+    ++i;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        ++i;
+    const size_t exponentStart = i;
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
+    }
+    return i == value.size() && i > exponentStart && i - exponentStart <= 2;
+}
 
 struct PendingCount {
     size_t line;
@@ -126,7 +151,7 @@ private:
         }
         if (IsRealCode(code)) {
             const std::string_view value = Stripped(lines[i + 1]);
-            if (!value.empty() && !std::isfinite(std::strtod(Terminated(value), nullptr)))
+            if (!value.empty() && !PlainlyFinite(value) && !std::isfinite(std::strtod(Terminated(value), nullptr)))
                 Replace(i + 1, kNotFinite);
         }
         if (code > 0 && code < static_cast<int>(occurrences.size())) {

@@ -1,13 +1,13 @@
 // Importing a generated DXF of closed polylines and of lines that join into squares,
 // next to dxflib's bare parse of the same text (an interface that does nothing). The
-// import's counter x_dxflib is its time over the bare parse's, the two run in turn in
-// every iteration so that a busy machine slows both alike.
+// import's counter x_dxflib is its processor time over the bare parse's, the two run in
+// turn in every iteration so that a busy machine slows both alike.
 #include <benchmark/benchmark.h>
 
 #include <dxflib/dl_creationadapter.h>
 #include <dxflib/dl_dxf.h>
 
-#include <chrono>
+#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -52,8 +52,9 @@ void BareParse(const std::string& text) {
     dxf.in(in, &nothing);
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// Processor time of the process since start, which waiting on a busy machine leaves out.
+double Seconds(std::clock_t start) {
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 void BM_DxfImport(benchmark::State& state) {
@@ -63,15 +64,17 @@ void BM_DxfImport(benchmark::State& state) {
     double bareSeconds = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto start = std::chrono::steady_clock::now();
+        std::clock_t start = std::clock();
         BareParse(text);
         bareSeconds += Seconds(start);
         state.ResumeTiming();
-        start = std::chrono::steady_clock::now();
+        start = std::clock();
         auto blocks = ReadDxfText(text);
         DiscretizeDxfBlocks(*blocks);
         std::vector<ImportContour> list;
         CollectDxfContours(*blocks, list);
+        // As the import does: the blocks go before joining.
+        blocks.reset();
         JoinImportContours(list, CDrawingImport::kJoinTolerance);
         std::vector<ImportGroup> groups;
         NestImportContours(list, groups);
