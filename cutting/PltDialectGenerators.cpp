@@ -7,6 +7,7 @@
 
 #include "geometry/BoundBox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -239,9 +240,14 @@ void WritePlate(const PltJob& job, std::string& out) {
     const SegmentPathMap paths = PreparedPaths(job, segment, kPlateSegmentTolerance);
     const double top = std::fabs(job.FromOriginY(static_cast<float>(area.getMaxY())));
     const double width = std::fabs(job.FromOriginX(static_cast<float>(area.getMaxX())));
-    for (const auto& [k, list] : paths) {
-        if (!InSegmentRange(job.model, k))
-            continue;
+    // Every segment up to the last one with a path is fed, empty ones too, so that each
+    // piece is cut where it was laid out.
+    const std::vector<std::vector<Position3D>> none;
+    const int first = paths.empty() ? 0 : std::max(job.model.segmentStart, std::min(0, paths.begin()->first));
+    const int last = paths.empty() ? -1 : std::min(job.model.segmentEnd, paths.rbegin()->first);
+    for (int k = first; k <= last; ++k) {
+        const auto found = paths.find(k);
+        const std::vector<std::vector<Position3D>>& list = found == paths.end() ? none : found->second;
         writer.WritePlateHeader(writer.Checked(job.X(segment)), writer.Checked(job.Y(top)));
         const double segmentStart = k * segment;
         for (const std::vector<Position3D>& path : list) {

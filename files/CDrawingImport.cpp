@@ -13,7 +13,9 @@
 #include "view/CGLDrawView.h"
 #include "view/frame/CGLDrawFrame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -23,6 +25,10 @@ constexpr double kPltTolerance = 0.05;
 constexpr double kSvgTolerance = 0.05;
 // Converted points closer than this on every axis to the last kept one are left out.
 constexpr double kPointMergeDistance = 0.0001;
+
+constexpr const char* kNoFile = "No file was chosen.";
+constexpr const char* kUnreadable = "The file cannot be opened or read.";
+constexpr const char* kNothingToImport = "The file holds no lines that can be imported.";
 
 std::vector<Position3D> PlacedPoints(const ImportContour& contour, double dx, double dy) {
     std::vector<Position3D> out;
@@ -42,30 +48,64 @@ std::vector<Position3D> PlacedPoints(const ImportContour& contour, double dx, do
 
 }  // namespace
 
+bool CDrawingImport::Finish(bool read, std::vector<ImportContour>& contours, size_t before, std::string why) {
+    const bool added = std::any_of(contours.begin() + static_cast<std::ptrdiff_t>(before), contours.end(),
+                                   [](const ImportContour& c) { return !c.IsEmpty(); });
+    if (read && added)
+        return true;
+    contours.erase(contours.begin() + static_cast<std::ptrdiff_t>(before), contours.end());
+    failureText = !read && !why.empty() ? std::move(why) : kNothingToImport;
+    return false;
+}
+
 bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportContour>& contours,
                                    CProgress::ProgressCallback progress) {
-    if (path.empty())
+    failureText.clear();
+    noticeText.clear();
+    if (path.empty()) {
+        failureText = kNoFile;
         return false;
-    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress);
-    if (!blocks)
-        return false;
-    DiscretizeDxfBlocks(*blocks);
-    CollectDxfContours(*blocks, contours, 0.0);
-    return true;
+    }
+    const size_t before = contours.size();
+    DxfImportNotes notes;
+    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress, &notes);
+    bool read = blocks != nullptr;
+    if (blocks) {
+        DiscretizeDxfBlocks(*blocks);
+        read = CollectDxfContours(*blocks, contours, 0.0, &notes);
+    }
+    if (notes.skippedMeshes > 0)
+        noticeText = std::to_string(notes.skippedMeshes) + " polygon or polyface mesh" +
+                     (notes.skippedMeshes == 1 ? " was" : "es were") + " left out: meshes are surfaces, not cut lines.";
+    return Finish(read, contours, before, notes.failure);
 }
 
 bool CDrawingImport::ImportSvgFile(const std::wstring& path, std::vector<ImportContour>& contours) {
-    if (path.empty())
+    failureText.clear();
+    noticeText.clear();
+    if (path.empty()) {
+        failureText = kNoFile;
         return false;
+    }
+    const size_t before = contours.size();
     SvgReader reader(WStringToString(path));
-    return reader.ReadContours(contours, kSvgTolerance);
+    const bool read = reader.ReadContours(contours, kSvgTolerance);
+    const std::string why = !reader.Loaded() ? std::string(kUnreadable) : reader.Failure();
+    return Finish(read || (contours.size() > before && why.empty()), contours, before, why);
 }
 
 bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours) {
-    if (path.empty())
+    failureText.clear();
+    noticeText.clear();
+    if (path.empty()) {
+        failureText = kNoFile;
         return false;
+    }
+    const size_t before = contours.size();
     PltReader reader(WStringToString(path));
-    return reader.ReadContours(contours, kPltTolerance);
+    const bool read = reader.ReadContours(contours, kPltTolerance);
+    return Finish(read && reader.Failure().empty(), contours, before,
+                  !reader.Failure().empty() ? reader.Failure() : reader.Empty() ? std::string(kUnreadable) : std::string());
 }
 
 std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportContour>& contours,

@@ -26,14 +26,17 @@ public:
     // Gap between an existing drawing's bottom and an import placed below it.
     static constexpr double kPlacementGap = 50.0;
 
-    // False for an empty path or a file that cannot be read; true otherwise, also when
-    // no contour came out.
+    // Each entry point appends the file's contours. False, with the list as it was and
+    // FailureText saying why, for an empty path, a file that cannot be read or refused,
+    // and a file that yields no contour.
     bool ImportDxfFile(const std::wstring& path, std::vector<ImportContour>& contours,
                        CProgress::ProgressCallback progress = nullptr);
-    // False for an empty path, a file that cannot be read or one without any shape.
     bool ImportSvgFile(const std::wstring& path, std::vector<ImportContour>& contours);
-    // False for an empty path or when the file holds no stroke.
     bool ImportPltFile(const std::wstring& path, std::vector<ImportContour>& contours);
+    // Why the last import failed, for the user; empty after a success.
+    const std::string& FailureText() const { return failureText; }
+    // What the last import left out although it succeeded (for example DXF meshes).
+    const std::string& NoticeText() const { return noticeText; }
 
     // Joins and nests the contours and turns the groups into loops, moved so that the
     // import is centred on the origin, or, when drawingBox is not empty, placed below
@@ -50,4 +53,9 @@ private:
     // Adds the loops of the contours as pieces, placed by drawingBox, then drops
     // coinciding curves and records one whole-drawing undo step.
     void PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours, const BoundBox& drawingBox);
+    // Records the outcome of an entry point: false when it failed or added nothing.
+    bool Finish(bool read, std::vector<ImportContour>& contours, size_t before, std::string why);
+
+    std::string failureText;
+    std::string noticeText;
 };

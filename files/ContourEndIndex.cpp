@@ -13,6 +13,7 @@ constexpr double kCellLimit = 1e15;
 
 ContourEndIndex::ContourEndIndex(const std::vector<ImportContour>& list, double cell)
     : contours(list), cellSize(std::max(cell, 1e-9)) {
+    cells.reserve(2 * contours.size());
     for (int i = 0; i < static_cast<int>(contours.size()); ++i)
         Insert(i);
 }

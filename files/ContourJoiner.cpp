@@ -11,6 +11,7 @@
 #include <geos/index/strtree/TemplateSTRtree.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <typeinfo>
@@ -22,6 +23,30 @@ constexpr size_t kMinRingCoordinates = 4;
 
 void ReportGeosError(const std::exception& e) {
     std::fprintf(stderr, "Caught %s\nType %s\n", e.what(), typeid(e).name());
+}
+
+// The area of the polygon of a closed contour's points (closed back to the first
+// point), as GEOS gives it; -1 when the points make no ring.
+double RingArea(const ImportPointList& points) {
+    size_t count = points.size();
+    if (!points.empty() && (points.back().x != points.front().x || points.back().y != points.front().y))
+        ++count;
+    if (count < kMinRingCoordinates)
+        return -1.0;
+    // Shoelace about the first point, which keeps the products small.
+    const double x0 = points.front().x;
+    const double y0 = points.front().y;
+    double twice = 0.0;
+    double px = 0.0, py = 0.0;
+    for (const ImportPoint& p : points) {
+        const double x = p.x - x0;
+        const double y = p.y - y0;
+        twice += px * y - x * py;
+        px = x;
+        py = y;
+    }
+    const double area = std::fabs(twice) / 2.0;
+    return std::isfinite(area) ? area : -1.0;
 }
 
 void CloseContour(ImportContour& c) {
@@ -111,8 +136,7 @@ bool ContourJoiner::BuildNestEntries(const std::vector<ImportContour>& contours,
         NestEntry e;
         e.index = static_cast<int32_t>(i);
         if (c.GetStatus() == ImportContour::kClosed) {
-            const auto polygon = ContourToPolygon(c.GetPoints(), false);
-            e.area = polygon ? polygon->getArea() : -1.0;
+            e.area = RingArea(c.GetPoints());
         } else if (c.GetStatus() == ImportContour::kOpen) {
             e.area = 0.0;
             e.flag = NestEntry::kOpen;
@@ -153,6 +177,7 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         return polygons[k].get();
     };
     std::vector<size_t> later;
+    std::vector<size_t> taken;
     for (size_t k = 0; k < entries.size(); ++k) {
         NestEntry& e = entries[k];
         if (e.flag == NestEntry::kOpen) {
@@ -203,12 +228,18 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
                     candidate.flag = NestEntry::kTaken;
                     group.push_back(candidate.index);
                     holes.push_back(polygon);
+                    taken.push_back(f);
                 } catch (const std::exception& error) {
                     ReportGeosError(error);
                 }
             }
         }
         groups.push_back(std::move(group));
+        // Neither the outer nor its holes are looked at again.
+        polygons[k].reset();
+        for (size_t f : taken)
+            polygons[f].reset();
+        taken.clear();
     }
     return true;
 }

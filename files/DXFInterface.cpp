@@ -3,6 +3,7 @@
 #include "files/EllipseObject.h"
 #include "files/SplineObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -130,12 +131,18 @@ void DXFInterface::addEllipse(const DL_EllipseData& data) {
 }
 
 void DXFInterface::addPolyline(const DL_PolylineData& data) {
+    if (data.flags & (kPolygonMesh | kPolyfaceMesh)) {
+        // Its vertices and faces are dropped with it.
+        currentEntity = nullptr;
+        ++skippedMeshes;
+        return;
+    }
     const bool isClosed = data.flags > 0 && data.flags % 2 == 1;
     polylineElevation = std::isfinite(data.elevation) ? data.elevation : 0.0;
     auto polyline = std::make_unique<PolylineObject>(isClosed, static_cast<int>(std::min(data.number, 1u << 20)));
     currentEntity = polyline.get();
-    // 3D polylines and meshes are drawn in world coordinates.
-    if (data.flags & (kPolyline3d | kPolygonMesh | kPolyfaceMesh))
+    // 3D polylines are drawn in world coordinates.
+    if (data.flags & kPolyline3d)
         Add(std::move(polyline));
     else
         AddInObjectCoordinates(std::move(polyline));
@@ -187,6 +194,14 @@ void DXFInterface::addInsert(const DL_InsertData& data) {
     insert.scale[1] = data.sy;
     insert.scale[2] = data.sz;
     insert.angle = std::fmod(data.angle, 360.0);
+    if (data.cols > 1 || data.rows > 1) {
+        if (!AllFinite({data.colSp, data.rowSp}))
+            return;
+        insert.columns = std::max(data.cols, 1);
+        insert.rows = std::max(data.rows, 1);
+        insert.columnSpacing = data.colSp;
+        insert.rowSpacing = data.rowSp;
+    }
     if (const DL_Extrusion* extrusion = getExtrusion()) {
         const double* d = extrusion->getDirection();
         insert.objectAxes = ObjectAxesOf(ImportPoint(d[0], d[1], d[2]));

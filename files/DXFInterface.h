@@ -25,6 +25,9 @@ public:
     void addInsert(const DL_InsertData& data) override;
     void add3dFace(const DL_3dFaceData& data) override;
 
+    // Polygon and polyface meshes left out: they are surfaces, not lines to cut.
+    size_t SkippedMeshes() const { return skippedMeshes; }
+
 private:
     DxfBlock& ReceivingBlock();
     void Add(std::unique_ptr<CADObject> entity);
@@ -35,4 +38,5 @@ private:
     DxfBlock* currentBlock = nullptr;    // into blocks
     CADObject* currentEntity = nullptr;  // into currentBlock's entities
     double polylineElevation = 0.0;      // of the polyline receiving vertices
+    size_t skippedMeshes = 0;
 };

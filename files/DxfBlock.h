@@ -22,6 +22,11 @@ struct DxfInsert {
     double angle = 0.0;  // degrees
     // The axes of the reference's object coordinate system when it is tilted.
     ObjectAxes objectAxes;
+    // An array of copies: columns along the rotated x axis, rows along the rotated y axis.
+    int columns = 1;
+    int rows = 1;
+    double columnSpacing = 0.0;
+    double rowSpacing = 0.0;
     // Number of entities of the block that come before this reference.
     size_t position = 0;
 };

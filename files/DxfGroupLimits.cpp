@@ -1,6 +1,9 @@
 #include "files/DxfGroupLimits.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,9 +23,18 @@ std::string_view Stripped(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// The group code as strtol reads it: a sign, digits, and 0 without digits.
 int CodeOf(std::string_view line) {
-    const std::string code(Stripped(line));
-    return static_cast<int>(std::strtol(code.c_str(), nullptr, 10));
+    std::string_view code = Stripped(line);
+    if (!code.empty() && code.front() == '+')
+        code.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return -1;
+    if (error != std::errc() || value > INT_MAX || value < INT_MIN)
+        return error != std::errc() ? 0 : -1;
+    return static_cast<int>(value);
 }
 
 // A count group of an entity and the group whose occurrences it counts (0: none, capped).
@@ -48,6 +60,30 @@ bool IsRealCode(int code) {
 // latter is what the reader refuses, so every value that is not finite is written so.
 constexpr const char* kNotFinite = "1e999";
 
+// True for a decimal number that cannot overflow a double (few digits, a small exponent),
+// so that most values need no strtod; false means "ask strtod".
+bool PlainlyFinite(std::string_view value) {
+    size_t digits = 0;
+    size_t i = 0;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        ++i;
+    for (; i < value.size() && (std::isdigit(static_cast<unsigned char>(value[i])) || value[i] == '.'); ++i)
+        ++digits;
+    if (digits == 0 || digits > 200)
+        return false;
+    if (i == value.size())
+        return true;
+    if (value[i] != 'e' && value[i] != 'E')
+        return false;
+    ++i;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+'))
+        ++i;
+    const size_t exponentStart = i;
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
+    }
+    return i == value.size() && i > exponentStart && i - exponentStart <= 2;
+}
+
 struct PendingCount {
     size_t line;
     int valueCode;
@@ -55,69 +91,153 @@ struct PendingCount {
 
 }  // namespace
 
-std::string LimitDxfGroupCounts(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (line.size() > kMaxLineLength)
-            line = line.substr(0, kMaxLineLength);
-        if (!(last && line.empty()))
-            lines.emplace_back(line);
-        if (last)
-            break;
-        start = end + 1;
-    }
-    const size_t pairs = lines.size() / 2;
+namespace {
 
-    std::string entity;
-    std::vector<PendingCount> pending;
-    std::vector<size_t> occurrences(1000, 0);
-    const auto finish = [&]() {
-        for (const PendingCount& count : pending) {
-            const std::string_view value = Stripped(lines[count.line]);
-            const long long stated = std::strtoll(std::string(value).c_str(), nullptr, 10);
-            long long wanted = 0;
-            if (count.valueCode != 0)
-                wanted = static_cast<long long>(occurrences[static_cast<size_t>(count.valueCode)]);
-            else
-                wanted = std::clamp<long long>(stated, 0, static_cast<long long>(pairs));
-            if (wanted != stated || value.empty())
-                lines[count.line] = std::to_string(wanted);
+// Walks the text pair by pair, one entity at a time, and finds the lines to rewrite.
+// With an output it writes the rewritten text; without one it only tells whether
+// anything would change.
+class GroupLimiter {
+public:
+    GroupLimiter(std::string_view fileText, std::string* output) : text(fileText), out(output) {
+        size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+        if (!text.empty() && text.back() != '\n')
+            ++count;
+        pairs = count / 2;
+        if (out)
+            out->reserve(text.size() + 16);
+    }
+
+    bool Run() {
+        size_t start = 0;
+        // The last line of the file without its line feed still counts.
+        if (!text.empty() && text.back() != '\n')
+            changed = true;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos)
+                end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            if (line.size() > kMaxLineLength) {
+                line = line.substr(0, kMaxLineLength);
+                changed = true;
+            }
+            Line(line);
+            start = end + 1;
         }
-        pending.clear();
-        std::fill(occurrences.begin(), occurrences.end(), 0);
-    };
-    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        if (lines.size() % 2 == 1) {
+            // A code without its value ends the file.
+            Flush(lines.size() - 1);
+            Write(lines.back());
+            lines.clear();
+        } else {
+            Flush(lines.size());
+        }
+        return changed;
+    }
+
+private:
+    void Line(std::string_view line) {
+        lines.push_back(line);
+        if (lines.size() % 2 == 1)
+            return;
+        const size_t i = lines.size() - 2;
         const int code = CodeOf(lines[i]);
         if (code == 0) {
-            finish();
-            entity = std::string(Stripped(lines[i + 1]));
-            continue;
+            // A new entity: everything before it is settled.
+            Flush(i);
+            lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i));
+            entity = Stripped(lines[1]);
+            return;
         }
         if (IsRealCode(code)) {
-            const std::string value(Stripped(lines[i + 1]));
-            if (!value.empty() && !std::isfinite(std::strtod(value.c_str(), nullptr)))
-                lines[i + 1] = kNotFinite;
+            const std::string_view value = Stripped(lines[i + 1]);
+            if (!value.empty() && !PlainlyFinite(value) && !std::isfinite(std::strtod(Terminated(value), nullptr)))
+                Replace(i + 1, kNotFinite);
         }
-        if (code > 0 && code < static_cast<int>(occurrences.size()))
-            ++occurrences[static_cast<size_t>(code)];
+        if (code > 0 && code < static_cast<int>(occurrences.size())) {
+            if (occurrences[static_cast<size_t>(code)]++ == 0)
+                counted.push_back(code);
+        }
         for (const CountRule& rule : kCountRules) {
             if (rule.entity == entity && rule.countCode == code)
                 pending.push_back({i + 1, rule.valueCode});
         }
     }
-    finish();
 
-    std::string out;
-    out.reserve(text.size() + 16);
-    for (const std::string& line : lines) {
-        out += line;
-        out += '\n';
+    // Settles the counts of the entity and writes its first count lines.
+    void Flush(size_t count) {
+        for (const PendingCount& p : pending) {
+            const std::string_view value = Stripped(lines[p.line]);
+            const long long stated = std::strtoll(Terminated(value), nullptr, 10);
+            long long wanted = 0;
+            if (p.valueCode != 0)
+                wanted = static_cast<long long>(occurrences[static_cast<size_t>(p.valueCode)]);
+            else
+                wanted = std::clamp<long long>(stated, 0, static_cast<long long>(pairs));
+            if (wanted != stated || value.empty())
+                Replace(p.line, std::to_string(wanted));
+        }
+        pending.clear();
+        for (int code : counted)
+            occurrences[static_cast<size_t>(code)] = 0;
+        counted.clear();
+        if (out) {
+            std::sort(replaced.begin(), replaced.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            auto next = replaced.begin();
+            for (size_t i = 0; i < count; ++i) {
+                if (next != replaced.end() && next->first == i) {
+                    Write(next->second);
+                    while (next != replaced.end() && next->first == i)
+                        ++next;
+                } else {
+                    Write(lines[i]);
+                }
+            }
+        }
+        replaced.clear();
     }
+
+    void Replace(size_t line, std::string value) {
+        changed = true;
+        if (out)
+            replaced.emplace_back(line, std::move(value));
+    }
+
+    void Write(std::string_view line) {
+        if (!out)
+            return;
+        *out += line;
+        *out += '\n';
+    }
+
+    const char* Terminated(std::string_view value) {
+        value.copy(number, value.size());
+        number[value.size()] = '\0';
+        return number;
+    }
+
+    std::string_view text;
+    std::string* out;
+    size_t pairs = 0;
+    bool changed = false;
+    std::vector<std::string_view> lines;  // of the current entity, from its code 0
+    std::vector<std::pair<size_t, std::string>> replaced;
+    std::string_view entity;
+    std::vector<PendingCount> pending;
+    std::vector<size_t> occurrences = std::vector<size_t>(1000, 0);
+    std::vector<int> counted;  // codes with occurrences in the current entity
+    char number[kMaxLineLength + 1];
+};
+
+}  // namespace
+
+std::string LimitDxfGroupCounts(std::string_view text) {
+    std::string out;
+    GroupLimiter(text, &out).Run();
     return out;
+}
+
+bool DxfGroupCountsNeedLimits(std::string_view text) {
+    return GroupLimiter(text, nullptr).Run();
 }

@@ -10,3 +10,5 @@
 // line buffer would choke on. Real values that are not finite ("nan", "inf", 1e400)
 // become one that dxflib reads as the largest double, which the reader refuses.
 std::string LimitDxfGroupCounts(std::string_view text);
+// False when LimitDxfGroupCounts would give the text back unchanged.
+bool DxfGroupCountsNeedLimits(std::string_view text);

@@ -1,6 +1,7 @@
 #include "files/DxfReader.h"
 
 #include "files/DXFInterface.h"
+#include "files/DxfBinaryText.h"
 #include "files/DxfGroupLimits.h"
 
 #include <algorithm>
@@ -11,7 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
+#include <istream>
 #include <sstream>
+#include <streambuf>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -20,8 +25,18 @@ namespace {
 constexpr int kMaxInsertDepth = 16;
 // Blocks inserted into blocks multiply; the expansion stops at this many points.
 constexpr size_t kMaxPlacedPoints = 50'000'000;
+
 constexpr double kSameBoxCell = 1e-3;
 constexpr double kCellLimit = 1e15;
+
+// Reads a text in memory as a stream, without a copy.
+class ViewStreamBuffer : public std::streambuf {
+public:
+    explicit ViewStreamBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream file(path, std::ios::binary);
@@ -99,23 +114,30 @@ class ContourCollector {
 public:
     ContourCollector(const DxfBlockList& blockList, std::vector<ImportContour>& output)
         : blocks(blockList), out(output) {
-        for (const auto& block : blocks)
+        size_t polylines = 0;
+        for (const auto& block : blocks) {
             byName.emplace(block->name, block.get());
+            polylines += block->polylines.size();
+        }
+        // Room for every entity drawn once; arrays and repeated references grow it.
+        out.reserve(out.size() + polylines);
+        cells.reserve(out.capacity());
         for (size_t i = 0; i < out.size(); ++i)
             Index(i);
     }
 
     void Expand(const DxfBlock& block, const Placement& placement, int depth) {
         size_t nextInsert = 0;
-        for (size_t i = 0; i <= block.polylines.size(); ++i) {
-            while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i)
+        for (size_t i = 0; i <= block.polylines.size() && !overBudget; ++i) {
+            while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i && !overBudget)
                 Insert(block.inserts[nextInsert++], placement, depth);
             if (i < block.polylines.size())
-                Emit(block.polylines[i], placement);
+                Emit(block.polylines[i], placement, depth > 0);
         }
     }
 
-    bool truncated = false;
+    // Set once a budget ran out; the expansion then stops.
+    bool overBudget = false;
 
 private:
     void Insert(const DxfInsert& insert, const Placement& placement, int depth) {
@@ -126,15 +148,39 @@ private:
         if (depth >= kMaxInsertDepth || std::find(stack.begin(), stack.end(), child) != stack.end())
             return;
         stack.push_back(child);
-        Expand(*child, placement.Then(InsertPlacement(insert, child->basePoint)), depth + 1);
+        const double angle = insert.angle * kImportPi / 180.0;
+        const double cs = std::cos(angle);
+        const double sn = std::sin(angle);
+        for (int row = 0; row < insert.rows && !overBudget; ++row) {
+            for (int column = 0; column < insert.columns && !overBudget; ++column) {
+                if (++visits > kMaxDxfBlockVisits) {
+                    overBudget = true;
+                    break;
+                }
+                // Array copies are spaced along the reference's rotated axes.
+                DxfInsert copy = insert;
+                const double ox = column * insert.columnSpacing;
+                const double oy = row * insert.rowSpacing;
+                copy.insertPoint.x += cs * ox - sn * oy;
+                copy.insertPoint.y += sn * ox + cs * oy;
+                Expand(*child, placement.Then(InsertPlacement(copy, child->basePoint)), depth + 1);
+            }
+        }
         stack.pop_back();
     }
 
-    void Emit(const DxfBlockPolyline& polyline, const Placement& placement) {
-        if (polyline.points.empty())
+    void Emit(const DxfBlockPolyline& polyline, const Placement& placement, bool copy) {
+        if (polyline.points.empty() || overBudget)
             return;
+        if (copy) {
+            copiedPoints += polyline.points.size();
+            if (++copiedContours > kMaxDxfCopiedContours || copiedPoints > kMaxDxfCopiedPoints) {
+                overBudget = true;
+                return;
+            }
+        }
         if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
-            truncated = true;
+            overBudget = true;
             return;
         }
         ImportPointList placed;
@@ -149,7 +195,7 @@ private:
         contour.SetClosed(polyline.closed);
         contour.SetKind(polyline.kind);
         contour.SetStatus(ImportContour::kOpen);
-        contour.SetPoints(placed);
+        contour.SetPoints(std::move(placed));
         if (IsDuplicate(contour))
             return;
         out.push_back(std::move(contour));
@@ -185,6 +231,9 @@ private:
     std::unordered_map<uint64_t, std::vector<size_t>> cells;
     std::vector<const DxfBlock*> stack;
     size_t placedPoints = 0;
+    size_t visits = 0;
+    size_t copiedContours = 0;
+    size_t copiedPoints = 0;
 };
 
 }  // namespace
@@ -196,7 +245,8 @@ bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterfa
         // progress can be reported and a stream that stops moving ends the read.
         std::istringstream nothing;
         in(nothing, &creation);
-        std::istringstream stream{std::string(text)};
+        ViewStreamBuffer buffer(text);
+        std::istream stream(&buffer);
         double line = 1.0;
         while (readDxfGroups(stream, &creation) && !stream.fail()) {
             line += 2.0;
@@ -214,33 +264,60 @@ bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterfa
     return false;
 }
 
-std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress) {
+std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress,
+                                          DxfImportNotes* notes) {
+    auto fail = [notes](const char* why) {
+        if (notes)
+            notes->failure = why;
+        return nullptr;
+    };
+    std::optional<std::string> converted;
+    if (IsBinaryDxf(text)) {
+        try {
+            converted = BinaryDxfToText(text);
+        } catch (const std::bad_alloc&) {
+            return fail("The DXF file is too large to be read.");
+        }
+        if (!converted)
+            return fail("The binary DXF file is damaged or holds groups that cannot be read.");
+        text = *converted;
+    }
     auto blocks = std::make_unique<DxfBlockList>();
     try {
-        const std::string limited = LimitDxfGroupCounts(text);
+        // Most files need no rewriting; the text is then read where it is.
+        const std::string limited = DxfGroupCountsNeedLimits(text) ? LimitDxfGroupCounts(text) : std::string();
         const size_t lines = CountDxfTextLines(text);
         DxfReader reader;
         reader.SetProgressCallback(progress);
         DXFInterface creation(blocks.get());
-        if (!reader.Read(limited, lines, creation))
-            return nullptr;
+        const bool read = reader.Read(limited.empty() ? text : std::string_view(limited), lines, creation);
+        if (notes)
+            notes->skippedMeshes = creation.SkippedMeshes();
+        if (!read)
+            return fail("The DXF file could not be read.");
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
-        return nullptr;
+        return fail("The DXF file is too large to be read.");
     }
     return blocks;
 }
 
-std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress) {
+std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress,
+                                          DxfImportNotes* notes) {
     std::string text;
     try {
-        if (!ReadWholeFile(path, text))
+        if (!ReadWholeFile(path, text)) {
+            if (notes)
+                notes->failure = "The file cannot be opened.";
             return nullptr;
+        }
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "DXF read stopped: out of memory\n");
+        if (notes)
+            notes->failure = "The DXF file is too large to be read.";
         return nullptr;
     }
-    return ReadDxfText(text, progress);
+    return ReadDxfText(text, progress, notes);
 }
 
 void DiscretizeDxfBlocks(DxfBlockList& blocks) {
@@ -248,16 +325,29 @@ void DiscretizeDxfBlocks(DxfBlockList& blocks) {
         block->Discretize();
 }
 
-void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double) {
-    ContourCollector collector(blocks, out);
-    for (const auto& block : blocks) {
-        if (block->name == kDefaultBlockName) {
-            collector.Expand(*block, Placement{}, 0);
-            break;
+bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double,
+                        DxfImportNotes* notes) {
+    const size_t before = out.size();
+    bool overBudget = false;
+    {
+        ContourCollector collector(blocks, out);
+        for (const auto& block : blocks) {
+            if (block->name == kDefaultBlockName) {
+                collector.Expand(*block, Placement{}, 0);
+                break;
+            }
         }
+        overBudget = collector.overBudget;
     }
-    if (collector.truncated)
-        std::fprintf(stderr, "DXF import: block references stopped after %zu points\n", kMaxPlacedPoints);
+    if (!overBudget)
+        return true;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+    if (notes)
+        notes->failure = "The drawing's block references expand to more than " +
+                         std::to_string(kMaxDxfBlockVisits) + " block copies, " +
+                         std::to_string(kMaxDxfCopiedContours) + " contours or " +
+                         std::to_string(kMaxDxfCopiedPoints) + " points; the file cannot be imported.";
+    return false;
 }
 
 size_t CountDxfTextLines(std::string_view text) {

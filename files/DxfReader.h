@@ -22,14 +22,30 @@ public:
     bool Read(std::string_view text, size_t lineCount, DL_CreationInterface& creation);
 };
 
+// What a read left out, and why it failed when it did.
+struct DxfImportNotes {
+    std::string failure;
+    size_t skippedMeshes = 0;
+};
+
 // The file's entities sorted into blocks, or null when it cannot be opened or read.
-std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress = nullptr);
-// The same for a file already in memory (null only when dxflib gave up).
-std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress = nullptr);
+std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress = nullptr,
+                                          DxfImportNotes* notes = nullptr);
+// The same for a file already in memory (null when it is a binary DXF or dxflib gave up).
+std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress = nullptr,
+                                          DxfImportNotes* notes = nullptr);
 void DiscretizeDxfBlocks(DxfBlockList& blocks);
 // Appends every drawn contour: the entities outside block definitions, and every
-// INSERT's block placed by it. Contours equal to one already in out are left out.
-void CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double tolerance = 0.0);
+// INSERT's block placed by it, each copy of an array. Contours equal to one already in
+// out are left out. Block references that expand past a budget of visits, contours or
+// points give false, with out as it was.
+bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double tolerance = 0.0,
+                        DxfImportNotes* notes = nullptr);
+// Block copies, and contours and points drawn through them, that the expansion of block
+// references may make.
+inline constexpr size_t kMaxDxfBlockVisits = 50'000;
+inline constexpr size_t kMaxDxfCopiedContours = 100'000;
+inline constexpr size_t kMaxDxfCopiedPoints = 2'000'000;
 // Non-empty lines of the file (a carriage return alone counts as content).
 size_t CountDxfLines(const std::string& path);
 size_t CountDxfTextLines(std::string_view text);

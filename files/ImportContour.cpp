@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -42,6 +43,14 @@ void ImportContour::SetPoints(const ImportPointList& pts) {
     if (pts.empty())
         return;
     points = pts;
+    length = PolylineLength(points);
+    UpdateBox();
+}
+
+void ImportContour::SetPoints(ImportPointList&& pts) {
+    if (pts.empty())
+        return;
+    points = std::move(pts);
     length = PolylineLength(points);
     UpdateBox();
 }

@@ -24,6 +24,8 @@ public:
     void Reset();
     // Copies the points; an empty list changes nothing.
     void SetPoints(const ImportPointList& pts);
+    // The same, taking the list over.
+    void SetPoints(ImportPointList&& pts);
     void UpdateBox();
     bool TryClose();
     // -1 when nothing was joined, else the case number 1 to 6.

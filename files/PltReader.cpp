@@ -14,6 +14,20 @@ constexpr double kMaxCoordinate = 1e12;
 // Ends the text of a label.
 constexpr char kLabelTerminator = '\x03';
 constexpr char kEscape = '\x1b';
+constexpr double kPi = 3.14159265358979323846;
+// Default and smallest chord angle of arcs and circles, degrees.
+constexpr double kDefaultChordAngle = 5.0;
+constexpr double kLeastChordAngle = 0.5;
+
+// Commands that would change or add strokes in a way not read here.
+bool IsRefused(char a, char b) {
+    static constexpr const char* kRefused[] = {"PE", "AT", "RT", "EA", "ER", "RA", "RR", "EW", "WG", "BZ", "BR"};
+    for (const char* r : kRefused) {
+        if (r[0] == a && r[1] == b)
+            return true;
+    }
+    return false;
+}
 
 bool IsLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
@@ -80,6 +94,72 @@ PltReader PltReader::FromText(std::string_view text) {
     return reader;
 }
 
+void PltReader::Refuse(std::string_view command) {
+    if (failure.empty())
+        failure = "The PLT file uses the HP-GL command " + std::string(command) + ", which cannot be imported.";
+}
+
+void PltReader::ToPlotter(double& x, double& y) const {
+    if (!scaling)
+        return;
+    x = p1[0] + (x - user[0]) * (p2[0] - p1[0]) / (user[1] - user[0]);
+    y = p1[1] + (y - user[2]) * (p2[1] - p1[1]) / (user[3] - user[2]);
+}
+
+// SC xmin,xmax,ymin,ymax[,0]: user units mapped onto P1 and P2; SC alone ends scaling.
+void PltReader::Scale(const std::vector<double>& values) {
+    if (values.empty()) {
+        scaling = false;
+        return;
+    }
+    if (values.size() != 4 && !(values.size() == 5 && values[4] == 0.0)) {
+        Refuse("SC");
+        return;
+    }
+    if (!pointsSet || values[0] == values[1] || values[2] == values[3]) {
+        Refuse("SC");
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        user[i] = values[static_cast<size_t>(i)];
+    scaling = true;
+}
+
+// An arc about (cx, cy) in plotter units from the pen's position, sweep in degrees
+// (positive counter-clockwise), in chords of at most the chord angle.
+void PltReader::Arc(double cx, double cy, double sweep, double chord) {
+    const double x0 = position.x / kMillimetresPerUnit;
+    const double y0 = position.y / kMillimetresPerUnit;
+    const double radius = std::hypot(x0 - cx, y0 - cy);
+    sweep = std::clamp(sweep, -360.0, 360.0);
+    chord = std::clamp(std::fabs(chord), kLeastChordAngle, 180.0);
+    if (radius == 0.0 || sweep == 0.0)
+        return;
+    const double start = std::atan2(y0 - cy, x0 - cx);
+    const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / chord)));
+    for (int i = 1; i <= steps; ++i) {
+        const double a = start + sweep * kPi / 180.0 * i / steps;
+        MoveTo(cx + radius * std::cos(a), cy + radius * std::sin(a));
+    }
+}
+
+// A circle about the pen's position, drawn with the pen down; the pen then stands at
+// the centre again, up or down as before.
+void PltReader::Circle(double radius, double chord) {
+    const double cx = position.x / kMillimetresPerUnit;
+    const double cy = position.y / kMillimetresPerUnit;
+    if (!(radius != 0.0))
+        return;
+    const bool wasDown = penDown;
+    penDown = false;
+    MoveTo(cx + std::fabs(radius), cy);
+    penDown = true;
+    Arc(cx, cy, 360.0, chord);
+    penDown = false;
+    MoveTo(cx, cy);
+    penDown = wasDown;
+}
+
 // A stroke is a pen-down run; a lone pen-up position draws nothing.
 void PltReader::EndStroke() {
     if (currentPolyline.size() >= 2)
@@ -105,23 +185,88 @@ void PltReader::ProcessCommand(const char* command, size_t length) {
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(command[0])));
     const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(command[1])));
     const std::string_view parameters(command + 2, length - 2);
+    const std::vector<double> values = Numbers(parameters);
+    const auto at = [&values](size_t i, double absent) { return i < values.size() ? values[i] : absent; };
     if (first == 'S' && second == 'P') {
-        const std::vector<double> values = Numbers(parameters);
-        pen = values.empty() ? 0 : static_cast<int>(values.front());
+        // Numbers saturate far beyond int; the pen number is kept in range.
+        pen = static_cast<int>(std::clamp(at(0, 0.0), -1e9, 1e9));
         return;
     }
-    if (first != 'P' || (second != 'U' && second != 'D' && second != 'A'))
+    if ((first == 'I' && second == 'N') || (first == 'D' && second == 'F')) {
+        // Both go back to absolute, unscaled plotting; IN also forgets P1 and P2.
+        relative = false;
+        scaling = false;
+        pointsSet = pointsSet && first == 'D';
+        return;
+    }
+    if (first == 'I' && second == 'P') {
+        // IP alone restores the default points; scaling then needs them given again.
+        pointsSet = values.size() == 4 || (values.size() == 2 && pointsSet);
+        if (values.size() >= 2) {
+            p2[0] = values.size() == 4 ? values[2] : p2[0] + values[0] - p1[0];
+            p2[1] = values.size() == 4 ? values[3] : p2[1] + values[1] - p1[1];
+            p1[0] = values[0];
+            p1[1] = values[1];
+        }
+        return;
+    }
+    if (first == 'S' && second == 'C') {
+        Scale(values);
+        return;
+    }
+    if (first == 'R' && second == 'O') {
+        if (std::fmod(at(0, 0.0), 360.0) != 0.0)
+            Refuse("RO");
+        return;
+    }
+    if (first == 'C' && second == 'I') {
+        // The radius is in user units; with scaling on, its x scale is taken.
+        double r = at(0, 0.0);
+        if (scaling)
+            r *= (p2[0] - p1[0]) / (user[1] - user[0]);
+        Circle(r, at(1, kDefaultChordAngle));
+        return;
+    }
+    if (first == 'A' && (second == 'A' || second == 'R')) {
+        if (values.size() < 3)
+            return;
+        double cx = values[0];
+        double cy = values[1];
+        if (second == 'R') {
+            double ox = 0.0, oy = 0.0;
+            ToPlotter(ox, oy);
+            ToPlotter(cx, cy);
+            cx += position.x / kMillimetresPerUnit - ox;
+            cy += position.y / kMillimetresPerUnit - oy;
+        } else {
+            ToPlotter(cx, cy);
+        }
+        Arc(cx, cy, values[2], at(3, kDefaultChordAngle));
+        return;
+    }
+    if (first != 'P' || (second != 'U' && second != 'D' && second != 'A' && second != 'R'))
         return;
     if (second == 'U')
         penDown = false;
     else if (second == 'D')
         penDown = true;
+    else
+        relative = second == 'R';
     // A lifted pen leaves the stroke even without a move.
     if (!penDown)
         EndStroke();
-    const std::vector<double> values = Numbers(parameters);
-    for (size_t i = 0; i + 1 < values.size(); i += 2)
-        MoveTo(values[i], values[i + 1]);
+    double ox = 0.0, oy = 0.0;
+    ToPlotter(ox, oy);
+    for (size_t i = 0; i + 1 < values.size(); i += 2) {
+        double x = values[i];
+        double y = values[i + 1];
+        ToPlotter(x, y);
+        if (relative) {
+            x += position.x / kMillimetresPerUnit - ox;
+            y += position.y / kMillimetresPerUnit - oy;
+        }
+        MoveTo(x, y);
+    }
 }
 
 bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
@@ -131,6 +276,10 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
     polylines.clear();
     penDown = false;
     position = ImportPoint(0.0, 0.0, 0.0);
+    relative = false;
+    scaling = false;
+    pointsSet = false;
+    failure.clear();
     // Commands are two letters and their parameters, up to ';', a newline or the next
     // command's letters. Labels run to their terminator; anything else is skipped.
     const std::string_view text(content);
@@ -159,12 +308,14 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
         }
         const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[start])));
         const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(text[start + 1])));
-        const bool known = (a == 'P' && (b == 'U' || b == 'D' || b == 'A')) || (a == 'S' && b == 'P');
-        if (a == 'P' && b == 'E') {
-            // Encoded polylines: their bytes include letters, so only ';' ends them.
-            const size_t end = text.find(';', i);
-            i = end == std::string_view::npos ? text.size() : end + 1;
-            continue;
+        const bool known = (a == 'P' && (b == 'U' || b == 'D' || b == 'A' || b == 'R')) ||
+                           (a == 'S' && (b == 'P' || b == 'C')) || (a == 'I' && (b == 'P' || b == 'N')) || (a == 'D' && b == 'F') ||
+                           (a == 'R' && b == 'O') || (a == 'C' && b == 'I') ||
+                           (a == 'A' && (b == 'A' || b == 'R'));
+        if (IsRefused(a, b)) {
+            const char name[] = {a, b, '\0'};
+            Refuse(name);
+            break;
         }
         if (!known) {
             while (i < text.size() && text[i] != ';' && !IsLetter(text[i]) && text[i] != kEscape) {
@@ -179,9 +330,11 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
         while (i < text.size() && text[i] != ';' && !IsLetter(text[i]) && text[i] != kEscape)
             ++i;
         ProcessCommand(text.data() + start, i - start);
+        if (!failure.empty())
+            break;
     }
     EndStroke();
-    if (polylines.empty())
+    if (polylines.empty() || !failure.empty())
         return false;
     for (const std::vector<ImportPoint>& stroke : polylines) {
         ImportContour contour;

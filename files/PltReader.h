@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
-// Reads the pen strokes of an HP-GL plotter file: PU, PD and PA with absolute
-// coordinates (plotter units of 0.025 mm) and SP. Every other command is skipped.
+// Reads the pen strokes of an HP-GL plotter file (plotter units of 0.025 mm): PU, PD,
+// PA and PR in the coordinate mode in force, SP, the arcs and circles AA, AR and CI, and
+// the scaling of IP and SC. A command that would move or add strokes in a way not read
+// here (encoded polylines, rotation, three-point arcs, rectangles, wedges, Beziers,
+// isotropic scaling) refuses the file. Labels and other commands are skipped.
 class PltReader {
 public:
     explicit PltReader(const std::string& path);
@@ -16,6 +19,10 @@ public:
 
     // One contour per stroke; false when there is none. The tolerance is not used.
     bool ReadContours(std::vector<ImportContour>& out, double tolerance);
+    // Why the file was refused, naming the command; empty when it was not.
+    const std::string& Failure() const { return failure; }
+    // True when the file could not be read or holds nothing.
+    bool Empty() const { return content.empty(); }
     // Applies one command: its two letters and its parameter text.
     void ProcessCommand(const char* command, size_t length);
 
@@ -23,6 +30,12 @@ private:
     PltReader() = default;
     void MoveTo(double x, double y);
     void EndStroke();
+    // Plotter units of a point given in the user units in force.
+    void ToPlotter(double& x, double& y) const;
+    void Arc(double cx, double cy, double sweep, double chord);
+    void Circle(double radius, double chord);
+    void Scale(const std::vector<double>& values);
+    void Refuse(std::string_view command);
 
     std::string content;
     std::vector<ImportPoint> currentPolyline;
@@ -31,4 +44,12 @@ private:
     // Where the pen is, in millimetres; a pen-down move draws from here.
     ImportPoint position{0.0, 0.0, 0.0};
     int pen = 0;
+    bool relative = false;
+    // IP: the plotter points P1 and P2; SC maps the user box onto them when scaling is on.
+    double p1[2] = {0.0, 0.0};
+    double p2[2] = {0.0, 0.0};
+    bool pointsSet = false;
+    bool scaling = false;
+    double user[4] = {0.0, 1.0, 0.0, 1.0};  // x min, x max, y min, y max
+    std::string failure;
 };

@@ -2,6 +2,7 @@
 
 #include "files/SvgElementReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -84,6 +85,8 @@ public:
             chain.assign(p.begin(), p.end());
         } else if (Near(p.front(), p.back())) {
             File(std::move(p));
+        } else if (SameRun(p)) {
+            // The same open piece drawn again, in either direction: one copy is cut.
         } else if (Near(chain.front(), p.front())) {
             chain.pop_front();  // p reversed, then the chain without its first point
             for (const PlanePoint& q : p)
@@ -112,6 +115,14 @@ public:
     }
 
 private:
+    // True when p runs through the chain's points, forwards or backwards.
+    bool SameRun(const SvgPolyline& p) const {
+        if (p.size() != chain.size())
+            return false;
+        return std::equal(p.begin(), p.end(), chain.begin(), Near) ||
+               std::equal(p.begin(), p.end(), chain.rbegin(), Near);
+    }
+
     void File(SvgPolyline polyline) { filing->push_back(std::move(polyline)); }
     void FileChain() {
         File(SvgPolyline(chain.begin(), chain.end()));

@@ -12,6 +12,8 @@
 // The drawing of one SVG file: its shapes in document order.
 struct SvgImage {
     std::vector<SvgShape> shapes;
+    // Set when <use> references expanded past their budget; the shapes are then partial.
+    bool overBudget = false;
 };
 
 // Reads an SVG file into shapes made of paths, one user unit to the millimetre and
@@ -27,6 +29,8 @@ public:
     // Depth of the attribute state (groups and shapes nested in each other); an element
     // that would go deeper is left out with its content.
     static constexpr std::size_t kMaxAttributeStates = 128;
+    // Elements that <use> references may draw in all.
+    static constexpr std::size_t kMaxUsedElements = 50'000;
     // Attributes read of one element.
     static constexpr std::size_t kMaxAttributes = 127;
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -32,7 +33,14 @@ struct AttributeState {
     SvgTransform transform;
     double fontSize = 0.0;
     bool visible = true;  // display="none" clears it; hidden shapes are imported all the same
+    // The view box of the innermost svg, the reference of percentages (0 without one).
+    double viewBoxWidth = 0.0;
+    double viewBoxHeight = 0.0;
 };
+
+// <use> may reference content that references more: the nesting and the elements
+// walked through references in all are bounded.
+constexpr std::size_t kMaxUseDepth = 16;
 
 enum class Axis { X, Y, Other };
 
@@ -79,10 +87,42 @@ public:
     explicit ElementReader(SvgImage& out) : image(out) { states.emplace_back(); }
 
     void Read(const pugi::xml_document& doc) {
+        for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+            IndexIds(node);
+        for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
+            Walk(node);
+    }
+
+private:
+    void IndexIds(const pugi::xml_node& top) {
+        for (pugi::xml_node node = top; node;) {
+            if (node.type() == pugi::node_element) {
+                const pugi::xml_attribute id = node.attribute("id");
+                if (id)
+                    ids.emplace(id.value(), node);
+            }
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node && node != top && !node.next_sibling())
+                node = node.parent();
+            if (!node || node == top)
+                break;
+            node = node.next_sibling();
+        }
+    }
+
+    // Walks one element and its content.
+    void Walk(const pugi::xml_node& top) {
         // An explicit walk: nesting depth is the file's to choose, the C++ stack is not.
         std::vector<bool> openPushed;
-        pugi::xml_node node = doc.first_child();
+        pugi::xml_node node = top;
         while (node) {
+            if (!useStack.empty() && ++usedElements > SvgDoc::kMaxUsedElements) {
+                image.overBudget = true;
+                return;
+            }
             bool pushed = false;
             const bool descend = Start(node, pushed);
             if (descend && node.first_child()) {
@@ -91,6 +131,8 @@ public:
                 continue;
             }
             End(node, pushed);
+            if (node == top)
+                return;
             while (node && !node.next_sibling()) {
                 node = node.parent();
                 if (!node || node.type() == pugi::node_document || openPushed.empty()) {
@@ -99,25 +141,41 @@ public:
                 }
                 End(node, openPushed.back());
                 openPushed.pop_back();
+                if (node == top) {
+                    node = pugi::xml_node();
+                    break;
+                }
             }
             if (node)
                 node = node.next_sibling();
         }
     }
 
-private:
     // Handles the start of an element; true to walk its content. pushed tells whether it
     // pushed an attribute state for End to pop.
     bool Start(const pugi::xml_node& node, bool& pushed) {
         if (node.type() != pugi::node_element)
             return false;
         const std::string_view name = node.name();
-        if (name == "svg") {
-            ReadViewport(node, node.parent().type() == pugi::node_document);
+        if (name == "svg" && node.parent().type() == pugi::node_document) {
+            ReadViewport(node);
             return true;
         }
-        if (name == "defs")
-            return false;  // nothing drawn in it counts, gradients included
+        if (name == "defs" || name == "symbol")
+            return false;  // drawn only where a use references it
+        if (name == "svg" || name == "use") {
+            if (states.size() >= SvgDoc::kMaxAttributeStates)
+                return false;
+            states.push_back(states.back());
+            pushed = true;
+            ApplyAttributes(node);
+            if (name == "svg") {
+                NestedViewport(node, node);
+                return true;
+            }
+            Use(node);
+            return false;
+        }
         if (name == "text") {
             std::cerr << "Text element in SVG file, please convert it to path !\n";
             return true;
@@ -212,9 +270,9 @@ private:
         if (unit == "ex")
             return value * State().fontSize * kExPerEm;
         if (unit == "%") {
-            const double reference = axis == Axis::X   ? viewBoxWidth
-                                     : axis == Axis::Y ? viewBoxHeight
-                                                       : std::hypot(viewBoxWidth, viewBoxHeight) / std::sqrt(2.0);
+            const double w = State().viewBoxWidth;
+            const double h = State().viewBoxHeight;
+            const double reference = axis == Axis::X ? w : axis == Axis::Y ? h : std::hypot(w, h) / std::sqrt(2.0);
             return value / 100.0 * reference;
         }
         return value * UnitSize(unit);
@@ -226,11 +284,8 @@ private:
         return present ? Length(text, axis) : absent;
     }
 
-    // The view box as the reference of percentages; on the root, its mapping onto a
-    // physical width and height.
-    void ReadViewport(const pugi::xml_node& node, bool root) {
+    static bool ViewBox(const pugi::xml_node& node, double v[4]) {
         const std::string_view box = Attr(node, "viewBox");
-        double v[4] = {};
         int count = 0;
         std::size_t pos = 0;
         while (count < 4) {
@@ -239,10 +294,17 @@ private:
                 break;
             ++count;
         }
-        const bool hasBox = count == 4 && v[2] > 0.0 && v[3] > 0.0;
-        viewBoxWidth = hasBox ? v[2] : 0.0;
-        viewBoxHeight = hasBox ? v[3] : 0.0;
-        if (!root || !hasBox)
+        return count == 4 && v[2] > 0.0 && v[3] > 0.0;
+    }
+
+    // The root's view box as the reference of percentages, and its mapping onto a
+    // physical width and height.
+    void ReadViewport(const pugi::xml_node& node) {
+        double v[4] = {};
+        const bool hasBox = ViewBox(node, v);
+        states.front().viewBoxWidth = hasBox ? v[2] : 0.0;
+        states.front().viewBoxHeight = hasBox ? v[3] : 0.0;
+        if (!hasBox)
             return;
         double width = 0.0, height = 0.0;
         std::string_view widthUnit, heightUnit;
@@ -255,6 +317,89 @@ private:
         if (!(width > 0.0) || !(height > 0.0))
             return;
         states.front().transform = ViewBoxMapping(v, width, height, Attr(node, "preserveAspectRatio"));
+    }
+
+    // A nested svg (or a symbol through its use): content placed at x, y and its view
+    // box fitted into width and height (100 % of the enclosing view box when absent).
+    // sizes holds x, y, width and height; box the viewBox and preserveAspectRatio.
+    void NestedViewport(const pugi::xml_node& sizes, const pugi::xml_node& box) {
+        AttributeState& s = State();
+        const double x = LengthAttr(sizes, "x", Axis::X);
+        const double y = LengthAttr(sizes, "y", Axis::Y);
+        const double width = LengthAttr(sizes, "width", Axis::X, s.viewBoxWidth);
+        const double height = LengthAttr(sizes, "height", Axis::Y, s.viewBoxHeight);
+        SvgTransform local = SvgTransform::Translate(x, y);
+        double v[4] = {};
+        if (ViewBox(box, v)) {
+            if (width > 0.0 && height > 0.0)
+                local = ViewBoxMapping(v, width, height, Attr(box, "preserveAspectRatio")).Then(local);
+            s.viewBoxWidth = v[2];
+            s.viewBoxHeight = v[3];
+        } else if (width > 0.0 && height > 0.0) {
+            s.viewBoxWidth = width;
+            s.viewBoxHeight = height;
+        }
+        s.transform = local.Then(s.transform);
+    }
+
+    // <use>: the referenced element drawn at x, y within the use's own transform; a
+    // symbol is fitted like a nested svg of the use's width and height.
+    void Use(const pugi::xml_node& node) {
+        std::string_view href = Attr(node, "href");
+        if (href.empty())
+            href = Attr(node, "xlink:href");
+        href = svg::Trim(href);
+        if (href.size() < 2 || href[0] != '#')
+            return;
+        const auto found = ids.find(std::string(href.substr(1)));
+        if (found == ids.end())
+            return;
+        const pugi::xml_node target = found->second;
+        if (useStack.size() >= kMaxUseDepth ||
+            std::find(useStack.begin(), useStack.end(), target) != useStack.end())
+            return;
+        // Ancestors of the use may not be referenced either.
+        for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
+            if (up == target)
+                return;
+        }
+        useStack.push_back(target);
+        if (std::string_view(target.name()) == "symbol") {
+            if (states.size() < SvgDoc::kMaxAttributeStates) {
+                states.push_back(states.back());
+                ApplyAttributes(target);
+                State().transform = SvgTransform::Translate(LengthAttr(node, "x", Axis::X),
+                                                            LengthAttr(node, "y", Axis::Y))
+                                        .Then(State().transform);
+                FitSymbol(node, target);
+                for (pugi::xml_node child = target.first_child(); child; child = child.next_sibling())
+                    Walk(child);
+                states.pop_back();
+            }
+        } else {
+            State().transform =
+                SvgTransform::Translate(LengthAttr(node, "x", Axis::X), LengthAttr(node, "y", Axis::Y))
+                    .Then(State().transform);
+            Walk(target);
+        }
+        useStack.pop_back();
+    }
+
+    // A symbol's view box fitted into the use's width and height (the symbol's own, else
+    // 100 %).
+    void FitSymbol(const pugi::xml_node& use, const pugi::xml_node& symbol) {
+        AttributeState& s = State();
+        double v[4] = {};
+        if (!ViewBox(symbol, v))
+            return;
+        double width = LengthAttr(symbol, "width", Axis::X, s.viewBoxWidth);
+        double height = LengthAttr(symbol, "height", Axis::Y, s.viewBoxHeight);
+        width = LengthAttr(use, "width", Axis::X, width);
+        height = LengthAttr(use, "height", Axis::Y, height);
+        if (width > 0.0 && height > 0.0)
+            s.transform = ViewBoxMapping(v, width, height, Attr(symbol, "preserveAspectRatio")).Then(s.transform);
+        s.viewBoxWidth = v[2];
+        s.viewBoxHeight = v[3];
     }
 
     // SVG's viewBox-to-viewport transform.
@@ -396,8 +541,9 @@ private:
 
     SvgImage& image;
     std::vector<AttributeState> states;  // the bottom entry is the document's own
-    double viewBoxWidth = 0.0;
-    double viewBoxHeight = 0.0;
+    std::unordered_map<std::string, pugi::xml_node> ids;  // the first element of each id
+    std::vector<pugi::xml_node> useStack;                  // targets of the uses being drawn
+    std::size_t usedElements = 0;
 };
 
 }  // namespace

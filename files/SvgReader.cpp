@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 SvgReader::SvgReader(const std::string& filePath) : path(filePath) {}
 
@@ -15,11 +16,17 @@ SvgReader SvgReader::FromText(std::string_view svgText) {
 
 bool SvgReader::Load(double tolerance) {
     std::unique_ptr<SvgDoc> doc = text ? SvgDoc::FromText(*text) : std::make_unique<SvgDoc>(path);
-    if (!doc->HasDocument()) {
+    loaded = doc->HasDocument();
+    if (!loaded) {
         std::cerr << " No input to process aborting \n";
         return false;
     }
     polylines.clear();
+    if (doc->GetImage()->overBudget) {
+        failure = "The drawing's <use> references expand to more than " + std::to_string(SvgDoc::kMaxUsedElements) +
+                  " elements; the file cannot be imported.";
+        return false;
+    }
     doc->CollectPolylines(tolerance, polylines);
     return !polylines.empty();
 }

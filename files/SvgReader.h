@@ -25,9 +25,15 @@ public:
     bool Load(double tolerance);
 
     const SvgPolylineMap& GetPolylines() const { return polylines; }
+    // True once Load found a document (well-formed XML), even one without shapes.
+    bool Loaded() const { return loaded; }
+    // Why a loaded document was refused; empty when it was not.
+    const std::string& Failure() const { return failure; }
 
 private:
     std::string path;
     std::optional<std::string> text;
     SvgPolylineMap polylines;
+    bool loaded = false;
+    std::string failure;
 };

@@ -185,6 +185,43 @@ TEST_F(PltTextReadBackTest, PlateTextReadsBackSegmentBySegment) {
     }
 }
 
+TEST_F(PltTextReadBackTest, PlateCutsPiecesBeyondAnEmptySegmentWhereSummaDoes) {
+    // Two squares 1100 mm apart: segment 1 of 500 mm holds nothing.
+    model->ClearModel();
+    for (float x0 : {-7490.0f, -6390.0f}) {
+        CGLCurveGroup piece;
+        piece.AddDomain2Group(DomainOf(Rect(x0, -700, x0 + 100, -600)));
+        model->AddCurveGroup(piece, false);
+    }
+    const ReadBack summa = ReadHpgl(Text(2, 0.0));
+    ASSERT_EQ(summa.paths, 2);
+    EXPECT_NEAR(summa.maxX, 40.0 * 1210.0, 1.0);
+    const PlateTextReader plate(Text(3, 500.0));
+    ASSERT_TRUE(plate.ok);
+    ASSERT_EQ(plate.paths.size(), 2u);
+    EXPECT_EQ(plate.feeds, (std::vector<long>{20000, 20000, 40 * 210}));
+    EXPECT_EQ(plate.segmentLengths.size(), 3u);
+    ReadBack seen;
+    for (const auto& path : plate.paths) {
+        for (const auto& p : path)
+            seen.Add(p.x, p.y);
+    }
+    EXPECT_NEAR(seen.minX, summa.minX, 1.0);
+    EXPECT_NEAR(seen.maxX, summa.maxX, 1.0);
+    EXPECT_NEAR(seen.minY, summa.minY, 1.0);
+    EXPECT_NEAR(seen.maxY, summa.maxY, 1.0);
+    // The second square starts 1100 mm after the first, as laid out.
+    std::vector<long> starts;
+    for (const auto& path : plate.paths) {
+        long x = LONG_MAX;
+        for (const auto& p : path)
+            x = std::min(x, p.x);
+        starts.push_back(x);
+    }
+    std::sort(starts.begin(), starts.end());
+    EXPECT_NEAR(starts[1] - starts[0], 40.0 * 1100.0, 1.0);
+}
+
 TEST_F(PltTextReadBackTest, ScaleBeyondTheNumberRangeGivesNoText) {
     for (int code = 0; code < 8; ++code) {
         EXPECT_EQ(Text(code, 0.0, 1e6), "") << code;

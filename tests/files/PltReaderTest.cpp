@@ -126,3 +126,25 @@ TEST(PltReader, AgreesWithHp2xx) {
         EXPECT_EQ(Normalised(ours), Normalised(theirs)) << name;
     }
 }
+
+namespace {
+
+TEST(PltReader, CirclesAndPenNumbers) {
+    // CI draws a closed circle about the pen (chords of 5 degrees), which stays there.
+    const auto circle = Strokes("PU2000,2000;CI800;PD2400,2000;");
+    ASSERT_EQ(circle.size(), 2u);
+    ASSERT_EQ(circle[0].size(), 73u);
+    EXPECT_NEAR(circle[0].front().x, 70.0, 1e-9);
+    EXPECT_NEAR(circle[0].back().x, 70.0, 1e-9);
+    EXPECT_NEAR(circle[0].back().y, 50.0, 1e-9);
+    EXPECT_NEAR(circle[0][18].y, 70.0, 1e-9);
+    EXPECT_NEAR(circle[1].front().x, 50.0, 1e-9);
+    // Pen numbers far beyond int neither overflow nor end the strokes.
+    for (const char* pen : {"SP99999999999999;", "SP-99999999999;", "SP1e400;", "SP 2147483648;"}) {
+        const auto square = Strokes(std::string("PU0,0;PD4000,0;") + pen + "PD4000,4000;");
+        ASSERT_EQ(square.size(), 1u) << pen;
+        EXPECT_EQ(square[0].size(), 3u) << pen;
+    }
+}
+
+}  // namespace

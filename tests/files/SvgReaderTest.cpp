@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -436,3 +438,44 @@ TEST(SvgReader, ClosedOutlinesNestIntoPieces) {
     ASSERT_EQ(loops.size(), 1u);
     EXPECT_EQ(loops[0].inner.size(), 1u);
 }
+
+namespace {
+
+TEST(SvgReader, UseAndSymbolPlaceTheirContentOnlyWhereUsed) {
+    // A symbol is not drawn where it is defined; its view box is fitted into the use's
+    // width and height (here 10 units onto 20: the rect 1..9 becomes 2..18, then moved).
+    const auto placed = Read(Svg("<symbol id='s' viewBox='0 0 10 10'><rect x='1' y='1' width='8' height='8'/></symbol>"
+                                 "<use href='#s' x='100' y='0' width='20' height='20'/>"));
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(BoxNear(BoxOf(placed[0]), {102, -18, 118, -2}, 1e-4)) << Describe(BoxOf(placed[0]));
+    // A use of a use, each adding its offset.
+    const auto chained = Read(Svg("<defs><rect id='r' width='1' height='1'/></defs><use id='u' href='#r' x='5'/>"
+                                  "<use href='#u' x='10'/>"));
+    ASSERT_EQ(chained.size(), 2u);
+    EXPECT_TRUE(BoxNear(UnionOf(chained), {5, -1, 16, 0}, 1e-4)) << Describe(UnionOf(chained));
+    // References to themselves or their ancestors draw nothing more.
+    const auto cyclic = Read(Svg("<g id='g'><rect width='1' height='1'/><use href='#g' x='5'/></g>"
+                                 "<use id='self' href='#self'/>"));
+    EXPECT_EQ(cyclic.size(), 1u);
+}
+
+TEST(SvgReader, UsesThatMultiplyStayBounded) {
+    // Ten levels of ten uses each would be 10^10 rects.
+    std::string body = "<defs><rect id='l0' width='1' height='1'/>";
+    for (int level = 1; level <= 10; ++level) {
+        body += "<g id='l" + std::to_string(level) + "'>";
+        for (int i = 0; i < 10; ++i)
+            body += "<use href='#l" + std::to_string(level - 1) + "' x='" + std::to_string(i * 2) + "'/>";
+        body += "</g>";
+    }
+    body += "</defs><use href='#l10'/>";
+    const auto start = std::chrono::steady_clock::now();
+    SvgReader reader = SvgReader::FromText(Svg(body));
+    std::vector<ImportContour> contours;
+    EXPECT_FALSE(reader.ReadContours(contours, kTolerance));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_TRUE(contours.empty());
+    EXPECT_NE(reader.Failure().find("<use> references expand"), std::string::npos) << reader.Failure();
+}
+
+}  // namespace
