@@ -4,6 +4,8 @@
 #include <cwchar>
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/UIRasterCanvas.h"
+#include "platform/ui/UIRender.h"
 #include "platform/ui/UIScrollBar.h"
 
 CContainerUI::CContainerUI() {}
@@ -347,6 +349,13 @@ void CContainerUI::DoEvent(TEventUI& event) {
 
 void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     CControlUI::DoPaint(hDC, rcPaint);
+    // As on Windows, children are clipped to the container's area inside its inset: a row of
+    // tiles scrolled half out of its list does not run over the controls below the list.
+    CPaintLog* log = CPaintLog::FromDC(hDC);
+    CRasterCanvas* canvas = log != nullptr ? log->canvas : nullptr;
+    const bool clipped = canvas != nullptr && !m_items.empty();
+    if (clipped)
+        canvas->PushRoundClip(InsetRect(m_rcItem), SIZE{0, 0});
     for (CControlUI* control : m_items) {
         if (!control->IsVisible())
             continue;
@@ -357,6 +366,8 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
             continue;
         control->DoPaint(hDC, rcPaint);
     }
+    if (clipped)
+        canvas->PopClip();
 }
 
 void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

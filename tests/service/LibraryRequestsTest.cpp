@@ -1,8 +1,8 @@
 #include "service/LibraryRequests.h"
 
-#include "service/LoginRequests.h"
 #include "foundation/CBm53AES.h"
 #include "foundation/TextConvert.h"
+#include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 
 #include <functional>
