@@ -2,6 +2,7 @@
 // window's real pages, then the Windows entry function.
 #include "app/MainWindowPages.h"
 #include "app/ProgramEntry.h"
+#include "foundation/ThreadLog.h"
 #include "platform/desktop/DesktopWindows.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
@@ -14,7 +15,10 @@
 #include "ui/project/ProjectFirstPageWnd.h"
 #include "ui/project/ProjectManageWnd.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -34,12 +38,25 @@ MainWindowPages RealPages() {
     return pages;
 }
 
+// The per-user runtime folder, as the named mutexes use it.
+std::filesystem::path RuntimeFolder() {
+    if (const char* folder = std::getenv("ARDENIX_RUNTIME_DIR"); folder && *folder)
+        return folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::filesystem::path(runtime) / "ardenix";
+    return "/tmp/ardenix-" + std::to_string(::getuid());
+}
+
 }  // namespace
 
 int main() {
+    // The worker threads' lifecycle lines go to a log in the runtime folder, not to the
+    // standard output of this windowed program.
+    SetThreadLogFile(RuntimeFolder() / "threads.log");
     ardenix::UseDesktopWindows();
     SetProgramMainWindowPages(RealPages());
     const int result = wWinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
     ardenix::StopDesktopWindows();
+    SetThreadLog(nullptr);
     return result;
 }
