@@ -96,7 +96,7 @@ TEST_F(LibraryRequestsTest, UseStatusAcceptsOnlySix) {
     service.ClearRequests();
     EXPECT_TRUE(RequestUrlGetInfoUseStatus("u1000", errorText));  // seeded, state 6
     EXPECT_EQ(service.Requests().front().query, "&urlid=u1000");
-    EXPECT_FALSE(RequestUrlGetInfoUseStatus("u1004", errorText));  // seeded, state 4
+    EXPECT_FALSE(RequestUrlGetInfoUseStatus("u1003", errorText));  // seeded, state 3
 }
 
 TEST_F(LibraryRequestsTest, PubfAttachmentsAndFavourites) {
