@@ -1,6 +1,7 @@
 #include "foundation/CreateThread.h"
 
-#include <iostream>
+#include "foundation/ThreadLog.h"
+
 #include <sstream>
 #include <utility>
 
@@ -66,11 +67,12 @@ void CreateThread::SetMessageCallback(std::function<void(const std::wstring&)> c
 }
 
 void CreateThread::ThreadLoop() {
-    // One write per line, so that lines of several threads do not interleave.
+    // Into the thread log, one line per write, so that lines of several threads do not
+    // interleave.
     auto writeLine = [](const char* label) {
         std::ostringstream line;
-        line << label << std::this_thread::get_id() << '\n';
-        std::cout << line.str() << std::flush;
+        line << label << std::this_thread::get_id();
+        WriteThreadLogLine(line.str());
     };
     writeLine("enter thread:");
     for (;;) {

@@ -2,6 +2,7 @@
 
 #include "cutting/PltDialectGenerators.h"
 #include "cutting/PltTextEntry.h"
+#include "foundation/ThreadLog.h"
 #include "model/CGLCurveModel.h"
 #include "platform/win32/Module.h"
 #include "service/ThumbnailRenderer.h"
@@ -16,7 +17,24 @@
 #include "ui/project/ProjectManageWnd.h"
 #include "view/CCreateLine.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// The per-user runtime folder, as the named mutexes use it.
+std::filesystem::path RuntimeFolder() {
+    if (const char* folder = std::getenv("ARDENIX_RUNTIME_DIR"); folder && *folder)
+        return folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::filesystem::path(runtime) / "ardenix";
+    return "/tmp/ardenix-" + std::to_string(::getuid());
+}
+
+}  // namespace
 
 MainWindowPages ProgramMainWindowPages() {
     MainWindowPages pages;
@@ -35,6 +53,9 @@ MainWindowPages ProgramMainWindowPages() {
 }
 
 void InstallProgramParts() {
+    // The worker threads' lifecycle lines go to a log in the runtime folder, not to the
+    // standard output of this windowed program.
+    SetThreadLogFile(RuntimeFolder() / "threads.log");
     SetProgramMainWindowPages(ProgramMainWindowPages());
     RegisterPltGenerators();
     RegisterViewPltText();

@@ -19,6 +19,7 @@
 // the USB stack (SetUsbBackend)                     libusb                           cutting/transport (default)
 // the serial ports' search places (SetSearchPlaces) sysfs, /dev and ARDENIX_SERIAL_PORTS  cutting/transport (default)
 // the remembered login (SetRememberedLoginHook)     the registry value               foundation (default: none)
+// the worker threads' log (SetThreadLogFile)       <runtime folder>/threads.log     InstallProgramParts
 // real windows (UseDesktopWindows)                  SDL2 when a display is there     main, around wWinMain
 //
 // The seams marked "default" are left as they start; only tests change them.

@@ -167,30 +167,30 @@ def make_drawings(maker, scratch):
 
 def library_rows(made):
     drawings, favourites, user_draws, cut_logs, history = [], [], [], [], []
-    # Library drawings: each car's kits in its two models; review states cycle through 0 to 6,
-    # with the full kit, windscreen and side windows of the first model and the full kit of the
-    # second published.
+    # Library drawings: each car's kits in its two models. Published (6): every kit of the first
+    # model but the rear window, and the full kit of the second; the others cycle through the
+    # review states 0 to 5. The sunroofs are users' drawings, one of them protected.
     index = 0
     for car_no, car in enumerate(CARS):
         for model_no, model in enumerate(car["models"]):
             for kit_no, (kit, child, child_en, _) in enumerate(KITS):
                 name = "%s-%s" % (car["key"], kit)
                 info = made[name]
-                state = 6 if (model_no == 0 and kit_no < 3) or (model_no == 1 and kit_no == 0) else index % 6
+                state = 6 if (model_no == 0 and kit != "rear") or (model_no == 1 and kit == "full") else index % 6
                 row = {
                     "filename": "%s %s %s %s %s.pdd" % (car["year"], car["brand"], car["carsys"], model, child),
                     "typename": "轿车", "typenameen": "Car",
                     "brand": car["brand"], "branden": car["branden"],
                     "carsys": car["carsys"], "carsysen": car["carsys"],
                     "cartype": model, "cartypeen": model,
-                    "cartypechild": child, "cartypechilden": child_en,
+                    "cartypechild": "", "cartypechilden": "",
                     "year": car["year"], "startYear": car["year"], "endYear": car["endYear"],
                     "useType": "1", "scope": "1" if kit == "sunroof" and model_no == 1 else "0",
                     "thumbnail": "file:" + info["thumbnail"],
                     "pdrawarea": round(info["area"] / 1e6, 4), "usestatus": state, "isuse": 1,
                     "credate": "2024-03-%02d" % (index + 1),
                     "url": "file:%s.pdd" % name, "urlid": "u%d" % (1000 + index), "pdrawid": 2000 + index,
-                    "remark": "%d 片" % info["pieces"],
+                    "remark": "%s，%d 片" % (child, info["pieces"]),
                     "favouriteCnt": index % 4, "viewCount": 3 * index, "cutCnt": 2 * index,
                     "createUserName": "设计员", "isCert": 1 if kit == "sunroof" else 0, "favourite": 0,
                     "isAuth": 0 if kit == "sunroof" and model_no == 1 else 1,
@@ -204,7 +204,10 @@ def library_rows(made):
                          "usestatus": further_state, "useType": use_type,
                          "url": "file:%s-%s.pdd" % (car["key"], KITS[k][0]),
                          "urlid": "u%d%s" % (1000 + index, letter), "pdrawid": 2000 + index,
-                         "thumbnail": "file:%s-%s.jpg" % (car["key"], KITS[k][0])}
+                         "thumbnail": "file:%s-%s.jpg" % (car["key"], KITS[k][0]),
+                         "pdrawarea": round(made["%s-%s" % (car["key"], KITS[k][0])]["area"] / 1e6, 4),
+                         "remark": "%s，%d 片" % (KITS[k][1], made["%s-%s" % (car["key"], KITS[k][0])]["pieces"]),
+                         "createUserName": "设计员", "isuse": 1, "scope": "0", "isAuth": 1}
                         for k, letter, further_state, use_type in ((1, "b", 6, "3"), (2, "c", "6", "2"),
                                                                    (3, "d", 3, "4"))]
                 drawings.append(row)

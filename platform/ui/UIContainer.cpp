@@ -5,6 +5,7 @@
 
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/UIRasterCanvas.h"
+#include "platform/ui/UIRender.h"
 #include "platform/ui/UIScrollBar.h"
 
 CContainerUI::CContainerUI() {}
@@ -348,12 +349,13 @@ void CContainerUI::DoEvent(TEventUI& event) {
 
 void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     CControlUI::DoPaint(hDC, rcPaint);
-    // Children draw inside the container only: a tile half scrolled out must not paint over
-    // its neighbours, which a repaint of the list alone would leave standing.
+    // As on Windows, children are clipped to the container's area inside its inset: a row of
+    // tiles scrolled half out of its list does not run over the controls below the list.
     CPaintLog* log = CPaintLog::FromDC(hDC);
-    CRasterCanvas* canvas = log ? log->canvas : nullptr;
-    if (canvas != nullptr)
-        canvas->PushRoundClip(m_rcItem, SIZE{0, 0});
+    CRasterCanvas* canvas = log != nullptr ? log->canvas : nullptr;
+    const bool clipped = canvas != nullptr && !m_items.empty();
+    if (clipped)
+        canvas->PushRoundClip(InsetRect(m_rcItem), SIZE{0, 0});
     for (CControlUI* control : m_items) {
         if (!control->IsVisible())
             continue;
@@ -364,7 +366,7 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
             continue;
         control->DoPaint(hDC, rcPaint);
     }
-    if (canvas != nullptr)
+    if (clipped)
         canvas->PopClip();
 }
 

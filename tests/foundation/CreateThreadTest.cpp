@@ -1,10 +1,12 @@
 #include "foundation/CreateThread.h"
+#include "foundation/ThreadLog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,7 +63,9 @@ TEST(CreateThreadTest, StopWithoutStartDoesNothing) {
     EXPECT_EQ(thread.steps.load(), 0);
 }
 
-TEST(CreateThreadTest, LifecycleWritesEnterAndExitLinesPerThread) {
+TEST(CreateThreadTest, LifecycleWritesEnterAndExitLinesPerThreadIntoTheThreadLog) {
+    std::ostringstream log;
+    SetThreadLog(&log);
     testing::internal::CaptureStdout();
     CountingThread thread;
     thread.Start();
@@ -81,7 +85,9 @@ TEST(CreateThreadTest, LifecycleWritesEnterAndExitLinesPerThread) {
     EXPECT_EQ(thread.GetState(), CreateThread::kRunning);
     thread.Stop();
     EXPECT_EQ(thread.GetState(), CreateThread::kStopped);
-    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // nothing on the standard output
+    SetThreadLog(nullptr);
+    const std::string output = log.str();
     EXPECT_EQ(CountOf(output, "enter thread:"), 2) << output;
     EXPECT_EQ(CountOf(output, "exit thread:"), 2) << output;
     EXPECT_LT(output.find("enter thread:"), output.find("exit thread:"));

@@ -1,10 +1,9 @@
 #include "service/LibraryRequests.h"
 
 #include "foundation/MD5.h"
-#include "foundation/TextConvert.h"
-#include "service/LoginRequests.h"
 #include "foundation/CBm53AES.h"
 #include "foundation/TextConvert.h"
+#include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 
 #include <functional>
@@ -98,7 +97,7 @@ TEST_F(LibraryRequestsTest, UseStatusAcceptsOnlySix) {
     service.ClearRequests();
     EXPECT_TRUE(RequestUrlGetInfoUseStatus("u1000", errorText));  // seeded, state 6
     EXPECT_EQ(service.Requests().front().query, "&urlid=u1000");
-    EXPECT_FALSE(RequestUrlGetInfoUseStatus("u1004", errorText));  // seeded, state 4
+    EXPECT_FALSE(RequestUrlGetInfoUseStatus("u1003", errorText));  // seeded, state 3
 }
 
 TEST_F(LibraryRequestsTest, PubfAttachmentsAndFavourites) {

@@ -92,13 +92,13 @@ TEST_F(ListRequestsTest, PageOfTwentyDrawingsFetchesEachThumbnail) {
 
     std::vector<CProjectData> byCar;
     CProjectData car;
-    car.brand = L"奥迪";
+    car.brand = L"丰田";
     ASSERT_TRUE(RequestDrawListByCar(car, byCar, errorText));
     ASSERT_TRUE(RequestDrawListByCar(car, byCar, errorText));
     ASSERT_FALSE(byCar.empty());
     EXPECT_EQ(byCar.size() % 2, 0u);  // the second call appends a second copy
     for (const CProjectData& record : byCar) {
-        EXPECT_EQ(record.brand, L"奥迪");
+        EXPECT_EQ(record.brand, L"丰田");
         EXPECT_EQ(record.useStatusNumber, 2);
     }
 
@@ -106,10 +106,10 @@ TEST_F(ListRequestsTest, PageOfTwentyDrawingsFetchesEachThumbnail) {
     EXPECT_TRUE(RequestCutListTotal("1", errorText, cutTotal));  // the sample user's cuts
     EXPECT_EQ(cutTotal, 8);
     std::vector<UserDraw> favourites;
-    EXPECT_TRUE(RequestDrawFavouriteList(1, 5, L"1", favourites, errorText, total, L""));
-    EXPECT_EQ(favourites.size(), 5u);
-    EXPECT_EQ(favourites[0].projectData.endYear, L"2024");
-    EXPECT_EQ(favourites[4].projectData.endYear, L"9999");
+    EXPECT_TRUE(RequestDrawFavouriteList(1, 6, L"1", favourites, errorText, total, L""));
+    ASSERT_EQ(favourites.size(), 6u);
+    EXPECT_EQ(favourites[0].projectData.endYear, L"2024");  // the five of the X5
+    EXPECT_EQ(favourites[5].projectData.endYear, L"9999");  // the first of the A6L
 }
 
 TEST_F(ListRequestsTest, AnswerShapes) {

@@ -10,12 +10,12 @@
 #include "thumbnail/DrawingThumbnails.h"
 #include "thumbnail/ScratchDrawingView.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -874,10 +874,15 @@ WebTestService::Answer WebTestService::UrlGetInfo(const RecordedRequest& request
 
 WebTestService::Answer WebTestService::DrawGetPubf(const RecordedRequest&) {
     std::lock_guard<std::mutex> guard(lock_);
-    // The published car-data file: the library's drawings as they are now, each without its
-    // further files, served under the file name of "pubf" behind the answer's link.
+    // The published car-data file: the library's published drawings as they are now (those
+    // without a review state too), each without its further files, served under the file name
+    // of "pubf" behind the answer's link.
     Json::Value carData(Json::arrayValue);
     for (Json::Value drawing : library_["drawings"]) {
+        const std::string state = MemberText(drawing, "usestatus");
+        if (!state.empty() && state != "6") {
+            continue;
+        }
         if (drawing.isObject()) {
             drawing.removeMember("furtherFiles");
             drawing = WithFileLinks(std::move(drawing));

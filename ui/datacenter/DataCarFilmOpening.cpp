@@ -26,6 +26,22 @@ COptionUI* TileCheck(CPaintManagerUI* pm, CControlUI* tile) {
     return dynamic_cast<COptionUI*>(pm->FindSubControlByName(tile, L"btn_check"));
 }
 
+bool StrictlyInside(const RECT& rc, POINT point) {
+    return point.x > rc.left && point.x < rc.right && point.y > rc.top && point.y < rc.bottom;
+}
+
+// Whether the point is on the part of the control the page shows: the control and every
+// container around it visible, and the point inside each of them (a tile scrolled out of its
+// list, or a list hidden under the user strip, is not under the mouse).
+bool ShownAt(CControlUI* control, POINT point) {
+    for (CControlUI* at = control; at != nullptr; at = at->GetParent()) {
+        if (!at->IsVisible() || !StrictlyInside(at->GetPos(), point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DataCarFilmWnd::OnSubmitClick(TNotifyUI& msg) {
@@ -72,7 +88,7 @@ void DataCarFilmWnd::OpenCheckedDrawings() {
     }
 }
 
-bool DataCarFilmWnd::TickTileAt(CTileLayoutUI* list, POINT point) {
+bool DataCarFilmWnd::TickTileAt(CTileLayoutUI* list, POINT point, bool tickAllowed) {
     CPaintManagerUI* pm = PaintManager();
     bool hit = false;
     for (int i = 0; list != nullptr && pm != nullptr && i < list->GetCount(); ++i) {
@@ -81,9 +97,7 @@ bool DataCarFilmWnd::TickTileAt(CTileLayoutUI* list, POINT point) {
         if (check != nullptr) {
             check->Selected(false, true);
         }
-        const RECT rc = tile->GetPos();
-        const bool inside = point.x > rc.left && point.x < rc.right && point.y > rc.top && point.y < rc.bottom;
-        if (inside && check != nullptr) {
+        if (tickAllowed && !hit && check != nullptr && ShownAt(tile, point)) {
             check->Selected(true, true);
             hit = true;
         }
@@ -93,8 +107,9 @@ bool DataCarFilmWnd::TickTileAt(CTileLayoutUI* list, POINT point) {
 
 void DataCarFilmWnd::OnTileDoubleClick(LPARAM lParam) {
     const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    const bool official = TickTileAt(tileList, point);
-    const bool user = TickTileAt(userTileList, point);
+    // One tile at most: the one the page shows under the mouse.
+    const bool official = TickTileAt(tileList, point, true);
+    const bool user = TickTileAt(userTileList, point, !official);
     if (official || user) {
         OpenCheckedDrawings();
     }

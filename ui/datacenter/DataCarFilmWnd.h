@@ -169,7 +169,9 @@ private:
     // The indices chosen so far, type first, `count` of them; empty when one is missing.
     std::vector<int> ChosenPath(int count) const;
     void OnTileDoubleClick(LPARAM point);
-    bool TickTileAt(CTileLayoutUI* list, POINT point);
+    // Clears the list's ticks and, when allowed, ticks the first tile shown under the point;
+    // true when one was ticked.
+    bool TickTileAt(CTileLayoutUI* list, POINT point, bool tickAllowed);
     // The open task's result; true when the handling ends there (after the 308 question).
     bool HandleOpenResult(WPARAM result);
     // The tab group set for the page, else the design platform's; null when there is none.

@@ -2,16 +2,16 @@
 // test service: the ticked tiles or a double-clicked one go through the open task, its use
 // records, the protected and unpublished drawings, and the tab group (a recording one) on
 // the UI thread.
+#include "app/DrawViews.h"
+#include "foundation/CBrowserTab.h"
 #include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
+#include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/ui/datacenter/CarSelectorSteps.h"
 #include "tests/ui/datacenter/RecordingCloudDrawingTabs.h"
 #include "tests/view/ViewDrawingHelpers.h"
-#include "app/DrawViews.h"
-#include "foundation/CBrowserTab.h"
-#include "platform/ui/UIContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -274,13 +274,29 @@ TEST_F(CarFilmOpeningTest, ADoubleClickOpensOnlyTheTileUnderTheMouse) {
     Tick(L"tilelist", 0);
     Tick(L"tilelist", 2);
     auto* list = driver.FindAs<CContainerUI>(L"tilelist");
-    const RECT tile = list->GetItemAt(4)->GetPos();  // u2
+    const RECT tile = list->GetItemAt(1)->GetPos();  // u0b
     driver.DoubleClickAt(POINT{(tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2});
     driver.PumpUntilIdle();
-    EXPECT_EQ(tabs.OpenedIds(), std::vector<std::string>{"u2"});
-    EXPECT_EQ(UseRecords(), std::vector<std::string>{"u2"});
-    EXPECT_EQ(Ticks(L"tilelist"), (std::vector<bool>{false, false, false, false, true, false}));
+    EXPECT_EQ(tabs.OpenedIds(), std::vector<std::string>{"u0b"});
+    EXPECT_EQ(UseRecords(), std::vector<std::string>{"u0b"});
+    EXPECT_EQ(Ticks(L"tilelist"), (std::vector<bool>{false, true, false, false, false, false}));
     EXPECT_TRUE(DesignPlatformShown());
+}
+
+TEST_F(CarFilmOpeningTest, ADoubleClickBelowTheListOpensNoTileScrolledOutOfIt) {
+    ShowLeaf(Rows({0, 1, 2}));
+    Tick(L"tilelist", 0);
+    auto* list = driver.FindAs<CContainerUI>(L"tilelist");
+    const RECT shown = list->GetPos();
+    const RECT tile = list->GetItemAt(4)->GetPos();  // u2, in the third row
+    const POINT point{(tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2};
+    ASSERT_GE(point.y, shown.bottom);  // the list shows two rows at most
+    driver.DoubleClickAt(point);
+    driver.PumpUntilIdle();
+    EXPECT_TRUE(tabs.Openings().empty());
+    EXPECT_TRUE(service.RequestsTo(kRecordAdd).empty());
+    EXPECT_EQ(Ticks(L"tilelist"), std::vector<bool>(6, false));
+    EXPECT_FALSE(DesignPlatformShown());
 }
 
 TEST_F(CarFilmOpeningTest, ADoubleClickOnATileEdgeOrBetweenTilesClearsEveryTick) {

@@ -7,12 +7,11 @@
 #include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
 #include "model/CGLCurveModel.h"
+#include "service/CuttingRequests.h"
 #include "service/DownloadEncryptedLink.h"
 #include "service/LibraryRequests.h"
 #include "service/ListRequests.h"
-#include "service/CuttingRequests.h"
 #include "service/LoginRequests.h"
-#include "service/cache/AppGlobalData.h"
 #include "tests/service/ServiceFixture.h"
 #include "thumbnail/ScratchDrawingView.h"
 
