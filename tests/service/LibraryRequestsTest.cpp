@@ -1,7 +1,7 @@
 #include "service/LibraryRequests.h"
 
-#include "foundation/MD5.h"
 #include "foundation/CBm53AES.h"
+#include "foundation/MD5.h"
 #include "foundation/TextConvert.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
