@@ -1,8 +1,24 @@
 # Shared build settings and helpers for the project's targets.
 
+# Debug information as the build type gives it; OFF compiles without (scripts/test's build),
+# which halves the compile time of the test programs and the size of what the linker reads.
+option(ARDENIX_DEBUG_INFO "Keep the build type's debug information" ON)
+if(NOT ARDENIX_DEBUG_INFO)
+  add_compile_options(-g0)
+endif()
+
+# Sanitizer builds at -O1, the level the sanitizers' checks are documented for.
 if(SANITIZE)
-  add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer -O1)
   add_link_options(-fsanitize=${SANITIZE})
+endif()
+
+# LLVM's linker where it is installed (scripts/install-deps installs it): it links the large
+# test programs several times faster than the default one.
+option(ARDENIX_LLD "Link with ld.lld when it is installed" ON)
+find_program(ARDENIX_LLD_PROGRAM ld.lld)
+if(ARDENIX_LLD AND ARDENIX_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # A clang build of the fuzz targets (scripts/fuzz): coverage for libFuzzer in every target.
