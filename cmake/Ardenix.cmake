@@ -1,8 +1,23 @@
 # Shared build settings and helpers for the project's targets.
 
+# Debug information as the build type gives it; OFF compiles without (scripts/test's build),
+# which halves the compile time of the test programs and the size of what the linker reads.
+option(ARDENIX_DEBUG_INFO "Keep the build type's debug information" ON)
+if(NOT ARDENIX_DEBUG_INFO)
+  add_compile_options(-g0)
+endif()
+
 if(SANITIZE)
   add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${SANITIZE})
+endif()
+
+# LLVM's linker where it is installed (scripts/install-deps installs it): it links the large
+# test programs several times faster than the default one.
+option(ARDENIX_LLD "Link with ld.lld when it is installed" ON)
+find_program(ARDENIX_LLD_PROGRAM ld.lld)
+if(ARDENIX_LLD AND ARDENIX_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # A clang build of the fuzz targets (scripts/fuzz): coverage for libFuzzer in every target.
@@ -55,9 +70,10 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 # Headers every test program precompiles; GEOS's and the toolkit's join for the programs
-# that link them (see ardenix_test_headers).
+# that link them (see ardenix_test_pch). GoogleMock is not among them: most test files do
+# without it, and the few that use it include it.
 set(ARDENIX_TEST_PCH_HEADERS
-  <gtest/gtest.h> <gmock/gmock.h>
+  <gtest/gtest.h>
   <algorithm> <atomic> <chrono> <cmath> <cstdlib> <filesystem> <fstream> <functional>
   <map> <memory> <set> <string> <thread> <vector>)
 set(ARDENIX_TEST_PCH_GEOS_HEADERS
@@ -93,21 +109,92 @@ function(ardenix_links_to out target wanted)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The headers a test program linking ${ARGN} precompiles.
-function(ardenix_test_headers out)
+# The target whose precompiled header a test program linking ${ARGN} reuses. The programs
+# that take the same headers and the same flags from their libraries share one, compiled once
+# in a library of its own instead of once per test program.
+function(ardenix_test_pch out)
   set(headers ${ARDENIX_TEST_PCH_HEADERS})
+  set(libs GTest::gtest)
+  set(flags "")
+  # The libraries reached through the link interface that bring compile flags or definitions.
+  set(pending ${ARGN})
+  set(seen "")
+  while(pending)
+    list(POP_FRONT pending current)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" current "${current}")
+    if(NOT TARGET ${current} OR current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      set(current ${aliased})
+    endif()
+    get_target_property(options ${current} INTERFACE_COMPILE_OPTIONS)
+    get_target_property(definitions ${current} INTERFACE_COMPILE_DEFINITIONS)
+    if(options OR definitions)
+      list(APPEND libs ${current})
+      list(APPEND flags "${options}" "${definitions}")
+    endif()
+    get_target_property(linked ${current} INTERFACE_LINK_LIBRARIES)
+    if(linked)
+      list(APPEND pending ${linked})
+      # An imported target found in another folder is not visible here: the library that
+      # links it brings its flags.
+      foreach(item IN LISTS linked)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(item MATCHES "::" AND NOT TARGET ${item})
+          list(APPEND libs ${current})
+          list(APPEND flags "${current}")
+          break()
+        endif()
+      endforeach()
+    endif()
+  endwhile()
   foreach(lib IN LISTS ARGN)
     ardenix_links_to(uses_geos ${lib} GEOS::geos)
     ardenix_links_to(uses_toolkit ${lib} platform_ui)
     if(uses_geos)
       list(APPEND headers ${ARDENIX_TEST_PCH_GEOS_HEADERS})
+      list(APPEND libs GEOS::geos)
     endif()
     if(uses_toolkit)
       list(APPEND headers ${ARDENIX_TEST_PCH_TOOLKIT_HEADERS})
+      list(APPEND libs platform_ui)
     endif()
   endforeach()
   list(REMOVE_DUPLICATES headers)
-  set(${out} ${headers} PARENT_SCOPE)
+  list(REMOVE_DUPLICATES libs)
+  list(REMOVE_DUPLICATES flags)
+  list(SORT flags)
+  string(MD5 key "${headers}|${flags}")
+  string(SUBSTRING ${key} 0 8 key)
+  set(donor ardenix_test_pch_${key})
+  if(NOT TARGET ${donor})
+    set(source "${CMAKE_BINARY_DIR}/test-pch/${donor}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "// The precompiled header of test programs.\n")
+    # A static library, so the programs wait for its header only, compiled as theirs are.
+    add_library(${donor} STATIC EXCLUDE_FROM_ALL "${source}")
+    set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${donor} PRIVATE -fPIE)
+    target_link_libraries(${donor} PRIVATE ${libs})
+    ardenix_test_flags(${donor})
+    target_precompile_headers(${donor} PRIVATE ${headers})
+  endif()
+  set(${out} ${donor} PARENT_SCOPE)
+endfunction()
+
+# The compile flags of a test program.
+function(ardenix_test_flags target)
+  ardenix_target_defaults(${target})
+  # GCC 12 loses the system-header mark of precompiled headers for its middle-end warnings
+  # and reports libstdc++'s own string copies as out of bounds or overlapping.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict -Wno-stringop-overread)
+  endif()
+  # A program whose own flags make the shared precompiled header unusable compiles its headers
+  # as text, slower, with the compiler's warning saying why.
+  target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
 # ardenix_add_test(name SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT K=V ...])
@@ -119,14 +206,9 @@ function(ardenix_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-  ardenix_target_defaults(${name})
-  ardenix_test_headers(pch_headers ${ARG_LIBS})
-  target_precompile_headers(${name} PRIVATE ${pch_headers})
-  # GCC 12 loses the system-header mark of precompiled headers for its middle-end warnings
-  # and reports libstdc++'s own string copies as out of bounds or overlapping.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict -Wno-stringop-overread)
-  endif()
+  ardenix_test_flags(${name})
+  ardenix_test_pch(pch_donor ${ARG_LIBS})
+  target_precompile_headers(${name} REUSE_FROM ${pch_donor})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
