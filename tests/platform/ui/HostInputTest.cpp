@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -268,6 +269,7 @@ TEST_F(HostInputTest, TheComboDropsARealListChosenByClickOrKeysAndClosedByAPress
 
     TWindowImage image = driver.Capture();
     ardenix::ComposeOwnedWindows(hwnd, image);
+    std::filesystem::create_directories(CUITestDriver::ScreenshotFolder());
     EXPECT_TRUE(ardenix::WriteWindowImagePng(image, CUITestDriver::ScreenshotFolder() + "/host-combo-drop-list.png"));
     // The current row is drawn in the selection colour, inside the list.
     TWindowImage list;
