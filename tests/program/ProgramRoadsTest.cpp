@@ -4,6 +4,7 @@
 // service keeps (read by the independent archive reader), the program's exit and pictures.
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
+#include "tests/cutting/transport/PlotterEnd.h"
 #include "tests/cutting/transport/PseudoTerminal.h"
 #include "tests/support/InstalledProgram.h"
 #include "tests/support/TestFolder.h"
@@ -63,41 +64,6 @@ int ProcessesOf(const fs::path& program) {
     }
     return count;
 }
-
-// Reads what the plotter's end of the pseudo-terminal receives, on its own thread.
-class PlotterEnd {
-public:
-    explicit PlotterEnd(int fd) : fd(fd), reader([this] { Run(); }) {}
-    ~PlotterEnd() {
-        stop = true;
-        reader.join();
-    }
-    std::string Received() {
-        std::lock_guard<std::mutex> guard(lock);
-        return received;
-    }
-
-private:
-    void Run() {
-        char buffer[4096];
-        while (!stop) {
-            pollfd entry{fd, POLLIN, 0};
-            if (poll(&entry, 1, 20) <= 0 || (entry.revents & POLLIN) == 0)
-                continue;
-            const ssize_t count = read(fd, buffer, sizeof buffer);
-            if (count > 0) {
-                std::lock_guard<std::mutex> guard(lock);
-                received.append(buffer, static_cast<std::size_t>(count));
-            }
-        }
-    }
-
-    int fd;
-    std::atomic<bool> stop{false};
-    std::mutex lock;  // guards received
-    std::string received;
-    std::thread reader;
-};
 
 // What hp2xx read of a plotter text: its pen-down paths and their box, in plotter units.
 struct PlotterPaths {

@@ -22,6 +22,7 @@
 #include "platform/win32/SystemVersionQuery.h"
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"
+#include "tests/cutting/transport/PlotterEnd.h"
 #include "tests/cutting/transport/PseudoTerminal.h"
 #include "tests/model/CurveShapes.h"
 #include "tests/service/ServiceFixture.h"
@@ -133,50 +134,6 @@ public:
 
 private:
     HMODULE module;
-};
-
-// Reads what the plotter end of the pseudo-terminal receives, on its own thread.
-class FarSide {
-public:
-    explicit FarSide(int fd) : fd(fd), reader([this] { Run(); }) {}
-    ~FarSide() {
-        stop = true;
-        reader.join();
-    }
-    std::string Received() {
-        std::lock_guard<std::mutex> guard(lock);
-        return received;
-    }
-    // Waits until nothing more came for a while.
-    std::string Settled() {
-        std::size_t size = SIZE_MAX;
-        for (int i = 0; i < 100 && size != Received().size(); ++i) {
-            size = Received().size();
-            std::this_thread::sleep_for(100ms);
-        }
-        return Received();
-    }
-
-private:
-    void Run() {
-        char buffer[4096];
-        while (!stop) {
-            pollfd entry{fd, POLLIN, 0};
-            if (poll(&entry, 1, 20) <= 0 || (entry.revents & POLLIN) == 0)
-                continue;
-            const ssize_t count = read(fd, buffer, sizeof buffer);
-            if (count > 0) {
-                std::lock_guard<std::mutex> guard(lock);
-                received.append(buffer, static_cast<std::size_t>(count));
-            }
-        }
-    }
-
-    int fd;
-    std::atomic<bool> stop{false};
-    std::mutex lock;  // guards received
-    std::string received;
-    std::thread reader;
 };
 
 inline CGLDrawView* hostedPreview = nullptr;

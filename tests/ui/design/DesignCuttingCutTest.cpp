@@ -122,7 +122,7 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
         GetAppGlobalData().appSettings.SetPrintCut(c.printCut);
         const std::size_t recordsBefore = CutRecords();
         ctsPolls = 0;
-        FarSide farSide(pty.near());
+        PlotterEnd farSide(pty.near());
         const UINT result = Run([&](DesignCutting&) { PressOk(); });
         EXPECT_EQ(result, 1u);
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
@@ -168,7 +168,7 @@ TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheD
     CuttingDialogTestSeams().serialBound = 300ms;
     const int stopper = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(stopper, 0);
-    FarSide farSide(pty.near());
+    PlotterEnd farSide(pty.near());
     const UINT result = Run([&](DesignCutting&) {
         // Clear-to-send never comes.
         ctsOn = false;
@@ -196,7 +196,7 @@ TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheD
 }
 
 TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
-    FarSide farSide(pty.near());
+    PlotterEnd farSide(pty.near());
     const auto guids = [this] {
         std::vector<CGLCurveGroup*> groups;
         preview.GetModel()->GetAllGroup(groups);
@@ -232,7 +232,7 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
 }
 
 TEST_F(DesignCuttingCutTest, ARefusedRecordingClosesTheDialogAndSendsNothing) {
-    FarSide farSide(pty.near());
+    PlotterEnd farSide(pty.near());
     const std::size_t before = CutRecords();
     // The service's own text; a refusal without one still tells the user.
     const std::pair<std::string, std::wstring> refusals[] = {
