@@ -315,9 +315,15 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     desktop.Shot(main.rect, "desktop-opened.png");
     const int openedBlue = PixelsOfColour(opened, canvas, kPieceBlue, 30);
 
-    // Its pieces, all selected, laid out on the film by nxe in the nesting dialog, the run
-    // stopped at its first layout and applied to the canvas.
+    // Its pieces, all selected (a click on the canvas first gives it the keyboard), laid out
+    // on the film by nxe in the nesting dialog, the run stopped at its first layout and
+    // applied to the canvas.
+    ClickIn(main, 1100, 560);  // below the film, nothing there
     desktop.Key("ctrl+a");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 500; },
+                                  kStepTime))
+        << "Ctrl+A shows no selection";
+    desktop.Shot(main.rect, "desktop-opened-selected.png");
     ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
     ShownWindow nest;
     ASSERT_TRUE(desktop.WaitForWindow("CarDataNestWnd", nest, kStepTime)) << "no nesting dialog";
