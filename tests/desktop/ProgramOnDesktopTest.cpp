@@ -105,7 +105,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouseAndKeys) {
+TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestItWithMouseAndKeys) {
     // Sign in: the login window is centred on this screen, not on a 1920 x 1080 one.
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
@@ -148,7 +148,7 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouse
         << "the brand combo does not show the choice";
     const TWindowImage beforeTyping = desktop.Shot(main.rect);
     ClickIn(main, 1104, 160);
-    desktop.Type("abc");
+    desktop.Type("X5");  // kept for the search further on
     EXPECT_TRUE(desktop.WaitUntil(
         [&] { return DifferingPixels(desktop.Shot(main.rect), beforeTyping, RECT{1006, 148, 1060, 172}) > 20; },
         kStepTime))
@@ -269,16 +269,61 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouse
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime))
         << "Return does not answer the box";
 
-    // The nesting road on what was drawn (the sample library holds no drawing to open yet):
-    // two small rectangles, all selected, laid out on the film by nxe in the nesting dialog,
-    // the run stopped at its first layout and applied to the canvas.
-    ClickIn(main, 205, 334);
-    ClickIn(main, 500, 300);
-    ClickIn(main, 560, 340);
-    ClickIn(main, 620, 300);
-    ClickIn(main, 660, 330);
-    desktop.Key("Escape");
+    // A drawing from the library: the keyword search of the car-film page, the first tile
+    // opened with a double click; the service serves its project file and the design canvas
+    // shows its pieces in a tab of their own.
+    ClickIn(main, 120, 145);
+    const RECT firstTile{240, 225, 740, 425};
+    TWindowImage tiles;
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            tiles = desktop.Shot(main.rect);
+            return PixelsOfColour(tiles, RECT{236, 146, 356, 174}, 0x454545, 24) > 1000;
+        },
+        kStepTime))
+        << "the car-film page does not come back";
+    ClickIn(main, 1234, 160);  // search
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), tiles, firstTile) > 5000; }, kStepTime))
+        << "the search does not change the tiles";
+    desktop.Shot(main.rect, "desktop-search.png");
+    const auto servedDrawing = [&](std::string& path) {
+        for (const RecordedRequest& request : service.Requests())
+            if (request.path.rfind("/files/", 0) == 0 && request.path.size() > 4 &&
+                request.path.compare(request.path.size() - 4, 4, ".pdd") == 0) {
+                path = request.path;
+                return true;
+            }
+        return false;
+    };
+    std::string drawing;
+    EXPECT_FALSE(servedDrawing(drawing)) << drawing << " served before any tile was opened";
+    desktop.DoubleClick(main.rect.left + 330, main.rect.top + 300);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return servedDrawing(drawing); }, kWindowTime))
+        << "the double click fetches no drawing";
+    EXPECT_NE(drawing.find("bmw-x5"), std::string::npos) << drawing;
+    const RECT canvas{240, 250, 1270, 690};
+    // The kit's seven pieces come filled in the layout's colour, as the file lays them out.
+    TWindowImage opened;
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            opened = desktop.Shot(main.rect);
+            return PixelsOfColour(opened, canvas, kPieceBlue, 30) > 8000;
+        },
+        kWindowTime))
+        << "the canvas does not show the opened drawing";
+    desktop.Shot(main.rect, "desktop-opened.png");
+    const int openedBlue = PixelsOfColour(opened, canvas, kPieceBlue, 30);
+
+    // Its pieces, all selected (a click on the canvas first gives it the keyboard), laid out
+    // on the film by nxe in the nesting dialog, the run stopped at its first layout and
+    // applied to the canvas.
+    ClickIn(main, 1100, 560);  // below the film, nothing there
     desktop.Key("ctrl+a");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 500; },
+                                  kStepTime))
+        << "Ctrl+A shows no selection";
+    desktop.Shot(main.rect, "desktop-opened-selected.png");
     ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
     ShownWindow nest;
     ASSERT_TRUE(desktop.WaitForWindow("CarDataNestWnd", nest, kStepTime)) << "no nesting dialog";
@@ -298,14 +343,21 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawOnTheCanvasAnswerABoxAndNestWithMouse
         << "the run does not stop";
     ClickIn(nest, 700, 407);  // apply
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("CarDataNestWnd") == 0; }, kStepTime));
-    // The canvas shows the pieces as laid out (in the layout's colour), in the view of the film.
+    // The canvas shows the same pieces laid out anew, in the view of the film.
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{240, 250, 1270, 690}, kPieceBlue, 30) > 5000; },
+        [&] {
+            const TWindowImage now = desktop.Shot(main.rect);
+            return DifferingPixels(now, opened, canvas) > 3000 &&
+                   PixelsOfColour(now, canvas, kPieceBlue, 30) > openedBlue / 2;
+        },
         kStepTime))
         << "the layout is not applied to the canvas";
     desktop.Shot(main.rect, "desktop-nest-applied.png");
 
     // The program ends by its close button with 0.
-    ClickIn(main, 1121, 45);
-    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+    ClickIn(main, 1261, 45);
+    const int exitCode = desktop.WaitForExit(kWindowTime);
+    if (exitCode != 0)
+        desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-not-closed.png");
+    EXPECT_EQ(exitCode, 0);
 }
