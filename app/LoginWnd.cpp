@@ -63,10 +63,6 @@ CDuiString LoginWnd::GetSkinFile() {
     return L"XML_LOGIN";
 }
 
-template <class T> T* LoginWnd::Find(const wchar_t* name) {
-    return dynamic_cast<T*>(m_pm.FindControl(name));
-}
-
 LRESULT LoginWnd::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
     SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_THICKFRAME));
@@ -149,13 +145,14 @@ void LoginWnd::InitWindow() {
         }
     }
 
-    // The registration panel's own controls and selectors come with its layout.
+    FindRegistrationControls();
     if (!languageNames.empty()) {
         SetCurrentLanguage(languageNames.front());
         ApplyLanguageTexts(languageNames.front());
         regions = GetGlobalRegionList();
     }
     selectedCountry = 0;
+    FillRegionSelectors();
 }
 
 void LoginWnd::ApplyLanguageTexts(const std::wstring& packName) {
@@ -196,6 +193,7 @@ void LoginWnd::ApplyLanguageTexts(const std::wstring& packName) {
     text(L"LoginRegVerificationCodeSendBtn", Text(L"RegVerifiCodeBtn"));
 
     SetEnglishLanguage(packName != kChinesePackName);
+    RefillRegionSelectors();
 }
 
 void LoginWnd::Notify(TNotifyUI& msg) {
@@ -222,8 +220,7 @@ void LoginWnd::OnFocusChange(TNotifyUI& msg, bool gained) {
         if (edit == nullptr) {
             return;
         }
-        // Only the login panel's copies are kept here; the registration panel's layout keeps its own.
-        std::wstring* copy = edit == accountEdit ? &accountText : edit == passwordEdit ? &passwordText : nullptr;
+        std::wstring* copy = TextCopyOf(edit);
         if (gained) {
             if (copy != nullptr) {
                 edit->SetText(copy->c_str());
@@ -259,6 +256,12 @@ void LoginWnd::OnClick(TNotifyUI& msg) {
             return;
         }
         QueueLogin();
+    } else if (msg.pSender == registerSubmitButton) {
+        SubmitRegistration();
+    } else if (sendCodeButton != nullptr && msg.pSender == sendCodeButton) {
+        SendVerificationCode();
+    } else if (photoButton != nullptr && msg.pSender == photoButton) {
+        ChoosePhoto();
     }
 }
 
@@ -279,8 +282,15 @@ void LoginWnd::QueueLogin() {
 }
 
 void LoginWnd::OnItemSelect(TNotifyUI& msg) {
+    if (countryCombo != nullptr && msg.pSender == countryCombo) {
+        const int index = countryCombo->GetCurSel();
+        if (index >= 0) {
+            ListCities(index);
+        }
+        return;
+    }
     if (languageCombo == nullptr || msg.pSender != languageCombo) {
-        return;  // the country selector belongs to the registration panel
+        return;
     }
     const int index = static_cast<int>(msg.wParam);
     if (index < 0 || index >= static_cast<int>(languageNames.size())) {
@@ -299,6 +309,14 @@ LRESULT LoginWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     }
     if (uMsg == kLoginTaskEndedMessage) {
         loginPending = false;
+        return 0;
+    }
+    if (uMsg == kRegistrationTaskEndedMessage) {
+        registrationPending = false;
+        return 0;
+    }
+    if (uMsg == WM_TIMER && wParam == kCountdownTimer && sendCodeButton != nullptr) {
+        CountDown();
         return 0;
     }
     if (uMsg == kTaskMessage && wParam == static_cast<WPARAM>(TaskResult::SignInFinished)) {
@@ -321,17 +339,18 @@ void LoginWnd::GetAccount(std::string& account, std::string& password) {
 }
 
 RegistrationInputs LoginWnd::GetRegistrationInputs() {
-    const auto text = [this](const wchar_t* name) {
-        CControlUI* control = m_pm.FindControl(name);
-        return control == nullptr ? std::string() : UnicodeToUtf8(control->GetText().str());
+    const auto selected = [](CComboUI* combo) {
+        return combo == nullptr ? std::string() : UnicodeToUtf8(combo->GetText().str());
     };
     RegistrationInputs inputs;
-    inputs.account = text(L"LoginRegUserAccount");
-    inputs.shopName = text(L"LoginRegUserShop");
-    inputs.email = text(L"LoginRegUserPhone");
-    inputs.country = text(L"LoginRegUserCountry");
-    inputs.city = text(L"LoginRegUserCity");
-    inputs.verificationCode = text(L"LoginRegVerificationCode");
+    inputs.account = UnicodeToUtf8(registerAccountText);
+    inputs.shopName = UnicodeToUtf8(registerShopText);
+    inputs.country = selected(countryCombo);
+    inputs.city = selected(cityCombo);
+    inputs.email = UnicodeToUtf8(registerEmailText);
+    inputs.picturePath = UnicodeToUtf8(photoPath);
+    inputs.verificationCode = UnicodeToUtf8(codeText);
+    inputs.registrationKey = registrationKey;
     return inputs;
 }
 

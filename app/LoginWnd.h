@@ -45,14 +45,37 @@ public:
     // Sets the controls' texts of the named pack (already current) and the language flag.
     void ApplyLanguageTexts(const std::wstring& packName);
 
+    // More than three characters (UTF-8 code points).
+    static bool IsValidAccount(const std::string& account);
+    // 3 to 254 bytes of ASCII letters, digits, '_', '@' and '.'; one '@' with two bytes or more
+    // before it and not last; one '.' after it, neither last nor right after the '@'.
+    static bool IsValidEmail(const std::string& address);
+
 protected:
     void OnClick(TNotifyUI& msg) override;
 
 private:
+    static constexpr UINT kCountdownTimer = 123;  // one tick a second while the send-code button waits
+    // Posted by the pool when a queued registration task has ended, whatever its outcome.
+    static constexpr UINT kRegistrationTaskEndedMessage = WM_USER + 1003;
+
     void OnItemSelect(TNotifyUI& msg);
     void OnFocusChange(TNotifyUI& msg, bool gained);
     void QueueLogin();
-    template <class T> T* Find(const wchar_t* name);
+    // The registration panel (LoginWndRegistration.cpp).
+    void FindRegistrationControls();
+    std::wstring* TextCopyOf(const CEditUI* edit);
+    // The key of the first check that fails, null when all pass; the code is checked only
+    // for a submission.
+    const wchar_t* FirstFailingRegistrationCheck(bool withCode) const;
+    void SubmitRegistration();
+    void SendVerificationCode();
+    void CountDown();
+    void ChoosePhoto();
+    void FillRegionSelectors();
+    void RefillRegionSelectors();
+    void ListCities(int country);
+    template <class T> T* Find(const wchar_t* name) { return dynamic_cast<T*>(m_pm.FindControl(name)); }
 
     COptionUI* loginTabOption = nullptr;         // "LoginRegist": the login panel's tab
     COptionUI* registrationTabOption = nullptr;  // "LoginLogin": the registration panel's tab
@@ -74,11 +97,29 @@ private:
     CControlUI* versionLabel = nullptr;
     CLabelUI* titleTipsLabel = nullptr;
     CLabelUI* titleLabel = nullptr;
-    int countdown = 0;
+    // The registration panel's controls and the copies of its edits.
+    CEditUI* registerAccountEdit = nullptr;
+    std::wstring registerAccountText;
+    CEditUI* registerShopEdit = nullptr;
+    std::wstring registerShopText;
+    CEditUI* registerEmailEdit = nullptr;  // "LoginRegUserPhone" holds the e-mail address
+    std::wstring registerEmailText;
+    CEditUI* registerNameEdit = nullptr;
+    std::wstring registerNameText;
+    CComboUI* countryCombo = nullptr;
+    CComboUI* cityCombo = nullptr;
+    CButtonUI* photoButton = nullptr;
+    std::wstring photoPath;
+    CEditUI* codeEdit = nullptr;
+    std::wstring codeText;
+    std::string registrationKey;  // from the last successful send-code request
+    CButtonUI* sendCodeButton = nullptr;
+    int countdown = 0;  // seconds before the send-code button is enabled again
     GlobalRegionList regions;
     CComboUI* languageCombo = nullptr;
     std::list<std::wstring> languageNames;
     int selectedCountry = 0;
     CThreadPool* threadPool;
-    bool loginPending = false;  // a queued sign-in task has not ended yet
+    bool loginPending = false;         // a queued sign-in task has not ended yet
+    bool registrationPending = false;  // a queued registration task has not ended yet
 };
