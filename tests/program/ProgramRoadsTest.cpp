@@ -433,6 +433,33 @@ TEST_F(ProgramRoads, FindAndOpenBringsTheServicesDrawingIntoTheDesignWorkspace) 
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
+TEST_F(ProgramRoads, RegisterSignsANewShopUpWithTheMailedCodeAndReturnsToTheSignIn) {
+    service.MailVerificationCode("246810");
+    fs::copy_file(ARDENIX_SHOP_PHOTO, PictureFolder() / "road-register-shop.png", fs::copy_options::overwrite_existing);
+    const std::size_t before = service.Collection("registrations").size();
+    PlayRoad("road-register.session");
+    EXPECT_EQ(program.errors, "");
+
+    // The service mailed the code to the typed address and holds the shop as the panel had it.
+    const std::vector<RecordedRequest> sent = service.RequestsTo("/api/kolt/send-register-code");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Param("email"), "road_shop@example.com");
+    const Json::Value registrations = service.Collection("registrations");
+    ASSERT_EQ(registrations.size(), before + 1);
+    const Json::Value& shop = registrations[registrations.size() - 1];
+    EXPECT_EQ(shop["account"].asString(), "roadshop");
+    EXPECT_EQ(shop["name"].asString(), "路边贴膜店");
+    EXPECT_EQ(shop["country"].asString(), "阿尔巴尼亚");
+    EXPECT_EQ(shop["city"].asString(), "都拉斯区");
+    EXPECT_EQ(shop["contactNumber"].asString(), "road_shop@example.com");
+    EXPECT_EQ(service.StoredFile(shop["picture"].asString()).value_or(""),
+              InstalledProgram::ReadAll(ARDENIX_SHOP_PHOTO));
+    // Back at the sign-in panel, its message line empty.
+    EXPECT_NE(program.sessionLog.find("Mode1LoginMess shows \"\""), std::string::npos) << program.sessionLog;
+    for (const char* picture : {"road-register-filled.png", "road-register-back-at-sign-in.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 TEST_F(ProgramRoads, CloseEndsCleanAndTheSecondStartFindsTheRememberedLogin) {
     PlayRoad("road-sign-in.session");
     service.ClearRequests();

@@ -121,6 +121,8 @@ public:
     std::optional<std::string> StoredFile(const std::string& name) const;
     // The verification code last mailed to the address; empty when none was.
     std::string VerificationCodeSentTo(const std::string& email) const;
+    // Every code mailed from now on is this one (a session types it); empty: random codes again.
+    void MailVerificationCode(const std::string& code);
     // The password the account has now.
     std::string PasswordOf(const std::string& userName) const;
     // ---- list behaviour (WebTestServiceLists.cpp) ----
@@ -262,6 +264,7 @@ private:
     unsigned long long tokenCounter_ = 0;                            // guarded by lock_
     // guarded by lock_; e-mail address -> the code mailed and the key of that request
     std::map<std::string, std::pair<std::string, std::string>> verificationCodes_;
+    std::string mailedCode_;  // guarded by lock_; empty: a random code each time
     struct Delay {
         std::chrono::milliseconds shortest, longest;
     };

@@ -67,6 +67,11 @@ std::string WebTestService::VerificationCodeSentTo(const std::string& email) con
     return found == verificationCodes_.end() ? "" : found->second.first;
 }
 
+void WebTestService::MailVerificationCode(const std::string& code) {
+    std::lock_guard<std::mutex> guard(lock_);
+    mailedCode_ = code;
+}
+
 std::string WebTestService::PasswordOf(const std::string& userName) const {
     std::lock_guard<std::mutex> guard(lock_);
     for (const Json::Value& user : users_) {
@@ -146,7 +151,7 @@ WebTestService::Answer WebTestService::SendRegisterCode(const RecordedRequest& r
     }
     static std::mt19937_64 random(std::random_device{}());
     std::lock_guard<std::mutex> guard(lock_);
-    const std::string code = std::to_string(100000 + random() % 900000);
+    const std::string code = mailedCode_.empty() ? std::to_string(100000 + random() % 900000) : mailedCode_;
     std::ostringstream key;
     key << "key" << std::hex << random() << random();
     verificationCodes_[email] = {code, key.str()};
