@@ -405,4 +405,23 @@ TEST_F(RegistrationPanelTest, ARefusedRegistrationShowsTheReasonAndStaysOnThePan
     EXPECT_EQ(service.Collection("registrations").size(), 0u);
 }
 
+TEST_F(RegistrationPanelTest, ASecondSubmissionWhileTheFirstRunsQueuesNothing) {
+    service.FailNext(kRegisterPath, AnswerFault::Stall);
+    ShowPanel([&](CUITestDriver& d) {
+        FillValidFields(d);
+        d.Click(L"LoginRegVerificationCodeSendBtn");
+        Fill(d, L"LoginRegVerificationCode", Utf8ToUnicode(service.VerificationCodeSentTo(kEmail)));
+        d.Click(L"LoginRegUserSubmitBtn");
+        ASSERT_TRUE(d.PumpUntil([&] { return service.RequestsTo(kRegisterPath).size() == 1; }));
+        d.Click(L"LoginRegUserSubmitBtn");
+        d.PumpUntil([] { return false; }, 200ms);
+        EXPECT_EQ(service.RequestsTo(kRegisterPath).size(), 1u);
+        EXPECT_TRUE(d.IsSelected(L"LoginLogin"));
+    });
+    // The stalled answer now fails; the task finds its window gone and touches nothing.
+    service.Stop();
+    pool.reset();
+    EXPECT_EQ(service.RequestsTo(kRegisterPath).size(), 1u);
+}
+
 }  // namespace
