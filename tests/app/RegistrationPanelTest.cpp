@@ -170,6 +170,10 @@ TEST_F(RegistrationPanelTest, ChecksStopAtTheFirstFailureAndOnlyASubmissionNeeds
                 Fill(d, step.edit, step.text);
             d.Click(L"LoginRegUserSubmitBtn");
             EXPECT_EQ(Message(d), Text(step.key)) << step.key;
+            if (step.edit == nullptr) {
+                d.PumpUntilIdle();
+                EXPECT_TRUE(d.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/registration-panel-refused.png"));
+            }
             if (std::wstring(step.key) != L"RegGetVerifiCode") {
                 d.Click(L"LoginRegVerificationCodeSendBtn");
                 EXPECT_EQ(Message(d), Text(step.key)) << "send code, " << step.key;
