@@ -109,9 +109,12 @@ std::wstring* LoginWnd::TextCopyOf(const CEditUI* edit) {
         return nullptr;
     }
     const std::pair<const CEditUI*, std::wstring*> copies[] = {
-        {accountEdit, &accountText},           {passwordEdit, &passwordText},
-        {registerAccountEdit, &registerAccountText}, {registerShopEdit, &registerShopText},
-        {registerEmailEdit, &registerEmailText},     {registerNameEdit, &registerNameText},
+        {accountEdit, &accountText},
+        {passwordEdit, &passwordText},
+        {registerAccountEdit, &registerAccountText},
+        {registerShopEdit, &registerShopText},
+        {registerEmailEdit, &registerEmailText},
+        {registerNameEdit, &registerNameText},
         {codeEdit, &codeText},
     };
     for (const auto& [owner, copy] : copies) {
@@ -173,8 +176,8 @@ void LoginWnd::SendVerificationCode() {
     }
     // On this thread: the window waits for the answer, at most the request's time-out.
     std::wstring message;
-    if (!RequestSendRegisterCode(UnicodeToUtf8(registerAccountText), UnicodeToUtf8(registerEmailText),
-                                 registrationKey, message)) {
+    if (!RequestSendRegisterCode(UnicodeToUtf8(registerAccountText), UnicodeToUtf8(registerEmailText), registrationKey,
+                                 message)) {
         // A request that got no answer says nothing of its own.
         SetRegisterMessage(message.empty() ? Text(L"MainWndDesignUnknowError") : message);
         return;

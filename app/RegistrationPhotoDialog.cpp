@@ -12,8 +12,7 @@ constexpr DWORD kPathCharacters = 260;
 // (description, pattern) pairs, each text NUL-ended, the list ended by one more NUL.
 const std::wstring& PictureFilter() {
     using namespace std::string_view_literals;
-    static const std::wstring filter(
-        L"Picture File(*.png)\0*.png\0Picture File(*.jpg)\0*.jpg\0All(*.*)\0*.*\0\0"sv);
+    static const std::wstring filter(L"Picture File(*.png)\0*.png\0Picture File(*.jpg)\0*.jpg\0All(*.*)\0*.*\0\0"sv);
     return filter;
 }
 

@@ -103,7 +103,9 @@ TEST_F(RegistrationOnDesktop, ANewShopFillsThePanelChoosesACountrySendsTheCodeAn
     ClickIn(drop, 20, 23 + 11);
     EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(login.rect), beforeCountry, RECT{646, 236, 838, 268}) > 20; },
+        [&] {
+            return DifferingPixels(desktop.Shot(login.rect), beforeCountry, RECT{646, 236, 838, 268}) > 20;
+        },
         kStepTime))
         << "the city selector does not follow the country";
 
@@ -113,7 +115,9 @@ TEST_F(RegistrationOnDesktop, ANewShopFillsThePanelChoosesACountrySendsTheCodeAn
     ASSERT_TRUE(desktop.WaitUntil([&] { return !service.VerificationCodeSentTo(kEmail).empty(); }, kStepTime))
         << "no code was sent";
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(login.rect), beforeSend, RECT{722, 374, 838, 406}) > 20; },
+        [&] {
+            return DifferingPixels(desktop.Shot(login.rect), beforeSend, RECT{722, 374, 838, 406}) > 20;
+        },
         kStepTime))
         << "the send-code button does not count down";
     TypeIn(login, 574, 390, service.VerificationCodeSentTo(kEmail));
@@ -130,7 +134,7 @@ TEST_F(RegistrationOnDesktop, ANewShopFillsThePanelChoosesACountrySendsTheCodeAn
     EXPECT_EQ(shop["name"].asString(), "Desk Film Shop");
     EXPECT_EQ(shop["contactNumber"].asString(), kEmail);
     EXPECT_EQ(shop["country"].asString(), "阿尔巴尼亚");  // the second country of the shipped list
-    EXPECT_EQ(shop["city"].asString(), "培拉特区");         // its first city
+    EXPECT_EQ(shop["city"].asString(), "培拉特区");       // its first city
 
     ClickIn(login, 862, 22);  // the close button
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
