@@ -7,6 +7,7 @@
 #include "app/RegistrationPhotoDialog.h"
 #include "foundation/CPictureUI.h"
 #include "foundation/LanguagePack.h"
+#include "foundation/SystemPath.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIListLabelElement.h"
 #include "platform/ui/WinUser.h"
@@ -51,7 +52,7 @@ bool EmailByteAllowed(unsigned char byte) {
 
 // The file's bytes when it can be read whole within the limit.
 bool ReadPhoto(const std::wstring& path, std::string& bytes) {
-    std::ifstream in(UnicodeToAnsi(path), std::ios::binary | std::ios::ate);
+    std::ifstream in(SystemPathOfWide(path), std::ios::binary | std::ios::ate);
     if (!in) {
         return false;
     }

@@ -16,6 +16,7 @@
 #include "platform/ui/UIResourceManager.h"
 #include "platform/ui/UITabLayout.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/CodePage.h"
 #include "platform/win32/FileDialog.h"
 #include "tests/service/ServiceFixture.h"
 #include "tests/support/PaintedLayoutFaults.h"
@@ -356,10 +357,15 @@ TEST_F(RegistrationPanelTest, AnEmptyRegionListLeavesBothSelectorsEmpty) {
 TEST_F(RegistrationPanelTest, ARegistrationReachesTheServiceWithThePanelsFieldsAndShowsTheLoginPanel) {
     const GlobalRegionList regions = ShippedRegions();
     ASSERT_GT(regions.size(), 1u);
+    // A photo in a Chinese folder, with the Chinese Windows code page.
+    const fs::path chineseFolder = files.path() / "门店照片";
+    fs::create_directories(chineseFolder);
+    fs::copy_file(photo, chineseFolder / "门头.png");
+    ASSERT_TRUE(ardenix::SetAnsiCodePage(936));
     ShowPanel([&](CUITestDriver& d) {
         FillValidFields(d);
         d.SelectComboItem(L"LoginRegUserCountry", 1);
-        d.AnswerNextFileDialog(Utf8ToUnicode(photo.string()));
+        d.AnswerNextFileDialog(Utf8ToUnicode((chineseFolder / "门头.png").string()));
         d.Click(L"LoginRegUserAddPictureBtn");
         d.Click(L"LoginRegVerificationCodeSendBtn");
         const std::string code = service.VerificationCodeSentTo(kEmail);
@@ -381,6 +387,7 @@ TEST_F(RegistrationPanelTest, ARegistrationReachesTheServiceWithThePanelsFieldsA
         EXPECT_EQ(d.Text(L"LoginRegUserAccount").str(), L"newshop");  // the fields keep their texts
     });
     pool.reset();
+    ardenix::SetAnsiCodePage(CP_UTF8);
     const Json::Value registrations = service.Collection("registrations");
     ASSERT_GT(registrations.size(), 0u);
     const Json::Value& sent = registrations[registrations.size() - 1];
