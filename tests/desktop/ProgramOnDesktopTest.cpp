@@ -366,6 +366,13 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
     // A 1000 by 500 mm rectangle in plotter units (40 a millimetre), in the folder the program
     // runs in, where its file dialog opens.
     std::ofstream(folder.path() / "panel.plt") << "IN;PU0,0;PD40000,0;PD40000,20000;PD0,20000;PD0,0;";
+    // The same rectangle as four DXF lines, in millimetres.
+    std::string lines;
+    const int corners[5][2] = {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        lines += "0\nLINE\n8\n0\n10\n" + std::to_string(corners[i][0]) + "\n20\n" + std::to_string(corners[i][1]) +
+                 "\n11\n" + std::to_string(corners[i + 1][0]) + "\n21\n" + std::to_string(corners[i + 1][1]) + "\n";
+    std::ofstream(folder.path() / "panel.dxf") << "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n";
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
     ClickIn(login, 640, 194);
@@ -408,6 +415,30 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
         desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), empty, canvas) > 200; }, kStepTime))
         << "the canvas does not show the imported drawing";
     desktop.Shot(main.rect, "desktop-imported.png");
+
+    // A DXF: the file dialog lists it once its filter is chosen from the filter list, and a
+    // double click on its row picks it. The rectangle lands below the first.
+    const TWindowImage first = desktop.Shot(main.rect);
+    ClickIn(main, 463, 120);
+    ASSERT_TRUE(desktop.WaitForWindow("DesignImportFileUserWnd", dialog, kStepTime));
+    ClickIn(dialog, 348, 90);
+    ASSERT_TRUE(desktop.WaitForWindow("Open", files, kStepTime));
+    std::vector<ShownWindow> before = desktop.Windows();
+    ClickIn(files, 160, 395);  // the filter list
+    ShownWindow drop;
+    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no filter list";
+    ClickIn(drop, 40, 36);  // its second row, "DrawingFiles(*.dxf)"
+    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(files.rect, "desktop-file-dialog-dxf.png");
+    desktop.DoubleClick(files.rect.left + 40, files.rect.top + 149);  // "..", three folders, then the file
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("Open") == 0; }, kStepTime)) << "the double click picks nothing";
+    ClickIn(dialog, 210, 166);
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignImportFileUserWnd") == 0; }, kStepTime));
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), first, canvas) > 200; }, kStepTime))
+        << "the canvas does not show the DXF";
+    desktop.Shot(main.rect, "desktop-imported-dxf.png");
 
     ClickIn(main, 1261, 45);
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
