@@ -82,9 +82,8 @@ void OpenProjectFileDialog(HWND owner, std::wstring& path) {
 }
 
 void OpenPictureFileDialog(HWND owner, std::wstring& path) {
-    OpenFileDialog(owner,
-                   {{L"Picture File(*.png)", L"*.png"}, {L"Picture File(*.jpg)", L"*.jpg"}, {L"All(*.*)", L"*.*"}},
-                   path);
+    OpenFileDialog(
+        owner, {{L"Picture File(*.png)", L"*.png"}, {L"Picture File(*.jpg)", L"*.jpg"}, {L"All(*.*)", L"*.*"}}, path);
 }
 
 void OpenCsvFileDialog(HWND owner, std::wstring& path) {
@@ -141,7 +140,8 @@ std::wstring SafeFileName(const std::wstring& name) {
                 ++i;
             continue;
         }
-        const bool unfit = c < 0x20 || c == 0x7F || std::wstring_view(L"/\\:*?\"<>|").find(c) != std::wstring_view::npos;
+        const bool unfit =
+            c < 0x20 || c == 0x7F || std::wstring_view(L"/\\:*?\"<>|").find(c) != std::wstring_view::npos;
         safe += unfit ? L'_' : c;
     }
     return safe;

@@ -1,9 +1,9 @@
 #include "files/DxfReader.h"
 
 #include "files/DXFInterface.h"
-#include "files/InitDxfReader.h"
 #include "files/DxfBinaryText.h"
 #include "files/DxfGroupLimits.h"
+#include "files/InitDxfReader.h"
 
 #include <algorithm>
 #include <cmath>

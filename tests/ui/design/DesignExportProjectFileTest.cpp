@@ -20,8 +20,8 @@ protected:
         MainWindowFixture::SetUp();
         GetDesignView().ClearScreen();
         TipsLanguageMap texts;
-        for (const wchar_t* key : {L"MainWndDesignPromptTips", L"MainWndDesignExportProjectFileNull",
-                                   L"MainWndDesignSaveFaileFile"})
+        for (const wchar_t* key :
+             {L"MainWndDesignPromptTips", L"MainWndDesignExportProjectFileNull", L"MainWndDesignSaveFaileFile"})
             texts[key] = key;
         UseLanguage(L"Keys", texts, true);
         OpenMainWindow();

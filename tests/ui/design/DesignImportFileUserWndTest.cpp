@@ -33,10 +33,10 @@ protected:
         MainWindowFixture::SetUp();
         GetDesignView().ClearScreen();
         TipsLanguageMap texts;
-        for (const wchar_t* key : {L"MainWndDesignPromptTips", L"MainWndDesignLoadFileFail", L"MainWndCloseTips",
-                                   L"MainWndUserFileOpen", L"MainWndDesignOk", L"MainWndDesignCancel",
-                                   L"MainWndUserFileSelectFilePath", L"MainWndUserFilePath",
-                                   L"MainWndUserFileImportData", L"CSM_THETIPS"})
+        for (const wchar_t* key :
+             {L"MainWndDesignPromptTips", L"MainWndDesignLoadFileFail", L"MainWndCloseTips", L"MainWndUserFileOpen",
+              L"MainWndDesignOk", L"MainWndDesignCancel", L"MainWndUserFileSelectFilePath", L"MainWndUserFilePath",
+              L"MainWndUserFileImportData", L"CSM_THETIPS"})
             texts[key] = key;
         UseLanguage(L"Keys", texts, true);
         OpenMainWindow();
@@ -194,8 +194,7 @@ TEST_F(DesignImportTest, ExtensionsDecideTheImportAndTheDialogClosesWithOne) {
 
 TEST_F(DesignImportTest, APictureIsPlacedByTheCommandAndALaterDrawingLeavesItsPathEmpty) {
     const fs::path png = folder.path() / "PHOTO.PNG";
-    ASSERT_TRUE(cv::imwrite(png.string(), cv::Mat(12, 20, CV_8UC3, cv::Scalar(30, 120, 220)),
-                            std::vector<int>{}));
+    ASSERT_TRUE(cv::imwrite(png.string(), cv::Mat(12, 20, CV_8UC3, cv::Scalar(30, 120, 220)), std::vector<int>{}));
     COptionUI* lock = LockPictureOption();
     ASSERT_NE(lock, nullptr);
     lock->Selected(false, false);
@@ -278,7 +277,8 @@ TEST_F(DesignImportTest, DialogShowsThePackTextsAndTheChosenPath) {
         EXPECT_EQ(dialogs[0].filters.front().second, L"*.plt");
         EXPECT_EQ(d.Text(L"ImportDataUserFileComputerEdits").str(), dxf);
         EXPECT_EQ(d.Text(L"ImportDataUserFileTitle").str(), GetLanguageText(L"MainWndUserFileImportData"));
-        EXPECT_TRUE(d.Screenshot(d.Current(), (fs::path(CUITestDriver::ScreenshotFolder()) / "import-dialog.png").string()));
+        EXPECT_TRUE(
+            d.Screenshot(d.Current(), (fs::path(CUITestDriver::ScreenshotFolder()) / "import-dialog.png").string()));
         d.Click(L"ImportDataUserFile_CancelBtn");
     });
 }
