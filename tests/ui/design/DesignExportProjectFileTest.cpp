@@ -73,6 +73,18 @@ TEST_F(DesignExportTest, CancelOfTheDialogSaysThereIsNothingToExport) {
               std::vector<std::wstring>{L"MainWndDesignPromptTips: MainWndDesignExportProjectFileNull"});
 }
 
+// A tab's id comes from the web service: it names the file only as a plain file name.
+TEST_F(DesignExportTest, ATabsIdIsOfferedAsASafeFileName) {
+    ASSERT_NE(designPage->m_pTabGroup, nullptr);
+    designPage->m_pTabGroup->OpenNewDrawingTab(L"shared", "../up/7");
+    driver.PumpUntilIdle();
+    driver.CancelNextFileDialog();
+    EXPECT_FALSE(designPage->ExportProjectFile());
+    const auto dialogs = driver.FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].initialName, L"__up_7.quorla");
+}
+
 TEST_F(DesignExportTest, TheChosenFileOpensAgainAsTheSameDrawing) {
     const auto drawn = PieceBoxes();
     const fs::path file = folder.path() / "exported.quorla";
