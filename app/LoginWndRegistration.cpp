@@ -4,7 +4,7 @@
 // through GetRegistrationInputs on this thread.
 #include "app/LoginWnd.h"
 
-#include "app/RegistrationPhotoDialog.h"
+#include "app/FileDialogs.h"
 #include "foundation/CPictureUI.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/SystemPath.h"
@@ -204,7 +204,7 @@ void LoginWnd::CountDown() {
 
 void LoginWnd::ChoosePhoto() {
     std::wstring chosen;
-    ChooseRegistrationPhoto(m_hWnd, chosen);
+    OpenPictureFileDialog(m_hWnd, chosen);
     if (chosen.empty()) {
         return;  // no file: the earlier photo stays
     }

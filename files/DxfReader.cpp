@@ -3,6 +3,7 @@
 #include "files/DXFInterface.h"
 #include "files/DxfBinaryText.h"
 #include "files/DxfGroupLimits.h"
+#include "files/InitDxfReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,9 @@ std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::Prog
 
 std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress,
                                           DxfImportNotes* notes) {
+    const CProgress::ProgressCallback initialised = TakeDxfReaderProgress();
+    if (progress == nullptr)
+        progress = initialised;
     std::string text;
     try {
         if (!ReadWholeFile(path, text)) {

@@ -28,7 +28,8 @@ struct DxfImportNotes {
     size_t skippedMeshes = 0;
 };
 
-// The file's entities sorted into blocks, or null when it cannot be opened or read.
+// The file's entities sorted into blocks, or null when it cannot be opened or read. Without a
+// progress callback the read uses the one InitDxfReader set; it takes that one in any case.
 std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress = nullptr,
                                           DxfImportNotes* notes = nullptr);
 // The same for a file already in memory (null when it is a binary DXF or dxflib gave up).

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/ui/UICombo.h"
 #include "platform/ui/UIList.h"
 #include "platform/ui/UIListLabelElement.h"
 #include "platform/ui/UIWindowImplBase.h"
@@ -57,7 +58,19 @@ public:
 
     ardenix::FileDialogAnswer answer;
 
-    void InitWindow() override { Fill(); }
+    void InitWindow() override {
+        if (auto* filter = static_cast<CComboUI*>(m_pm.FindControl(L"filter"))) {
+            for (const auto& pair : m_dialog.filters) {
+                auto* item = new CListLabelElementUI();
+                item->SetText(pair.first.c_str());
+                item->SetFixedHeight(24);
+                filter->Add(item);
+            }
+            if (m_filter < m_dialog.filters.size())
+                filter->SelectItem(static_cast<int>(m_filter), false, false);
+        }
+        Fill();
+    }
 
     void Notify(TNotifyUI& msg) override {
         const std::wstring name = msg.pSender ? msg.pSender->GetName().str() : L"";
@@ -65,6 +78,14 @@ public:
             Confirm();
         } else if (msg.sType == L"click" && name == L"cancel") {
             Close(IDCANCEL_CODE);
+        } else if (msg.sType == L"itemselect" && msg.pSender == m_pm.FindControl(L"filter")) {
+            // Another filter lists the folder's files of its pattern.
+            const int chosen = static_cast<int>(msg.wParam);
+            if (chosen >= 0 && static_cast<size_t>(chosen) < m_dialog.filters.size() &&
+                static_cast<size_t>(chosen) != m_filter) {
+                m_filter = static_cast<size_t>(chosen);
+                Enter(m_folder);
+            }
         } else if (msg.sType == L"itemselect" && msg.pSender == m_pm.FindControl(L"files")) {
             int row = static_cast<int>(msg.wParam);
             if (row >= 0 && row < static_cast<int>(m_rows.size()) && !m_rows[static_cast<size_t>(row)].folder &&
@@ -97,7 +118,7 @@ protected:
               <Edit name="name" bkcolor="#FFFFFFFF" bordersize="1" bordercolor="#FFA0A0A0" textpadding="4,0,4,0"/>
             </HorizontalLayout>
             <HorizontalLayout height="30" childpadding="8">
-              <Label name="filter" endellipsis="true"/>
+              <Combo name="filter" bkcolor="#FFFFFFFF" bordersize="1" bordercolor="#FFA0A0A0" textpadding="4,0,4,0"/>
               <Button name="ok" text="OK" width="90" bkcolor="#FFE4E4E4" bordersize="1" bordercolor="#FF909090"/>
               <Button name="cancel" text="Cancel" width="90" bkcolor="#FFE4E4E4" bordersize="1" bordercolor="#FF909090"/>
             </HorizontalLayout>
@@ -155,8 +176,6 @@ private:
         }
         if (CControlUI* folder = m_pm.FindControl(L"folder"))
             folder->SetText(ardenix::FromUtf8(m_folder.string()).c_str());
-        if (CControlUI* filter = m_pm.FindControl(L"filter"))
-            filter->SetText(m_filter < m_dialog.filters.size() ? m_dialog.filters[m_filter].first.c_str() : L"");
         SetName(m_name);
     }
 

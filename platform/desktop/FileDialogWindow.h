@@ -1,5 +1,6 @@
 // Open, save and folder dialogs as a small toolkit window: the folder, a simple list of its
-// sub-folders and of the files that match the current filter, a name field, OK and Cancel.
+// sub-folders and of the files that match the current filter, a name field, the filters to
+// choose from, OK and Cancel.
 // A folder's row (shown with a trailing "/") opens it on a double click, as ".." opens the
 // parent; a file's row fills the name and confirms on a double click.
 #pragma once

@@ -45,7 +45,8 @@ struct FileDialogRecord {
     std::wstring initialName;  // the file name the dialog opened with
     std::wstring initialDir;
     std::wstring defaultExt;
-    DWORD flags = 0;  // OFN_ or BIF_ flags
+    DWORD bufferSize = 0;  // characters of the path buffer, NUL included (MAX_PATH for a folder)
+    DWORD flags = 0;       // OFN_ or BIF_ flags
     bool confirmed = false;
     std::wstring result;  // the path handed back when confirmed
 };

@@ -62,6 +62,7 @@ BOOL RunFileDialog(LPOPENFILENAMEW dialog, ardenix::FileDialogKind kind) {
     record.initialName = std::wstring(dialog->lpstrFile, wcsnlen(dialog->lpstrFile, dialog->nMaxFile));
     record.initialDir = dialog->lpstrInitialDir ? dialog->lpstrInitialDir : L"";
     record.defaultExt = dialog->lpstrDefExt ? dialog->lpstrDefExt : L"";
+    record.bufferSize = dialog->nMaxFile;
     record.flags = dialog->Flags;
 
     for (;;) {
@@ -134,6 +135,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
     record.kind = ardenix::FileDialogKind::Folder;
     record.owner = info->hwndOwner;
     record.title = info->lpszTitle ? info->lpszTitle : L"";
+    record.bufferSize = MAX_PATH;
     record.flags = info->ulFlags;
     std::optional<ardenix::FileDialogAnswer> answer = ardenix::dialogscript::TakeFileDialogAnswer();
     if (!answer)

@@ -361,3 +361,85 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
         desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-not-closed.png");
     EXPECT_EQ(exitCode, 0);
 }
+
+TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWithMouseAndKeys) {
+    // A 1000 by 500 mm rectangle in plotter units (40 a millimetre), in the folder the program
+    // runs in, where its file dialog opens.
+    std::ofstream(folder.path() / "panel.plt") << "IN;PU0,0;PD40000,0;PD40000,20000;PD0,20000;PD0,0;";
+    // The same rectangle as four DXF lines, in millimetres.
+    std::string lines;
+    const int corners[5][2] = {{0, 0}, {1000, 0}, {1000, 500}, {0, 500}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        lines += "0\nLINE\n8\n0\n10\n" + std::to_string(corners[i][0]) + "\n20\n" + std::to_string(corners[i][1]) +
+                 "\n11\n" + std::to_string(corners[i + 1][0]) + "\n21\n" + std::to_string(corners[i + 1][1]) + "\n";
+    std::ofstream(folder.path() / "panel.dxf") << "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n";
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("demo");
+    ClickIn(login, 640, 262);
+    desktop.Type("demo-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    ClickIn(main, 120, 185);  // the design page
+    const RECT canvas{280, 300, 1200, 560};
+    TWindowImage empty;
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            empty = desktop.Shot(main.rect);
+            return PixelsOfColour(empty, RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
+        kWindowTime))
+        << "the design canvas does not show the film";
+
+    // The import command, then the dialog's open button: the file dialog lists the folder.
+    ClickIn(main, 463, 120);
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignImportFileUserWnd", dialog, kStepTime)) << "no import dialog";
+    ClickIn(dialog, 348, 90);
+    ShownWindow files;
+    ASSERT_TRUE(desktop.WaitForWindow("Open", files, kStepTime)) << "no file dialog";
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(files.rect, "desktop-file-dialog.png");
+    ClickIn(files, 300, 360);  // the name field
+    desktop.Type("panel.plt");
+    ClickIn(files, 367, 395);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("Open") == 0; }, kStepTime)) << "the file dialog stays";
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(dialog.rect, "desktop-import-dialog.png");
+    ClickIn(dialog, 210, 166);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignImportFileUserWnd") == 0; }, kStepTime))
+        << "the import dialog stays";
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), empty, canvas) > 200; }, kStepTime))
+        << "the canvas does not show the imported drawing";
+    desktop.Shot(main.rect, "desktop-imported.png");
+
+    // A DXF: the file dialog lists it once its filter is chosen from the filter list, and a
+    // double click on its row picks it. The rectangle lands below the first.
+    const TWindowImage first = desktop.Shot(main.rect);
+    ClickIn(main, 463, 120);
+    ASSERT_TRUE(desktop.WaitForWindow("DesignImportFileUserWnd", dialog, kStepTime));
+    ClickIn(dialog, 348, 90);
+    ASSERT_TRUE(desktop.WaitForWindow("Open", files, kStepTime));
+    std::vector<ShownWindow> before = desktop.Windows();
+    ClickIn(files, 160, 395);  // the filter list
+    ShownWindow drop;
+    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no filter list";
+    ClickIn(drop, 40, 36);  // its second row, "DrawingFiles(*.dxf)"
+    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(files.rect, "desktop-file-dialog-dxf.png");
+    desktop.DoubleClick(files.rect.left + 40, files.rect.top + 149);  // "..", three folders, then the file
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("Open") == 0; }, kStepTime)) << "the double click picks nothing";
+    ClickIn(dialog, 210, 166);
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignImportFileUserWnd") == 0; }, kStepTime));
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), first, canvas) > 200; }, kStepTime))
+        << "the canvas does not show the DXF";
+    desktop.Shot(main.rect, "desktop-imported-dxf.png");
+
+    ClickIn(main, 1261, 45);
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}

@@ -2,6 +2,7 @@
 #include "files/CDrawingImport.h"
 #include "files/ContourJoiner.h"
 #include "files/DxfGroupLimits.h"
+#include "files/InitDxfReader.h"
 
 #include "tests/files/ImportTestFiles.h"
 #include "tests/files/ImportTestShapes.h"
@@ -242,6 +243,25 @@ TEST(DxfReader, ProgressRisesAndEmptyFilesReportNothing) {
     progressCalls = 0;
     ASSERT_NE(ReadDxfText("", RecordProgress), nullptr);
     EXPECT_EQ(progressCalls, 0);
+}
+
+// The callback InitDxfReader sets serves the next file read alone, failed or not.
+TEST(DxfReader, InitialisedProgressServesOneRead) {
+    TestFolder folder;
+    const std::string path = (folder.path() / "line.dxf").string();
+    std::ofstream(path) << EntitiesDxf(Line(0, 0, 1, 1));
+    progressCalls = 0;
+    InitDxfReader(RecordProgress);
+    ASSERT_NE(ReadDxfFile(path), nullptr);
+    EXPECT_GT(progressCalls, 0);
+    const int firstRead = progressCalls;
+    ASSERT_NE(ReadDxfFile(path), nullptr);
+    EXPECT_EQ(progressCalls, firstRead);
+    InitDxfReader(RecordProgress);
+    EXPECT_EQ(ReadDxfFile((folder.path() / "missing.dxf").string()), nullptr);
+    ASSERT_NE(ReadDxfFile(path), nullptr);
+    EXPECT_EQ(progressCalls, firstRead);
+    EXPECT_EQ(TakeDxfReaderProgress(), nullptr);
 }
 
 // Counts and values a file states do not size anything: hostile files end at once.

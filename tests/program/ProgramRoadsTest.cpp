@@ -460,6 +460,39 @@ TEST_F(ProgramRoads, RegisterSignsANewShopUpWithTheMailedCodeAndReturnsToTheSign
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
+TEST_F(ProgramRoads, ImportBringsDxfSvgAndPltFilesOntoTheCanvasAndSaysWhenAFileHoldsNothing) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    // The importer tests' fixtures (ezdxf, cairo and a hand-written square), where the session
+    // picks them.
+    const fs::path files = PictureFolder() / "road-import";
+    fs::remove_all(files);
+    fs::create_directories(files);
+    const fs::path data = fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data";
+    fs::copy_file(data / "dxf" / "fixture_r12.dxf", files / "fixture.dxf");
+    fs::copy_file(data / "svg" / "cairo-shapes-mm.svg", files / "SHAPES.SVG");
+    fs::copy_file(data / "plt" / "square.plt", files / "square.plt");
+    std::ofstream(files / "nothing.dxf") << "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1.0\n20\n2.0\n0\nENDSEC\n0\nEOF\n";
+
+    PlayRoad("road-import.session", cutter.Environment());
+    EXPECT_NE(program.errors.find("[message box] " + PackText(L"MainWndDesignPromptTips") + ": " +
+                                  PackText(L"MainWndDesignLoadFileFail")),
+              std::string::npos)
+        << program.errors;
+
+    // The cut drawing holds the three files' outlines, the PLT's 100 mm square among them.
+    const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-import");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_GE(cut[0].closed.size(), 3u) << cut[0].text;
+    const bool square = std::any_of(cut[0].closed.begin(), cut[0].closed.end(), [](const Box& box) {
+        return std::fabs(box.Width() - 100.0) < 0.05 && std::fabs(box.Height() - 100.0) < 0.05;
+    });
+    EXPECT_TRUE(square) << cut[0].text;
+    EXPECT_EQ(cutter.Texts().size(), 1u);
+    for (const char* picture : {"road-import-dialog.png", "road-import-imported.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 TEST_F(ProgramRoads, CloseEndsCleanAndTheSecondStartFindsTheRememberedLogin) {
     PlayRoad("road-sign-in.session");
     service.ClearRequests();

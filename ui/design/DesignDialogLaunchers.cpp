@@ -1,9 +1,14 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignImportFileUserWnd.h"
 #include "ui/design/OpenCuttingDialog.h"
 
 UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool) {
     return OpenCuttingDialog(parent, drawing, pool);
+}
+
+UINT ShowImportFileDialog(HWND parent) {
+    return LaunchDialog(new DesignImportFileUserWnd(), parent, kImportFileRow);
 }
 
 // The dialogs below are not in this build yet: nothing is shown.
@@ -17,10 +22,6 @@ UINT ShowDataMarkDialog(HWND, int, const CProjectData&) {
 }
 
 UINT ShowFilmSettingDialog(int, HWND) {
-    return 0;
-}
-
-UINT ShowImportFileDialog(HWND) {
     return 0;
 }
 

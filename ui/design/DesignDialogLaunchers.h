@@ -44,6 +44,7 @@ UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* po
 UINT ShowDataMarkDialog(HWND parent, int kind, const CProjectData& drawing);
 // The film-size dialog in the display unit.
 UINT ShowFilmSettingDialog(int unit, HWND parent);
+// The import dialog: a drawing it imports itself; a picture it hands back (ImportPictureRequest.h).
 UINT ShowImportFileDialog(HWND parent);
 UINT ShowMarkBlockNameDialog(HWND parent);
 // The size dialog, modeless: the selection's size and the scaling centre.

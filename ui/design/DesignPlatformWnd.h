@@ -66,7 +66,7 @@ public:
     bool ClassifySelectedParts(); // "ModifyMarkClr"
     bool CancelOperation();       // "FilesInitSelect"
     bool ImportDrawing();         // "FilesImportDrawing"
-    bool ExportProjectFile();     // "FileExportOdb"
+    bool ExportProjectFile();     // "FileExportOdb": true when the drawing was written
     bool RemarkDrawing();         // "FileDataMark"
     bool SetMoveStep();           // "FilesStepSetting"
     bool OpenDrawingHistory();    // "ModifyDrawRecord"

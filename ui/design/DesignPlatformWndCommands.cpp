@@ -6,6 +6,7 @@
 #include "ui/design/DesignPlatformWnd.h"
 
 #include "app/DrawViews.h"
+#include "app/FileDialogs.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/NumberChecks.h"
 #include "foundation/TextConvert.h"
@@ -375,14 +376,23 @@ bool DesignPlatformWnd::ImportDrawing() {
     return false;
 }
 
-// The save-file dialogs are not part of this build: the export ends as after their Cancel.
 bool DesignPlatformWnd::ExportProjectFile() {
     int kind = 0;
     std::wstring name;
     std::string id;
     if (!m_pTabGroup || !m_pTabGroup->GetCurrentTabInfo(kind, name, id))
         return false;
-    return RefuseWith(L"MainWndDesignExportProjectFileNull");
+    std::wstring path;
+    if (id.empty())
+        SaveProjectFileDialogByTime(OwnerWindow(), path);
+    else
+        SaveProjectFileDialog(OwnerWindow(), AnsiToUnicode(id), path);
+    if (path.empty())
+        return RefuseWith(L"MainWndDesignExportProjectFileNull");
+    // A file that could not be written says so rather than pass for exported.
+    if (GetDesignView().SaveProjectFile(UnicodeToAnsi(path), false, false) == 0)
+        return RefuseWith(L"MainWndDesignSaveFaileFile");
+    return true;
 }
 
 bool DesignPlatformWnd::RemarkDrawing() {

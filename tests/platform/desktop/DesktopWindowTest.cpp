@@ -281,3 +281,41 @@ TEST_F(DesktopWindowTest, UnscriptedFileDialogListsTheFolderAndOpensWhatIsChosen
     EXPECT_EQ(std::vector<CDuiString>(inside), (std::vector<CDuiString>{L"..", L"c.DXF"}));
     EXPECT_EQ(std::wstring(file), (folder.path() / "sub" / "c.DXF").wstring());
 }
+
+TEST_F(DesktopWindowTest, UnscriptedFileDialogListsTheFilesOfTheFilterChosenFromItsList) {
+    TestFolder folder;
+    std::ofstream(folder.path() / "b.plt") << "IN;";
+    std::ofstream(folder.path() / "a.dxf") << "0\nEOF\n";
+    CUITestDriver driver;
+    CMessageClock::SetManual(false);
+    std::vector<CDuiString> filters, first, chosen;
+    driver.OnModal(L"ArdenixFileDialog", [&](CUITestDriver& d, CWindowWnd* dialog) {
+        HWND hwnd = dialog->GetHWND();
+        filters = d.Items(L"filter");
+        first = d.Items(L"files");
+        d.SelectComboItem(L"filter", 1);
+        chosen = d.Items(L"files");
+        auto* list = d.FindAs<CListUI>(L"files");
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 2);
+        const RECT row = list->GetItemAt(1)->GetPos();
+        d.DoubleClickAt(POINT{(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+        EXPECT_TRUE(d.PumpUntil([&] { return !IsWindow(hwnd); }));
+    });
+    wchar_t file[MAX_PATH] = L"";
+    const std::wstring start = folder.path().wstring();
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = L"Plots (*.plt)\0*.plt\0Drawings (*.dxf)\0*.dxf\0\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = start.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    ASSERT_TRUE(GetOpenFileNameW(&ofn));
+    EXPECT_EQ(std::vector<CDuiString>(filters), (std::vector<CDuiString>{L"Plots (*.plt)", L"Drawings (*.dxf)"}));
+    EXPECT_EQ(std::vector<CDuiString>(first), (std::vector<CDuiString>{L"..", L"b.plt"}));
+    EXPECT_EQ(std::vector<CDuiString>(chosen), (std::vector<CDuiString>{L"..", L"a.dxf"}));
+    EXPECT_EQ(std::wstring(file), (folder.path() / "a.dxf").wstring());
+    EXPECT_EQ(ofn.nFilterIndex, 2u);
+}

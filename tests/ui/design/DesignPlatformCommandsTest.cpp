@@ -424,16 +424,12 @@ TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
     const std::size_t entries = View().GetHistory().size();
     EXPECT_FALSE(designPage->OffsetCurves());
     EXPECT_FALSE(designPage->OpenCanvasSetting());
-    EXPECT_FALSE(designPage->ImportDrawing());
     EXPECT_FALSE(designPage->SetMoveStep());
     EXPECT_TRUE(designPage->OpenDrawingHistory());
     EXPECT_EQ(Groups(), 2u);
     EXPECT_EQ(View().GetHistory().size(), entries);
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(driver.UnansweredModals().empty());
-    // Export of the current tab ends as after the file dialog's Cancel.
-    EXPECT_FALSE(designPage->ExportProjectFile());
-    EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"MainWndDesignExportProjectFileNull"});
 }
 
 TEST_F(DesignCommandsTest, SmartNestingOpensTheNestingDialogModelessAndAnswersFalse) {
