@@ -1,9 +1,24 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignMarkBlockName.h"
+#include "ui/design/DesignOffset.h"
+#include "ui/design/DesignSetBlockClr.h"
 #include "ui/design/OpenCuttingDialog.h"
 
 UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool) {
     return OpenCuttingDialog(parent, drawing, pool);
+}
+
+UINT ShowMarkBlockNameDialog(HWND parent) {
+    return LaunchDialog(new DesignMarkBlockName, parent, kMarkBlockNameRow);
+}
+
+UINT ShowOffsetDialog(HWND parent) {
+    return LaunchDialog(new DesignOffset, parent, kOffsetRow);
+}
+
+UINT ShowSetBlockClrDialog(HWND parent) {
+    return LaunchDialog(new DesignSetBlockClr, parent, kSetBlockClrRow);
 }
 
 // The dialogs below are not in this build yet: nothing is shown.
@@ -24,29 +39,17 @@ UINT ShowImportFileDialog(HWND) {
     return 0;
 }
 
-UINT ShowMarkBlockNameDialog(HWND) {
-    return 0;
-}
-
 UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
     return 0;
 }
 
 void ShowMoveStepDialog(int, HWND) {}
 
-UINT ShowOffsetDialog(HWND) {
-    return 0;
-}
-
 UINT ShowOpenFileShareDialog(HWND) {
     return 0;
 }
 
 UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
-    return 0;
-}
-
-UINT ShowSetBlockClrDialog(HWND) {
     return 0;
 }
 
