@@ -443,3 +443,58 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
     ClickIn(main, 1261, 45);
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
+
+TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("demo");
+    ClickIn(login, 640, 262);
+    desktop.Type("demo-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+
+    // The design page, a rectangle on the film, selected.
+    ClickIn(main, 120, 185);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000; },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    ClickIn(main, 205, 334);  // the rectangle tool
+    ClickIn(main, 400, 420);
+    ClickIn(main, 600, 470);
+    desktop.Key("Escape");
+    ClickIn(main, 1000, 300);  // nothing there; the canvas takes the keyboard
+    desktop.Key("ctrl+a");
+
+    // Curve editing: the command row changes to the curve commands, edging first.
+    const RECT commandRow{430, 95, 560, 155};
+    const TWindowImage beforeEditing = desktop.Shot(main.rect);
+    ClickIn(main, 205, 578);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeEditing, commandRow) > 200; }, kStepTime))
+        << "curve editing does not show its commands";
+    const RECT selectionSize{790, 190, 1090, 215};
+    const TWindowImage beforeEdging = desktop.Shot(main.rect);
+    ClickIn(main, 457, 120);
+    ShownWindow offset;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignOffsetWnd", offset, kStepTime)) << "no offset dialog";
+    EXPECT_EQ(Width(offset.rect), 350);
+    EXPECT_EQ(Height(offset.rect), 255);
+    ClickIn(offset, 118, 98);  // 10 mm
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(offset.rect, "desktop-offset-dialog.png");
+    ClickIn(offset, 175, 224);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignOffsetWnd") == 0; }, kStepTime))
+        << "OK does not close the offset dialog";
+    // The selection's size, shown above the canvas, is the edged piece's.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeEdging, selectionSize) > 20; }, kStepTime))
+        << "the selection's size does not change";
+    desktop.Shot(main.rect, "desktop-edged.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}

@@ -504,4 +504,26 @@ TEST_F(ProgramRoads, CloseEndsCleanAndTheSecondStartFindsTheRememberedLogin) {
     EXPECT_TRUE(fs::exists(PictureFolder() / "road-close-main-window.png"));
 }
 
+TEST_F(ProgramRoads, EdgingGrowsTheSelectedPieceByTheOffsetDialogsDistance) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-edging.session", cutter.Environment());
+
+    const std::vector<ArchiveListing> cuts = CutDrawings(service, cutsBefore, "road-edging");
+    ASSERT_EQ(cuts.size(), 2u);
+    for (const ArchiveListing& cut : cuts)
+        ASSERT_EQ(cut.closed.size(), 1u) << cut.text;
+    // Edged outwards by 10 mm on every side, about the same centre.
+    const Box& drawn = cuts[0].closed[0];
+    const Box& edged = cuts[1].closed[0];
+    constexpr double kMm = 0.05;
+    EXPECT_NEAR(edged.Width(), drawn.Width() + 20.0, kMm);
+    EXPECT_NEAR(edged.Height(), drawn.Height() + 20.0, kMm);
+    EXPECT_NEAR(edged.CentreX(), drawn.CentreX(), kMm);
+    EXPECT_NEAR(edged.CentreY(), drawn.CentreY(), kMm);
+    EXPECT_EQ(ReadWithHp2xx(folder.path(), cutter.Texts().back()).paths, 1);
+    for (const char* picture : {"road-edging-dialog.png", "road-edging-edged.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 }  // namespace

@@ -1,6 +1,9 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
 #include "ui/design/DesignImportFileUserWnd.h"
+#include "ui/design/DesignMarkBlockName.h"
+#include "ui/design/DesignOffset.h"
+#include "ui/design/DesignSetBlockClr.h"
 #include "ui/design/OpenCuttingDialog.h"
 
 UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool) {
@@ -9,6 +12,18 @@ UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* po
 
 UINT ShowImportFileDialog(HWND parent) {
     return LaunchDialog(new DesignImportFileUserWnd(), parent, kImportFileRow);
+}
+
+UINT ShowMarkBlockNameDialog(HWND parent) {
+    return LaunchDialog(new DesignMarkBlockName, parent, kMarkBlockNameRow);
+}
+
+UINT ShowOffsetDialog(HWND parent) {
+    return LaunchDialog(new DesignOffset, parent, kOffsetRow);
+}
+
+UINT ShowSetBlockClrDialog(HWND parent) {
+    return LaunchDialog(new DesignSetBlockClr, parent, kSetBlockClrRow);
 }
 
 // The dialogs below are not in this build yet: nothing is shown.
@@ -25,29 +40,17 @@ UINT ShowFilmSettingDialog(int, HWND) {
     return 0;
 }
 
-UINT ShowMarkBlockNameDialog(HWND) {
-    return 0;
-}
-
 UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
     return 0;
 }
 
 void ShowMoveStepDialog(int, HWND) {}
 
-UINT ShowOffsetDialog(HWND) {
-    return 0;
-}
-
 UINT ShowOpenFileShareDialog(HWND) {
     return 0;
 }
 
 UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
-    return 0;
-}
-
-UINT ShowSetBlockClrDialog(HWND) {
     return 0;
 }
 

@@ -419,10 +419,7 @@ TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
     EXPECT_FALSE(designPage->ScaleSelection());
     EXPECT_FALSE(GetAppGlobalData().designPickState.pickMode);
     EXPECT_TRUE(View().IsGroupSelected());
-    EXPECT_FALSE(designPage->NameSelectedPart());
-    EXPECT_FALSE(designPage->ClassifySelectedParts());
     const std::size_t entries = View().GetHistory().size();
-    EXPECT_FALSE(designPage->OffsetCurves());
     EXPECT_FALSE(designPage->OpenCanvasSetting());
     EXPECT_FALSE(designPage->SetMoveStep());
     EXPECT_TRUE(designPage->OpenDrawingHistory());
