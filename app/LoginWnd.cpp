@@ -1,6 +1,6 @@
 #include "app/LoginWnd.h"
 
-#include "app/ProgramFiles.h"
+#include "app/shared/ProgramFiles.h"
 #include "foundation/LanguageFlag.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/RememberedLogin.h"

@@ -1,6 +1,6 @@
 #include "app/StartUpdater.h"
 
-#include "app/ProgramFiles.h"
+#include "app/shared/ProgramFiles.h"
 #include "foundation/PathHelpers.h"
 #include "platform/win32/Process.h"
 

@@ -9,9 +9,6 @@
 
 namespace {
 
-// Key flags of the mouse messages.
-constexpr unsigned kShiftFlag = 4;
-constexpr unsigned kCtrlFlag = 8;
 constexpr double kKeyTurn = 0.05;  // radians per Ctrl+arrow
 constexpr double kHoleAreaLimit = 9.0e9;
 constexpr double kWheelTopScale = 5000.0;
@@ -236,7 +233,7 @@ void CGLCurveModel::GroupModeMouse(unsigned flags, const CPoint& point, MousePha
             return;
         }
         pressPoint = point;
-        if (flags & (kShiftFlag | kCtrlFlag)) {
+        if (flags & (MK_SHIFT | MK_CONTROL)) {
             groupDragActive = false;  // the release selects
             return;
         }
@@ -307,8 +304,8 @@ void CGLCurveModel::SelectGroupByMouse(unsigned flags, bool area, const CPoint& 
     if (!frame)
         return;
     GroupLock lock(*this);
-    if (!(flags & kCtrlFlag)) {
-        if (!(flags & kShiftFlag))
+    if (!(flags & MK_CONTROL)) {
+        if (!(flags & MK_SHIFT))
             UnSelectAllGroup();
         for (auto& [id, group] : groupMap)
             group.MouseSelectGroup(frame, area, a.x, a.y, b.x, b.y);
@@ -412,7 +409,7 @@ void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, c
     if (!frame)
         return;
     GroupLock lock(*this);
-    if (flags & kCtrlFlag) {
+    if (flags & MK_CONTROL) {
         for (auto it = pendingFeatures.begin(); it != pendingFeatures.end();) {
             CGLCurve& outer = it->second.GetOuterCurve();
             const bool hit =
@@ -427,7 +424,7 @@ void CGLCurveModel::PickDelFeature(unsigned flags, bool area, const CPoint& a, c
         }
         return;
     }
-    if (!(flags & kShiftFlag)) {
+    if (!(flags & MK_SHIFT)) {
         for (auto& [id, domain] : pendingFeatures)
             domain.ClearDomain();
         pendingFeatures.clear();

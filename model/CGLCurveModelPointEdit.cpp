@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr unsigned kShiftFlag = 4;
 constexpr double kKeyTurn = 0.05;            // radians per Ctrl+arrow
 constexpr float kSegmentPickPixels = 10.0f;  // a press this near a curve arms a segment bend
 constexpr double kMinSegmentLength = 0.005;
@@ -130,7 +129,7 @@ void CGLCurveModel::PointModePress(unsigned flags, const CPoint& point, bool rig
     segmentDragArmed = false;
     if (!waiting.empty()) {
         pointDragArmed = false;
-        if (flags & kShiftFlag)
+        if (flags & MK_SHIFT)
             return;
         for (CGLCurve* curve : waiting) {
             if (curve && curve->IsOnSelectCurvePt(point.x, point.y, frame)) {
@@ -276,7 +275,7 @@ void CGLCurveModel::PointModeRelease(unsigned flags, const CPoint& point) {
         leftButtonDown = false;
         return;
     }
-    const bool shift = (flags & kShiftFlag) != 0;
+    const bool shift = (flags & MK_SHIFT) != 0;
     std::vector<CGLCurve*> curves;
     GetSelectedGroupCurves(curves);
     if (onPress) {

@@ -104,10 +104,22 @@ void CGLManipulator::UpdateDrag(CGLDrawFrame* frame, const Position3D& centre) {
 
 void CGLManipulator::ApplyTransform() {
     glPushMatrix();
-    if (translating && moved)
-        glMultMatrixd(translateMatrix);
-    if (rotating && moved)
-        glMultMatrixd(rotateMatrix);
+    ApplyTranslate();
+    ApplyRotate();
+}
+
+bool CGLManipulator::ApplyTranslate() {
+    if (!translating || !moved)
+        return false;
+    glMultMatrixd(translateMatrix);
+    return true;
+}
+
+bool CGLManipulator::ApplyRotate() {
+    if (!rotating || !moved)
+        return false;
+    glMultMatrixd(rotateMatrix);
+    return true;
 }
 
 Vector3D CGLManipulator::GetDragVector(CGLDrawFrame* frame, const CPoint& start, const CPoint& current, bool active,

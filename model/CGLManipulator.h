@@ -23,9 +23,13 @@ public:
 
     // Recomputes the running drag's matrix from dragPoint; a rotation turns about centre.
     void UpdateDrag(CGLDrawFrame* frame, const Position3D& centre);
-    // Pushes the GL model-view matrix and multiplies it by the running drag's matrix; the
-    // caller pops it after drawing.
+    // Pushes the GL model-view matrix, then ApplyTranslate and ApplyRotate; the caller pops
+    // it after drawing.
     void ApplyTransform();
+    // Multiply the current GL matrix by the running move's, or the running turn's, matrix;
+    // true when there was one to apply.
+    bool ApplyTranslate();
+    bool ApplyRotate();
 
     // World vector from start to current (z 0, w 1); zero unless active and moved.
     static Vector3D GetDragVector(CGLDrawFrame* frame, const CPoint& start, const CPoint& current, bool active,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "foundation/HttpTransport.h"
+#include "foundation/StyledJsonText.h"
 
 #include <json/json.h>
 
@@ -48,8 +49,6 @@ TokenUploadTarget TokenUpload(const std::string& path);
 std::string QueryValue(std::string value);
 // The ids joined by "," (the body of the removals).
 std::string CommaJoined(const std::vector<std::string>& ids);
-// jsoncpp's styled text of a request body: keys in byte order, three blanks of indent.
-std::string StyledJsonText(const Json::Value& body);
 
 // An exchange that takes at most the service's answer limit.
 HttpExchange ServiceExchange();

@@ -1,6 +1,6 @@
 #include "updater/PackageEntries.h"
 
-#include "app/ProgramFiles.h"
+#include "app/shared/ProgramFiles.h"
 
 #include <minizip/unzip.h>
 

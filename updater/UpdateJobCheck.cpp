@@ -1,6 +1,6 @@
 #include "updater/UpdateJobCheck.h"
 
-#include "app/ProgramFiles.h"
+#include "app/shared/ProgramFiles.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/TextConvert.h"
 #include "foundation/WebAddress.h"

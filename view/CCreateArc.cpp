@@ -6,7 +6,7 @@
 
 #include "platform/ui/WinUser.h"
 
-CCreateArc::CCreateArc(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+CCreateArc::CCreateArc(CGLDrawFrame* drawFrame) : CClickShapeTool(drawFrame, nullptr, true) {}
 
 void CCreateArc::ComputeArc() {
     std::vector<Position3D> samples;
@@ -60,35 +60,6 @@ int CCreateArc::OnMouseMove(unsigned, const CPoint& point) {
             rubberCurve = PolylineCurve(arcPoints);
     }
     RepaintTool(frame);
-    return 0;
-}
-
-int CCreateArc::OnKeyDown(unsigned key, unsigned, unsigned) {
-    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
-        return 0;
-    clickCount = 0;
-    rubberCurve.ClearGLCurve();
-    RepaintTool(frame);
-    return 1;
-}
-
-void CCreateArc::OnDraw(bool) {
-    rubberCurve.DrawCurve(nullptr, true);
-}
-
-int CCreateArc::OnMButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateArc::OnMButtonUp(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateArc::OnRButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateArc::OnRButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 

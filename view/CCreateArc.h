@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/frame/CCommand.h"
+#include "view/CClickShapeTool.h"
 
 #include "geometry/Position3D.h"
 #include "model/CGLCurve.h"
@@ -13,21 +13,13 @@ class CGLDrawView;
 
 // The arc tool: start point, end point, then a point the arc passes through; adds an open
 // arc of 20 points and stays ready for the next one. It shows no tip. UI thread only.
-class CCreateArc : public CCommand {
+class CCreateArc : public CClickShapeTool {
 public:
     explicit CCreateArc(CGLDrawFrame* frame);
 
     int OnLButtonDown(unsigned flags, const CPoint& point, CGLDrawView* view) override;
-    int OnMButtonDown(unsigned flags, const CPoint& point) override;
-    int OnMButtonUp(unsigned flags, const CPoint& point) override;
-    int OnRButtonDown(unsigned flags, const CPoint& point) override;
-    int OnRButtonUp(unsigned flags, const CPoint& point) override;
     int OnMouseMove(unsigned flags, const CPoint& point) override;
-    int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
-    void OnDraw(bool selectMode) override;
 
-    int GetClickCount() const { return clickCount; }
-    const CGLCurve& GetRubberCurve() const { return rubberCurve; }
     const std::vector<Position3D>& GetArcPoints() const { return arcPoints; }
 
 private:
@@ -37,8 +29,6 @@ private:
     Position3D firstPt{0.0f, 0.0f, 0.0f, 1.0f};
     Position3D secondPt{0.0f, 0.0f, 0.0f, 1.0f};
     Position3D thirdPt{0.0f, 0.0f, 0.0f, 1.0f};
-    int clickCount = 0;
-    CGLCurve rubberCurve;
     std::vector<Position3D> arcPoints;
 };
 

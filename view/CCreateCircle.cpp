@@ -12,7 +12,7 @@ namespace {
 constexpr double kMinPreviewRadius = 1e-6;
 }  // namespace
 
-CCreateCircle::CCreateCircle(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+CCreateCircle::CCreateCircle(CGLDrawFrame* drawFrame) : CClickShapeTool(drawFrame, L"CSM_CREATECIRCLETIPS1", false) {}
 
 int CCreateCircle::OnLButtonDown(unsigned, const CPoint& point, CGLDrawView* drawView) {
     if (!frame || !drawView)
@@ -44,36 +44,6 @@ int CCreateCircle::OnMouseMove(unsigned, const CPoint& point) {
         return 0;
     rubberCurve = CGLCurve(GeomEllipse(centre, r));
     RepaintTool(frame);
-    return 0;
-}
-
-int CCreateCircle::OnKeyDown(unsigned key, unsigned, unsigned) {
-    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
-        return 0;
-    clickCount = 0;
-    rubberCurve.ClearGLCurve();
-    tipMess = GetTipsText(L"CSM_CREATECIRCLETIPS1");
-    RepaintTool(frame);
-    return 1;
-}
-
-void CCreateCircle::OnDraw(bool) {
-    rubberCurve.DrawCurve(nullptr, false);
-}
-
-int CCreateCircle::OnMButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateCircle::OnMButtonUp(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateCircle::OnRButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateCircle::OnRButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 

@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-CCreateEllipse::CCreateEllipse(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+CCreateEllipse::CCreateEllipse(CGLDrawFrame* drawFrame)
+    : CClickShapeTool(drawFrame, L"CSM_CREATEEIIIPSETIPS1", false) {}
 
 double CCreateEllipse::DistanceFromAxis(double x, double y) const {
     const double x1 = firstPt.X();
@@ -91,37 +92,6 @@ int CCreateEllipse::OnMouseMove(unsigned, const CPoint& point) {
         }
         RepaintTool(frame);
     }
-    return 0;
-}
-
-int CCreateEllipse::OnKeyDown(unsigned key, unsigned, unsigned) {
-    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
-        return 0;
-    clickCount = 0;
-    axisPending = false;
-    rubberCurve.ClearGLCurve();
-    tipMess = GetTipsText(L"CSM_CREATEEIIIPSETIPS1");
-    RepaintTool(frame);
-    return 1;
-}
-
-void CCreateEllipse::OnDraw(bool) {
-    rubberCurve.DrawCurve(nullptr, false);
-}
-
-int CCreateEllipse::OnMButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateEllipse::OnMButtonUp(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateEllipse::OnRButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateEllipse::OnRButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 

@@ -276,34 +276,12 @@ void CCreatePen::DragTo(const Position3D& m) {
             cp[i - 1] = Mirrored(pressPt, m);
         }
     } else if (penMode == MovePoint) {
-        if (IsAnchor(i)) {
-            const float dx = m.X() - pressPt.X();
-            const float dy = m.Y() - pressPt.Y();
-            cp[i] = Moved(cp[i], dx, dy);
-            if (i >= 1)
-                cp[i - 1] = Moved(cp[i - 1], dx, dy);
-            if (i + 1 < n)
-                cp[i + 1] = Moved(cp[i + 1], dx, dy);
-            if (i == 0 && path.closed)
-                cp[n - 1] = Moved(cp[n - 1], dx, dy);
-            pressPt = m;
-        } else if (i % 3 == 1) {
-            if (smoothLink) {
-                const int opposite = i >= 2 ? i - 2 : (path.closed ? n - 1 : -1);
-                if (opposite >= 0)
-                    cp[opposite] = ScaleOppositeHandle(m, cp[i], cp[i - 1], cp[opposite]);
-            }
-            cp[i] = m;
-        } else {
-            if (smoothLink) {
-                const bool closing = path.closed && i == n - 1;
-                const int anchor = closing ? 0 : i + 1;
-                const int opposite = closing ? 1 : i + 2;
-                if (opposite < n)
-                    cp[opposite] = ScaleOppositeHandle(m, cp[i], cp[anchor], cp[opposite]);
-            }
-            cp[i] = m;
-        }
+        if (IsAnchor(i))
+            MoveAnchor(m);
+        else if (i % 3 == 1)
+            MoveOutHandle(m);
+        else
+            MoveInHandle(m);
     } else if (penMode == AdjustPoint) {
         if (!IsAnchor(i)) {
             cp[i] = m;
@@ -318,6 +296,51 @@ void CCreatePen::DragTo(const Position3D& m) {
         else if (path.closed)
             cp[n - 1] = Mirrored(anchor, m);
     }
+}
+
+void CCreatePen::MoveAnchor(const Position3D& m) {
+    PenPath& path = Current();
+    std::vector<Position3D>& cp = path.controlPoints;
+    const int n = static_cast<int>(cp.size());
+    const int i = pickedIndex;
+    const float dx = m.X() - pressPt.X();
+    const float dy = m.Y() - pressPt.Y();
+    cp[i] = Moved(cp[i], dx, dy);
+    if (i >= 1)
+        cp[i - 1] = Moved(cp[i - 1], dx, dy);
+    if (i + 1 < n)
+        cp[i + 1] = Moved(cp[i + 1], dx, dy);
+    if (i == 0 && path.closed)
+        cp[n - 1] = Moved(cp[n - 1], dx, dy);
+    pressPt = m;
+}
+
+void CCreatePen::MoveOutHandle(const Position3D& m) {
+    PenPath& path = Current();
+    std::vector<Position3D>& cp = path.controlPoints;
+    const int n = static_cast<int>(cp.size());
+    const int i = pickedIndex;
+    if (smoothLink) {
+        const int opposite = i >= 2 ? i - 2 : (path.closed ? n - 1 : -1);
+        if (opposite >= 0)
+            cp[opposite] = ScaleOppositeHandle(m, cp[i], cp[i - 1], cp[opposite]);
+    }
+    cp[i] = m;
+}
+
+void CCreatePen::MoveInHandle(const Position3D& m) {
+    PenPath& path = Current();
+    std::vector<Position3D>& cp = path.controlPoints;
+    const int n = static_cast<int>(cp.size());
+    const int i = pickedIndex;
+    if (smoothLink) {
+        const bool closing = path.closed && i == n - 1;
+        const int anchor = closing ? 0 : i + 1;
+        const int opposite = closing ? 1 : i + 2;
+        if (opposite < n)
+            cp[opposite] = ScaleOppositeHandle(m, cp[i], cp[anchor], cp[opposite]);
+    }
+    cp[i] = m;
 }
 
 int CCreatePen::OnMouseMove(unsigned flags, const CPoint& point) {

@@ -58,6 +58,12 @@ private:
     int Restore(const HistoryEntry& entry);
     void ResetPaths();
     void DragTo(const Position3D& m);
+    // The Ctrl drag's steps on the picked point of the current path (index in range): an
+    // anchor moves with its handles by m - pressPt; a handle moves to m, its opposite handle
+    // scaled along when smoothLink is set.
+    void MoveAnchor(const Position3D& m);
+    void MoveOutHandle(const Position3D& m);
+    void MoveInHandle(const Position3D& m);
     void DrawHandleLines(const PenPath& path);
 
     int penMode = ShapeHandles;

@@ -16,7 +16,7 @@ CGLCurve RectOutline(const Position3D& a, const Position3D& b) {
 }
 }  // namespace
 
-CCreateRect::CCreateRect(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+CCreateRect::CCreateRect(CGLDrawFrame* drawFrame) : CClickShapeTool(drawFrame, L"CSM_CREATERECTTIPS1", false) {}
 
 int CCreateRect::OnLButtonDown(unsigned, const CPoint& point, CGLDrawView* drawView) {
     if (!frame || !drawView)
@@ -45,36 +45,6 @@ int CCreateRect::OnMouseMove(unsigned, const CPoint& point) {
         rubberCurve = RectOutline(firstPt, secondPt);
     }
     RepaintTool(frame);
-    return 0;
-}
-
-int CCreateRect::OnKeyDown(unsigned key, unsigned, unsigned) {
-    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
-        return 0;
-    clickCount = 0;
-    rubberCurve.ClearGLCurve();
-    tipMess = GetTipsText(L"CSM_CREATERECTTIPS1");
-    RepaintTool(frame);
-    return 1;
-}
-
-void CCreateRect::OnDraw(bool) {
-    rubberCurve.DrawCurve(nullptr, false);
-}
-
-int CCreateRect::OnMButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateRect::OnMButtonUp(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateRect::OnRButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateRect::OnRButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 

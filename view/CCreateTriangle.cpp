@@ -12,7 +12,7 @@ Position3D Flat(const Position3D& p) {
 }
 }  // namespace
 
-CCreateTriangle::CCreateTriangle(CGLDrawFrame* drawFrame) : CCommand(drawFrame) {}
+CCreateTriangle::CCreateTriangle(CGLDrawFrame* drawFrame) : CClickShapeTool(drawFrame, L"CSM_CREATETRITIPS1", false) {}
 
 int CCreateTriangle::OnLButtonDown(unsigned, const CPoint& point, CGLDrawView* drawView) {
     if (!frame || !drawView)
@@ -54,36 +54,6 @@ int CCreateTriangle::OnMouseMove(unsigned, const CPoint& point) {
         rubberCurve = PolylineCurve({Flat(firstPt), Flat(secondPt), Flat(thirdPt), Flat(firstPt)});
     }
     RepaintTool(frame);
-    return 0;
-}
-
-int CCreateTriangle::OnKeyDown(unsigned key, unsigned, unsigned) {
-    if (key != VK_ESCAPE || (clickCount == 0 && rubberCurve.IsEmpty()))
-        return 0;
-    clickCount = 0;
-    rubberCurve.ClearGLCurve();
-    tipMess = GetTipsText(L"CSM_CREATETRITIPS1");
-    RepaintTool(frame);
-    return 1;
-}
-
-void CCreateTriangle::OnDraw(bool) {
-    rubberCurve.DrawCurve(nullptr, false);
-}
-
-int CCreateTriangle::OnMButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateTriangle::OnMButtonUp(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateTriangle::OnRButtonDown(unsigned, const CPoint&) {
-    return 0;
-}
-
-int CCreateTriangle::OnRButtonUp(unsigned, const CPoint&) {
     return 0;
 }
 

@@ -21,8 +21,6 @@ namespace {
 // A record spans 16 units per 4 source pixels: one pixel is about 4 mm.
 constexpr int kPixelsPerBlock = 4;
 constexpr int kUnitsPerBlock = 16;
-constexpr unsigned kShiftFlag = 0x0004;    // MK_SHIFT
-constexpr unsigned kControlFlag = 0x0008;  // MK_CONTROL
 constexpr unsigned kKeyDelete = 46;
 constexpr unsigned kKeyLeft = 37;
 constexpr unsigned kKeyUp = 38;
@@ -295,9 +293,9 @@ void Texture::AddToSelection(PictureRecord& picture) {
 bool Texture::SelectAtPoint(unsigned flags, int x, int y) {
     if (!frame)
         return false;
-    if (flags & kControlFlag)
+    if (flags & MK_CONTROL)
         return true;
-    if (!(flags & kShiftFlag))
+    if (!(flags & MK_SHIFT))
         UnselectAll();
     for (PictureRecord& picture : pictures) {
         const BoundBox box = BoxOf(picture);
@@ -323,7 +321,7 @@ bool Texture::SelectAtPoint(unsigned flags, int x, int y) {
 bool Texture::SelectInRect(unsigned flags, int x1, int y1, int x2, int y2) {
     if (!frame)
         return false;
-    if (!(flags & kShiftFlag))
+    if (!(flags & MK_SHIFT))
         UnselectAll();
     float a[3] = {0.0f, 0.0f, 0.0f};
     float b[3] = {0.0f, 0.0f, 0.0f};

@@ -191,47 +191,47 @@ const wchar_t* const kNoPassFail = L"MainWndDesignNoPassFail";
 
 int TaskDesignSubmitToReview(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingDesign,
-                            Rows::InState,
-                            kWaitingDesign,
-                            Send::Approve,
-                            kWaitingCheck,
-                            kDesignTab,
-                            {CacheId::Drawing, CacheId::Review},
-                            kSubmitted,
-                            kBatchFail,
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingDesign,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingDesign,
+                            .send = Send::Approve,
+                            .value = kWaitingCheck,
+                            .closeTab = kDesignTab,
+                            .reloads = {CacheId::Drawing, CacheId::Review},
+                            .successKey = kSubmitted,
+                            .failKey = kBatchFail,
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskDesignSubmitToShare(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingDesign,
-                            Rows::InState,
-                            kWaitingDesign,
-                            Send::Approve,
-                            kInternalData,
-                            kDesignTab,
-                            {CacheId::Drawing, CacheId::Share},
-                            kSubmitted,
-                            kBatchFail,
-                            kShareFail,
-                            kShareDone});
+                           {.page = TaskPage::DrawingDesign,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingDesign,
+                            .send = Send::Approve,
+                            .value = kInternalData,
+                            .closeTab = kDesignTab,
+                            .reloads = {CacheId::Drawing, CacheId::Share},
+                            .successKey = kSubmitted,
+                            .failKey = kBatchFail,
+                            .failed = kShareFail,
+                            .done = kShareDone});
 }
 
 int TaskDesignSubmitToTest(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingDesign,
-                            Rows::InState,
-                            kWaitingDesign,
-                            Send::Approve,
-                            kWaitingTest,
-                            kDesignTab,
-                            {CacheId::Drawing, CacheId::Test},
-                            kSubmitted,
-                            kBatchFail,
-                            kTestFail,
-                            kTestDone});
+                           {.page = TaskPage::DrawingDesign,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingDesign,
+                            .send = Send::Approve,
+                            .value = kWaitingTest,
+                            .closeTab = kDesignTab,
+                            .reloads = {CacheId::Drawing, CacheId::Test},
+                            .successKey = kSubmitted,
+                            .failKey = kBatchFail,
+                            .failed = kTestFail,
+                            .done = kTestDone});
 }
 
 int TaskDesignDelete(WPARAM first, LPARAM second) {
@@ -255,95 +255,95 @@ int TaskDesignDelete(WPARAM first, LPARAM second) {
 }
 
 int TaskReviewPass(WPARAM page, LPARAM value) {
-    ReviewAction action{TaskPage::DrawingReview,
-                        Rows::InState,
-                        kWaitingCheck,
-                        Send::Approve,
-                        kCheckPassed,
-                        kReviewTab,
-                        {CacheId::Review, CacheId::Drawing},
-                        nullptr,
-                        kBatchFail,
-                        kFail,
-                        kDone};
-    action.showBody = true;
-    return RunReviewAction(page, value, action);
+    return RunReviewAction(page, value,
+                           {.page = TaskPage::DrawingReview,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingCheck,
+                            .send = Send::Approve,
+                            .value = kCheckPassed,
+                            .closeTab = kReviewTab,
+                            .reloads = {CacheId::Review, CacheId::Drawing},
+                            .successKey = nullptr,
+                            .failKey = kBatchFail,
+                            .failed = kFail,
+                            .done = kDone,
+                            .showBody = true});
 }
 
 int TaskReviewReject(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingReview,
-                            Rows::InState,
-                            kWaitingCheck,
-                            Send::Approve,
-                            kCheckNotPassed,
-                            kReviewTab,
-                            {CacheId::Review, CacheId::Drawing},
-                            nullptr,
-                            kNoPassFail,
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingReview,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingCheck,
+                            .send = Send::Approve,
+                            .value = kCheckNotPassed,
+                            .closeTab = kReviewTab,
+                            .reloads = {CacheId::Review, CacheId::Drawing},
+                            .successKey = nullptr,
+                            .failKey = kNoPassFail,
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskReviewPublish(WPARAM page, LPARAM value) {
-    ReviewAction action{TaskPage::DrawingReview,
-                        Rows::InState,
-                        kCheckPassed,
-                        Send::Approve,
-                        kPublished,
-                        kReviewTab,
-                        {CacheId::Review},
-                        nullptr,
-                        L"MainWndDesignPublishFail",
-                        kFail,
-                        kDone};
-    action.reloadCatalogue = true;
-    return RunReviewAction(page, value, action);
+    return RunReviewAction(page, value,
+                           {.page = TaskPage::DrawingReview,
+                            .rows = Rows::InState,
+                            .rowValue = kCheckPassed,
+                            .send = Send::Approve,
+                            .value = kPublished,
+                            .closeTab = kReviewTab,
+                            .reloads = {CacheId::Review},
+                            .successKey = nullptr,
+                            .failKey = L"MainWndDesignPublishFail",
+                            .failed = kFail,
+                            .done = kDone,
+                            .reloadCatalogue = true});
 }
 
 int TaskReviewCancelPublish(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingReview,
-                            Rows::Every,
-                            0,
-                            Send::Rollback,
-                            kWaitingDesign,
-                            std::nullopt,
-                            {CacheId::Review, CacheId::Drawing},
-                            nullptr,
-                            L"MainWndDesignCancelPublishFail",
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingReview,
+                            .rows = Rows::Every,
+                            .rowValue = 0,
+                            .send = Send::Rollback,
+                            .value = kWaitingDesign,
+                            .closeTab = std::nullopt,
+                            .reloads = {CacheId::Review, CacheId::Drawing},
+                            .successKey = nullptr,
+                            .failKey = L"MainWndDesignCancelPublishFail",
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskReviewSetScope0(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingReview,
-                            Rows::ScopeNot,
-                            0,
-                            Send::Scope,
-                            0,
-                            std::nullopt,
-                            {CacheId::Review},
-                            nullptr,
-                            kNoPassFail,
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingReview,
+                            .rows = Rows::ScopeNot,
+                            .rowValue = 0,
+                            .send = Send::Scope,
+                            .value = 0,
+                            .closeTab = std::nullopt,
+                            .reloads = {CacheId::Review},
+                            .successKey = nullptr,
+                            .failKey = kNoPassFail,
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskReviewSetScope1(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingReview,
-                            Rows::ScopeNot,
-                            1,
-                            Send::Scope,
-                            1,
-                            std::nullopt,
-                            {CacheId::Review},
-                            nullptr,
-                            kNoPassFail,
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingReview,
+                            .rows = Rows::ScopeNot,
+                            .rowValue = 1,
+                            .send = Send::Scope,
+                            .value = 1,
+                            .closeTab = std::nullopt,
+                            .reloads = {CacheId::Review},
+                            .successKey = nullptr,
+                            .failKey = kNoPassFail,
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskReviewStartStop(WPARAM first, LPARAM second) {
@@ -373,77 +373,77 @@ int TaskReviewStartStop(WPARAM first, LPARAM second) {
 }
 
 int TaskShareReject(WPARAM page, LPARAM value) {
-    ReviewAction action{TaskPage::DrawingShare,
-                        Rows::InState,
-                        kInternalData,
-                        Send::Approve,
-                        kWaitingDesign,
-                        DrawingTabKind::Share,
-                        {CacheId::Share, CacheId::Drawing},
-                        nullptr,
-                        kNoPassFail,
-                        kShareFail,
-                        kShareDone};
-    action.withdrawShare = true;
-    return RunReviewAction(page, value, action);
+    return RunReviewAction(page, value,
+                           {.page = TaskPage::DrawingShare,
+                            .rows = Rows::InState,
+                            .rowValue = kInternalData,
+                            .send = Send::Approve,
+                            .value = kWaitingDesign,
+                            .closeTab = DrawingTabKind::Share,
+                            .reloads = {CacheId::Share, CacheId::Drawing},
+                            .successKey = nullptr,
+                            .failKey = kNoPassFail,
+                            .failed = kShareFail,
+                            .done = kShareDone,
+                            .withdrawShare = true});
 }
 
 int TaskShareSubmitToReview(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingShare,
-                            Rows::InState,
-                            kInternalData,
-                            Send::Approve,
-                            kWaitingCheck,
-                            DrawingTabKind::Share,
-                            {CacheId::Share, CacheId::Review},
-                            nullptr,
-                            L"MainWndDesignSubmitCheckSuccess",
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingShare,
+                            .rows = Rows::InState,
+                            .rowValue = kInternalData,
+                            .send = Send::Approve,
+                            .value = kWaitingCheck,
+                            .closeTab = DrawingTabKind::Share,
+                            .reloads = {CacheId::Share, CacheId::Review},
+                            .successKey = nullptr,
+                            .failKey = L"MainWndDesignSubmitCheckSuccess",
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskTestReject(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingTest,
-                            Rows::InState,
-                            kWaitingTest,
-                            Send::Approve,
-                            kWaitingDesign,
-                            DrawingTabKind::Test,
-                            {CacheId::Test, CacheId::Drawing},
-                            nullptr,
-                            kNoPassFail,
-                            kTestFail,
-                            kTestDone});
+                           {.page = TaskPage::DrawingTest,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingTest,
+                            .send = Send::Approve,
+                            .value = kWaitingDesign,
+                            .closeTab = DrawingTabKind::Test,
+                            .reloads = {CacheId::Test, CacheId::Drawing},
+                            .successKey = nullptr,
+                            .failKey = kNoPassFail,
+                            .failed = kTestFail,
+                            .done = kTestDone});
 }
 
 int TaskTestSubmitToReview(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingTest,
-                            Rows::InState,
-                            kWaitingTest,
-                            Send::Approve,
-                            kWaitingCheck,
-                            DrawingTabKind::Test,
-                            {CacheId::Test, CacheId::Review},
-                            nullptr,
-                            kBatchFail,
-                            kFail,
-                            kDone});
+                           {.page = TaskPage::DrawingTest,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingTest,
+                            .send = Send::Approve,
+                            .value = kWaitingCheck,
+                            .closeTab = DrawingTabKind::Test,
+                            .reloads = {CacheId::Test, CacheId::Review},
+                            .successKey = nullptr,
+                            .failKey = kBatchFail,
+                            .failed = kFail,
+                            .done = kDone});
 }
 
 int TaskTestSubmitToShare(WPARAM page, LPARAM value) {
     return RunReviewAction(page, value,
-                           {TaskPage::DrawingTest,
-                            Rows::InState,
-                            kWaitingTest,
-                            Send::Approve,
-                            kInternalData,
-                            std::nullopt,
-                            {CacheId::Test, CacheId::Share},
-                            nullptr,
-                            L"MainWndDesignSubmitShareSuccess",
-                            kShareFail,
-                            kShareDone});
+                           {.page = TaskPage::DrawingTest,
+                            .rows = Rows::InState,
+                            .rowValue = kWaitingTest,
+                            .send = Send::Approve,
+                            .value = kInternalData,
+                            .closeTab = std::nullopt,
+                            .reloads = {CacheId::Test, CacheId::Share},
+                            .successKey = nullptr,
+                            .failKey = L"MainWndDesignSubmitShareSuccess",
+                            .failed = kShareFail,
+                            .done = kShareDone});
 }

@@ -1,4 +1,4 @@
-#include "app/UpdateHandover.h"
+#include "app/shared/UpdateHandover.h"
 
 #include "foundation/CBm53AES.h"
 #include "foundation/RegistryValues.h"

@@ -1,5 +1,6 @@
 // Uses the engine only through its exported header and libnxe.so.
 #include "tests/nesting-engine/InterfaceTestSupport.h"
+#include "tests/support/HoldingChild.h"
 
 #include <gtest/gtest.h>
 
@@ -71,34 +72,16 @@ TEST_F(EngineInterface, RefusedJobLeavesNoEngine) {
 }
 
 TEST_F(EngineInterface, MarkerHeldByAnotherProcess) {
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(release[1]);
-        close(ready[0]);
+    HoldingChild child([](const HoldingChild::Hold& hold) {
         Job job;
-        const char answer = job.Init() == NX_INIT_OK ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        char done;
-        (void)!read(release[0], &done, 1);
-        _exit(0);
-    }
-    close(release[0]);
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(answer, 'y');
+        hold(job.Init() == NX_INIT_OK);
+    });
+    ASSERT_TRUE(child.TookHold());
     Job job;
     EXPECT_EQ(job.Init(), NX_INIT_ENGINE_ALIVE);
 
     // The marker goes with the process.
-    close(release[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Release();
     EXPECT_EQ(job.Init(), NX_INIT_OK);
 }
 

@@ -5,6 +5,7 @@
 #include "nesting/ResizePlacements.h"
 #include "platform/win32/SystemInfo.h"
 #include "tests/nesting-engine/InterfaceTestSupport.h"
+#include "tests/support/HoldingChild.h"
 
 #include <gtest/gtest.h>
 
@@ -118,35 +119,17 @@ protected:
 
 // Another process holds the engine: code 1 until it ends.
 TEST_F(CNestJobEngineTest, EngineHeldByAnotherProcess) {
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(release[1]);
-        close(ready[0]);
+    HoldingChild child([this](const HoldingChild::Hold& hold) {
         CNestJob holder;
-        const char answer = Build(holder) == NEST_JOB_TAKEN ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        char done;
-        (void)!read(release[0], &done, 1);
-        _exit(0);
-    }
-    close(release[0]);
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(answer, 'y');
+        hold(Build(holder) == NEST_JOB_TAKEN);
+    });
+    ASSERT_TRUE(child.TookHold());
 
     CNestJob job;
     EXPECT_EQ(Build(job), NEST_ENGINE_ELSEWHERE);
     EXPECT_EQ(job.Result().placements, nullptr);
 
-    close(release[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Release();
     EXPECT_EQ(Build(job), NEST_JOB_TAKEN);
 }
 

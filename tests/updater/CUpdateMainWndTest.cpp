@@ -5,7 +5,7 @@
 #include "updater/UpdaterMessages.h"
 #include "updater/UpdaterResources.h"
 
-#include "app/AppResources.h"
+#include "app/shared/AppResources.h"
 #include "foundation/LanguagePack.h"
 #include "platform/ui/UIProgress.h"
 #include "platform/ui/UITestDriver.h"

@@ -1,7 +1,7 @@
 #include "updater/DecodeUpdateHandover.h"
 #include "updater/UpdateJobCheck.h"
 
-#include "app/UpdateHandover.h"
+#include "app/shared/UpdateHandover.h"
 #include "foundation/CBm53AES.h"
 #include "tests/support/TestFolder.h"
 

@@ -1,7 +1,7 @@
 // The built updater, copied into an installation of its own beside an old, running program and
 // its settings, run as a process against the test service with registry and runtime folders of
 // its own; a session confirms the finished download as a user would.
-#include "app/UpdateHandover.h"
+#include "app/shared/UpdateHandover.h"
 #include "foundation/CBm53AES.h"
 #include "foundation/RegistryValues.h"
 #include "tests/support/TestFolder.h"

@@ -2,6 +2,7 @@
 // one go to the open task, whose result the page answers; the openings the task asked for
 // are carried out here, on the UI thread, through the design platform's tab group.
 #include "app/CMainWnd.h"
+#include "app/DesignPage.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIButton.h"
@@ -13,8 +14,6 @@
 #include "service/tasks/CarFilmTasks.h"
 #include "service/tasks/TaskMessage.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
-#include "ui/design/DesignPlatformWnd.h"
-#include "ui/design/PlatformTabGroup.h"
 
 namespace {
 
@@ -73,8 +72,8 @@ CloudDrawingTabGroup* DataCarFilmWnd::DesignTabGroup() const {
         return designTabs;
     }
     CMainWnd* window = MainWindow();
-    auto* design = window != nullptr ? dynamic_cast<DesignPlatformWnd*>(window->GetDesignPlatformWnd()) : nullptr;
-    return design != nullptr ? design->m_pTabGroup.get() : nullptr;
+    DesignPage* design = window != nullptr ? window->GetDesignPlatformWnd() : nullptr;
+    return design != nullptr ? design->CloudTabs() : nullptr;
 }
 
 void DataCarFilmWnd::OpenCheckedDrawings() {

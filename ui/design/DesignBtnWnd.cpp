@@ -8,6 +8,7 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
 #include "ui/design/DesignPlatformWnd.h"
+#include "ui/design/DesignWorkspaceState.h"
 
 #include <memory>
 #include <new>
@@ -23,10 +24,6 @@ constexpr LPARAM kMeasureStarted = 441;
 constexpr int kUnselectedPartOnFilm = -1;
 constexpr int kNonEditableSelected = -2;
 constexpr int kNothingSelected = 0;
-
-int& ActiveToolState() {
-    return GetAppGlobalData().designPickState.activeToolState;
-}
 
 template <class Control> Control* Prepare(CPaintManagerUI& pm, LPCTSTR name, LPCTSTR tipKey) {
     auto* control = dynamic_cast<Control*>(pm.FindControl(name));

@@ -1,10 +1,8 @@
 #include "ui/design/DesignCutting.h"
 
 #include "app/ListRowHelpers.h"
-#include "cutting/transport/CPortEnumerator.h"
-#include "cutting/transport/GunnerUsb.h"
-#include "cutting/transport/SummaUsb.h"
-#include "foundation/GuidString.h"
+#include "cutting/transport/DiscoverCuttingDevices.h"
+#include "cutting/transport/IsWindows7.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/NumberChecks.h"
 #include "foundation/TextConvert.h"
@@ -17,28 +15,14 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskMessage.h"
 #include "service/tasks/WindowStep.h"
-#include "ui/design/FormatULongLong.h"
-#include "ui/design/IsWindows7.h"
+#include "ui/design/DesignLengthUnit.h"
 #include "view/CGLDrawView.h"
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace {
-
-// The design view's display unit; a scale of 0 (no frame yet) counts as 1.
-struct LengthUnitText {
-    double scale = 1.0;
-    CDuiString text;
-    bool imperial = false;
-};
-LengthUnitText DesignLengthUnit() {
-    LengthUnitText unit;
-    GetLengthUnitText(unit.scale, unit.text, unit.imperial);
-    if (unit.scale <= 0.0)
-        unit.scale = 1.0;
-    return unit;
-}
 
 constexpr int kComboItemHeight = 23;
 constexpr WPARAM kSpaceKey = 0x20;
@@ -117,7 +101,7 @@ DesignCutting::DesignCutting(const CProjectData& drawing, CThreadPool* pool, con
         device.pid = machine.pid;
         device.vid = machine.vid;
         device.name = machine.paramname;
-        device.machineType = machine.model.empty() ? 0 : ReadInt32(machine.model);
+        device.machineType = machine.model.empty() ? kMachineTypeStandard : ReadInt32(machine.model);
         RegisteredDeviceTable().push_back(device);
     }
 }
@@ -177,33 +161,8 @@ void DesignCutting::InitWindow() {
     compensationRow = m_pm.FindControl(L"CompensatesValueHor");
     compensationEdit = dynamic_cast<CEditUI*>(m_pm.FindControl(L"CompensatesValueEdits"));
 
-    usbLink.EnumDevices();
     endOffset = -1.0;
     startOffset = -1.0;
-
-    // Serial ports.
-    SerialPortList ports;
-    CPortEnumerator::EnumPorts(ports, true);
-    for (const SerialPortEntry& port : ports) {
-        const int printCut = Settings().GetPrintCut();
-        CuttingDevice device;
-        if (port.description == L"USB Serial Port" && printCut == 1) {
-            device.name = port.portName;
-            device.portText = port.portName;
-            device.machineType = 0;
-            device.portIndex = kUsbSerialAdapterPortIndex;
-        } else if (!port.portName.empty() && port.portName.size() <= 7) {
-            device.name = port.portName;
-            device.machineType = (printCut == 2 || printCut == 3) ? 4 : 0;
-            device.portIndex = kSerialPortIndex;
-        } else {
-            continue;
-        }
-        device.portFlag = true;
-        const std::wstring key = Utf8ToUnicode(CreateGuidString());
-        AvailableDeviceMap()[key] = device;
-        serialPortPaths[key] = port.devicePath;
-    }
 
     // The segment and compensation controls.
     if (segmentOption != nullptr) {
@@ -230,57 +189,12 @@ void DesignCutting::InitWindow() {
     }
 
     // The device table.
-    devices.clear();
-    devicePaths.clear();
-    shownNames.clear();
-    const auto addDevice = [this](const CuttingDevice& device, const std::wstring& path) {
-        std::wstring shown = device.portIndex == kUsbSerialAdapterPortIndex ? device.portText : device.name;
-        for (std::size_t i = 0; i < devices.size(); ++i) {
-            if (devices[i].name == device.name) {
-                shown += FormatULongLong(i);
-                break;
-            }
-        }
-        devices.push_back(device);
-        devicePaths.push_back(path);
-        shownNames.push_back(shown);
-    };
-    if (!IsWindows7()) {
-        try {
-            for (const std::wstring& found : mimaki.SearchDevices()) {
-                CuttingDevice device;
-                device.name = L"Mimaki";
-                device.vendorDevice = found;
-                device.machineType = 6;
-                device.portIndex = 0;
-                device.portFlag = false;
-                addDevice(device, L"");
-            }
-        } catch (const std::exception& error) {
-            MessageBoxA(nullptr, error.what(), UnicodeToAnsi(L"提示").c_str(), MB_OK);
-        }
-    }
-    if (GetSummaUsbStatus() > 0) {
-        CuttingDevice device;
-        device.name = L"Summa";
-        addDevice(device, L"");
-    }
-    if (GetGunnerUsbStatus() > 0) {
-        CuttingDevice gunner;
-        gunner.name = L"Gunner";
-        gunner.machineType = 2;
-        addDevice(gunner, L"");
-        CuttingDevice plate;
-        plate.name = L"GunnerPlate";
-        plate.machineType = 3;
-        addDevice(plate, L"");
-    }
-    for (const auto& [key, device] : AvailableDeviceMap()) {
-        if (device.name == L"Summa" || device.name == L"SUMMA" || device.name == L"Gunner")
-            continue;
-        const auto path = serialPortPaths.find(key);
-        addDevice(device, path == serialPortPaths.end() ? std::wstring() : path->second);
-    }
+    CuttingDeviceList found = DiscoverCuttingDevices(usbLink, mimaki, Settings().GetPrintCut(), IsWindows7());
+    if (!found.searchError.empty())
+        MessageBoxA(nullptr, found.searchError.c_str(), UnicodeToAnsi(L"提示").c_str(), MB_OK);
+    devices = std::move(found.devices);
+    devicePaths = std::move(found.devicePaths);
+    shownNames = std::move(found.shownNames);
 
     // Machine combo.
     if (machineCombo != nullptr) {

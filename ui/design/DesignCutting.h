@@ -109,9 +109,6 @@ private:
     bool SelectedSegmentNumber(double& value) const;
     bool Refuse(const std::wstring& text);
     bool Succeed();
-    bool SendSerial();
-    bool SendMimaki();
-    bool SendUsb(bool smallBlocks);
     LRESULT HandleDialogMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     CControlUI* promptLabel = nullptr;
@@ -155,8 +152,6 @@ private:
     // (a port-index -1 entry's port text), with the table index of an earlier entry of the
     // same name appended.
     std::vector<std::wstring> shownNames;
-    // The device file of each serial entry of AvailableDeviceMap, by its key.
-    std::map<std::wstring, std::wstring> serialPortPaths;
     // The device files of the table's serial entries, in table order (empty for others).
     std::vector<std::wstring> devicePaths;
     // The device file the chosen serial entry is opened by.

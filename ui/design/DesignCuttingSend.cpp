@@ -3,9 +3,7 @@
 #include "ui/design/DesignCutting.h"
 
 #include "app/ListRowHelpers.h"
-#include "cutting/transport/GunnerUsb.h"
-#include "cutting/transport/PlotBlocks.h"
-#include "cutting/transport/SummaUsb.h"
+#include "cutting/transport/SendPlotText.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/NumberChecks.h"
 #include "foundation/TextConvert.h"
@@ -20,34 +18,14 @@
 #include "service/tasks/TaskMessage.h"
 #include "thumbnail/DrawingThumbnails.h"
 #include "ui/design/CurrentDrawingName.h"
+#include "ui/design/DesignLengthUnit.h"
 #include "view/CGLDrawView.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
-// The design view's display unit; a scale of 0 (no frame yet) counts as 1.
-struct LengthUnitText {
-    double scale = 1.0;
-    CDuiString text;
-    bool imperial = false;
-};
-LengthUnitText DesignLengthUnit() {
-    LengthUnitText unit;
-    GetLengthUnitText(unit.scale, unit.text, unit.imperial);
-    if (unit.scale <= 0.0)
-        unit.scale = 1.0;
-    return unit;
-}
-
-using namespace std::chrono_literals;
-
-constexpr std::size_t kSerialBlockBytes = 40;
-constexpr std::size_t kSmallUsbBlockBytes = 128;
-constexpr auto kSmallUsbBlockPause = 100ms;
-constexpr auto kMimakiBlockPause = 50ms;
 constexpr double kMinimumSegment = 100.0;
 constexpr double kOffsetLimit = 2.0;
 constexpr int kUnscaledSteps = 1016;
@@ -319,69 +297,32 @@ bool DesignCutting::Succeed() {
 }
 
 bool DesignCutting::SendPlotToDevice() {
-    if (portIndex == kUsbSerialAdapterPortIndex || portIndex == kSerialPortIndex)
-        return SendSerial();
-    const std::wstring& name = chosenName;
-    if (name == L"Summa" || name == L"SUMMA") {
-        if (SendToSummaUsb(plotText) < 1)
-            return Refuse(Text(L"MainWndDesignMechineConnectFail"));
-        usbLink.CloseDevice(portIndex);
-        return Succeed();
-    }
-    if (name == L"Gunner" || name == L"GunnerPlate") {
-        if (SendToGunnerUsb(plotText) < 1)
-            return Refuse(Text(L"MainWndDesignMechineConnectFail"));
-        usbLink.CloseDevice(portIndex);
-        return Succeed();
-    }
-    if (name == L"Mimaki")
-        return SendMimaki();
-    return SendUsb(name == L"summa");
-}
-
-bool DesignCutting::SendSerial() {
-    const bool slow = portIndex == kSerialPortIndex && Settings().GetPrintCut() == 2;
-    const uint32_t baud = slow ? 9600 : 38400;
-    serialLink.SetTimeLimits(seams.serialBound, std::chrono::milliseconds(1000));
-    if (seams.modemStatus)
-        serialLink.SetModemStatusSource(seams.modemStatus);
-    // Opened by the port list's device file, never by the shown text.
-    const std::wstring& port = devicePath.empty() ? deviceId : devicePath;
-    if (!serialLink.Open(UnicodeToUtf8(port), baud, 0, 8, 1, 1, true))
-        return Refuse(Text(L"MainWndDesignCannotOpen") + deviceId + Text(L"MainWndDesignMyCom"));
-    const bool sent = slow ? serialLink.Write(plotText) == plotText.size()
-                           : SendSerialBlocks(serialLink, plotText, kSerialBlockBytes, seams.serialBound);
-    if (!sent)
-        return Refuse(Text(L"MainWndDesignMechineComConnectFail"));
-    return Succeed();
-}
-
-bool DesignCutting::SendMimaki() {
+    PlotDestination destination;
+    destination.portIndex = portIndex;
+    destination.name = chosenName;
+    destination.portName = deviceId;
+    destination.devicePath = devicePath;
+    destination.printCut = Settings().GetPrintCut();
     const int selected = machineCombo != nullptr ? machineCombo->GetCurSel() : -1;
-    if (selected < 0 || selected >= static_cast<int>(devices.size()))
-        return Refuse(L"Mimaki Drive is Error!");
-    const std::wstring target = devices[selected].vendorDevice;
-    for (const std::string& block : SplitMimakiBlocks(plotText)) {
-        const std::wstring result = mimaki.SendCommand(Utf8ToUnicode(block), target);
-        std::this_thread::sleep_for(kMimakiBlockPause);
-        if (result != L"Success!")
-            return Refuse(result);
-    }
-    return Succeed();
-}
-
-bool DesignCutting::SendUsb(bool smallBlocks) {
-    if (!usbLink.OpenDevice(portIndex))
+    if (selected >= 0 && selected < static_cast<int>(devices.size()))
+        destination.mimakiDevice = &devices[selected];
+    PlotLinks links{usbLink, serialLink, mimaki, seams.serialBound, seams.modemStatus};
+    std::wstring vendorAnswer;
+    switch (SendPlotText(plotText, destination, links, vendorAnswer)) {
+    case PlotSendOutcome::Sent:
+        return Succeed();
+    case PlotSendOutcome::SerialNotOpened:
+        return Refuse(Text(L"MainWndDesignCannotOpen") + deviceId + Text(L"MainWndDesignMyCom"));
+    case PlotSendOutcome::SerialNotSent:
+        return Refuse(Text(L"MainWndDesignMechineComConnectFail"));
+    case PlotSendOutcome::UsbNotOpened:
         return Refuse(Text(L"MainWndDesignMechineUsbConnectFail"));
-    bool written = false;
-    if (smallBlocks) {
-        written = WriteUsbBlocks(usbLink, portIndex, plotText, kSmallUsbBlockBytes, kSmallUsbBlockPause);
-    } else {
-        uint32_t length = static_cast<uint32_t>(plotText.size());
-        written = usbLink.WriteDevice(portIndex, reinterpret_cast<const BYTE*>(plotText.data()), length);
-    }
-    usbLink.CloseDevice(portIndex);
-    if (!written)
+    case PlotSendOutcome::DeviceNotSent:
         return Refuse(Text(L"MainWndDesignMechineConnectFail"));
-    return Succeed();
+    case PlotSendOutcome::MimakiNotChosen:
+        return Refuse(L"Mimaki Drive is Error!");
+    case PlotSendOutcome::MimakiRefused:
+        return Refuse(vendorAnswer);
+    }
+    return Refuse(Text(L"MainWndDesignMechineConnectFail"));
 }

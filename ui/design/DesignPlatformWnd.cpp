@@ -117,6 +117,10 @@ DesignPlatformWnd::DesignPlatformWnd(CMainWnd* owner) : m_pOwner(owner) {
 
 DesignPlatformWnd::~DesignPlatformWnd() = default;
 
+CloudDrawingTabGroup* DesignPlatformWnd::CloudTabs() {
+    return m_pTabGroup.get();
+}
+
 CControlUI* DesignPlatformWnd::Control(const std::wstring& name) const {
     auto found = controls.find(name);
     return found == controls.end() ? nullptr : found->second;

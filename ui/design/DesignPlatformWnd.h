@@ -23,6 +23,7 @@ public:
     // Offers each click to the click handlers in their order (each acts only on its control).
     void Notify(TNotifyUI& msg) override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    CloudDrawingTabGroup* CloudTabs() override;
 
     // The page's control of that name as InitWindow found it; null when the layout lacks it
     // (or before InitWindow).

@@ -14,6 +14,7 @@
 #include "platform/win32/MessageBox.h"
 #include "service/cache/AppGlobalData.h"
 #include "ui/design/DesignDialogLaunchers.h"
+#include "ui/design/DesignWorkspaceState.h"
 #include "ui/design/ImportPictureRequest.h"
 
 #include <cmath>
@@ -21,13 +22,9 @@
 
 namespace {
 
-DesignPickState& PickState() {
-    return GetAppGlobalData().designPickState;
-}
-
 // "tool off": no interactive tool in use.
 void ToolOff() {
-    PickState().activeToolState = 0;
+    ActiveToolState() = 0;
 }
 
 int DisplayUnit() {
@@ -256,7 +253,7 @@ bool DesignPlatformWnd::ScaleSelection() {
     }
     if (ShowModifyEditSizeDialog(OwnerWindow(), width, height, x, y) != 1)
         return false;
-    PickState().pickMode = true;
+    PickPointMode() = true;
     return true;
 }
 
@@ -469,7 +466,7 @@ bool DesignPlatformWnd::FinishUndoStep(int result, const wchar_t* refusalKey) {
 
 bool DesignPlatformWnd::UndoEdit() {
     CGLDrawView& view = GetDesignView();
-    if (PickState().activeToolState != 2) {  // with the pen, undo works inside the pen
+    if (ActiveToolState() != 2) {  // with the pen, undo works inside the pen
         ToolOff();
         view.InitModelOperation(false, false);
     }
@@ -479,7 +476,7 @@ bool DesignPlatformWnd::UndoEdit() {
 
 bool DesignPlatformWnd::RedoEdit() {
     CGLDrawView& view = GetDesignView();
-    if (PickState().activeToolState != 2) {
+    if (ActiveToolState() != 2) {
         ToolOff();
         view.InitModelOperation(false, false);
     }

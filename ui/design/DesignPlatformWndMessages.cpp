@@ -12,6 +12,7 @@
 #include "service/tasks/TaskMessage.h"
 #include "ui/design/DesignCanvasNotices.h"
 #include "ui/design/DesignDialogMessages.h"
+#include "ui/design/DesignWorkspaceState.h"
 
 namespace {
 
@@ -31,10 +32,6 @@ constexpr LPARAM kPatternBarClose = 443;
 constexpr const wchar_t* kDrawingToolOptions[] = {
     L"DrawingLine",    L"DrawingPolyline", L"DrawingTriangle", L"DrawingRect",  L"DrawingCircle",
     L"DrawingEllipse", L"DrawingArc",      L"DrawingPen",      L"DrawingCurve", L"DrawingText"};
-
-DesignPickState& PickState() {
-    return GetAppGlobalData().designPickState;
-}
 
 bool IsKeyDown(int virtualKey) {
     return GetKeyState(virtualKey) < 0;
@@ -77,7 +74,7 @@ LRESULT DesignPlatformWnd::OnKeyDown(WPARAM key) {
     const int result = view.OnKeyDown(static_cast<unsigned>(key), 0, 0);
     if (result == kBackToPartSelection && key == VK_ESCAPE) {
         ShowCurrentTip();
-        PickState().activeToolState = 0;
+        ActiveToolState() = 0;
         return SyncWithDesignView();
     }
     if (IsKeyDown(VK_CONTROL))
@@ -155,7 +152,7 @@ void DesignPlatformWnd::OnNotice(WPARAM wParam, LPARAM lParam) {
     CGLDrawView& view = GetDesignView();
     if (wParam == kClickNotice && lParam == kRightClicked) {
         RefreshUsedSize();
-        PickState().activeToolState = 0;
+        ActiveToolState() = 0;
         ShowCurrentTip();
     } else if (wParam == kClickNotice && lParam == kLeftClicked) {
         RefreshUsedSize();
@@ -182,7 +179,7 @@ void DesignPlatformWnd::OnNotice(WPARAM wParam, LPARAM lParam) {
             view.ScaleSelectedTexture(scale[0], scale[1], scale[2], scale[3]);
             view.ScaleSelectedGroup(scale[0], scale[1], scale[2], scale[3]);
         }
-        PickState().pickMode = false;
+        PickPointMode() = false;
         RefreshUsedSize();
         FreeDialogRecord(lParam);
     } else if (wParam == kSizeWaitsPoint) {
@@ -190,15 +187,15 @@ void DesignPlatformWnd::OnNotice(WPARAM wParam, LPARAM lParam) {
             m_bWaitPickPoint = true;
         } else {
             m_bWaitPickPoint = false;
-            PickState().pickMode = false;
+            PickPointMode() = false;
         }
     } else if (wParam == kTextAccepted) {
-        PickState().pickMode = false;
+        PickPointMode() = false;
         view.CancelCrateText();
         RefreshUsedSize();
     } else if (wParam == kTextWaitsPoint) {
         m_bWaitPickPoint = lParam == 1;
-        PickState().pickMode = lParam == 1;
+        PickPointMode() = lParam == 1;
     } else if (wParam == kToolBarNotice && lParam == kToolBarResetTip) {
         if (CControlUI* label = Control(L"OperatingPromptLabel"))
             label->SetText(GetLanguageText(L"CSM_THETIPS").c_str());
@@ -226,7 +223,7 @@ void DesignPlatformWnd::SendPickedPoint() {
 }
 
 LRESULT DesignPlatformWnd::SyncWithDesignView() {
-    if (PickState().activeToolState == 0)
+    if (ActiveToolState() == 0)
         for (const wchar_t* tool : kDrawingToolOptions)
             SetOptionSelected(tool, false);
     SyncLayoutDiagram();

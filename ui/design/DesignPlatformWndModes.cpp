@@ -8,6 +8,7 @@
 #include "platform/ui/UIOption.h"
 #include "service/cache/AppGlobalData.h"
 #include "ui/design/DesignDialogLaunchers.h"
+#include "ui/design/DesignWorkspaceState.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ constexpr int kUnselectedPartInFilm = -1;
 constexpr int kCarTypePartSelected = -2;
 constexpr int kBottomLeftCorner = 1;
 
-DesignPickState& PickState() {
-    return GetAppGlobalData().designPickState;
-}
-
 }  // namespace
 
 void DesignPlatformWnd::OnSelectChanged(TNotifyUI& msg) {
@@ -56,7 +53,7 @@ bool DesignPlatformWnd::OnDrawingToolChanged(TNotifyUI& msg) {
             continue;
         CGLDrawView& view = GetDesignView();
         if (tool.kind == CreateObject::Text) {
-            PickState().activeToolState = tool.activeToolState;
+            ActiveToolState() = tool.activeToolState;
             view.CreateGLCurve(tool.kind);
             // The text dialog, over the main window; the text's position starts at (0, 0).
             if (m_pOwner != nullptr)
@@ -64,7 +61,7 @@ bool DesignPlatformWnd::OnDrawingToolChanged(TNotifyUI& msg) {
             return true;
         }
         view.CreateGLCurve(tool.kind);
-        PickState().activeToolState = tool.activeToolState;
+        ActiveToolState() = tool.activeToolState;
         ShowCurrentTip();
         return true;
     }
@@ -75,7 +72,7 @@ bool DesignPlatformWnd::OnEnterEditCurveChanged(TNotifyUI& msg) {
     auto* option = ControlAs<COptionUI>(L"ToolsEnterEditCurve");
     if (msg.pSender == nullptr || msg.pSender != option)
         return false;
-    PickState().activeToolState = 0;
+    ActiveToolState() = 0;
     CGLDrawView& view = GetDesignView();
     if (option->IsSelected()) {
         if (!view.IsGroupSelected()) {
@@ -157,7 +154,7 @@ void DesignPlatformWnd::ShowEditTools(bool show, bool, bool) {
 bool DesignPlatformWnd::AlignBottomLeft() {
     if (CControlUI* label = Control(L"OperatingPromptLabel"))
         label->SetText(GetLanguageText(L"CSM_THETIPS").c_str());
-    PickState().activeToolState = 0;
+    ActiveToolState() = 0;
     switch (GetDesignView().AlignGroupInCarFilm(kBottomLeftCorner, true)) {
     case kUnselectedPartInFilm:
         ShowMessage(L"MainWndUnselectedPartInCanvas", L"MainWndDesignPromptTips");

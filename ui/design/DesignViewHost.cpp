@@ -5,14 +5,11 @@
 #include "platform/win32/Module.h"
 #include "service/cache/AppGlobalData.h"
 #include "ui/design/DesignCanvasNotices.h"
+#include "ui/design/DesignWorkspaceState.h"
 #include "ui/design/DrawViewHostSupport.h"
 #include "ui/design/DrawViewHosts.h"
 
 namespace {
-
-DesignPickState& PickState() {
-    return GetAppGlobalData().designPickState;
-}
 
 void Notify(HWND dialog, WPARAM code, LPARAM detail) {
     PostMessageW(GetParent(dialog), viewhost::kNoticeMessage, code, detail);
@@ -28,7 +25,7 @@ HCURSOR SnapCurvePointCursor() {
 }
 
 HCURSOR ChooseCursor(CGLDrawView& view) {
-    if (PickState().activeToolState == 0) {
+    if (ActiveToolState() == 0) {
         switch (view.GetSnapCurvePtState()) {
         case 1:
             return SnapCurvePointCursor();
@@ -60,7 +57,7 @@ INT_PTR CALLBACK DesignViewHostProc(HWND dialog, UINT message, WPARAM wParam, LP
     CGLDrawView& view = GetDesignView();
     const auto flags = static_cast<unsigned>(wParam);
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-    const bool picking = PickState().pickMode;
+    const bool picking = PickPointMode();
     switch (message) {
     case WM_INITDIALOG:
         InitDesignView(view, dialog);
@@ -97,7 +94,7 @@ INT_PTR CALLBACK DesignViewHostProc(HWND dialog, UINT message, WPARAM wParam, LP
         if (!picking) {
             view.RButtonDown(flags, x, y);
             SetCapture(dialog);
-            PickState().activeToolState = 0;
+            ActiveToolState() = 0;
         }
         return FALSE;
     case WM_RBUTTONUP:

@@ -10,10 +10,10 @@
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskFrame.h"
-#include "tests/service/ServiceFixture.h"
 #include "tests/service/cache/CarFilmLibrary.h"
 #include "tests/service/tasks/RecordingCarFilmPage.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
+#include "tests/service/tasks/TaskRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +27,19 @@ constexpr const char* kUrlGetInfo = "/api/kolt/url/getInfo";
 
 using Message = std::pair<TaskResult, TaskPage>;
 
-class CarFilmTasksTest : public ServiceFixture {
+class CarFilmTasksTest : public TaskRunFixture {
 protected:
     void SetUp() override {
-        ServiceFixture::SetUp();
-        std::wstring errorText;
-        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
-        hwnd = driver.Open(&mainWindow);
-        ASSERT_NE(hwnd, nullptr);
+        TaskRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         page = std::make_unique<RecordingCarFilmPage>(hwnd);
         Cache().SetThreadPool(pool.get());
         service.ClearRequests();
     }
     void TearDown() override {
         Cache().SetThreadPool(nullptr);
-        pool.reset();
-        ServiceFixture::TearDown();
+        TaskRunFixture::TearDown();
     }
 
     static DataCarFilmCaChe& Cache() { return GetAppGlobalData().dataCarFilmCache; }
@@ -50,23 +47,7 @@ protected:
     // Queues the task for the page, waits until it has run and its message (if any) has
     // arrived, and gives the messages it brought.
     std::vector<Message> Run(TaskFunction task, LPARAM value = 0) {
-        const std::size_t before = mainWindow.handled.size();
-        auto ran = std::make_shared<std::atomic<bool>>(false);
-        EXPECT_TRUE(pool->PostTask(
-            [task, ran](WPARAM first, LPARAM second) {
-                const int result = task(first, second);
-                *ran = true;
-                return result;
-            },
-            reinterpret_cast<WPARAM>(static_cast<CarFilmPage*>(page.get())), value));
-        EXPECT_TRUE(driver.PumpUntil([ran] { return ran->load(); }));
-        driver.PumpUntilIdle();
-        std::vector<Message> messages;
-        for (std::size_t i = before; i < mainWindow.handled.size(); ++i) {
-            messages.emplace_back(static_cast<TaskResult>(mainWindow.handled[i].result),
-                                  static_cast<TaskPage>(mainWindow.handled[i].page));
-        }
-        return messages;
+        return TaskRunFixture::Run(task, static_cast<CarFilmPage*>(page.get()), value);
     }
 
     std::vector<std::string> UseRecorded() const {
@@ -105,11 +86,7 @@ protected:
     }
     void Choose(const std::vector<std::wstring>& ids) { page->chosenIds = ids; }
 
-    CUITestDriver driver;
-    RecordingTaskWindow mainWindow;
-    HWND hwnd = nullptr;
     std::unique_ptr<RecordingCarFilmPage> page;
-    std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
 };
 
 const Message kListed{TaskResult::ListLoaded, TaskPage::CarFilm};

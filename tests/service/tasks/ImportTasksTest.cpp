@@ -13,9 +13,9 @@
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskFrame.h"
-#include "tests/service/ServiceFixture.h"
 #include "tests/service/tasks/RecordingImportWindows.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
+#include "tests/service/tasks/TaskRunFixture.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,40 +36,14 @@ std::vector<Message> One(TaskResult result) {
     return {Message{result, TaskPage::Dialog}};
 }
 
-class ImportTasksTest : public ServiceFixture {
+class ImportTasksTest : public TaskRunFixture {
 protected:
     void SetUp() override {
-        ServiceFixture::SetUp();
-        std::wstring errorText;
-        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
-        hwnd = driver.Open(&mainWindow);
-        ASSERT_NE(hwnd, nullptr);
+        TaskRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         service.SetCollection("drawings", Json::Value(Json::arrayValue));
         service.ClearRequests();
-    }
-    void TearDown() override {
-        pool.reset();
-        ServiceFixture::TearDown();
-    }
-
-    template <class Window> std::vector<Message> Run(TaskFunction task, Window* window) {
-        const std::size_t before = mainWindow.handled.size();
-        auto ran = std::make_shared<std::atomic<bool>>(false);
-        EXPECT_TRUE(pool->PostTask(
-            [task, ran](WPARAM first, LPARAM second) {
-                const int result = task(first, second);
-                *ran = true;
-                return result;
-            },
-            reinterpret_cast<WPARAM>(window), 0));
-        EXPECT_TRUE(driver.PumpUntil([ran] { return ran->load(); }));
-        driver.PumpUntilIdle();
-        std::vector<Message> messages;
-        for (std::size_t i = before; i < mainWindow.handled.size(); ++i) {
-            messages.emplace_back(static_cast<TaskResult>(mainWindow.handled[i].result),
-                                  static_cast<TaskPage>(mainWindow.handled[i].page));
-        }
-        return messages;
     }
 
     std::string Path(const std::string& name) const { return (folder.path() / name).string(); }
@@ -107,10 +81,6 @@ protected:
     }
 
     TestFolder folder;
-    CUITestDriver driver;
-    RecordingTaskWindow mainWindow;
-    HWND hwnd = nullptr;
-    std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
 };
 
 TEST_F(ImportTasksTest, ScanRefusesAShortHeaderOrAFolderWithoutProjectFiles) {

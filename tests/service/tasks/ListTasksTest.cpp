@@ -10,8 +10,8 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/ListPage.h"
 #include "service/tasks/TaskFrame.h"
-#include "tests/service/ServiceFixture.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
+#include "tests/service/tasks/TaskRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -114,14 +114,12 @@ const char* ListPathOf(TaskPage page) {
     }
 }
 
-class ListTasksTest : public ServiceFixture {
+class ListTasksTest : public TaskRunFixture {
 protected:
     void SetUp() override {
-        ServiceFixture::SetUp();
-        std::wstring errorText;
-        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
-        hwnd = driver.Open(&mainWindow);
-        ASSERT_NE(hwnd, nullptr);
+        TaskRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* collection : {"customers", "cutLogs", "drawings", "userDraws", "favourites"}) {
             Json::Value rows(Json::arrayValue);
             for (int i = 0; i < kRecords; ++i) {
@@ -150,36 +148,15 @@ protected:
     }
     void TearDown() override {
         GetAppGlobalData().drawingCache.SetThreadPool(nullptr);
-        pool.reset();
-        ServiceFixture::TearDown();
+        TaskRunFixture::TearDown();
     }
 
     // Queues the task, waits until it has run and its messages have arrived.
     std::vector<Message> Run(TaskFunction task, TaskWindow& page, LPARAM value = 0) {
-        const std::size_t before = mainWindow.handled.size();
-        auto ran = std::make_shared<std::atomic<bool>>(false);
-        EXPECT_TRUE(pool->PostTask(
-            [task, ran](WPARAM first, LPARAM second) {
-                const int result = task(first, second);
-                *ran = true;
-                return result;
-            },
-            reinterpret_cast<WPARAM>(&page), value));
-        EXPECT_TRUE(driver.PumpUntil([ran] { return ran->load(); }));
-        driver.PumpUntilIdle();
-        std::vector<Message> messages;
-        for (std::size_t i = before; i < mainWindow.handled.size(); ++i) {
-            messages.emplace_back(static_cast<TaskResult>(mainWindow.handled[i].result),
-                                  static_cast<TaskPage>(mainWindow.handled[i].page));
-        }
-        return messages;
+        return TaskRunFixture::Run(task, &page, value);
     }
     const std::wstring& LastSlotText() const { return mainWindow.handled.back().slotText; }
 
-    CUITestDriver driver;
-    RecordingTaskWindow mainWindow;
-    HWND hwnd = nullptr;
-    std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
     RecordingListPage<ListPage<CustomerManage>, CustomerManage> customers{mainWindow};
     RecordingListPage<ListPage<CutingLog>, CutingLog> cuttingLogs{mainWindow};
     RecordingDrawingPage design{mainWindow};

@@ -8,9 +8,9 @@
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"
 #include "service/tasks/TaskFrame.h"
-#include "tests/service/ServiceFixture.h"
 #include "tests/service/tasks/RecordingOpenPages.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
+#include "tests/service/tasks/TaskRunFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,41 +27,8 @@ std::vector<Message> One(TaskResult result, TaskPage page) {
     return {Message{result, page}};
 }
 
-class OpenTasksTest : public ServiceFixture {
+class OpenTasksTest : public TaskRunFixture {
 protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        std::wstring errorText;
-        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
-        hwnd = driver.Open(&mainWindow);
-        ASSERT_NE(hwnd, nullptr);
-        service.ClearRequests();
-    }
-    void TearDown() override {
-        pool.reset();
-        ServiceFixture::TearDown();
-    }
-
-    template <class Page> std::vector<Message> Run(TaskFunction task, Page* page) {
-        const std::size_t before = mainWindow.handled.size();
-        auto ran = std::make_shared<std::atomic<bool>>(false);
-        EXPECT_TRUE(pool->PostTask(
-            [task, ran](WPARAM first, LPARAM second) {
-                const int result = task(first, second);
-                *ran = true;
-                return result;
-            },
-            reinterpret_cast<WPARAM>(page), 0));
-        EXPECT_TRUE(driver.PumpUntil([ran] { return ran->load(); }));
-        driver.PumpUntilIdle();
-        std::vector<Message> messages;
-        for (std::size_t i = before; i < mainWindow.handled.size(); ++i) {
-            messages.emplace_back(static_cast<TaskResult>(mainWindow.handled[i].result),
-                                  static_cast<TaskPage>(mainWindow.handled[i].page));
-        }
-        return messages;
-    }
-
     // Cut logs c1 .. c3, the service knowing all but `missing`.
     void ShowCutLogs(RecordingCutLogPage& page, const std::string& missing) {
         Json::Value rows(Json::arrayValue);
@@ -120,11 +87,6 @@ protected:
         }
         return types;
     }
-
-    CUITestDriver driver;
-    RecordingTaskWindow mainWindow;
-    HWND hwnd = nullptr;
-    std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
 };
 
 TEST_F(OpenTasksTest, CutLogDetailFailureStopsTheUserCentreTaskButNotTheProjectOne) {

@@ -17,9 +17,9 @@
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/TaskFrame.h"
 #include "tests/model/CurveShapes.h"
-#include "tests/service/ServiceFixture.h"
 #include "tests/service/tasks/RecordingLibraryPage.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
+#include "tests/service/tasks/TaskRunFixture.h"
 #include "view/CGLDrawView.h"
 
 #include <gtest/gtest.h>
@@ -41,22 +41,19 @@ std::vector<Message> One(TaskResult result, TaskPage page) {
 }
 using Sent = std::vector<std::pair<std::string, std::string>>;  // urlid, value sent
 
-class ReviewTasksTest : public ServiceFixture {
+class ReviewTasksTest : public TaskRunFixture {
 protected:
     void SetUp() override {
-        ServiceFixture::SetUp();
-        std::wstring errorText;
-        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
-        hwnd = driver.Open(&mainWindow);
-        ASSERT_NE(hwnd, nullptr);
+        TaskRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         page = std::make_unique<RecordingLibraryPage>(hwnd);
         GetAppGlobalData().SetThreadPool(pool.get());
         ShowLibrary();
     }
     void TearDown() override {
         GetAppGlobalData().SetThreadPool(nullptr);
-        pool.reset();
-        ServiceFixture::TearDown();
+        TaskRunFixture::TearDown();
     }
 
     // Selected rows a0 (scope "1"), b1 (in use), c2, d4 (shared), e5 and x0 without a urlid;
@@ -104,23 +101,7 @@ protected:
     }
 
     std::vector<Message> Run(TaskFunction task) {
-        const std::size_t before = mainWindow.handled.size();
-        auto ran = std::make_shared<std::atomic<bool>>(false);
-        EXPECT_TRUE(pool->PostTask(
-            [task, ran](WPARAM first, LPARAM second) {
-                const int result = task(first, second);
-                *ran = true;
-                return result;
-            },
-            reinterpret_cast<WPARAM>(static_cast<DrawingLibraryPage*>(page.get())), 0));
-        EXPECT_TRUE(driver.PumpUntil([ran] { return ran->load(); }));
-        driver.PumpUntilIdle();
-        std::vector<Message> messages;
-        for (std::size_t i = before; i < mainWindow.handled.size(); ++i) {
-            messages.emplace_back(static_cast<TaskResult>(mainWindow.handled[i].result),
-                                  static_cast<TaskPage>(mainWindow.handled[i].page));
-        }
-        return messages;
+        return TaskRunFixture::Run(task, static_cast<DrawingLibraryPage*>(page.get()), 0);
     }
 
     Sent SentTo(const char* path, const char* field) const {
@@ -142,11 +123,7 @@ protected:
         return states;
     }
 
-    CUITestDriver driver;
-    RecordingTaskWindow mainWindow;
-    HWND hwnd = nullptr;
     std::unique_ptr<RecordingLibraryPage> page;
-    std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
 };
 
 struct ReviewCase {

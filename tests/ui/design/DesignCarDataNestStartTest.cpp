@@ -4,6 +4,7 @@
 // settings were stored and the sheet was built, without a run.
 #include "ui/design/DesignCarDataNest.h"
 
+#include "tests/support/HoldingChild.h"
 #include "tests/ui/design/NestDialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -176,39 +177,20 @@ TEST_F(DesignCarDataNestStart, EngineHeldByAnotherProcess) {
     AddPiece(RectXY(0, 0, 300, 200));
     AddPiece(RectXY(400, 0, 600, 150));
     OpenDialog();
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(release[1]);
-        close(ready[0]);
+    HoldingChild child([&](const HoldingChild::Hold& hold) {
         CNestJob holder;
         const std::vector<Position3D> film = {
             {0, 0, 0, 1}, {0, 600, 0, 1}, {2000, 600, 0, 1}, {2000, 0, 0, 1}, {0, 0, 0, 1}};
-        const char answer =
-            holder.BuildJob(false, 2, 0, 2, 30, film, dialog->Parts(), 0, {}) == NEST_JOB_TAKEN ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        char done;
-        (void)!read(release[0], &done, 1);
-        _exit(0);
-    }
-    close(release[0]);
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(answer, 'y');
+        hold(holder.BuildJob(false, 2, 0, 2, 30, film, dialog->Parts(), 0, {}) == NEST_JOB_TAKEN);
+    });
+    ASSERT_TRUE(child.TookHold());
 
     EXPECT_EQ(Start(), Says(L"MainWndCarDataNestWorking"));
     EXPECT_TRUE(dialog->IsIdle());
     EXPECT_TRUE(driver.IsVisible(L"Nesting_StartBtn"));
     EXPECT_TRUE(driver.IsEnabled(L"Nesting_OkBtn"));
 
-    close(release[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    child.Release();
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include "app/DrawViews.h"
 #include "app/ListRowHelpers.h"
+#include "cutting/transport/FormatULongLong.h"
+#include "cutting/transport/IsWindows7.h"
 #include "platform/ui/UICombo.h"
 #include "ui/design/DrawViewHosts.h"
-#include "ui/design/FormatULongLong.h"
-#include "ui/design/IsWindows7.h"
 
 namespace cutting_dialog_test {
 namespace {

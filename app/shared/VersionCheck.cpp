@@ -1,4 +1,4 @@
-#include "app/VersionCheck.h"
+#include "app/shared/VersionCheck.h"
 
 #include <algorithm>
 

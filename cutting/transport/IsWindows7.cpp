@@ -1,4 +1,4 @@
-#include "ui/design/IsWindows7.h"
+#include "cutting/transport/IsWindows7.h"
 
 #include "platform/win32/Module.h"
 #include "platform/win32/SystemVersionQuery.h"

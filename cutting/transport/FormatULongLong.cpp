@@ -1,4 +1,4 @@
-#include "ui/design/FormatULongLong.h"
+#include "cutting/transport/FormatULongLong.h"
 
 #include <cwchar>
 

@@ -1,10 +1,10 @@
-#include "app/UpdateHandover.h"
+#include "app/shared/UpdateHandover.h"
 
-#include "app/ProgramFiles.h"
+#include "app/shared/ProgramFiles.h"
 #include "foundation/CBm53AES.h"
 #include "foundation/PathHelpers.h"
 #include "foundation/RegistryValues.h"
-#include "service/RequestFrame.h"
+#include "foundation/StyledJsonText.h"
 
 #include <json/json.h>
 

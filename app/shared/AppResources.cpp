@@ -1,4 +1,4 @@
-#include "app/AppResources.h"
+#include "app/shared/AppResources.h"
 
 #include "foundation/GlobalRegion.h"
 #include "foundation/LanguagePack.h"
