@@ -1,9 +1,19 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignHistoryFileWnd.h"
+#include "ui/design/DesignOpenFileShareWnd.h"
 #include "ui/design/OpenCuttingDialog.h"
 
 UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool) {
     return OpenCuttingDialog(parent, drawing, pool);
+}
+
+UINT ShowOpenFileShareDialog(HWND parent) {
+    return LaunchDialog(new DesignOpenFileShareWnd(), parent, kOpenFileShareRow);
+}
+
+UINT ShowHistoryFileDialog(HWND parent) {
+    return LaunchDialog(new DesignHistoryFileWnd(), parent, kHistoryFileRow);
 }
 
 // The dialogs below are not in this build yet: nothing is shown.
@@ -38,18 +48,10 @@ UINT ShowOffsetDialog(HWND) {
     return 0;
 }
 
-UINT ShowOpenFileShareDialog(HWND) {
-    return 0;
-}
-
 UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
     return 0;
 }
 
 UINT ShowSetBlockClrDialog(HWND) {
-    return 0;
-}
-
-UINT ShowHistoryFileDialog(HWND) {
     return 0;
 }

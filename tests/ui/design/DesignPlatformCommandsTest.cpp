@@ -426,7 +426,6 @@ TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
     EXPECT_FALSE(designPage->OpenCanvasSetting());
     EXPECT_FALSE(designPage->ImportDrawing());
     EXPECT_FALSE(designPage->SetMoveStep());
-    EXPECT_TRUE(designPage->OpenDrawingHistory());
     EXPECT_EQ(Groups(), 2u);
     EXPECT_EQ(View().GetHistory().size(), entries);
     EXPECT_TRUE(driver.MessageBoxes().empty());
