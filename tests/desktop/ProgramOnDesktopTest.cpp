@@ -388,6 +388,12 @@ TEST_F(ProgramOnDesktop, AHistoryDrawingAndASharedDrawingOpenThroughTheirDialogs
     SignInAsDemo(login);
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    // The window is mapped before it is centred: take its place once it has settled.
+    const auto centred = [&] {
+        return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+               main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+    };
+    EXPECT_TRUE(desktop.WaitUntil(centred, kStepTime));
     ClickIn(main, 120, 185);  // the design page
     const RECT canvas{240, 250, 1270, 690};
     TWindowImage empty;
