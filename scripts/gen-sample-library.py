@@ -6,7 +6,8 @@ hole, four door windows, sunroof) are drawn as DXF outlines with ezdxf, laid out
 and turned into the program's project files and thumbnails by the program's own code
 (build/tests/support/sample-library-maker). The library's rows refer to them as
 "file:<name>"; the service serves them and hands out their links. The sample user "demo"
-(user id 1) owns saved drawings, favourites and cut logs; user 11 owns a few of each too.
+(user id 1) owns saved drawings, favourites, cut logs and a drawing history; user 11 owns a
+few of each too and shares a saved drawing and a library drawing by number and code.
 
 Usage: scripts/gen-sample-library.py [build folder]   (build/ by default; the maker is built
 first with `cmake --build build --target sample-library-maker`).
@@ -250,8 +251,17 @@ def library_rows(made):
     for n in range(3):
         draw = user_draws[n]
         history.append({"id": str(800 + n), "userUrlid": draw["userUrlid"], "filename": draw["filename"],
-                        "thumbnail": draw["thumbnail"], "type": "0", "updateTime": "2024-06-%02d" % (n + 1)})
-    return drawings, favourites, user_draws, cut_logs, history
+                        "thumbnail": draw["thumbnail"], "url": draw["url"], "type": "0",
+                        "updateTime": "2024-06-%02d" % (n + 1)})
+    # Shares the sample user can open by number and code: the other user's saved drawing and
+    # a library drawing.
+    shares = [
+        {"sourcetype": 1, "sourceid": user_draws[5]["id"], "sharenum": "S5", "sharepwd": "film 55",
+         "phone": "13900000011"},
+        {"sourcetype": 0, "sourceid": drawings[10]["urlid"], "sharenum": "L10", "sharepwd": "lib-10",
+         "phone": "13900000011"},
+    ]
+    return drawings, favourites, user_draws, cut_logs, history, shares
 
 
 def main():
@@ -265,13 +275,14 @@ def main():
     path = os.path.join(SAMPLE, "library.json")
     with open(path, encoding="utf-8") as f:
         library = json.load(f)
-    drawings, favourites, user_draws, cut_logs, history = library_rows(made)
+    drawings, favourites, user_draws, cut_logs, history, shares = library_rows(made)
     library["files"] = {info["thumbnail"]: info["picture"] for info in made.values()}
     library["drawings"] = drawings
     library["favourites"] = favourites
     library["userDraws"] = user_draws
     library["cutLogs"] = cut_logs
     library["history"] = history
+    library["shares"] = shares
     library["attachments"] = [
         {"drawid": drawings[0]["urlid"], "fileName": "前挡.jpg", "id": "a1", "link": "file:bmw-x5-windscreen.jpg"},
         {"drawid": drawings[0]["urlid"], "fileName": "侧窗.jpg", "id": "a2", "link": "file:bmw-x5-sides.jpg"}]

@@ -48,10 +48,16 @@ void PostKey(HWND hwnd, UINT message, WPARAM key) {
 
 // A window a click does not activate: a popup that keeps the keyboard with its owner (a drop
 // list, the tool windows that pick a value).
+HWND ActivatableWindow(HWND hwnd);
+
 bool TakesNoActivation(HWND hwnd) {
     auto record = CWindowTable::Get(hwnd);
-    return record && record->parent != nullptr && (record->style & WS_POPUP) && !(record->style & WS_CAPTION) &&
-           (record->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+    if (!record || record->parent == nullptr || !(record->style & WS_POPUP) || (record->style & WS_CAPTION) ||
+        !(record->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)))
+        return false;
+    // A tool-window popup running the modal loop over its disabled owner is activated, as on
+    // Windows: the keyboard must reach it and not flap back to the owner.
+    return (record->exStyle & WS_EX_NOACTIVATE) || ActivatableWindow(record->parent) != hwnd;
 }
 
 // For a disabled window (the owner of a modal loop), the enabled window it owns that has the

@@ -97,6 +97,14 @@ protected:
         return false;
     }
     void ClickIn(const ShownWindow& w, int x, int y) { desktop.Click(w.rect.left + x, w.rect.top + y); }
+    // The sample user's name and password typed into the login window, then its OK button.
+    void SignInAsDemo(const ShownWindow& login) {
+        ClickIn(login, 640, 194);
+        desktop.Type("demo");
+        ClickIn(login, 640, 262);
+        desktop.Type("demo-pass-1");
+        ClickIn(login, 640, 382);
+    }
 
     TestFolder folder;
     WebTestService service;
@@ -112,11 +120,7 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     EXPECT_EQ(login.rect.left, (kScreenWidth - Width(login.rect)) / 2);
     EXPECT_EQ(login.rect.top, (kScreenHeight - Height(login.rect)) / 2);
     desktop.Shot(login.rect, "desktop-login.png");
-    ClickIn(login, 640, 194);
-    desktop.Type("demo");
-    ClickIn(login, 640, 262);
-    desktop.Type("demo-pass-1");
-    ClickIn(login, 640, 382);
+    SignInAsDemo(login);
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
     EXPECT_TRUE(Requested("/login.json"));
@@ -362,6 +366,88 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     EXPECT_EQ(exitCode, 0);
 }
 
+namespace {
+
+// Polls the window's picture until more than `atLeast` pixels within the rectangle have the
+// colour; the last picture in `shot`.
+bool ShotWhenColoured(DesktopSession& desktop, const ShownWindow& window, const RECT& within, std::uint32_t rgb,
+                      int tolerance, int atLeast, milliseconds timeout, TWindowImage& shot) {
+    return desktop.WaitUntil(
+        [&] {
+            shot = desktop.Shot(window.rect);
+            return PixelsOfColour(shot, within, rgb, tolerance) > atLeast;
+        },
+        timeout);
+}
+
+}  // namespace
+
+TEST_F(ProgramOnDesktop, AHistoryDrawingAndASharedDrawingOpenThroughTheirDialogsWithMouseAndKeys) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    // The window is mapped before it is centred: take its place once it has settled.
+    const auto centred = [&] {
+        return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+               main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+    };
+    EXPECT_TRUE(desktop.WaitUntil(centred, kStepTime));
+    ClickIn(main, 120, 185);  // the design page
+    const RECT canvas{240, 250, 1270, 690};
+    TWindowImage empty;
+    ASSERT_TRUE(ShotWhenColoured(desktop, main, RECT{280, 400, 1200, 480}, 0xD7D7D7, 6, 10000, kWindowTime, empty))
+        << "the design canvas does not show the film";
+
+    // The history button opens the history over the main window; a click picks its first row
+    // (below the 32 pixel header) and OK opens it into the empty canvas.
+    ClickIn(main, 1163, 125);
+    ShownWindow history;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignHistoryDlg", history, kStepTime)) << "no history dialog";
+    EXPECT_EQ(Width(history.rect), 800);
+    EXPECT_TRUE(Requested("/drawRecord/list"));
+    ClickIn(history, 270, 103);
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(history.rect, "desktop-history.png");
+    ClickIn(history, 614, 568);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignHistoryDlg") == 0; }, kStepTime));
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/files/bmw-x5-full.pdd"); }, kWindowTime))
+        << "the chosen entry's drawing is not fetched";
+    TWindowImage opened;
+    ASSERT_TRUE(ShotWhenColoured(desktop, main, canvas, kPieceBlue, 30, 8000, kWindowTime, opened))
+        << "the canvas does not show the history drawing";
+    desktop.Shot(main.rect, "desktop-history-opened.png");
+
+    // The open button asks for the share's number and code, typed into their edits; the
+    // load question is answered with Return (Yes) and the drawing comes beside the first.
+    ClickIn(main, 287, 125);
+    ShownWindow shared;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignOpenFileShareWndWnd", shared, kStepTime)) << "no open-shared dialog";
+    ClickIn(shared, 220, 73);
+    desktop.Type("S5");
+    ClickIn(shared, 220, 117);
+    desktop.Type("film 55");
+    ClickIn(shared, 220, 73);  // the code's edit hands its value over as it loses the focus
+    desktop.Shot(shared.rect, "desktop-open-shared.png");
+    ClickIn(shared, 187, 184);  // OK
+    ShownWindow question;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, question, kStepTime)) << "no load question";
+    EXPECT_TRUE(Requested("/share/getShare"));
+    EXPECT_EQ(CountTitled("DesignOpenFileShareWndWnd"), 0);
+    desktop.Key("Return");
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/files/bmw-x5-sides.pdd"); }, kWindowTime))
+        << "the shared drawing is not fetched";
+    EXPECT_TRUE(Requested("/record/add"));
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 3000; },
+                                  kWindowTime))
+        << "the canvas does not change for the shared drawing";
+    desktop.Shot(main.rect, "desktop-shared-opened.png");
+
+    ClickIn(main, 1261, 45);
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
 TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWithMouseAndKeys) {
     // A 1000 by 500 mm rectangle in plotter units (40 a millimetre), in the folder the program
     // runs in, where its file dialog opens.
@@ -447,13 +533,16 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
 TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    ClickIn(login, 640, 194);
-    desktop.Type("demo");
-    ClickIn(login, 640, 262);
-    desktop.Type("demo-pass-1");
-    ClickIn(login, 640, 382);
+    SignInAsDemo(login);
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    // The window is mapped before it is centred: take its place once it has settled.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
 
     // The design page, a rectangle on the film, selected.
     ClickIn(main, 120, 185);

@@ -261,6 +261,7 @@ const char* const kMessageTipsKeys[] = {
     "MainWndDesignDrawingRepair",
     "MainWndDesignDrawingRepair0",
     "MainWndDesignGetErrorDrawing",
+    "MainWndMaxNumViews",
     "MainWndDesignModifyMessage",
     "MainWndDesignInputFindMessage",
     "MainWndDesignWaitingTestId",

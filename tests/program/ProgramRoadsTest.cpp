@@ -527,3 +527,38 @@ TEST_F(ProgramRoads, EdgingGrowsTheSelectedPieceByTheOffsetDialogsDistance) {
 }
 
 }  // namespace
+
+TEST_F(ProgramRoads, CloudDrawingsOpenFromTheHistoryAndFromAShareByNumberAndCode) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-cloud.session", cutter.Environment());
+
+    // The history's first entry came whole into the empty workspace: the cut holds its pieces.
+    const ArchiveListing history = ReadArchive(fs::path(ARDENIX_SAMPLE_DATA) / "files" / "bmw-x5-full.pdd");
+    ASSERT_GT(history.groups, 0);
+    const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-cloud");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].groups, history.groups) << cut[0].text;
+    EXPECT_NEAR(OutlineArea(cut[0]), OutlineArea(history), OutlineArea(history) * 1e-4);
+
+    // Only the shared drawing's use was recorded, under its id; both files were fetched.
+    const std::vector<RecordedRequest> records = service.RequestsTo("/api/kolt/record/add");
+    ASSERT_EQ(records.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(records[0].body, body));
+    EXPECT_EQ(body["drawurlid"].asString(), "w5");
+    const std::vector<std::string> paths = RequestPaths();
+    for (const char* file : {"/files/bmw-x5-full.pdd", "/files/bmw-x5-sides.pdd"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), file), paths.end()) << file;
+    const std::vector<RecordedRequest> shares = service.RequestsTo("/api/kolt/share/getShare");
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].Param("sharenum"), "S5");
+    EXPECT_EQ(shares[0].Param("password"), "film 55");
+    // The code reaches neither the service's log nor the program's output.
+    for (const std::string& line : service.LogLines())
+        EXPECT_EQ(line.find("film"), std::string::npos) << line;
+    EXPECT_EQ(program.errors.find("film 55"), std::string::npos);
+    for (const char* picture : {"road-cloud-history.png", "road-cloud-history-opened.png", "road-cloud-shared.png",
+                                "road-cloud-shared-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

@@ -1,8 +1,10 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignHistoryFileWnd.h"
 #include "ui/design/DesignImportFileUserWnd.h"
 #include "ui/design/DesignMarkBlockName.h"
 #include "ui/design/DesignOffset.h"
+#include "ui/design/DesignOpenFileShareWnd.h"
 #include "ui/design/DesignSetBlockClr.h"
 #include "ui/design/OpenCuttingDialog.h"
 
@@ -26,6 +28,14 @@ UINT ShowSetBlockClrDialog(HWND parent) {
     return LaunchDialog(new DesignSetBlockClr, parent, kSetBlockClrRow);
 }
 
+UINT ShowOpenFileShareDialog(HWND parent) {
+    return LaunchDialog(new DesignOpenFileShareWnd(), parent, kOpenFileShareRow);
+}
+
+UINT ShowHistoryFileDialog(HWND parent) {
+    return LaunchDialog(new DesignHistoryFileWnd(), parent, kHistoryFileRow);
+}
+
 // The dialogs below are not in this build yet: nothing is shown.
 
 UINT ShowCreateTextDialog(HWND, double, double, double, double) {
@@ -46,14 +56,6 @@ UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
 
 void ShowMoveStepDialog(int, HWND) {}
 
-UINT ShowOpenFileShareDialog(HWND) {
-    return 0;
-}
-
 UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
-    return 0;
-}
-
-UINT ShowHistoryFileDialog(HWND) {
     return 0;
 }

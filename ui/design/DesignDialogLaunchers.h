@@ -57,4 +57,6 @@ UINT ShowSaveCustomerFileDialog(HWND parent, const CProjectData& drawing, CThrea
 UINT ShowSetBlockClrDialog(HWND parent);
 
 // The drawing-history dialog: 1 when an entry was chosen, 0 cancelled or closed.
+inline constexpr DWORD kWindowEdgeExStyle = 0x100;
+inline constexpr DialogLaunchRow kHistoryFileRow{L"DesignHistoryDlg", kFramedPopupStyle, kWindowEdgeExStyle, false, true};
 UINT ShowHistoryFileDialog(HWND parent);

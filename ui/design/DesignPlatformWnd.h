@@ -4,16 +4,18 @@
 #pragma once
 
 #include "app/CMainWnd.h"
+#include "service/tasks/DesignPlatform.h"
 #include "service/tasks/WaitingSplash.h"
 #include "ui/design/PlatformTabGroup.h"
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class COptionUI;
 
-class DesignPlatformWnd : public DesignPage {
+class DesignPlatformWnd : public DesignPage, public DesignPlatform {
 public:
     explicit DesignPlatformWnd(CMainWnd* owner);
     ~DesignPlatformWnd() override;
@@ -108,6 +110,23 @@ public:
     bool StartCutting();
     bool OpenShareFile();
 
+    // ---- the open tasks' side (DesignPlatformWndCloudOpen.cpp) ----
+
+    // The records the history and open-shared-file dialogs left behind (copies).
+    UserDraw GetSelectedUserDraw() const override;
+    UserDraw GetSharedUserDraw() const override;
+    // Records the use of the drawing when asked (a refusal is shown with the service's text,
+    // which stays in errorText), downloads it and adds it to the design view (as the whole
+    // drawing into an empty view); with carType its car-type parts go to the pattern view and
+    // the layout follows "FileCarTypeOpt". One undo entry, the used-size fields, the design
+    // page shown and the view fitted. False when nothing was added: the views and the undo
+    // history are then as they were. UI thread only (the tasks send it there).
+    bool OpenCloudDrawing(const UserDraw& drawing, std::wstring& errorText, bool carType, bool recordUse) override;
+    void CancelSelectionAndFit() override;
+    // The main window.
+    HWND GetTaskMessageWindow() const override;
+    void SetTaskText(const std::wstring& text) override;
+
 private:
     // Offers a "selectchanged" notification to the option handlers in their order.
     void OnSelectChanged(TNotifyUI& msg);
@@ -167,6 +186,8 @@ private:
     bool SplitSelection(int kind);
 
     std::map<std::wstring, CControlUI*> controls;  // found by InitWindow; not owned
+    std::mutex taskTextLock;
+    std::wstring taskText;  // guarded by taskTextLock: the open tasks' last failure text
 
     // Unselects the design tool bar's options when it leaves a tab.
     friend class PlatformTabGroup;

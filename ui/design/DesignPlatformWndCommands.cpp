@@ -13,6 +13,8 @@
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "service/cache/AppGlobalData.h"
+#include "service/tasks/SavedDrawingOpenTasks.h"
+#include "service/tasks/TaskFrame.h"
 #include "ui/design/DesignDialogLaunchers.h"
 #include "ui/design/DesignWorkspaceState.h"
 #include "ui/design/ImportPictureRequest.h"
@@ -419,7 +421,13 @@ bool DesignPlatformWnd::OpenCanvasSetting() {
 // Opening the chosen drawing (TaskOpenHistoryDrawing) waits for the history dialog, which is
 // not part of this build; whatever else it answers ends the command.
 bool DesignPlatformWnd::OpenDrawingHistory() {
-    ShowHistoryFileDialog(OwnerWindow());
+    if (ShowHistoryFileDialog(OwnerWindow()) != 1)
+        return true;
+    CThreadPool* pool = m_pOwner != nullptr ? m_pOwner->GetThreadPool() : nullptr;
+    // Without a pool nothing would close the splash.
+    if (pool == nullptr || !QueueWindowTask<DesignPlatform>(*pool, TaskOpenHistoryDrawing, this, 0))
+        return true;
+    ShowWaitingSplash(OwnerWindow(), &m_hWaitSplash, GetLanguageText(L"MainWndDesignLoadingDrawing"));
     return true;
 }
 

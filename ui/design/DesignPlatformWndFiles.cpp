@@ -9,6 +9,8 @@
 #include "platform/win32/MessageBox.h"
 #include "service/LibraryMaintenanceRequests.h"
 #include "service/cache/AppGlobalData.h"
+#include "service/tasks/SavedDrawingOpenTasks.h"
+#include "service/tasks/TaskFrame.h"
 #include "thumbnail/DrawingThumbnails.h"
 #include "ui/design/DesignDialogLaunchers.h"
 
@@ -131,8 +133,16 @@ bool SaveDesignListDrawing(CMainWnd* owner, const std::wstring& name, const std:
 bool DesignPlatformWnd::OpenShareFile() {
     if (ShowOpenFileShareDialog(MainHandle(m_pOwner)) != 1)
         return false;
-    // The chosen record, its question and its opening task come with the dialog.
-    return false;
+    const std::wstring question = GetLanguageText(L"MainWndDesignMyIsLoad") + GetSharedUserDraw().userFileName +
+                                  GetLanguageText(L"MainWndDesignMyData");
+    if (Ask(m_pOwner, question, MB_YESNO) != IDYES)
+        return false;
+    CThreadPool* pool = m_pOwner != nullptr ? m_pOwner->GetThreadPool() : nullptr;
+    // Without a pool nothing would close the splash.
+    if (pool == nullptr || !QueueWindowTask<DesignPlatform>(*pool, TaskOpenSharedDrawing, this, 0))
+        return false;
+    ShowWaitingSplash(MainHandle(m_pOwner), &m_hWaitSplash, GetLanguageText(L"MainWndDesignLoadingDrawing"));
+    return true;
 }
 
 bool DesignPlatformWnd::StartCutting() {

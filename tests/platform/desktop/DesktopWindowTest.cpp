@@ -319,3 +319,35 @@ TEST_F(DesktopWindowTest, UnscriptedFileDialogListsTheFilesOfTheFilterChosenFrom
     EXPECT_EQ(std::wstring(file), (folder.path() / "a.dxf").wstring());
     EXPECT_EQ(ofn.nFilterIndex, 2u);
 }
+
+TEST_F(DesktopWindowTest, AModalToolWindowPopupKeepsTheKeyboardForTyping) {
+    CUITestDriver driver;
+    CMessageClock::SetManual(false);
+    TestWindow owner(kLayout, L"OwnerTestWnd");
+    HWND ownerWindow = owner.Create(nullptr, L"Owner window", WS_OVERLAPPEDWINDOW, 0, 0, 0, 240, 160);
+    ASSERT_NE(ownerWindow, nullptr);
+    ::ShowWindow(ownerWindow, SW_SHOW);
+    // A dialog as the program's design dialogs make it: an owned popup without caption, a tool
+    // window, run modally over its owner.
+    TestWindow dialog(kLayout, L"ToolDialogWnd");
+    ASSERT_NE(dialog.Create(ownerWindow, L"Tool dialog", WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW, 300, 300, 240,
+                            160),
+              nullptr);
+    std::wstring typed;
+    driver.OnModal(L"ToolDialogWnd", [&](CUITestDriver& d, CWindowWnd* modal) {
+        d.PumpUntilIdle();
+        RECT edit = d.Rect(L"name");
+        RECT place{};
+        GetWindowRect(d.Current(), &place);
+        Xdotool("mousemove --sync " + std::to_string(place.left + (edit.left + edit.right) / 2) + " " +
+                std::to_string(place.top + (edit.top + edit.bottom) / 2) + " click 1");
+        EXPECT_TRUE(d.PumpUntil([&] { return d.IsFocused(L"name"); }));
+        Xdotool("type --delay 30 'film 55'");
+        d.PumpUntil([&] { return d.Text(L"name") == L"film 55"; });
+        typed = d.Text(L"name").str();
+        modal->Close(IDOK);
+    });
+    EXPECT_EQ(dialog.ShowModal(), static_cast<UINT>(IDOK));
+    EXPECT_EQ(typed, L"film 55");
+    DestroyWindow(ownerWindow);
+}

@@ -422,7 +422,6 @@ TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
     const std::size_t entries = View().GetHistory().size();
     EXPECT_FALSE(designPage->OpenCanvasSetting());
     EXPECT_FALSE(designPage->SetMoveStep());
-    EXPECT_TRUE(designPage->OpenDrawingHistory());
     EXPECT_EQ(Groups(), 2u);
     EXPECT_EQ(View().GetHistory().size(), entries);
     EXPECT_TRUE(driver.MessageBoxes().empty());

@@ -49,10 +49,16 @@ protected:
     }
 };
 
-TEST_F(DesignFilesTest, OpenSharedWithoutItsDialogQueuesNothingAndShowsNoSplash) {
+TEST_F(DesignFilesTest, CancellingTheSharedDialogQueuesNothingAndShowsNoSplash) {
     service.ClearRequests();
+    bool dialogShown = false;
+    driver.OnModal(L"DesignOpenFileShareWndWnd", [&](CUITestDriver&, CWindowWnd* dialog) {
+        dialogShown = true;
+        dialog->Close(0);
+    });
     driver.Click(L"FilesShareOpen");
     driver.PumpUntilIdle();
+    EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(driver.UnansweredModals().empty());  // no splash
     EXPECT_TRUE(service.Requests().empty());
