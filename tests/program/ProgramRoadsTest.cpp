@@ -408,6 +408,8 @@ TEST_F(ProgramRoads, FindAndOpenBringsTheServicesDrawingIntoTheDesignWorkspace) 
     CutterPort cutter(folder.path(), program.settingsFile());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-find.session", cutter.Environment());
+    // Every picture the page asked for was a link (none of the pictures already fetched).
+    EXPECT_EQ(program.errors.find("curl_easy_perform"), std::string::npos) << program.errors;
 
     // The first tile of the keyword search is the A6L's full kit, served as this file.
     const std::vector<RecordedRequest> requests = service.Requests();
