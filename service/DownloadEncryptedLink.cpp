@@ -19,6 +19,9 @@ bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& conten
     std::string plainLink;
     AesDecryptUserData(encryptedLink, plainLink);
     const std::string url = UnicodeToUtf8(AnsiToUnicode(plainLink));
+    if (url.empty()) {
+        return false;  // no cipher text (e.g. a thumbnail already fetched): nothing to ask for
+    }
     const std::size_t heldBefore = content.size();
     HttpExchange exchange;
     exchange.answerLimitBytes = LinkAnswerLimitBytes();

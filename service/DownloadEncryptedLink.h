@@ -11,7 +11,8 @@ inline constexpr std::size_t kMaxErrorObjectBytes = 64 * 1024;
 // Deciphers the hex link and GETs it, appending the body to `content`. False when the
 // transfer fails, the answer's status is 400 or more or the answer passes the link limit, or
 // when the body is the service's error object (IsServiceErrorObject); `content` then keeps
-// only what it held before.
+// only what it held before. Text that deciphers to no link (not hex cipher text, or a picture
+// that was fetched already) is false without a transfer.
 bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content);
 // The same with a time-out of the transfer's own (the smaller with the transport's setting).
 bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content, unsigned timeoutSeconds);

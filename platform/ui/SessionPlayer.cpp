@@ -45,6 +45,7 @@ const std::map<std::wstring, StepShape>& StepShapes() {
         {L"title", {1, 1, true}},       {L"boxtext", {1, 1, true}},   {L"closed", {0, 1, false}},
         {L"notext", {1, 1, true}},      {L"dblclick", {1, 1, false}}, {L"pause", {1, 1, false}},
         {L"read", {1, 1, false}},       {L"waittext", {2, 2, true}},  {L"waitnottext", {2, 2, true}},
+        {L"texts", {0, 0, false}},
     };
     return shapes;
 }
@@ -311,6 +312,10 @@ private:
         }
         if (command == L"notext")
             return NoText(args[0], reason);
+        if (command == L"texts") {
+            LogTexts();
+            return true;
+        }
         if (command == L"clickat" || command == L"dblclickat" || command == L"drag")
             return PointerAt(command, args, reason);
         if (command == L"screenshot") {
@@ -503,21 +508,44 @@ private:
         return false;
     }
 
-    // No control of the driven window shows a text holding `text`.
-    bool NoText(const std::wstring& text, std::string& reason) {
+    // The driven window's visible controls, painted afresh.
+    std::vector<CControlUI*> VisibleControls() {
+        std::vector<CControlUI*> all;
         CPaintManagerUI* manager = driver_.Manager();
         if (manager == nullptr || manager->GetRoot() == nullptr)
-            return true;
+            return all;
         manager->Invalidate();
         driver_.PumpUntilIdle();
-        std::vector<CControlUI*> all;
         manager->GetRoot()->FindControl(
             [](CControlUI* control, LPVOID data) -> CControlUI* {
                 static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
                 return nullptr;
             },
             &all, UIFIND_VISIBLE);
-        for (CControlUI* control : all) {
+        return all;
+    }
+
+    // The driven window's title and every text its visible controls paint, one line each.
+    void LogTexts() {
+        const HWND window = driver_.Current();
+        wchar_t title[512] = {};
+        GetWindowTextW(window, title, 512);
+        std::optional<WindowRecord> record = CWindowTable::Get(window);
+        const std::string number = std::to_string(played_);
+        Log(number + " title " + (record ? ardenix::ToUtf8(record->className) : std::string("-")) + " \"" +
+            ardenix::ToUtf8(title) + "\"");
+        for (CControlUI* control : VisibleControls()) {
+            const std::wstring painted = driver_.PaintedText(control).GetData();
+            const std::wstring name = control->GetName().GetData();
+            if (!painted.empty())
+                Log(number + " text " + (name.empty() ? std::string("-") : ardenix::ToUtf8(name)) + " \"" +
+                    ardenix::ToUtf8(painted) + "\"");
+        }
+    }
+
+    // No control of the driven window shows a text holding `text`.
+    bool NoText(const std::wstring& text, std::string& reason) {
+        for (CControlUI* control : VisibleControls()) {
             const std::wstring shown = control->GetText().GetData();
             if (shown.find(text) != std::wstring::npos) {
                 reason = "\"" + ardenix::ToUtf8(control->GetName().GetData()) + "\" shows \"" + ardenix::ToUtf8(shown) +

@@ -35,6 +35,10 @@
 //                                       since the last boxtext step
 //   notext <text>                       no visible control of the driven window shows a text
 //                                       holding the text (e.g. NoName, a missing pack text)
+//   texts                               logs the driven window's class and title,
+//                                       "[session] <n> title <class> "<title>"", and each text
+//                                       its visible controls paint, "[session] <n> text
+//                                       <control> "<text>"" ("-" for a control without a name)
 //
 // Each step is logged to standard error as "[session] <n> <step>". A step that fails (no such
 // window in time, no such control, a picture that cannot be written, a line that is no step)

@@ -198,6 +198,19 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
         kStepTime))
         << "the year combo does not show the choice";
 
+    // The model from its drop list: its drawings load and show as tiles below the selectors.
+    before = desktop.Windows();
+    ClickIn(main, 802, 160);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no model list";
+    const TWindowImage beforeModel = desktop.Shot(main.rect);
+    ClickIn(drop, 12, 50);  // the first model under the placeholder
+    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
+    const RECT modelTile{240, 225, 740, 425};
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeModel, modelTile) > 5000; }, kWindowTime))
+        << "choosing the model shows no tiles";
+    desktop.Shot(main.rect, "desktop-model-tiles.png");
+
     // The design page: a rectangle from two clicks with the rectangle tool, seen on the canvas
     // (a child window), taken back by Ctrl+Z.
     ClickIn(main, 120, 185);

@@ -10,6 +10,8 @@
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <geos/geom/Geometry.h>
 #include <geos/io/WKTReader.h>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cuchar>
 #include <mutex>
 #include <regex>
 
@@ -408,6 +411,8 @@ TEST_F(ProgramRoads, FindAndOpenBringsTheServicesDrawingIntoTheDesignWorkspace) 
     CutterPort cutter(folder.path(), program.settingsFile());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-find.session", cutter.Environment());
+    // Every picture the page asked for was a link (none of the pictures already fetched).
+    EXPECT_EQ(program.errors.find("curl_easy_perform"), std::string::npos) << program.errors;
 
     // The first tile of the keyword search is the A6L's full kit, served as this file.
     const std::vector<RecordedRequest> requests = service.Requests();
@@ -523,6 +528,114 @@ TEST_F(ProgramRoads, EdgingGrowsTheSelectedPieceByTheOffsetDialogsDistance) {
     EXPECT_NEAR(edged.CentreY(), drawn.CentreY(), kMm);
     EXPECT_EQ(ReadWithHp2xx(folder.path(), cutter.Texts().back()).paths, 1);
     for (const char* picture : {"road-edging-dialog.png", "road-edging-edged.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+// A window as a road's texts step logged it: its class, its title and the texts it showed.
+struct ShownWindow {
+    std::string className, title;
+    std::vector<std::pair<std::string, std::string>> texts;  // control, text
+};
+
+// The windows of the "[session] <n> title <class> "<title>"" and "[session] <n> text <control>
+// "<text>"" lines, in order.
+std::vector<ShownWindow> ShownWindows(const std::string& log) {
+    static const std::regex titleLine(R"re(\[session\] \d+ title (\S+) "(.*)")re");
+    static const std::regex textLine(R"re(\[session\] \d+ text (\S+) "(.*)")re");
+    std::vector<ShownWindow> windows;
+    std::istringstream lines(log);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, match, titleLine))
+            windows.push_back({match[1], match[2], {}});
+        else if (!windows.empty() && std::regex_match(line, match, textLine))
+            windows.back().texts.emplace_back(match[1], match[2]);
+    }
+    return windows;
+}
+
+// The characters of a UTF-8 text.
+std::u32string Characters(const std::string& text) {
+    std::u32string characters;
+    std::mbstate_t state{};
+    char32_t c = 0;
+    for (const char *at = text.data(), *end = at + text.size(); at < end;) {
+        const std::size_t length = std::mbrtoc32(&c, at, static_cast<std::size_t>(end - at), &state);
+        if (length == 0 || length > static_cast<std::size_t>(end - at))
+            break;
+        characters.push_back(c);
+        at += length;
+    }
+    return characters;
+}
+
+// Whether the fonts the program draws with (WenQuanYi Micro Hei, then DejaVu Sans for what it
+// lacks) hold a glyph for a character, read by FreeType from the font files.
+class ProgramFonts {
+public:
+    ProgramFonts() {
+        FT_Init_FreeType(&library_);
+        for (const char* file : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(library_, file, 0, &face) == 0)
+                faces_.push_back(face);
+        }
+    }
+    ~ProgramFonts() {
+        for (FT_Face face : faces_)
+            FT_Done_Face(face);
+        FT_Done_FreeType(library_);
+    }
+    std::size_t Count() const { return faces_.size(); }
+    bool HasGlyph(char32_t c) const {
+        return std::any_of(faces_.begin(), faces_.end(), [c](FT_Face face) { return FT_Get_Char_Index(face, c) != 0; });
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    std::vector<FT_Face> faces_;
+};
+
+TEST_F(ProgramRoads, TextsEveryWindowShowsThePacksTextsWithTitlesAndGlyphs) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    PlayRoad("road-texts.session", cutter.Environment());
+    const std::vector<ShownWindow> windows = ShownWindows(program.sessionLog);
+    std::vector<std::string> classes;
+    for (const ShownWindow& window : windows)
+        classes.push_back(window.className);
+    // Login; the main window's home, car-film, saved drawings, cut logs and design pages; the
+    // brand picker; the cutting and the nesting dialogs.
+    EXPECT_EQ(classes, (std::vector<std::string>{"LoginDlg", "数据转换器", "数据转换器", "LetterWnd", "数据转换器",
+                                                 "数据转换器", "数据转换器", "DesignCuttingWnd", "CarDataNestWnd"}))
+        << program.sessionLog;
+
+    const ProgramFonts fonts;
+    ASSERT_EQ(fonts.Count(), 2u);
+    // A pack text that the pack lacks shows as NoName; a caption of the pack's is no empty one.
+    for (const ShownWindow& window : windows) {
+        EXPECT_FALSE(window.title.empty()) << window.className;
+        EXPECT_GT(window.texts.size(), 3u) << window.className;
+        for (const auto& [control, text] : window.texts) {
+            EXPECT_EQ(text.find("NoName"), std::string::npos) << window.className << " " << control;
+            for (char32_t c : Characters(text))
+                EXPECT_TRUE(fonts.HasGlyph(c)) << window.className << " " << control << " \"" << text << "\" U+"
+                                               << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    // Texts of the pack that these windows are built with, as the pack gives them.
+    const auto shows = [&](const std::string& className, const std::string& text) {
+        return std::any_of(windows.begin(), windows.end(), [&](const ShownWindow& window) {
+            return window.className == className &&
+                   std::any_of(window.texts.begin(), window.texts.end(), [&](const auto& t) { return t.second == text; });
+        });
+    };
+    EXPECT_TRUE(shows("数据转换器", PackText(L"MainWndPinPaiLabel")));
+    EXPECT_TRUE(shows("数据转换器", PackText(L"MainWndCheXingLabel")));
+    for (const char* picture : {"road-texts-login.png", "road-texts-home.png", "road-texts-brands.png",
+                                "road-texts-saved.png", "road-texts-cut-logs.png", "road-texts-cutting.png",
+                                "road-texts-nesting.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 

@@ -76,6 +76,20 @@ TEST_F(DownloadEncryptedLinkTest, PicturesArriveAndFailuresAreFalse) {
     }
 }
 
+// A record's thumbnail that already holds its picture (or no link at all) is refused before
+// any transfer: nothing reaches the transport, which would log a malformed URL.
+TEST_F(DownloadEncryptedLinkTest, TextThatIsNoLinkStartsNoTransfer) {
+    const std::string held = "held:";
+    for (const std::string& notALink : {kPicture, std::string("\xFF\xD8\xFF\xE0", 4), std::string(), std::string("not hex")}) {
+        std::string content = held;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DownloadEncryptedLink(notALink, content));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(content, held);
+    }
+    EXPECT_TRUE(service.Requests().empty());
+}
+
 TEST_F(DownloadEncryptedLinkTest, ARefusedPortIsFalse) {
     const std::string link = service.AddLinkFile("car.png", kPicture);
     service.Stop();

@@ -226,6 +226,10 @@ void DesignCarDataNest::OnFinalMessage(HWND hWnd) {
         ::DestroyWindow(hNestViewHost);
         hNestViewHost = nullptr;
     }
+    if (nMessageDepth > 0) {
+        bDeleteWhenUnwound = true;  // gone under a message still handled (a splash's loop)
+        return;
+    }
     delete this;
 }
 
@@ -617,6 +621,8 @@ void DesignCarDataNest::OnStop() {
     if (pThreadPool == nullptr)
         return;  // the ticks end the run
     ShowWaitingSplash(m_hWnd, &hWaitSplash, GetLanguageText(L"MainWndDesignLoadingDrawing"));
+    if (bDeleteWhenUnwound)
+        return;  // the window went while the splash showed
     ShowKeepOldDraw();
 }
 
@@ -790,6 +796,14 @@ void DesignCarDataNest::OnCloseButton() {
 }
 
 LRESULT DesignCarDataNest::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    ++nMessageDepth;
+    const LRESULT result = HandleMessageInDepth(uMsg, wParam, lParam);
+    if (--nMessageDepth == 0 && bDeleteWhenUnwound)
+        delete this;
+    return result;
+}
+
+LRESULT DesignCarDataNest::HandleMessageInDepth(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT stepResult = 0;
     if (ServeWindowStep(uMsg, wParam, lParam, stepResult))
         return stepResult;

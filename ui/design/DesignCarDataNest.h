@@ -179,4 +179,11 @@ private:
     bool bTimerRunning = false;
     // Queues TaskNestFinish once per stop; detached when the dialog goes (own lock).
     std::shared_ptr<NestFinishGuard> finishGuard;
+    // UI thread only. Messages of this dialog being handled (a modal splash nests them); a
+    // window destroyed meanwhile (its owner closed) deletes the dialog when the outermost one
+    // returns, not under the frames that still use it.
+    int nMessageDepth = 0;
+    bool bDeleteWhenUnwound = false;
+
+    LRESULT HandleMessageInDepth(UINT uMsg, WPARAM wParam, LPARAM lParam);
 };

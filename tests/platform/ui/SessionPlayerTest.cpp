@@ -284,6 +284,23 @@ TEST_F(SessionPlayerTest, TheAcceptanceStepsChooseClickKeyAnswerAndWait) {
     EXPECT_EQ(GetKeyState(VK_CONTROL) & 0x8000, 0);  // released after the key
 }
 
+TEST_F(SessionPlayerTest, TextsLogsTheTitleAndEveryShownTextButNoHiddenOrEmptyOne) {
+    ardenix::ResetDialogScript();
+    ASSERT_TRUE(ardenix::StartSession(Write("wait OrderWnd\ntexts\nclose 3\n")));
+    OrderWindow window;
+    window.Create(nullptr, L"Order form", WS_POPUP, 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(window.ShowModal(), 3u);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ardenix::SessionSucceeded()) << log;
+    EXPECT_NE(log.find("[session] 2 title OrderWnd \"Order form\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[session] 2 text send \"Send\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[session] 2 text state \"waiting\"\n"), std::string::npos) << log;
+    // The pad paints no text, the combo's rows are not shown while it is closed.
+    EXPECT_EQ(log.find(" text pad "), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"large\""), std::string::npos) << log;
+}
+
 TEST_F(SessionPlayerTest, TheAcceptanceStepsFailOnWhatIsNotThere) {
     struct Case {
         const char* step;

@@ -248,6 +248,29 @@ TEST_P(DesignCarDataNestStopRun, StopAfterTheFirstLayoutThenOkTakesItIntoTheDraw
 
 INSTANTIATE_TEST_SUITE_P(RotationModes, DesignCarDataNestStopRun, testing::Bool());
 
+// The owner closing while the stop's splash shows takes the dialog's window with it (the
+// program closing all its windows): the dialog goes once its click is handled, and touches
+// nothing of itself after the splash.
+TEST_F(DesignCarDataNestRun, ItsWindowDestroyedUnderTheStopSplashTheDialogGoesAfterTheClick) {
+    DrawPieces();
+    OpenDialog();
+    StartRun(false);
+    TickUntilALayout(0);
+    bool splashShown = false;
+    driver.OnModal(L"SplashWnd", [&](CUITestDriver& d, CWindowWnd*) {
+        splashShown = true;
+        DestroyWindow(dialogWindow);
+        d.PumpUntilIdle();
+    });
+    driver.Click(L"Nesting_StopBtn");
+    driver.PumpUntilIdle();
+    EXPECT_TRUE(splashShown);
+    EXPECT_FALSE(IsWindow(dialogWindow));
+    dialog = nullptr;
+    driver.AdvanceClock(3 * DesignCarDataNest::kProgressPeriod);
+    driver.PumpUntilIdle();
+}
+
 TEST_F(DesignCarDataNestRun, ARunLeftToItsEndKeepsTheLastLayoutAndRefusesToCloseMeanwhile) {
     DrawPieces();
     OpenDialog();
