@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nesting-engine/SearchWorker.h"
+#include "nesting-engine/search/SearchWorker.h"
 
 #include <memory>
 #include <utility>

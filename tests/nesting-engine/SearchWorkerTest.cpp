@@ -1,6 +1,6 @@
 // The search worker on small hand-placed layouts: the line moves' choice of offset, the strip
 // fitting, the overlap bookkeeping and the solves, checked against the parts' boxes.
-#include "nesting-engine/SearchWorker.h"
+#include "nesting-engine/search/SearchWorker.h"
 
 #include "tests/nesting-engine/SearchTestJob.h"
 
