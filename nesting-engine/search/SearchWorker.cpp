@@ -2,9 +2,11 @@
 
 #include "nesting-engine/layout/NestEngine.h"
 #include "nesting-engine/layout/Placement.h"
+#include "nesting-engine/search/LayoutInvariant.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -466,7 +468,36 @@ void SearchWorker::ApplyTo(const Solution& solution) {
     solution.ApplyTo(parts);
 }
 
+namespace {
+
+[[maybe_unused]] void FailInvariant(int32_t thread, const std::string& fault) {
+    std::cerr << "nxe: layout invariant broken in search thread " << thread << ": " << fault << std::endl;
+    std::abort();
+}
+
+}  // namespace
+
+void SearchWorker::CheckMovedCopy([[maybe_unused]] const PartInstance& p) const {
+#ifdef NXE_CHECK_INVARIANTS
+    if (std::string fault = CopyOutsideStrip(p, Box{stripX0, stripX1, stripY0, stripY1}); !fault.empty())
+        FailInvariant(threadIndex, fault);
+#endif
+}
+
+void SearchWorker::CheckFreeLayout([[maybe_unused]] int64_t length) const {
+#ifdef NXE_CHECK_INVARIANTS
+    std::string fault;
+    if (length > sheetLength)
+        fault = "strip longer than the sheet";
+    else
+        fault = LayoutInvariantFault(*generator, items, Box{stripX0, stripX0 + length, stripY0, stripY1});
+    if (!fault.empty())
+        FailInvariant(threadIndex, fault);
+#endif
+}
+
 void SearchWorker::CaptureFree(int64_t length) {
+    CheckFreeLayout(length);
     lastFree.CaptureFrom(parts);
     lastFree.value = currentValue;
     lastFree.length = length;

@@ -113,6 +113,10 @@ private:
     // positions are on the parts afterwards.
     void FinePhase(const Stopwatch& watch);
     void Offer();
+    // With NXE_CHECK_INVARIANTS (debug and sanitizer builds): end the process, saying why, when a
+    // moved copy left the strip or an overlap-free layout is not.
+    void CheckMovedCopy(const PartInstance& p) const;
+    void CheckFreeLayout(int64_t length) const;
     bool IsObstacleItem(size_t item) const { return items[item]->IsObstacle(); }
 
     NestEngine* engine = nullptr;             // not owned

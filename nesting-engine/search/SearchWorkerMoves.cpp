@@ -132,6 +132,7 @@ bool SearchWorker::LineMove(int item, bool alongY) {
     if (found) {
         p.TranslateBox(alongY ? 0 : offset, alongY ? offset : 0);
         UpdateItemOverlaps(item);
+        CheckMovedCopy(p);
     } else {
         p.SetOrientationBox(oldCode);
         p.TranslateBox(int64_t(oldX) - p.x, int64_t(oldY) - p.y);
@@ -292,6 +293,7 @@ bool SearchWorker::WindowMove(int item, int64_t radius) {
     if (found) {
         p.TranslateBox(int64_t(bestPosition.x) - p.x, int64_t(bestPosition.y) - p.y);
         UpdateItemOverlaps(item);
+        CheckMovedCopy(p);
     } else {
         p.SetOrientationBox(oldCode);
         p.TranslateBox(int64_t(oldX) - p.x, int64_t(oldY) - p.y);
