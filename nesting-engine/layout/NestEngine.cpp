@@ -172,6 +172,14 @@ bool NestEngine::UpdateBest(const Solution& solution, bool alsoElite) {
     return true;
 }
 
+bool NestEngine::TakeBestIfBetter(const Solution& than, Solution& solution) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!IsBetter(bestLayout, than))
+        return false;
+    solution = bestLayout;
+    return true;
+}
+
 std::pair<double, int64_t> NestEngine::TakeElite(size_t index, Solution& solution) {
     // Read without the mutex: the elite layouts change only in a constructive phase, when no
     // search thread runs.

@@ -34,6 +34,8 @@ public:
 
     // Offers a layout: false when it became the new best layout, true otherwise.
     bool UpdateBest(const Solution& solution, bool alsoElite);
+    // Copies the best layout into solution when it is better than than; false otherwise.
+    bool TakeBestIfBetter(const Solution& than, Solution& solution);
     // The elite layout at index (the best one when that is empty) copied into solution.
     std::pair<double, int64_t> TakeElite(size_t index, Solution& solution);
     void CopyBestInto(const std::vector<PartInstance*>& list);

@@ -30,6 +30,15 @@ constexpr int kMultiplierCount = 5;
 constexpr double kShrinkLowering = 5e-5;
 // Layouts of more items than this run the fine shrinking more often.
 constexpr size_t kManyItems = 120;
+// Fine phases in a row that leave the length where it was before a disruption is tried.
+constexpr int kStallsBeforeDisruption = 2;
+// Draws of a pair to exchange before a disruption gives up; each copy is the largest of a few.
+constexpr int kDisruptionDraws = 16;
+constexpr int kDisruptionTournament = 3;
+// How much longer than the last overlap-free layout a disruption is solved, in shrink fractions.
+constexpr double kDisruptionRoom = 3.0;
+// Fine phases a disrupted thread searches its own way before it takes the best again.
+constexpr int kExplorationPhases = 3;
 
 // Thread 0 keeps the base seeds; every other slot gets its own stream, the same on every run of
 // the job with the same thread count, so that workers starting from equal layouts search apart.
@@ -329,6 +338,7 @@ std::pair<double, int64_t> SearchWorker::Compact(double budget) {
     windowOrientationRandom.seed(seed);
     lineAxisRandom.seed(seed);
     shrinkRandom.seed(seed);
+    disruptRandom.seed(seed);
     lineOrientationCoin.reset();
     windowOrientationCoin.reset();
     lineAxisCoin.reset();
@@ -387,12 +397,27 @@ std::pair<double, int64_t> SearchWorker::Compact(double budget) {
     }
 
     // Shrink steps, with fine shrinking after failures.
+    // When the fine phases stop gaining, take a better layout of another thread, else disrupt.
     const uint32_t moves = movesPerPass;
     int failures = 0;
+    int stalls = 0;
+    int exploring = 0;
     bool fineJustRan = false;
     while (!Stopped() && watch.Left()) {
         if (failures == 3 || (failures == 1 && items.size() > kManyItems)) {
+            const int64_t before = currentLength;
             FinePhase(watch);
+            stalls = currentLength < before ? 0 : stalls + 1;
+            if (exploring > 0) {
+                --exploring;
+            } else if (AdoptBest()) {
+                stalls = 0;
+            } else if (stalls >= kStallsBeforeDisruption && threadIndex > 0) {
+                // Thread 0 keeps working on the best; the others leave it to come back elsewhere.
+                if (Disrupt(watch))
+                    exploring = kExplorationPhases;
+                stalls = 0;
+            }
             movesPerPass = items.size() <= kManyItems ? moves * 30 / 20 : moves * 24 / 20;
             fineJustRan = true;
             failures = 0;
@@ -458,6 +483,76 @@ void SearchWorker::FinePhase(const Stopwatch& watch) {
     }
     ApplyTo(any ? lastFree : snapshot);
     snapshot.CaptureFrom(parts);
+}
+
+bool SearchWorker::AdoptBest() {
+    if (!engine->TakeBestIfBetter(lastFree, exchanged))
+        return false;
+    size_t placedThere = 0;
+    for (const auto& [key, entry] : exchanged.entries)
+        placedThere += entry.sheetIndex == occupancy->sheetIndex ? 1 : 0;
+    if (placedThere != placed.size())
+        return false;
+    for (const PartInstance* part : placed) {
+        const auto found = exchanged.entries.find(part->instanceKey);
+        if (found == exchanged.entries.end() || found->second.sheetIndex != occupancy->sheetIndex)
+            return false;
+    }
+    std::swap(lastFree, exchanged);
+    ApplyTo(lastFree);
+    currentValue = lastFree.value;
+    currentLength = lastFree.length;
+    stripX1 = stripX0 + currentLength;
+    snapshot.CaptureFrom(parts);
+    std::ostringstream line;
+    line << "thd " << threadIndex << " takes the best, length " << currentLength;
+    WriteLine(line.str());
+    return true;
+}
+
+bool SearchWorker::Disrupt(const Stopwatch& watch) {
+    if (placed.size() < 2)
+        return false;
+    ApplyTo(lastFree);
+    // The larger of a few draws, so that the exchange moves material.
+    std::uniform_int_distribution<size_t> pick(0, placed.size() - 1);
+    auto draw = [&] {
+        PartInstance* chosen = placed[pick(disruptRandom)];
+        for (int k = 1; k < kDisruptionTournament; ++k) {
+            PartInstance* other = placed[pick(disruptRandom)];
+            if ((other->x1 - other->x0) * (other->y1 - other->y0) >
+                (chosen->x1 - chosen->x0) * (chosen->y1 - chosen->y0))
+                chosen = other;
+        }
+        return chosen;
+    };
+    for (int attempt = 0; attempt < kDisruptionDraws; ++attempt) {
+        PartInstance& a = *draw();
+        PartInstance& b = *draw();
+        if (a.type == b.type)
+            continue;
+        // Box centres exchanged, each copy kept in its orientation; the solve brings them into
+        // the strip, a little longer than the last overlap-free layout's.
+        const int64_t ax = (a.x0 + a.x1) / 2, ay = (a.y0 + a.y1) / 2;
+        const int64_t bx = (b.x0 + b.x1) / 2, by = (b.y0 + b.y1) / 2;
+        a.TranslateBox(bx - ax, by - ay);
+        b.TranslateBox(ax - bx, ay - by);
+        const int64_t before = currentLength;
+        const int64_t length =
+            before + static_cast<int64_t>(double(StripLength()) * kDisruptionRoom * shrinkFraction(shrinkRandom));
+        const bool solved = length <= sheetLength && SolveAtLength(length, watch.Remaining());
+        if (!solved)
+            ApplyTo(lastFree);
+        snapshot.CaptureFrom(parts);
+        std::ostringstream line;
+        line << "thd " << threadIndex << " disrupts at length " << before << (solved ? ", solved at " : ": failed");
+        if (solved)
+            line << length;
+        WriteLine(line.str());
+        return solved;
+    }
+    ApplyTo(lastFree);
+    return false;
 }
 
 void SearchWorker::Offer() {

@@ -113,6 +113,13 @@ private:
     // positions are on the parts afterwards.
     void FinePhase(const Stopwatch& watch);
     void Offer();
+    // Exchange between threads: takes the engine's best layout when it is better than the last
+    // overlap-free one here and places the same copies. True when taken.
+    bool AdoptBest();
+    // Leaves a local optimum: two copies of different types exchange places in the last
+    // overlap-free layout, which is then solved again at its own length. True when that gave a
+    // new overlap-free layout.
+    bool Disrupt(const Stopwatch& watch);
     // With NXE_CHECK_INVARIANTS (debug and sanitizer builds): end the process, saying why, when a
     // moved copy left the strip or an overlap-free layout is not.
     void CheckMovedCopy(const PartInstance& p) const;
@@ -157,6 +164,8 @@ private:
     std::uniform_int_distribution<int> windowOrientationCoin{0, 1};
     std::uniform_int_distribution<int> lineAxisCoin{0, 1};
     std::uniform_real_distribution<double> shrinkFraction{0.00058, 0.00116};
+    std::mt19937_64 disruptRandom{5489};  // which copies a disruption exchanges
+    Solution exchanged;                   // AdoptBest's copy of the engine's best
     // Entry c picks one of c overlapping items; entry 0 is unused.
     std::vector<std::mt19937_64> pickRandom;
     std::vector<std::uniform_int_distribution<int>> pickIndex;
