@@ -1,11 +1,11 @@
 // The exports of the engine library and the process-wide state behind them.
 #include "nesting-engine/nxe.h"
 
-#include "nesting-engine/AllocationFaults.h"
-#include "nesting-engine/EngineMarker.h"
-#include "nesting-engine/JobValidation.h"
-#include "nesting-engine/NestEngine.h"
-#include "nesting-engine/RunDriver.h"
+#include "nesting-engine/job/AllocationFaults.h"
+#include "nesting-engine/job/JobValidation.h"
+#include "nesting-engine/layout/NestEngine.h"
+#include "nesting-engine/run/EngineMarker.h"
+#include "nesting-engine/run/RunDriver.h"
 
 #include <algorithm>
 #include <atomic>

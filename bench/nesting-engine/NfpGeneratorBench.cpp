@@ -1,9 +1,9 @@
 // NFP generation for jobs of 10, 40 and 150 part types on one thread and on all of them:
 // NFPs per second, and the speed-up over one thread.
 
-#include "nesting-engine/IntPolygon.h"
-#include "nesting-engine/IntShape.h"
-#include "nesting-engine/NfpGenerator.h"
+#include "nesting-engine/geometry/IntPolygon.h"
+#include "nesting-engine/geometry/IntShape.h"
+#include "nesting-engine/nfp/NfpGenerator.h"
 #include "tests/nesting-engine/NfpTestShapes.h"
 
 #include <benchmark/benchmark.h>

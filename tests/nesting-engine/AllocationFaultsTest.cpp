@@ -1,4 +1,4 @@
-#include "nesting-engine/AllocationFaults.h"
+#include "nesting-engine/job/AllocationFaults.h"
 
 #include <gtest/gtest.h>
 

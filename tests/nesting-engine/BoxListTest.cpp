@@ -1,4 +1,4 @@
-#include "nesting-engine/BoxList.h"
+#include "nesting-engine/geometry/BoxList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/CollisionQueries.h"
+#include "nesting-engine/layout/CollisionQueries.h"
 
 #include "tests/nesting-engine/NfpTestShapes.h"
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/ConstructiveDepth.h"
+#include "nesting-engine/layout/ConstructiveDepth.h"
 
 #include <gtest/gtest.h>
 

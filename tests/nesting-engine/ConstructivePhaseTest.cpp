@@ -1,6 +1,6 @@
-#include "nesting-engine/ConstructivePhase.h"
+#include "nesting-engine/layout/ConstructivePhase.h"
 
-#include "nesting-engine/Placement.h"
+#include "nesting-engine/layout/Placement.h"
 #include "tests/nesting-engine/LayoutTestJob.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "nesting-engine/CurvePolygon.h"
+#include "nesting-engine/geometry/CurvePolygon.h"
 
 #include "nesting-engine/nxe.h"
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/EngineShape.h"
+#include "nesting-engine/geometry/EngineShape.h"
 
 #include "nesting-engine/nxe.h"
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/ExactFraction.h"
+#include "nesting-engine/geometry/ExactFraction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "nesting-engine/NestEngine.h"
+#include "nesting-engine/layout/NestEngine.h"
 
-#include "nesting-engine/Placement.h"
+#include "nesting-engine/layout/Placement.h"
 #include "tests/nesting-engine/LayoutTestJob.h"
 #include "tests/nesting-engine/NfpTestShapes.h"
 

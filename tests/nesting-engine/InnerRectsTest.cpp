@@ -1,4 +1,4 @@
-#include "nesting-engine/InnerRects.h"
+#include "nesting-engine/geometry/InnerRects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "nesting-engine/IntGeometry.h"
+#include "nesting-engine/geometry/IntGeometry.h"
 
-#include "nesting-engine/PolygonOps.h"
+#include "nesting-engine/geometry/PolygonOps.h"
 
 #include <gtest/gtest.h>
 

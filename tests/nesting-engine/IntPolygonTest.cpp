@@ -1,4 +1,4 @@
-#include "nesting-engine/IntPolygon.h"
+#include "nesting-engine/geometry/IntPolygon.h"
 
 #include <gtest/gtest.h>
 

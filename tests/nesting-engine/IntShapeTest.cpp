@@ -1,4 +1,4 @@
-#include "nesting-engine/IntShape.h"
+#include "nesting-engine/geometry/IntShape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/IntervalList.h"
+#include "nesting-engine/layout/IntervalList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/JobValidation.h"
+#include "nesting-engine/job/JobValidation.h"
 
 #include "nesting-engine/nxe.h"
 

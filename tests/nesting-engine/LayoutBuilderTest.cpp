@@ -1,4 +1,4 @@
-#include "nesting-engine/LayoutBuilder.h"
+#include "nesting-engine/layout/LayoutBuilder.h"
 
 #include "tests/nesting-engine/LayoutTestJob.h"
 

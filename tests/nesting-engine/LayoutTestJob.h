@@ -2,9 +2,9 @@
 // A small job built into an engine, with the no-fit polygons of its types and obstacles, for
 // the layout and placement tests.
 
-#include "nesting-engine/LayoutBuilder.h"
-#include "nesting-engine/NestEngine.h"
-#include "nesting-engine/NfpGenerator.h"
+#include "nesting-engine/layout/LayoutBuilder.h"
+#include "nesting-engine/layout/NestEngine.h"
+#include "nesting-engine/nfp/NfpGenerator.h"
 #include "nesting-engine/nxe.h"
 #include "tests/nesting-engine/NfpTestShapes.h"
 

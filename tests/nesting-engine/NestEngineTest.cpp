@@ -1,4 +1,4 @@
-#include "nesting-engine/NestEngine.h"
+#include "nesting-engine/layout/NestEngine.h"
 
 #include "nesting-engine/nxe.h"
 

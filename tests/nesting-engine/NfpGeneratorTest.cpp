@@ -1,10 +1,10 @@
-#include "nesting-engine/NfpGenerator.h"
+#include "nesting-engine/nfp/NfpGenerator.h"
 
-#include "nesting-engine/EngineShape.h"
+#include "nesting-engine/geometry/EngineShape.h"
 #include "nesting-engine/nxe.h"
 
-#include "nesting-engine/NoFitPolygon.h"
-#include "nesting-engine/OrientationPairTable.h"
+#include "nesting-engine/nfp/NoFitPolygon.h"
+#include "nesting-engine/nfp/OrientationPairTable.h"
 #include "tests/nesting-engine/NfpTestShapes.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "nesting-engine/NfpIndex.h"
+#include "nesting-engine/nfp/NfpIndex.h"
 
 #include "tests/nesting-engine/NfpTestShapes.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // Shapes for the no-fit polygon tests and an independent overlap check through Clipper.
 
-#include "nesting-engine/IntPolygon.h"
-#include "nesting-engine/IntShape.h"
-#include "nesting-engine/NoFitPolygon.h"
-#include "nesting-engine/PackedPoint.h"
+#include "nesting-engine/geometry/IntPolygon.h"
+#include "nesting-engine/geometry/IntShape.h"
+#include "nesting-engine/geometry/PackedPoint.h"
+#include "nesting-engine/nfp/NoFitPolygon.h"
 
 #include <polyclipping/clipper.hpp>
 

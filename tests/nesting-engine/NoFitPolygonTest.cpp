@@ -1,6 +1,6 @@
-#include "nesting-engine/NoFitPolygon.h"
-#include "nesting-engine/IntGeometry.h"
-#include "nesting-engine/RingConvolution.h"
+#include "nesting-engine/nfp/NoFitPolygon.h"
+#include "nesting-engine/geometry/IntGeometry.h"
+#include "nesting-engine/nfp/RingConvolution.h"
 
 #include "tests/nesting-engine/NfpTestShapes.h"
 

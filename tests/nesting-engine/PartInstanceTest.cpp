@@ -1,4 +1,4 @@
-#include "nesting-engine/PartInstance.h"
+#include "nesting-engine/layout/PartInstance.h"
 
 #include "nesting-engine/nxe.h"
 

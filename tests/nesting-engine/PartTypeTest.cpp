@@ -1,4 +1,4 @@
-#include "nesting-engine/PartType.h"
+#include "nesting-engine/job/PartType.h"
 
 #include "nesting-engine/nxe.h"
 

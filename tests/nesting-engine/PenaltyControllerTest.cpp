@@ -1,4 +1,4 @@
-#include "nesting-engine/PenaltyController.h"
+#include "nesting-engine/search/PenaltyController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/Placement.h"
+#include "nesting-engine/layout/Placement.h"
 
 #include "tests/nesting-engine/LayoutTestJob.h"
 

@@ -1,6 +1,6 @@
-#include "nesting-engine/PolygonOps.h"
+#include "nesting-engine/geometry/PolygonOps.h"
 
-#include "nesting-engine/ClipperPaths.h"
+#include "nesting-engine/geometry/ClipperPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/RingConvolution.h"
+#include "nesting-engine/nfp/RingConvolution.h"
 
 #include "tests/nesting-engine/NfpTestShapes.h"
 

@@ -2,9 +2,9 @@
 // Small jobs built into an engine with their no-fit polygons, for the search worker tests, and
 // helpers to place parts by hand.
 
-#include "nesting-engine/NestEngine.h"
-#include "nesting-engine/SearchWorker.h"
+#include "nesting-engine/layout/NestEngine.h"
 #include "nesting-engine/nxe.h"
+#include "nesting-engine/search/SearchWorker.h"
 #include "tests/nesting-engine/LayoutTestJob.h"
 #include "tests/nesting-engine/SearchWorkerInternals.h"
 

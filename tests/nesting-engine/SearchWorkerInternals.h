@@ -1,7 +1,8 @@
 #pragma once
 
-#include "nesting-engine/SearchWorker.h"
+#include "nesting-engine/search/SearchWorker.h"
 
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -41,6 +42,10 @@ public:
     }
     bool FineShrink(double budget) { return worker->FineShrink(budget); }
     void UpdatePenalties() { worker->UpdatePenalties(); }
+    bool AdoptBest() { return worker->AdoptBest(); }
+    bool Disrupt(double budget) {
+        return worker->Disrupt(SearchWorker::Stopwatch{std::chrono::steady_clock::now(), budget});
+    }
 
     int64_t StripLength() const { return worker->StripLength(); }
     size_t ItemCount() const { return worker->ItemCount(); }

@@ -1,6 +1,6 @@
 // Once its buffers have grown to a layout, a worker's moves and solves allocate nothing.
 // The replaced operator new counts the allocations of the thread that asks for it.
-#include "nesting-engine/SearchWorker.h"
+#include "nesting-engine/search/SearchWorker.h"
 
 #include "tests/nesting-engine/SearchTestJob.h"
 

@@ -1,7 +1,8 @@
 // The search worker on small hand-placed layouts: the line moves' choice of offset, the strip
 // fitting, the overlap bookkeeping and the solves, checked against the parts' boxes.
-#include "nesting-engine/SearchWorker.h"
+#include "nesting-engine/search/SearchWorker.h"
 
+#include "nesting-engine/search/LayoutInvariant.h"
 #include "tests/nesting-engine/SearchTestJob.h"
 
 #include <gtest/gtest.h>
@@ -468,4 +469,66 @@ TEST(SearchWorkerSolve, ThreadsStartingAlikeSearchApart) {
     const auto first = solve(0);
     EXPECT_EQ(solve(0), first);
     EXPECT_NE(solve(1), first);
+}
+
+namespace {
+
+// A worker over the job with its copies in a row along the strip, spaced by step mm, measured
+// and readied, its last overlap-free layout captured there.
+std::unique_ptr<SearchWorkerInternals> RowWorker(SearchJob& job, int threadIndex, int64_t step) {
+    auto worker = job.Worker(threadIndex);
+    for (size_t i = 0; i < worker->parts.size(); ++i)
+        PlaceAt(*worker, *worker->parts[i], static_cast<int64_t>(i) * step * kUnit, 0);
+    worker->CollectItems();
+    worker->PrepareSearch();
+    worker->MeasureLayout();
+    worker->lastFree.CaptureFrom(worker->parts);
+    worker->lastFree.value = worker->currentValue;
+    worker->lastFree.length = worker->currentLength;
+    return worker;
+}
+
+}  // namespace
+
+// Exchange between threads: a worker takes the engine's best layout when it is shorter than its
+// own, with its copies where the best has them, and not when its own is as good.
+TEST(SearchWorkerExchange, TakesTheBestOfAnotherThreadOnlyWhenBetter) {
+    SearchJob job({RectPart(1, 3, 100, 60), RectPart(2, 2, 70, 50)}, 200, 3000);
+    ASSERT_TRUE(job.engine);
+    auto shorter = RowWorker(job, 0, 110);
+    auto longer = RowWorker(job, 1, 150);
+    ASSERT_LT(shorter->currentLength, longer->currentLength);
+    job.engine->UpdateBest(shorter->lastFree, false);
+
+    ASSERT_TRUE(longer->AdoptBest());
+    EXPECT_EQ(longer->currentLength, shorter->currentLength);
+    EXPECT_EQ(longer->lastFree.length, shorter->currentLength);
+    EXPECT_EQ(longer->stripX1 - longer->stripX0, shorter->currentLength);
+    for (size_t i = 0; i < longer->parts.size(); ++i)
+        EXPECT_EQ(longer->parts[i]->x0, shorter->parts[i]->x0) << i;
+    EXPECT_FALSE(longer->AdoptBest());
+    EXPECT_FALSE(shorter->AdoptBest());
+}
+
+// A disruption exchanges two copies of different types in the last overlap-free layout and
+// solves that again a little longer: the new layout holds the invariant and differs.
+TEST(SearchWorkerExchange, ADisruptionGivesAnotherOverlapFreeLayout) {
+    SearchJob job({RectPart(1, 3, 100, 60, 2), RectPart(2, 3, 60, 40, 2)}, 200, 3000);
+    ASSERT_TRUE(job.engine);
+    auto worker = RowWorker(job, 1, 104);
+    const int64_t before = worker->currentLength;
+    std::vector<int64_t> lefts;
+    for (const PartInstance* part : worker->parts)
+        lefts.push_back(part->x0);
+
+    ASSERT_TRUE(worker->Disrupt(30.0));
+    EXPECT_GE(worker->currentLength, before);
+    EXPECT_EQ(worker->lastFree.length, worker->currentLength);
+    EXPECT_EQ(LayoutInvariantFault(*job.engine->nfpGenerator, worker->items,
+                                   Box{worker->stripX0, worker->currentLength, worker->stripY0, worker->stripY1}),
+              "");
+    size_t moved = 0;
+    for (size_t i = 0; i < worker->parts.size(); ++i)
+        moved += worker->parts[i]->x0 != lefts[i] ? 1 : 0;
+    EXPECT_GE(moved, 2u);
 }

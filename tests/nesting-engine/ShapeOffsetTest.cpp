@@ -1,7 +1,7 @@
-#include "nesting-engine/ShapeOffset.h"
+#include "nesting-engine/geometry/ShapeOffset.h"
 
-#include "nesting-engine/IntGeometry.h"
-#include "nesting-engine/PolygonOps.h"
+#include "nesting-engine/geometry/IntGeometry.h"
+#include "nesting-engine/geometry/PolygonOps.h"
 #include "nesting-engine/nxe.h"
 
 #include <gtest/gtest.h>

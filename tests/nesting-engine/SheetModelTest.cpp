@@ -1,4 +1,4 @@
-#include "nesting-engine/SheetModel.h"
+#include "nesting-engine/job/SheetModel.h"
 
 #include "nesting-engine/nxe.h"
 

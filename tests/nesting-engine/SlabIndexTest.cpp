@@ -1,4 +1,4 @@
-#include "nesting-engine/SlabIndex.h"
+#include "nesting-engine/geometry/SlabIndex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/Solution.h"
+#include "nesting-engine/layout/Solution.h"
 
 #include "nesting-engine/nxe.h"
 

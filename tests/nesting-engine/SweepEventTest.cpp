@@ -1,4 +1,4 @@
-#include "nesting-engine/SweepEvent.h"
+#include "nesting-engine/search/SweepEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "nesting-engine/WorkerPool.h"
+#include "nesting-engine/nfp/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
