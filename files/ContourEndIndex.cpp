@@ -13,7 +13,7 @@ constexpr double kCellLimit = 1e15;
 
 ContourEndIndex::ContourEndIndex(const std::vector<ImportContour>& list, double cell)
     : contours(list), cellSize(std::max(cell, 1e-9)) {
-    cells.reserve(2 * contours.size());
+    cells.Reserve(2 * contours.size());
     for (int i = 0; i < static_cast<int>(contours.size()); ++i)
         Insert(i);
 }
@@ -28,7 +28,7 @@ uint64_t ContourEndIndex::Key(int64_t cx, int64_t cy) {
 }
 
 void ContourEndIndex::Add(const ImportPoint& p, int i) {
-    cells[Key(CellOf(p.x), CellOf(p.y))].push_back(i);
+    cells.Add(Key(CellOf(p.x), CellOf(p.y)), i);
 }
 
 void ContourEndIndex::Insert(int i) {
@@ -45,16 +45,12 @@ void ContourEndIndex::Query(const ImportPoint& p, double tolerance, std::vector<
     const int64_t cy = CellOf(p.y);
     for (int64_t dx = -1; dx <= 1; ++dx) {
         for (int64_t dy = -1; dy <= 1; ++dy) {
-            const auto found = cells.find(Key(cx + dx, cy + dy));
-            if (found == cells.end())
-                continue;
-            for (int i : found->second) {
+            cells.ForEach(Key(cx + dx, cy + dy), [&](int i) {
                 const ImportContour& c = contours[static_cast<size_t>(i)];
-                if (c.IsEmpty())
-                    continue;
-                if (c.GetFirstPoint().IsNear(p, tolerance) || c.GetLastPoint().IsNear(p, tolerance))
+                if (!c.IsEmpty() && (c.GetFirstPoint().IsNear(p, tolerance) || c.GetLastPoint().IsNear(p, tolerance)))
                     out.push_back(i);
-            }
+                return true;
+            });
         }
     }
 }

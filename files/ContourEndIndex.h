@@ -1,9 +1,9 @@
 #pragma once
 
+#include "files/CellChains.h"
 #include "files/ImportContour.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // A grid of contour end points, so that the joining pass looks only at contours whose
@@ -27,5 +27,5 @@ private:
 
     const std::vector<ImportContour>& contours;
     double cellSize;
-    std::unordered_map<uint64_t, std::vector<int>> cells;
+    CellChains cells;
 };

@@ -2,6 +2,7 @@
 
 #include "files/ContourEndIndex.h"
 #include "geometry/GeosBridge.h"
+#include "geometry/GeosRelate.h"
 
 #include <geos/geom/CoordinateArraySequence.h>
 #include <geos/geom/Envelope.h>
@@ -166,12 +167,14 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         if (entries[k].area > 0.0)
             boxes.insert(geos::geom::Envelope(c.GetBoxMin().x, c.GetBoxMax().x, c.GetBoxMin().y, c.GetBoxMax().y), k);
     }
-    // Each contour's polygon is built once, when it is first needed as outer or candidate.
-    std::vector<std::unique_ptr<geos::geom::Polygon>> polygons(entries.size());
+    // Each contour's polygon is built once, when it is first needed as outer or candidate,
+    // and made valid then: a relate on a self-crossing or collapsed ring throws or errs.
+    std::vector<std::unique_ptr<geos::geom::Geometry>> polygons(entries.size());
     std::vector<bool> built(entries.size(), false);
-    const auto polygonOf = [&](size_t k) -> const geos::geom::Polygon* {
+    const auto polygonOf = [&](size_t k) -> const geos::geom::Geometry* {
         if (!built[k]) {
-            polygons[k] = ContourToPolygon(contours[static_cast<size_t>(entries[k].index)].GetPoints(), false);
+            polygons[k] =
+                GeosMakeRelatable(ContourToPolygon(contours[static_cast<size_t>(entries[k].index)].GetPoints(), false));
             built[k] = true;
         }
         return polygons[k].get();
@@ -191,8 +194,7 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         ImportContour& outerContour = contours[static_cast<size_t>(e.index)];
         outerContour.SetOuter(1);
         ImportGroup group{e.index};
-        const geos::geom::Polygon* outerPolygon = polygonOf(k);
-        if (outerPolygon) {
+        {
             later.clear();
             // A little slack: the boxes are single precision.
             geos::geom::Envelope window(outerContour.GetBoxMin().x, outerContour.GetBoxMax().x,
@@ -203,12 +205,18 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
                     later.push_back(f);
             });
             std::sort(later.begin(), later.end());
-            std::vector<const geos::geom::Polygon*> holes;
+            std::vector<const geos::geom::Geometry*> holes;
+            const geos::geom::Geometry* outerPolygon = nullptr;
             for (size_t f : later) {
                 NestEntry& candidate = entries[f];
                 if (candidate.flag != NestEntry::kFree || !(candidate.area > 0.0))
                     continue;
-                const geos::geom::Polygon* polygon = polygonOf(f);
+                // The outer's polygon only once a candidate needs it.
+                if (!outerPolygon)
+                    outerPolygon = polygonOf(k);
+                if (!outerPolygon)
+                    break;
+                const geos::geom::Geometry* polygon = polygonOf(f);
                 if (!polygon)
                     continue;
                 try {

@@ -1,5 +1,6 @@
 #include "files/DxfReader.h"
 
+#include "files/CellChains.h"
 #include "files/DXFInterface.h"
 #include "files/DxfBinaryText.h"
 #include "files/DxfGroupLimits.h"
@@ -122,7 +123,7 @@ public:
         }
         // Room for every entity drawn once; arrays and repeated references grow it.
         out.reserve(out.size() + polylines);
-        cells.reserve(out.capacity());
+        cells.Reserve(out.capacity());
         for (size_t i = 0; i < out.size(); ++i)
             Index(i);
     }
@@ -208,13 +209,11 @@ private:
         const int64_t cy = CellOf(contour.GetBoxMin().y);
         for (int64_t dx = -1; dx <= 1; ++dx) {
             for (int64_t dy = -1; dy <= 1; ++dy) {
-                const auto cell = cells.find(CellKey(cx + dx, cy + dy));
-                if (cell == cells.end())
-                    continue;
-                for (size_t i : cell->second) {
-                    if (contour.IsSameContour(out[i]))
-                        return true;
-                }
+                const bool none = cells.ForEach(CellKey(cx + dx, cy + dy), [&](int i) {
+                    return !contour.IsSameContour(out[static_cast<size_t>(i)]);
+                });
+                if (!none)
+                    return true;
             }
         }
         return false;
@@ -223,13 +222,13 @@ private:
     void Index(size_t i) {
         if (out[i].IsEmpty())
             return;
-        cells[CellKey(CellOf(out[i].GetBoxMin().x), CellOf(out[i].GetBoxMin().y))].push_back(i);
+        cells.Add(CellKey(CellOf(out[i].GetBoxMin().x), CellOf(out[i].GetBoxMin().y)), static_cast<int>(i));
     }
 
     const DxfBlockList& blocks;
     std::vector<ImportContour>& out;
     std::unordered_map<std::string, const DxfBlock*> byName;  // the first block of each name
-    std::unordered_map<uint64_t, std::vector<size_t>> cells;
+    CellChains cells;
     std::vector<const DxfBlock*> stack;
     size_t placedPoints = 0;
     size_t visits = 0;

@@ -1,6 +1,7 @@
 #include "foundation/CThreadPool.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -73,10 +74,7 @@ void ThreadPoolWorker::Loop() {
             Park();
             continue;
         }
-        const int result = function ? function(first, second) : 0;
-        if (callback) {
-            callback(result);
-        }
+        RunTask();
         if (exit != 0) {
             break;
         }
@@ -94,6 +92,23 @@ void ThreadPoolWorker::Loop() {
         busy = 0;
         pool->MoveToIdle(this);
         Park();
+    }
+}
+
+void ThreadPoolWorker::RunTask() {
+    // Running out of memory fails the task, never the process: the task answers 0 and
+    // its callback still runs, so whoever waits on it hears of the end.
+    int result = 0;
+    try {
+        result = function ? function(first, second) : 0;
+    } catch (const std::bad_alloc&) {
+        result = 0;
+    }
+    if (callback) {
+        try {
+            callback(result);
+        } catch (const std::bad_alloc&) {
+        }
     }
 }
 

@@ -47,6 +47,8 @@ public:
 
 private:
     void Loop();
+    // Runs the assigned function and callback; a std::bad_alloc from either ends it with 0.
+    void RunTask();
     void Park();
     void Wake();
 

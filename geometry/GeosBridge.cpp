@@ -231,16 +231,6 @@ bool GeosIntersectionNotEmpty(const Geometry* a, const Geometry* b) {
     }
 }
 
-bool GeosCovers(const Geometry* a, const Geometry* b) {
-    if (!a || !b)
-        return false;
-    try {
-        return a->covers(b);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 namespace {
 
 template <typename Op> std::unique_ptr<Geometry> overlayOf(const Geometry* a, const Geometry* b, Op op) {

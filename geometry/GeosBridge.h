@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/GeosRelate.h"
 #include "geometry/Position3D.h"
 
 namespace geos::geom {
@@ -58,9 +59,6 @@ bool IsPointInGeos(double x, double y, const geos::geom::Geometry* g);
 bool GeosIntersects(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
 // True when the intersection has a component with at least one coordinate (touching counts).
 bool GeosIntersectionNotEmpty(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
-
-// True when a covers b.
-bool GeosCovers(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
 
 // Overlays: the result, or null when an input is null or GEOS fails.
 std::unique_ptr<geos::geom::Geometry> GeosUnion(const geos::geom::Geometry* a, const geos::geom::Geometry* b);

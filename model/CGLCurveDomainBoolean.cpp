@@ -240,7 +240,7 @@ bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<C
                 if (holeBox.isEmpty() || (holeBox & box).isEmpty())
                     continue;
                 geos::geom::Geometry* holeGeom = candidate.GetGoesGeom();
-                if (!holeGeom || !outline->covers(holeGeom))
+                if (!GeosCovers(outline, holeGeom))
                     continue;
                 bool nestedDeeper = false;
                 for (std::size_t k = 0; k < working.size() && !nestedDeeper; ++k) {
@@ -250,7 +250,7 @@ bool CGLCurveDomain::Save2NewDomain(std::vector<CGLCurve>& curves, std::vector<C
                     if ((between & holeBox).isEmpty())
                         continue;
                     geos::geom::Geometry* betweenGeom = working[k].GetGoesGeom();
-                    nestedDeeper = betweenGeom && betweenGeom->covers(holeGeom) && !betweenGeom->covers(outline);
+                    nestedDeeper = GeosCovers(betweenGeom, holeGeom) && !GeosCovers(betweenGeom, outline);
                 }
                 if (nestedDeeper)
                     continue;

@@ -1,6 +1,7 @@
 #include "model/CGLCurveModel.h"
 
 #include "geometry/CanBuildGeosPolygon.h"
+#include "geometry/GeosRelate.h"
 #include "model/GroupStatusRefresh.h"
 
 #include <geos/geom/Geometry.h>
@@ -24,7 +25,7 @@ bool CurvesEqual(CGLCurve& c, CGLCurve& d) {
             return false;
         if (c.IsClosed() && d.IsClosed() && c.GetArea() != d.GetArea())
             return false;
-        return first->covers(second) && first->equals(second);
+        return GeosCovers(first, second) && GeosEquals(first, second);
     } catch (const std::exception&) {
         return false;
     }

@@ -93,14 +93,14 @@ void Empty(OldCurve& curve) {
 bool IsHoleOf(OldCurve& c, OldCurve& d, std::vector<OldCurve>& working, std::size_t i, std::size_t j) {
     const geos::geom::Geometry* outer = c.GetGeometry();
     const geos::geom::Geometry* hole = d.GetGeometry();
-    if (!outer || !hole || !outer->covers(hole))
+    if (!outer || !hole || !GeosCovers(outer, hole))
         return false;
     for (std::size_t k = 0; k < working.size(); ++k) {
         OldCurve& between = working[k];
         if (k == i || k == j || IsEmptied(between) || (between.geometry.box & d.geometry.box).isEmpty())
             continue;
         const geos::geom::Geometry* betweenGeom = between.GetGeometry();
-        if (betweenGeom && betweenGeom->covers(hole) && !betweenGeom->covers(outer))
+        if (GeosCovers(betweenGeom, hole) && !GeosCovers(betweenGeom, outer))
             return false;
     }
     return true;

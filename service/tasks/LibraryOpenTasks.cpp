@@ -27,7 +27,7 @@ int RunLibraryOpen(WPARAM first, LPARAM second, OpenTab open, TaskPage code) {
             return TaskOutcome{true, TaskResult::JobDone, code, std::nullopt};
         }
         return TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")};
-    });
+    }, TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "service/tasks/ListTasks.h"
 
 #include "foundation/LanguagePack.h"
+#include "service/RequestFrame.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/cache/DrawingListLock.h"
 #include "service/tasks/ListPage.h"
@@ -83,7 +84,7 @@ int RunListTask(WPARAM first, LPARAM second, const ListMember& member, CacheOf c
             text = std::wstring();
         }
         return TaskOutcome{true, member.success, member.page, text};
-    });
+    }, TaskOutcome{false, TaskResult::ListFailed, member.page, UnknownErrorText()});
 }
 
 int NoListParameter(const TaskWindow&) {
@@ -195,7 +196,7 @@ int RunSavedFileTask(WPARAM first, LPARAM second, Move move) {
             text = std::wstring();
         }
         return TaskOutcome{true, success, code, text};
-    });
+    }, TaskOutcome{false, TaskResult::ListFailed, TaskPage::SavedFiles, UnknownErrorText()});
 }
 
 }  // namespace

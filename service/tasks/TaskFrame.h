@@ -7,6 +7,7 @@
 #include "service/tasks/TaskMessage.h"
 #include "service/tasks/TaskWindow.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -21,16 +22,29 @@ struct TaskOutcome {
     std::optional<std::wstring> text;  // stored in the window's text slot before the post
 };
 
+// What a task reports when its body runs out of memory, unless it names its own failure.
+inline TaskOutcome OutOfMemoryOutcome() {
+    return TaskOutcome{false, TaskResult::JobFailed, TaskPage::Dialog, std::nullopt};
+}
+
 // A null window ends the task with 0 and posts nothing. Otherwise the body runs, its text
 // (when it has one) goes into the window's slot, then its code is posted to the window's
-// message window: exactly one message, after the text.
-template <class Window, class Body> int RunWindowTask(WPARAM first, LPARAM second, Body body) {
+// message window: exactly one message, after the text. A body that throws std::bad_alloc
+// ends as `failure`, the task's own failure, so the window's wait ends as for any other.
+template <class Window, class Body>
+int RunWindowTask(WPARAM first, LPARAM second, Body body, const TaskOutcome& failure = OutOfMemoryOutcome()) {
     static_assert(std::is_base_of_v<TaskWindow, Window>, "a task reports through TaskWindow");
     Window* window = reinterpret_cast<Window*>(first);
     if (window == nullptr) {
         return 0;
     }
-    const TaskOutcome outcome = body(*window, second);
+    TaskOutcome outcome;
+    try {
+        outcome = body(*window, second);
+    } catch (const std::bad_alloc&) {
+        outcome = failure;
+        outcome.done = false;
+    }
     TaskWindow& reported = *window;
     if (outcome.text) {
         reported.SetTaskText(*outcome.text);

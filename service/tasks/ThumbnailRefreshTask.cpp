@@ -48,5 +48,6 @@ int TaskDesignRefreshThumbnail(WPARAM first, LPARAM second) {
             return TaskOutcome{true, TaskResult::JobDone, code, std::nullopt};
         }
         return TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")};
-    });
+    }, TaskOutcome{false, TaskResult::JobFailed, TaskPage::OpenDesignDrawing,
+                   GetLanguageText(L"MainWndDesignOpenFileFail")});
 }

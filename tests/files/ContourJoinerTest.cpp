@@ -178,6 +178,17 @@ TEST(NestImportContours, Groups) {
     cases.push_back({"the same hole twice", {Square(0, 0, 10), Square(2, 2, 3), Square(2, 2, 3)}, {{0, 1}}});
     cases.push_back({"side by side", {Square(0, 0, 1), Square(5, 0, 2)}, {{1}, {0}}});
     cases.push_back({"open last", {MakeContour({{0, 0}, {100, 100}}), Square(0, 0, 1)}, {{1}, {0}}});
+    // Invalid rings, as a joining pass can leave them, relate on their valid form. A square
+    // whose inner square hangs on a cut drawn the same way round: GEOS throws on it.
+    const ImportContour keyhole =
+        MakeContour({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}, {0, 0}});
+    cases.push_back({"square in the solid of a keyhole ring", {Square(1, 1, 1), keyhole}, {{1, 0}}});
+    cases.push_back({"square in the eye of a keyhole ring", {Square(4, 4, 2), keyhole}, {{1}, {0}}});
+    // A square traced twice covers nothing to GEOS as it is.
+    cases.push_back({"square in a square traced twice",
+                     {Square(2, 2, 4),
+                      MakeContour({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})},
+                     {{1, 0}}});
     for (Case& c : cases) {
         for (ImportContour& contour : c.contours) {
             // Closed as the joining pass leaves them; the open one stays open.

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -104,6 +105,23 @@ TEST(CThreadPoolTest, CallbackReceivesTheTaskResult) {
                   [&received](int result) { received = result; });
     ASSERT_TRUE(WaitFor([&] { return received.load() != -1; }));
     EXPECT_EQ(received.load(), 42);
+}
+
+TEST(CThreadPoolTest, ATaskOutOfMemoryFailsAloneAndTheWorkersGoOn) {
+    // Two workers, six failing tasks: each worker meets several, then still runs the rest.
+    CThreadPool pool(2, 4);
+    std::atomic<int> failed{0};
+    std::atomic<int> done{0};
+    for (int i = 0; i < 6; ++i) {
+        pool.PostTask([](WPARAM, LPARAM) -> int { throw std::bad_alloc(); }, 0, 0,
+                      [&failed](int result) { failed += result == 0 ? 1 : 100; });
+    }
+    pool.PostTask([](WPARAM, LPARAM) { return 1; }, 0, 0, [](int) { throw std::bad_alloc(); });
+    for (int i = 0; i < 4; ++i) {
+        pool.PostTask([](WPARAM, LPARAM) { return 7; }, 0, 0, [&done](int result) { done += result; });
+    }
+    ASSERT_TRUE(WaitFor([&] { return failed.load() == 6 && done.load() == 28; }));
+    EXPECT_LE(pool.GetWorkerCount(), 4u);
 }
 
 TEST(CThreadPoolTest, ThirdLongTaskMakesAThirdWorker) {

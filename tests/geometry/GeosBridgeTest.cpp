@@ -78,6 +78,42 @@ TEST(GeosBridge, PointInGeometryAgreesWithTheRelateWithoutOne) {
     EXPECT_FALSE(IsPointInGeos(5, 9, crossing.get()));
 }
 
+TEST(GeosBridge, CoversAndEqualsRelateOnTheValidForm) {
+    // GEOS as it is throws on the keyhole ring and on the hole that crosses its shell, and
+    // finds that a square traced twice covers nothing.
+    struct Case {
+        const char* a;
+        const char* b;
+        bool covers;
+        bool equals;
+    };
+    const char* keyhole = "POLYGON((0 0,10 0,10 10,0 10,0 0,2 2,8 2,8 8,2 8,2 2,0 0))";
+    const char* twice = "POLYGON((0 0,10 0,10 10,0 10,0 0,10 0,10 10,0 10,0 0))";
+    const Case cases[] = {
+        {keyhole, "POLYGON((1 1,2 1,2 2,1 2,1 1))", true, false},
+        {keyhole, "POLYGON((4 4,6 4,6 6,4 6,4 4))", false, false},
+        {keyhole, "POLYGON((0 0,10 0,10 10,0 10,0 0),(2 2,2 8,8 8,8 2,2 2))", true, true},
+        {twice, "POLYGON((2 2,6 2,6 6,2 6,2 2))", true, false},
+        {twice, "POLYGON((0 0,10 0,10 10,0 10,0 0))", true, true},
+        {"POLYGON((0 0,10 0,10 10,0 10,0 0),(1 1,12 1,12 2,1 2,1 1))", "POLYGON((5 5,6 5,6 6,5 6,5 5))", true, false},
+        {"POLYGON((0 0,10 0,10 10,0 10,0 0))", "POLYGON((1 1,12 1,12 2,1 2,1 1))", false, false},
+    };
+    geos::io::WKTReader reader;
+    for (const Case& c : cases) {
+        const std::unique_ptr<geos::geom::Geometry> a = reader.read(c.a);
+        const std::unique_ptr<geos::geom::Geometry> b = reader.read(c.b);
+        EXPECT_EQ(GeosCovers(a.get(), b.get()), c.covers) << c.a << " / " << c.b;
+        EXPECT_EQ(GeosEquals(a.get(), b.get()), c.equals) << c.a << " / " << c.b;
+    }
+    const std::unique_ptr<geos::geom::Geometry> square = reader.read("POLYGON((0 0,1 0,1 1,0 1,0 0))");
+    EXPECT_FALSE(GeosCovers(square.get(), nullptr));
+    EXPECT_FALSE(GeosEquals(nullptr, square.get()));
+    // A valid geometry is its own relatable form; nothing is copied.
+    std::unique_ptr<geos::geom::Geometry> held;
+    EXPECT_EQ(GeosRelatable(square.get(), held), square.get());
+    EXPECT_EQ(held, nullptr);
+}
+
 TEST(GeosBridge, RingSnapsLastPointWithinOneThousandth) {
     const auto closed = CreateGeosLinearRing(flat({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.0005f, 0}}, kZ));
     ASSERT_TRUE(closed);

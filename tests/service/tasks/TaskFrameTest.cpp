@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <thread>
 
 namespace {
@@ -39,6 +40,19 @@ int TaskShowStatus(WPARAM window, LPARAM value) {
         outcome.result = TaskResult::JobDone;
         return outcome;
     });
+}
+
+// A task whose body runs out of memory after its first step; value 1 names its own failure.
+int TaskOutOfMemory(WPARAM window, LPARAM value) {
+    const auto body = [](RecordingTaskWindow& target, LPARAM) -> TaskOutcome {
+        RunOnWindowThread(target.GetTaskMessageWindow(), [&target] { target.ShowStatus(L"half"); });
+        throw std::bad_alloc();
+    };
+    if (value == 1) {
+        return RunWindowTask<RecordingTaskWindow>(
+            window, value, body, TaskOutcome{true, TaskResult::ListFailed, TaskPage::Favourites, L"no memory"});
+    }
+    return RunWindowTask<RecordingTaskWindow>(window, value, body);
 }
 
 class TaskFrameTest : public testing::Test {
@@ -105,6 +119,33 @@ TEST_F(TaskFrameTest, AFailureTextIsInTheSlotWhenTheMessageArrives) {
     EXPECT_EQ(window.handled[0].result, static_cast<WPARAM>(TaskResult::JobFailed));
     EXPECT_EQ(window.handled[0].slotText, L"the drawing is gone");
     EXPECT_EQ(driver.Text(L"Status").str(), L"idle");
+}
+
+TEST_F(TaskFrameTest, ABodyOutOfMemoryEndsAsTheTasksFailure) {
+    struct Case {
+        LPARAM value;
+        TaskResult result;
+        TaskPage page;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{0, TaskResult::JobFailed, TaskPage::Dialog, L""},
+                          {1, TaskResult::ListFailed, TaskPage::Favourites, L"no memory"}};
+    for (const Case& c : cases) {
+        window.handled.clear();
+        closedByHandler = false;
+        std::atomic<int> result{-1};
+        ASSERT_TRUE(pool.PostTask(TaskOutOfMemory, reinterpret_cast<WPARAM>(&window), c.value,
+                                  [&result](int value) { result = value; }));
+        ShowWaitingSplash(hwnd, &window.splashSlot, L"wait");
+        EXPECT_TRUE(closedByHandler) << c.value;
+        ASSERT_TRUE(driver.PumpUntil([&result] { return result != -1; }));
+        EXPECT_EQ(result, 0) << c.value;  // failed, whatever the named outcome said
+        ASSERT_EQ(window.handled.size(), 1u) << c.value;
+        EXPECT_EQ(window.handled[0].result, static_cast<WPARAM>(c.result)) << c.value;
+        EXPECT_EQ(window.handled[0].page, static_cast<LPARAM>(c.page)) << c.value;
+        EXPECT_EQ(window.handled[0].slotText, c.text) << c.value;
+        EXPECT_EQ(driver.Text(L"Status").str(), L"half");
+    }
 }
 
 TEST_F(TaskFrameTest, TheSplashClosesWhenTheTaskHasPostedFirst) {

@@ -1,0 +1,57 @@
+#include "geometry/GeosRelate.h"
+
+#include <geos/geom/Geometry.h>
+#include <geos/operation/valid/MakeValid.h>
+
+#include <exception>
+
+using geos::geom::Geometry;
+
+const Geometry* GeosRelatable(const Geometry* g, std::unique_ptr<Geometry>& holder) {
+    holder.reset();
+    if (!g)
+        return nullptr;
+    try {
+        if (g->isValid())
+            return g;
+        holder = geos::operation::valid::MakeValid().build(g);
+        return holder.get();
+    } catch (const std::exception&) {
+        holder.reset();
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Geometry> GeosMakeRelatable(std::unique_ptr<Geometry> g) {
+    std::unique_ptr<Geometry> made;
+    const Geometry* valid = GeosRelatable(g.get(), made);
+    if (valid == g.get())
+        return g;
+    return made;
+}
+
+namespace {
+
+template <typename Relate> bool RelateValid(const Geometry* a, const Geometry* b, Relate relate) {
+    std::unique_ptr<Geometry> heldA;
+    std::unique_ptr<Geometry> heldB;
+    const Geometry* validA = GeosRelatable(a, heldA);
+    const Geometry* validB = GeosRelatable(b, heldB);
+    if (!validA || !validB)
+        return false;
+    try {
+        return relate(*validA, validB);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool GeosCovers(const Geometry* a, const Geometry* b) {
+    return RelateValid(a, b, [](const Geometry& x, const Geometry* y) { return x.covers(y); });
+}
+
+bool GeosEquals(const Geometry* a, const Geometry* b) {
+    return RelateValid(a, b, [](const Geometry& x, const Geometry* y) { return x.equals(y); });
+}
