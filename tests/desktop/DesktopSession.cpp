@@ -178,13 +178,24 @@ bool DesktopSession::WaitUntil(const std::function<bool()>& condition, std::chro
 }
 
 bool DesktopSession::WaitForWindow(const std::string& title, ShownWindow& found, std::chrono::milliseconds timeout) {
+    // A window is mapped before the program centres it: it counts once two polls in a row see
+    // it at the same place.
+    bool seen = false;
+    ShownWindow last;
     return WaitUntil(
         [&] {
             for (const ShownWindow& window : Windows())
                 if (window.title == title) {
-                    found = window;
-                    return true;
+                    const bool settled = seen && window.id == last.id && window.rect.left == last.rect.left &&
+                                         window.rect.top == last.rect.top && window.rect.right == last.rect.right &&
+                                         window.rect.bottom == last.rect.bottom;
+                    seen = true;
+                    last = window;
+                    if (settled)
+                        found = window;
+                    return settled;
                 }
+            seen = false;
             return false;
         },
         timeout);

@@ -40,7 +40,8 @@ public:
 
     // The mapped top-level windows, lowest first.
     std::vector<ShownWindow> Windows();
-    // The first mapped window whose title is `title`, polled until the time-out.
+    // The first mapped window whose title is `title`, once two polls in a row find it at the
+    // same place (the program centres a window after mapping it), polled until the time-out.
     bool WaitForWindow(const std::string& title, ShownWindow& found, std::chrono::milliseconds timeout);
     bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 

@@ -323,6 +323,7 @@ TEST_F(CarSelectorTest, ARefusedDrawingOfTheLeafShowsTheMessageAndLeavesTheTiles
     OpenPage(catalogue);
     ChooseBrand(L"Audi");
     page->FillTiles({CarFilmCatalogue(1)}, false);
+    HoldPoolUntilSplash();  // the load waits for the splash, which then reads its text
     Choose(L"CarFilmYear", L"A4");
     EXPECT_EQ(splashTexts, std::vector<std::wstring>{Text(L"MainWndDesignLoadingDrawing")});
     EXPECT_TRUE(splashClosed);
