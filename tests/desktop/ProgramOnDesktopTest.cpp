@@ -103,6 +103,70 @@ protected:
     DesktopSession desktop;
 };
 
+TEST_F(ProgramOnDesktop, TheMoveStepSetInItsDialogWithTheMouseMovesThePieceByTheArrowKey) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("demo");
+    ClickIn(login, 640, 262);
+    desktop.Type("demo-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+
+    ClickIn(main, 120, 185);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000; },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    ClickIn(main, 205, 334);  // the rectangle tool
+    ClickIn(main, 400, 420);
+    ClickIn(main, 600, 470);
+    desktop.Key("Escape");
+
+    // The step command, the dialog's edit emptied and 20 typed, OK.
+    const RECT stepText{260, 190, 440, 215};
+    const TWindowImage beforeStep = desktop.Shot(main.rect);
+    ClickIn(main, 420, 120);
+    ShownWindow step;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignMoveStepWnd", step, kStepTime)) << "no move-step dialog";
+    EXPECT_EQ(Width(step.rect), 350);
+    EXPECT_EQ(Height(step.rect), 200);
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    ClickIn(step, 197, 83);
+    desktop.WaitUntil([] { return false; }, milliseconds(200));
+    for (int i = 0; i < 4; ++i) {
+        desktop.Key("BackSpace");
+        desktop.WaitUntil([] { return false; }, milliseconds(100));
+    }
+    desktop.Type("20");
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(step.rect, "desktop-move-step-dialog.png");
+    ClickIn(step, 173, 169);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignMoveStepWnd") == 0; }, kStepTime))
+        << "OK does not close the move-step dialog";
+    // The canvas's step text shows the new step.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeStep, stepText) > 20; }, kStepTime))
+        << "the step shown on the canvas does not change";
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    // Everything selected and one step right: the piece leaves part of where it was.
+    ClickIn(main, 1000, 300);
+    desktop.Key("ctrl+a");
+    const RECT piece{380, 400, 700, 490};
+    const TWindowImage beforeMove = desktop.Shot(main.rect);
+    desktop.Key("Right");
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeMove, piece) > 200; }, kStepTime))
+        << "the arrow key does not move the piece";
+    desktop.Shot(main.rect, "desktop-moved-by-step.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
 }  // namespace
 
 TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestItWithMouseAndKeys) {
