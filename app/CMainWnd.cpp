@@ -1,6 +1,7 @@
 #include "app/CMainWnd.h"
 
 #include "app/DrawViews.h"
+#include "app/MainWndSetting.h"
 #include "foundation/BuildSettings.h"
 #include "foundation/LanguageFlag.h"
 #include "foundation/LanguagePack.h"
@@ -260,7 +261,11 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
     if (msg.pSender == nullptr) {
         return;
     }
-    // The settings window and the password dialog open here once they exist.
+    if (msg.pSender == settingButton && settingButton != nullptr) {
+        MainWndSetting::Open(GetHWND());
+        return;
+    }
+    // The password dialog opens here once it exists.
     if (msg.pSender == emailButton && emailButton != nullptr) {
         const std::wstring address = AnsiToUnicode(GetBuildSetting("MakerWebSiteUrl"));
         if (address.empty()) {

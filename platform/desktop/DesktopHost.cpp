@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/desktop/DesktopKeys.h"
+#include "platform/ui/ModalWindows.h"
 #include "platform/ui/Monitor.h"
 #include "platform/ui/WinCursor.h"
 #include "platform/ui/WindowTable.h"
@@ -48,16 +49,11 @@ void PostKey(HWND hwnd, UINT message, WPARAM key) {
 
 // A window a click does not activate: a popup that keeps the keyboard with its owner (a drop
 // list, the tool windows that pick a value).
-HWND ActivatableWindow(HWND hwnd);
-
 bool TakesNoActivation(HWND hwnd) {
     auto record = CWindowTable::Get(hwnd);
-    if (!record || record->parent == nullptr || !(record->style & WS_POPUP) || (record->style & WS_CAPTION) ||
-        !(record->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)))
-        return false;
-    // A tool-window popup running the modal loop over its disabled owner is activated, as on
-    // Windows: the keyboard must reach it and not flap back to the owner.
-    return (record->exStyle & WS_EX_NOACTIVATE) || ActivatableWindow(record->parent) != hwnd;
+    // A window in its modal loop (a tool-window dialog over the main window) takes the keyboard.
+    return record && record->parent != nullptr && (record->style & WS_POPUP) && !(record->style & WS_CAPTION) &&
+           (record->exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) && !RunsModalLoop(hwnd);
 }
 
 // For a disabled window (the owner of a modal loop), the enabled window it owns that has the
@@ -70,8 +66,9 @@ HWND ActivatableWindow(HWND hwnd) {
         HWND owned = nullptr;
         for (HWND w : CWindowTable::WindowsOf(record->thread))
             if (auto r = CWindowTable::Get(w);
-                r && r->parent == hwnd && !(r->style & WS_CHILD) && (r->style & WS_VISIBLE))
-                owned = w;
+                r && r->parent == hwnd && !(r->style & WS_CHILD) && (r->style & WS_VISIBLE) &&
+                (owned == nullptr || !RunsModalLoop(owned)))
+                owned = w;  // the modal one before any floating bar
         if (owned == nullptr)
             return hwnd;
         hwnd = owned;

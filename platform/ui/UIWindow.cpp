@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/ModalWindows.h"
 #include "platform/ui/Monitor.h"
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/WindowIcon.h"
@@ -117,6 +118,7 @@ UINT CWindowWnd::ShowModal() {
     if (!IsWindow(m_hWnd))
         return 0;
     HWND owner = GetParent(m_hWnd);
+    EnterModalLoop(m_hWnd);
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     if (owner != nullptr)
         EnableWindow(owner, FALSE);
@@ -139,6 +141,7 @@ UINT CWindowWnd::ShowModal() {
             DispatchMessageW(&msg);
         }
     }
+    LeaveModalLoop(self);
     if (owner != nullptr) {
         EnableWindow(owner, TRUE);
         SetFocus(owner);

@@ -271,8 +271,17 @@ TEST_F(CMainWndTest, TheMailButtonOpensTheSetAddressInTheBrowserOfTheProgramFile
     ASSERT_EQ(record->starts.size(), 1u);
     EXPECT_EQ(record->starts[0].program, "/srv/programs/Internet Explorer/iexplore.exe");
     EXPECT_EQ(record->starts[0].arguments, std::vector<std::string>{"https://maker.example/film"});
-    // The settings button and the user button open nothing yet.
+    // The settings button opens the settings window modally over the main window; the user
+    // button opens nothing yet.
+    bool settings = false;
+    driver.OnModal(L"MainWndSettingWnd", [&](CUITestDriver& d, CWindowWnd*) {
+        settings = true;
+        EXPECT_FALSE(IsWindowEnabled(hwnd));
+        d.Click(L"MainWndSettingCloseBtn");
+    });
     driver.Click(L"MainWndSettingBtn");
+    driver.Use(hwnd);
+    EXPECT_TRUE(settings);
     driver.Click(L"MainTelNumber");
     EXPECT_EQ(record->starts.size(), 1u);
     EXPECT_TRUE(driver.UnansweredModals().empty());

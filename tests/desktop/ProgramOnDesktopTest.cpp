@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/settings/AppSettings.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/desktop/DesktopSession.h"
 #include "tests/support/TestFolder.h"
@@ -104,6 +105,10 @@ protected:
         ClickIn(login, 640, 262);
         desktop.Type("demo-pass-1");
         ClickIn(login, 640, 382);
+    }
+    // Lets a window that just showed, or an edit that just took the focus, take its input.
+    void Settle(int ms = 300) {
+        desktop.WaitUntil([] { return false; }, std::chrono::milliseconds(ms));
     }
 
     TestFolder folder;
@@ -599,4 +604,116 @@ TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
 
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInTheirWindows) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("demo");
+    ClickIn(login, 640, 262);
+    desktop.Type("demo-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+
+    ClickIn(main, 120, 185);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000; },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    ClickIn(main, 205, 334);  // the rectangle tool
+    ClickIn(main, 400, 420);
+    ClickIn(main, 600, 470);
+    desktop.Key("Escape");
+
+    // The step command, the dialog's edit emptied and 20 typed, OK.
+    const RECT stepText{260, 190, 440, 215};
+    const TWindowImage beforeStep = desktop.Shot(main.rect);
+    ClickIn(main, 420, 120);
+    ShownWindow step;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignMoveStepWnd", step, kStepTime)) << "no move-step dialog";
+    EXPECT_EQ(Width(step.rect), 350);
+    EXPECT_EQ(Height(step.rect), 200);
+    Settle();
+    ClickIn(step, 197, 83);
+    Settle();
+    for (int i = 0; i < 4; ++i)
+        desktop.Key("BackSpace");
+    desktop.Type("20");
+    desktop.WaitUntil([] { return false; }, milliseconds(300));
+    desktop.Shot(step.rect, "desktop-move-step-dialog.png");
+    ClickIn(step, 173, 169);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignMoveStepWnd") == 0; }, kStepTime))
+        << "OK does not close the move-step dialog";
+    // The canvas's step text shows the new step.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeStep, stepText) > 20; }, kStepTime))
+        << "the step shown on the canvas does not change";
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    // Everything selected and one step right: the piece leaves part of where it was.
+    ClickIn(main, 1000, 300);
+    desktop.Key("ctrl+a");
+    const RECT piece{380, 400, 700, 490};
+    const TWindowImage beforeMove = desktop.Shot(main.rect);
+    desktop.Key("Right");
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeMove, piece) > 200; }, kStepTime))
+        << "the arrow key does not move the piece";
+    desktop.Shot(main.rect, "desktop-moved-by-step.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    // The settings button, the compensation tab, its edit emptied and 1.5 typed, OK.
+    ClickIn(main, 995, 45);
+    ShownWindow settings;
+    ASSERT_TRUE(desktop.WaitForWindow("MainWndSettingWnd", settings, kStepTime)) << "no settings window";
+    EXPECT_EQ(Width(settings.rect), 600);
+    EXPECT_EQ(Height(settings.rect), 250);
+    Settle();
+    ClickIn(settings, 530, 58);
+    Settle();
+    ClickIn(settings, 260, 119);
+    Settle();
+    for (int i = 0; i < 8; ++i)
+        desktop.Key("BackSpace");
+    desktop.Type("1.5");
+    Settle();
+    desktop.Shot(settings.rect, "desktop-settings-window.png");
+    ClickIn(settings, 423, 219);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("MainWndSettingWnd") == 0; }, kStepTime))
+        << "OK does not close the settings window";
+
+    // Ctrl+F on the canvas, the own size, 1000*3000 typed, OK: the film on the canvas changes.
+    ClickIn(main, 1000, 300);
+    const RECT film{270, 380, 1270, 500};
+    const TWindowImage beforeFilm = desktop.Shot(main.rect);
+    desktop.Key("ctrl+f");
+    ShownWindow filmSize;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignFilmSettingWnd", filmSize, kStepTime)) << "no film-size dialog";
+    EXPECT_EQ(Width(filmSize.rect), 400);
+    EXPECT_EQ(Height(filmSize.rect), 250);
+    Settle();
+    ClickIn(filmSize, 60, 122);  // the own size
+    Settle();
+    ClickIn(filmSize, 227, 122);
+    Settle();
+    desktop.Type("1000*3000");
+    Settle();
+    desktop.Shot(filmSize.rect, "desktop-film-size-dialog.png");
+    ClickIn(filmSize, 223, 219);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignFilmSettingWnd") == 0; }, kStepTime))
+        << "OK does not close the film-size dialog";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeFilm, film) > 2000; }, kStepTime))
+        << "the film on the canvas does not change";
+    desktop.Shot(main.rect, "desktop-film-size-applied.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+    AppSettings written;
+    written.LoadFile((install() / "ArdenixDudOD.exe.Ini").string());
+    EXPECT_EQ(written.GetOffsetEnd(), 15);
+    EXPECT_EQ(written.GetFilmSizeText(), "1000*3000");
 }

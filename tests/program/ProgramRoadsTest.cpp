@@ -3,6 +3,7 @@
 // the bytes on the plotter's end of a pseudo-terminal (read back by hp2xx), the drawing the
 // service keeps (read by the independent archive reader), the program's exit and pictures.
 #include "foundation/LanguagePack.h"
+#include "foundation/settings/AppSettings.h"
 #include "foundation/TextConvert.h"
 #include "tests/cutting/transport/PlotterEnd.h"
 #include "tests/cutting/transport/PseudoTerminal.h"
@@ -636,6 +637,31 @@ TEST_F(ProgramRoads, TextsEveryWindowShowsThePacksTextsWithTitlesAndGlyphs) {
     for (const char* picture : {"road-texts-login.png", "road-texts-home.png", "road-texts-brands.png",
                                 "road-texts-saved.png", "road-texts-cut-logs.png", "road-texts-cutting.png",
                                 "road-texts-nesting.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, UnitsAndSizesReachTheCutAndTheSettingsFile) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-units.session", cutter.Environment());
+
+    // One arrow step of the move step's 20 mm to the right.
+    const std::vector<ArchiveListing> cuts = CutDrawings(service, cutsBefore, "road-units");
+    ASSERT_EQ(cuts.size(), 2u);
+    ASSERT_EQ(cuts[0].closed.size(), 1u) << cuts[0].text;
+    ASSERT_EQ(cuts[1].closed.size(), 1u) << cuts[1].text;
+    constexpr double kMm = 0.05;
+    EXPECT_NEAR(cuts[1].closed[0].CentreX(), cuts[0].closed[0].CentreX() + 20.0, kMm);
+    EXPECT_NEAR(cuts[1].closed[0].CentreY(), cuts[0].closed[0].CentreY(), kMm);
+
+    // The settings the windows changed, as the program wrote them at its end.
+    AppSettings written;
+    written.LoadFile(program.settingsFile().string());
+    EXPECT_EQ(written.GetUserUnit(), 1);
+    EXPECT_EQ(written.GetOffsetEnd(), 15);
+    EXPECT_EQ(written.GetScreenTri(), 1);
+    EXPECT_EQ(written.GetFilmSizeText(), "40*120");
+    for (const char* picture : {"road-units-move-step.png", "road-units-settings.png", "road-units-film.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 

@@ -1,8 +1,10 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignFilmSetting.h"
 #include "ui/design/DesignHistoryFileWnd.h"
 #include "ui/design/DesignImportFileUserWnd.h"
 #include "ui/design/DesignMarkBlockName.h"
+#include "ui/design/DesignMoveStep.h"
 #include "ui/design/DesignOffset.h"
 #include "ui/design/DesignOpenFileShareWnd.h"
 #include "ui/design/DesignSetBlockClr.h"
@@ -12,12 +14,20 @@ UINT ShowCuttingDialog(HWND parent, const CProjectData& drawing, CThreadPool* po
     return OpenCuttingDialog(parent, drawing, pool);
 }
 
+UINT ShowFilmSettingDialog(int unit, HWND parent) {
+    return LaunchDialog(new DesignFilmSetting(unit), parent, kFilmSettingRow);
+}
+
 UINT ShowImportFileDialog(HWND parent) {
     return LaunchDialog(new DesignImportFileUserWnd(), parent, kImportFileRow);
 }
 
 UINT ShowMarkBlockNameDialog(HWND parent) {
     return LaunchDialog(new DesignMarkBlockName, parent, kMarkBlockNameRow);
+}
+
+UINT ShowMoveStepDialog(int unit, HWND parent) {
+    return LaunchDialog(new DesignMoveStep(unit), parent, kMoveStepRow);
 }
 
 UINT ShowOffsetDialog(HWND parent) {
@@ -46,15 +56,10 @@ UINT ShowDataMarkDialog(HWND, int, const CProjectData&) {
     return 0;
 }
 
-UINT ShowFilmSettingDialog(int, HWND) {
-    return 0;
-}
-
 UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
     return 0;
 }
 
-void ShowMoveStepDialog(int, HWND) {}
 
 UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
     return 0;

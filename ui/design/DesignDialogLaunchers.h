@@ -49,8 +49,8 @@ UINT ShowImportFileDialog(HWND parent);
 UINT ShowMarkBlockNameDialog(HWND parent);
 // The size dialog, modeless: the selection's size and the scaling centre.
 UINT ShowModifyEditSizeDialog(HWND parent, double width, double height, double centreX, double centreY);
-// The move-step dialog in the display unit; its result is not kept.
-void ShowMoveStepDialog(int unit, HWND parent);
+// The move-step dialog in the display unit (the platform's command does not keep its result).
+UINT ShowMoveStepDialog(int unit, HWND parent);
 UINT ShowOffsetDialog(HWND parent);
 UINT ShowOpenFileShareDialog(HWND parent);
 UINT ShowSaveCustomerFileDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool);

@@ -178,6 +178,51 @@ TEST_F(DesktopWindowTest, RealWindowShowsTheRenderAndTakesClicksAndTyping) {
     DestroyWindow(hwnd);
 }
 
+// A dialog over its owner as the program's are (an owned captionless tool-window popup),
+// beside a floating bar of the same style: the modal one takes the keyboard, and every key
+// typed reaches its edit.
+TEST_F(DesktopWindowTest, AModalToolWindowDialogTakesTheKeyboardFromItsOwner) {
+    CUITestDriver driver;
+    CMessageClock::SetManual(false);
+    TestWindow owner(kLayout, L"OwnerTestWnd");
+    const HWND ownerHwnd = owner.Create(nullptr, L"Owner window", WS_OVERLAPPEDWINDOW, 0, 0, 0, 600, 400);
+    ASSERT_NE(ownerHwnd, nullptr);
+    ::ShowWindow(ownerHwnd, SW_SHOW);
+    TestWindow bar(kLayout, L"BarTestWnd");
+    ASSERT_NE(bar.Create(ownerHwnd, L"Floating bar", WS_POPUP, WS_EX_TOOLWINDOW, 650, 0, 240, 160), nullptr);
+    ::ShowWindow(bar.GetHWND(), SW_SHOW);
+    driver.Use(ownerHwnd);
+    ASSERT_TRUE(driver.PumpUntil([&] { return FindWindow("Owner window") != 0 && FindWindow("Floating bar") != 0; }));
+    // The owner has the keyboard when the dialog opens, as the main window has after a click.
+    RECT ok = driver.Rect(L"ok");
+    Xdotool("mousemove --sync " + std::to_string((ok.left + ok.right) / 2) + " " +
+            std::to_string((ok.top + ok.bottom) / 2) + " click 1");
+    ASSERT_TRUE(driver.PumpUntil([&] { return !driver.NotificationsOf(L"click").empty(); }));
+
+    std::wstring typed;
+    driver.OnModal(L"ModalToolDlg", [&](CUITestDriver& d, CWindowWnd* modal) {
+        const HWND hwnd = modal->GetHWND();
+        ASSERT_TRUE(d.PumpUntil([&] { return FindWindow("Modal tool") != 0; }));
+        RECT at{};
+        GetWindowRect(hwnd, &at);
+        const RECT edit = d.Rect(L"name");
+        Xdotool("mousemove --sync " + std::to_string(at.left + (edit.left + edit.right) / 2) + " " +
+                std::to_string(at.top + (edit.top + edit.bottom) / 2) + " click 1");
+        EXPECT_TRUE(d.PumpUntil([&] { return d.IsFocused(L"name"); }));
+        EXPECT_EQ(Xdotool("type --delay 20 'step 20.5'"), 0);
+        d.PumpUntil([&] { return d.Text(L"name") == L"step 20.5"; });
+        typed = d.Text(L"name").str();
+        modal->Close(IDOK);
+    });
+    TestWindow dialog(kLayout, L"ModalToolDlg");
+    ASSERT_NE(dialog.Create(ownerHwnd, L"Modal tool", 0x82000000, WS_EX_TOOLWINDOW, 200, 150, 240, 160), nullptr);
+    EXPECT_EQ(dialog.ShowModal(), static_cast<UINT>(IDOK));
+    EXPECT_EQ(typed, L"step 20.5");
+    EXPECT_TRUE(driver.UnansweredModals().empty());
+    DestroyWindow(bar.GetHWND());
+    DestroyWindow(ownerHwnd);
+}
+
 TEST_F(DesktopWindowTest, CloseButtonEndsTheModalLoopWithTheWindowsCloseCode) {
     CUITestDriver driver;
     CMessageClock::SetManual(false);

@@ -420,8 +420,6 @@ TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
     EXPECT_FALSE(GetAppGlobalData().designPickState.pickMode);
     EXPECT_TRUE(View().IsGroupSelected());
     const std::size_t entries = View().GetHistory().size();
-    EXPECT_FALSE(designPage->OpenCanvasSetting());
-    EXPECT_FALSE(designPage->SetMoveStep());
     EXPECT_EQ(Groups(), 2u);
     EXPECT_EQ(View().GetHistory().size(), entries);
     EXPECT_TRUE(driver.MessageBoxes().empty());
@@ -460,7 +458,14 @@ TEST_F(DesignCommandsTest, TheFourKeysStartTheirCommands) {
     View().SelectAllModelSelected();
     press('G', VK_CONTROL);
     EXPECT_EQ(Groups(), 1u);
-    press('F', VK_CONTROL);  // the film-size dialog is not in this build
+    bool filmDialog = false;
+    driver.OnModal(L"DesignFilmSettingWnd", [&](CUITestDriver& d, CWindowWnd*) {
+        filmDialog = true;
+        d.Click(L"FilmSettingCloseBtn");
+    });
+    press('F', VK_CONTROL);
+    driver.Use(window->GetHWND());
+    EXPECT_TRUE(filmDialog);
     EXPECT_EQ(driver.MessageBoxes().size(), 2u);
     driver.AnswerNextMessageBox(IDOK);
     press(VK_DELETE, VK_SHIFT);

@@ -160,9 +160,7 @@ TEST_F(LaunchDialogTest, LaunchersOfDialogsNotInThisBuildShowNothing) {
     const CProjectData drawing;
     EXPECT_EQ(ShowCreateTextDialog(parent, 1, 2, 3, 4), 0u);
     EXPECT_EQ(ShowDataMarkDialog(parent, 0, drawing), 0u);
-    EXPECT_EQ(ShowFilmSettingDialog(0, parent), 0u);
     EXPECT_EQ(ShowModifyEditSizeDialog(parent, 1, 2, 3, 4), 0u);
-    ShowMoveStepDialog(0, parent);
     EXPECT_EQ(ShowSaveCustomerFileDialog(parent, drawing, &pool), 0u);
     EXPECT_TRUE(driver.UnansweredModals().empty());
     EXPECT_TRUE(IsWindowEnabled(parent));
