@@ -43,6 +43,10 @@ endif()
 # Off in what ships: scripts/build leaves them off, scripts/test turns them on.
 option(ARDENIX_TEST_HOOKS "Let the test runs set the updater's publisher key from the environment" OFF)
 
+# A sanitizer folder for scripts/test's runs alone: the programs listed in
+# tests/SanitizerLines.cmake are built of the test files of those runs only.
+option(ARDENIX_SANITIZER_LINES "Build the listed test programs of their sanitizer runs' files only" OFF)
+
 option(ARDENIX_WERROR "Treat warnings in the project's own code as errors" ON)
 
 # Warnings for our own code (not for third-party headers, which come in as system includes).
@@ -192,12 +196,37 @@ function(ardenix_test_flags target)
   target_compile_options(${target} PRIVATE -Wno-error=invalid-pch)
 endfunction()
 
+# The sources of test program ${name} among ${ARGN} that ARDENIX_LINE_SOURCES_${name} names
+# (by file name), with every header; a named file missing from the program is an error.
+function(ardenix_line_sources out name)
+  set(kept "")
+  set(found "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(file ${source} NAME)
+    if(file IN_LIST ARDENIX_LINE_SOURCES_${name})
+      list(APPEND kept ${source})
+      list(APPEND found ${file})
+    elseif(source MATCHES "\\.h$")
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  foreach(file IN LISTS ARDENIX_LINE_SOURCES_${name})
+    if(NOT file IN_LIST found)
+      message(FATAL_ERROR "${name} has no source ${file} (tests/SanitizerLines.cmake)")
+    endif()
+  endforeach()
+  set(${out} ${kept} PARENT_SCOPE)
+endfunction()
+
 # ardenix_add_test(name SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT K=V ...])
 # One GoogleTest program; each test case becomes a CTest test.
 function(ardenix_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
+  endif()
+  if(ARDENIX_SANITIZER_LINES AND DEFINED ARDENIX_LINE_SOURCES_${name})
+    ardenix_line_sources(ARG_SOURCES ${name} ${ARG_SOURCES})
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
