@@ -210,7 +210,8 @@ void MainWndSetting::ChangeUnit(int unit) {
     view.SetUnit(unit);
     const int from = previous == 0 ? 0 : 1;
     const int to = unit == 0 ? 0 : 1;
-    const std::string film = from == to ? settings.GetFilmSizeText() : ConvertFilmSize(settings.GetFilmSizeText(), from, to);
+    const std::string film =
+        from == to ? settings.GetFilmSizeText() : ConvertFilmSize(settings.GetFilmSizeText(), from, to);
     settings.SetFilmSize(film);
 
     const std::size_t star = film.rfind('*');

@@ -105,7 +105,9 @@ bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportC
     PltReader reader(WStringToString(path));
     const bool read = reader.ReadContours(contours, kPltTolerance);
     return Finish(read && reader.Failure().empty(), contours, before,
-                  !reader.Failure().empty() ? reader.Failure() : reader.Empty() ? std::string(kUnreadable) : std::string());
+                  !reader.Failure().empty() ? reader.Failure()
+                  : reader.Empty()          ? std::string(kUnreadable)
+                                            : std::string());
 }
 
 std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportContour>& contours,

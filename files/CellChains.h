@@ -18,7 +18,8 @@ public:
         const long cell = Find(key);
         if (cell < 0)
             return true;
-        for (int e = cells[static_cast<std::size_t>(cell)].head; e >= 0; e = entries[static_cast<std::size_t>(e)].next) {
+        for (int e = cells[static_cast<std::size_t>(cell)].head; e >= 0;
+             e = entries[static_cast<std::size_t>(e)].next) {
             if (!f(entries[static_cast<std::size_t>(e)].value))
                 return false;
         }

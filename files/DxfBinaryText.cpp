@@ -11,8 +11,8 @@ enum class ValueType { String, Double, Int16, Int32, Int64, Bool, Binary, Unknow
 
 ValueType TypeOf(int code) {
     const auto in = [code](int lo, int hi) { return code >= lo && code <= hi; };
-    if (in(0, 9) || in(100, 102) || code == 105 || in(300, 309) || in(320, 369) || in(390, 399) ||
-        in(410, 419) || in(430, 439) || in(470, 481) || code == 999 || in(1000, 1003) || in(1005, 1009))
+    if (in(0, 9) || in(100, 102) || code == 105 || in(300, 309) || in(320, 369) || in(390, 399) || in(410, 419) ||
+        in(430, 439) || in(470, 481) || code == 999 || in(1000, 1003) || in(1005, 1009))
         return ValueType::String;
     if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
         return ValueType::Double;
@@ -36,8 +36,7 @@ public:
 
     bool AtEnd() const { return pos >= data.size(); }
 
-    template <typename T>
-    bool Read(T& value) {
+    template <typename T> bool Read(T& value) {
         if (data.size() - pos < sizeof(T))
             return false;
         unsigned char raw[sizeof(T)];

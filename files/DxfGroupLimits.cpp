@@ -182,8 +182,7 @@ private:
             occurrences[static_cast<size_t>(code)] = 0;
         counted.clear();
         if (out) {
-            std::sort(replaced.begin(), replaced.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::sort(replaced.begin(), replaced.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             auto next = replaced.begin();
             for (size_t i = 0; i < count; ++i) {
                 if (next != replaced.end() && next->first == i) {

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <istream>
 #include <iterator>
 #include <new>
 #include <optional>
-#include <istream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -328,8 +328,7 @@ void DiscretizeDxfBlocks(DxfBlockList& blocks) {
         block->Discretize();
 }
 
-bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double,
-                        DxfImportNotes* notes) {
+bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double, DxfImportNotes* notes) {
     const size_t before = out.size();
     bool overBudget = false;
     {
@@ -346,9 +345,8 @@ bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& 
         return true;
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
     if (notes)
-        notes->failure = "The drawing's block references expand to more than " +
-                         std::to_string(kMaxDxfBlockVisits) + " block copies, " +
-                         std::to_string(kMaxDxfCopiedContours) + " contours or " +
+        notes->failure = "The drawing's block references expand to more than " + std::to_string(kMaxDxfBlockVisits) +
+                         " block copies, " + std::to_string(kMaxDxfCopiedContours) + " contours or " +
                          std::to_string(kMaxDxfCopiedPoints) + " points; the file cannot be imported.";
     return false;
 }

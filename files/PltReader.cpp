@@ -309,8 +309,8 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
         const char a = static_cast<char>(std::toupper(static_cast<unsigned char>(text[start])));
         const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(text[start + 1])));
         const bool known = (a == 'P' && (b == 'U' || b == 'D' || b == 'A' || b == 'R')) ||
-                           (a == 'S' && (b == 'P' || b == 'C')) || (a == 'I' && (b == 'P' || b == 'N')) || (a == 'D' && b == 'F') ||
-                           (a == 'R' && b == 'O') || (a == 'C' && b == 'I') ||
+                           (a == 'S' && (b == 'P' || b == 'C')) || (a == 'I' && (b == 'P' || b == 'N')) ||
+                           (a == 'D' && b == 'F') || (a == 'R' && b == 'O') || (a == 'C' && b == 'I') ||
                            (a == 'A' && (b == 'A' || b == 'R'));
         if (IsRefused(a, b)) {
             const char name[] = {a, b, '\0'};

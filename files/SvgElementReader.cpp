@@ -355,8 +355,7 @@ private:
         if (found == ids.end())
             return;
         const pugi::xml_node target = found->second;
-        if (useStack.size() >= kMaxUseDepth ||
-            std::find(useStack.begin(), useStack.end(), target) != useStack.end())
+        if (useStack.size() >= kMaxUseDepth || std::find(useStack.begin(), useStack.end(), target) != useStack.end())
             return;
         // Ancestors of the use may not be referenced either.
         for (pugi::xml_node up = node.parent(); up; up = up.parent()) {
@@ -368,18 +367,17 @@ private:
             if (states.size() < SvgDoc::kMaxAttributeStates) {
                 states.push_back(states.back());
                 ApplyAttributes(target);
-                State().transform = SvgTransform::Translate(LengthAttr(node, "x", Axis::X),
-                                                            LengthAttr(node, "y", Axis::Y))
-                                        .Then(State().transform);
+                State().transform =
+                    SvgTransform::Translate(LengthAttr(node, "x", Axis::X), LengthAttr(node, "y", Axis::Y))
+                        .Then(State().transform);
                 FitSymbol(node, target);
                 for (pugi::xml_node child = target.first_child(); child; child = child.next_sibling())
                     Walk(child);
                 states.pop_back();
             }
         } else {
-            State().transform =
-                SvgTransform::Translate(LengthAttr(node, "x", Axis::X), LengthAttr(node, "y", Axis::Y))
-                    .Then(State().transform);
+            State().transform = SvgTransform::Translate(LengthAttr(node, "x", Axis::X), LengthAttr(node, "y", Axis::Y))
+                                    .Then(State().transform);
             Walk(target);
         }
         useStack.pop_back();
@@ -540,9 +538,9 @@ private:
     }
 
     SvgImage& image;
-    std::vector<AttributeState> states;  // the bottom entry is the document's own
+    std::vector<AttributeState> states;                   // the bottom entry is the document's own
     std::unordered_map<std::string, pugi::xml_node> ids;  // the first element of each id
-    std::vector<pugi::xml_node> useStack;                  // targets of the uses being drawn
+    std::vector<pugi::xml_node> useStack;                 // targets of the uses being drawn
     std::size_t usedElements = 0;
 };
 

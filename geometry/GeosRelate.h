@@ -13,8 +13,7 @@ class Geometry;
 
 // g itself when it is valid, else its made-valid form, kept in holder; null when g is null
 // or GEOS can make nothing of it.
-const geos::geom::Geometry* GeosRelatable(const geos::geom::Geometry* g,
-                                          std::unique_ptr<geos::geom::Geometry>& holder);
+const geos::geom::Geometry* GeosRelatable(const geos::geom::Geometry* g, std::unique_ptr<geos::geom::Geometry>& holder);
 
 // An owned geometry fit for relates: g moved back when valid, else its made-valid form.
 std::unique_ptr<geos::geom::Geometry> GeosMakeRelatable(std::unique_ptr<geos::geom::Geometry> g);

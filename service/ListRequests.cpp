@@ -137,7 +137,9 @@ bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProj
         url += "&usestatus=" + std::to_string(useStatus);
     }
     url += SearchQuery(searchText);
-    const auto read = [pageSize](const std::string& text) { return ReadDrawListAnswer(text, true, PageRows(pageSize)); };
+    const auto read = [pageSize](const std::string& text) {
+        return ReadDrawListAnswer(text, true, PageRows(pageSize));
+    };
     return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }
 

@@ -33,9 +33,9 @@ struct LayoutReport {
     int placed = 0;
     int expected = 0;
     // Faults by kind, all of them counted (problems keeps only the first few texts).
-    int offStrip = 0;     // copies reaching out of the strip
-    int overlaps = 0;     // pairs of copies overlapping
-    int onDefects = 0;    // copy and defect pairs
+    int offStrip = 0;             // copies reaching out of the strip
+    int overlaps = 0;             // pairs of copies overlapping
+    int onDefects = 0;            // copy and defect pairs
     std::string Summary() const;  // "ok", or the counts of each kind of fault and the first problem
 };
 

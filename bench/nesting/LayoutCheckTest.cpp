@@ -133,9 +133,13 @@ TEST(LayoutCheckTest, CountsOffStripCopiesAndOverlapsApart) {
     };
     const std::vector<Case> cases = {
         {"touching, within the tolerance at the edge",
-         {At(0, 0, -0.001, 0), At(0, 1, 3.999, 0), At(0, 2, 0, 6.001), At(0, 3, 4, 6)}, 0, 0},
+         {At(0, 0, -0.001, 0), At(0, 1, 3.999, 0), At(0, 2, 0, 6.001), At(0, 3, 4, 6)},
+         0,
+         0},
         {"two off the strip, one pair overlapping",
-         {At(0, 0, -0.002, 0), At(0, 1, 4, 6.002), At(0, 2, 8, 0), At(0, 3, 11.997, 0)}, 2, 1},
+         {At(0, 0, -0.002, 0), At(0, 1, 4, 6.002), At(0, 2, 8, 0), At(0, 3, 11.997, 0)},
+         2,
+         1},
         {"four pairs overlapping", {At(0, 0, 0, 0), At(0, 1, 3.9, 0), At(0, 2, 7.8, 0), At(0, 3, 0, 3.99)}, 0, 4},
     };
     for (const Case& c : cases) {

@@ -168,8 +168,7 @@ std::string RunInstance(const BenchInstance& instance, const BenchOptions& optio
     const LayoutReport report = CheckLayout(instance, best->placements);
     for (const std::string& problem : report.problems)
         std::cerr << instance.name << ": " << problem << "\n";
-    return ResultLine(instance.name, report.length, report.density, seconds,
-                      report.Summary());
+    return ResultLine(instance.name, report.length, report.density, seconds, report.Summary());
 }
 
 }  // namespace

@@ -65,9 +65,8 @@ HWND ActivatableWindow(HWND hwnd) {
             return hwnd;
         HWND owned = nullptr;
         for (HWND w : CWindowTable::WindowsOf(record->thread))
-            if (auto r = CWindowTable::Get(w);
-                r && r->parent == hwnd && !(r->style & WS_CHILD) && (r->style & WS_VISIBLE) &&
-                (owned == nullptr || !RunsModalLoop(owned)))
+            if (auto r = CWindowTable::Get(w); r && r->parent == hwnd && !(r->style & WS_CHILD) &&
+                                               (r->style & WS_VISIBLE) && (owned == nullptr || !RunsModalLoop(owned)))
                 owned = w;  // the modal one before any floating bar
         if (owned == nullptr)
             return hwnd;

@@ -90,7 +90,8 @@ protected:
             <Label name="text" wordbreak="true"/>
             <HorizontalLayout height="30" childpadding="8"><Control/>)";
         for (size_t i = 0; i < m_buttons.size(); ++i)
-            xml += L"<Button name=\"answer" + std::to_wstring(i) + L"\" width=\"84\" bkcolor=\"#FFE4E4E4\" bordersize=\"" +
+            xml += L"<Button name=\"answer" + std::to_wstring(i) +
+                   L"\" width=\"84\" bkcolor=\"#FFE4E4E4\" bordersize=\"" +
                    (i == m_default ? L"2\" bordercolor=\"#FF2060C0\"/>" : L"1\" bordercolor=\"#FF909090\"/>");
         xml += L"</HorizontalLayout></VerticalLayout></Window>";
         m_layout = xml;

@@ -16,7 +16,7 @@ namespace gdi {
 struct FontObject : GdiObject {
     FT_FaceRec_* face = nullptr;      // owned
     FT_FaceRec_* fallback = nullptr;  // owned, same em size; draws what face lacks; may be null
-    int emPixels = 16;            // pixel size of the em square
+    int emPixels = 16;                // pixel size of the em square
     int weight = FW_NORMAL;
     bool antialiased = true;
     int ascent = 0;   // pixels above the baseline

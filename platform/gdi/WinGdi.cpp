@@ -57,7 +57,7 @@ struct GdiGlobals {
     std::vector<unsigned char> fontBytes;  // the font file, read once; faces point into it
     bool fontLoaded = false;
     std::vector<unsigned char> fallbackBytes[kFaceCount];  // empty when the file is missing
-    FT_Face coverage[2][kFaceCount] = {};  // per source: faces that answer which glyphs a file has
+    FT_Face coverage[2][kFaceCount] = {};                  // per source: faces that answer which glyphs a file has
     std::unordered_map<HWND, std::unique_ptr<gdi::SurfaceWindow>> windows;
     std::unique_ptr<gdi::FontObject> defaultFont;
 };
@@ -94,7 +94,8 @@ int ClampedFaceIndex(int faceIndex) {
 // Under gdi::Mutex(), after LoadFontBytes. Null when the file is missing or unreadable.
 FT_Face NewFace(ardenix::FontSource source, int faceIndex) {
     auto& g = G();
-    const auto& bytes = source == ardenix::FontSource::Main ? g.fontBytes : g.fallbackBytes[ClampedFaceIndex(faceIndex)];
+    const auto& bytes =
+        source == ardenix::FontSource::Main ? g.fontBytes : g.fallbackBytes[ClampedFaceIndex(faceIndex)];
     if (bytes.empty())
         return nullptr;
     FT_Face face = nullptr;

@@ -85,7 +85,8 @@ void CComboDropWnd::Build() {
         row->SetText(item->GetText().GetData());
         row->SetEnabled(item->IsEnabled());
         row->SetVisible(item->IsVisible());
-        const int height = item->GetFixedHeight() > 0 ? static_cast<int>(item->GetFixedHeight() * 96 / dpi) : kRowHeight;
+        const int height =
+            item->GetFixedHeight() > 0 ? static_cast<int>(item->GetFixedHeight() * 96 / dpi) : kRowHeight;
         row->SetFixedHeight(height);
         m_layout->Add(row);
         row->SetOwner(m_combo);  // chosen through the combo, drawn with its list colours

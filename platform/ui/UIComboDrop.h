@@ -1,7 +1,8 @@
 // The drop list of a combo on a desktop: a popup window below the combo (above it when the
 // work area ends first) showing the combo's rows as list rows of the toolkit, scrolled by the
-// wheel. A row clicked is chosen through the combo; a press outside the list closes it. The keys stay with the combo, which moves the highlight
-// (arrows) and closes the list (Return, Escape). Headless, the drop list is the combo's state.
+// wheel. A row clicked is chosen through the combo; a press outside the list closes it. The keys stay with the combo,
+// which moves the highlight (arrows) and closes the list (Return, Escape). Headless, the drop list is the combo's
+// state.
 #pragma once
 
 #include "platform/ui/UIPaintManager.h"

@@ -75,8 +75,7 @@ struct TextFaces {
         cairo_set_font_size(cr, size);
     }
     // Calls draw(utf8 of the run) with each run's face set on cr, in order.
-    template <typename Draw>
-    void ForEachRun(cairo_t* cr, const std::wstring& text, Draw draw) const {
+    template <typename Draw> void ForEachRun(cairo_t* cr, const std::wstring& text, Draw draw) const {
         for (const ardenix::FontRun& run : ardenix::SplitFontRuns(faceIndex, text)) {
             Use(cr, run.source);
             draw(ardenix::ToUtf8(text.substr(run.begin, run.end - run.begin)));

@@ -274,8 +274,7 @@ void RouteHostMouse(const MSG& msg) {
     }
     if (message == WM_MOUSEWHEEL) {
         // As on Windows, the wheel's point stays in screen coordinates.
-        Call(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(delta)),
-             PointParam(screen));
+        Call(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(delta)), PointParam(screen));
         return;
     }
     if (message == WM_MOUSEMOVE && mouseOver != target) {
@@ -329,9 +328,7 @@ void ardenix::CancelPopupsOutside(HWND target, const POINT* press) {
     }
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     EnsureSystemClasses();

@@ -13,21 +13,24 @@ using OpenTab = int (DrawingTabGroup::*)(const std::string&, const std::wstring&
                                          const CProjectData&);
 
 int RunLibraryOpen(WPARAM first, LPARAM second, OpenTab open, TaskPage code) {
-    return RunWindowTask<DrawingLibraryPage>(first, second, [&](DrawingLibraryPage& page, LPARAM) {
-        DrawingTabGroup* tabs = page.GetDesignTabGroup();
-        bool shown = false;
-        for (const std::wstring& id : page.SelectedIds()) {
-            const std::optional<CProjectData> record = page.FindRow(id);
-            if (record && tabs != nullptr &&
-                (tabs->*open)(record->url, record->fileName, record->urlid, *record) != 0) {
-                shown = true;
+    return RunWindowTask<DrawingLibraryPage>(
+        first, second,
+        [&](DrawingLibraryPage& page, LPARAM) {
+            DrawingTabGroup* tabs = page.GetDesignTabGroup();
+            bool shown = false;
+            for (const std::wstring& id : page.SelectedIds()) {
+                const std::optional<CProjectData> record = page.FindRow(id);
+                if (record && tabs != nullptr &&
+                    (tabs->*open)(record->url, record->fileName, record->urlid, *record) != 0) {
+                    shown = true;
+                }
             }
-        }
-        if (shown) {
-            return TaskOutcome{true, TaskResult::JobDone, code, std::nullopt};
-        }
-        return TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")};
-    }, TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")});
+            if (shown) {
+                return TaskOutcome{true, TaskResult::JobDone, code, std::nullopt};
+            }
+            return TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")};
+        },
+        TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")});
 }
 
 }  // namespace

@@ -55,36 +55,39 @@ bool CallCache(Cache& cache, Move move, const std::wstring& findText, int listPa
 // text, then the message.
 template <class Page, class CacheOf, class ListParameter>
 int RunListTask(WPARAM first, LPARAM second, const ListMember& member, CacheOf cacheOf, ListParameter listParameter) {
-    return RunWindowTask<Page>(first, second, [&](Page& page, LPARAM value) {
-        if (member.pauses) {
-            std::this_thread::sleep_for(kListTaskPause);
-        }
-        auto& cache = cacheOf(page);
-        std::wstring errorText;
-        const std::wstring findText = member.move == Move::Find ? page.GetFindText() : std::wstring();
-        const int parameter = member.move == Move::Find ? listParameter(page) : 0;
-        if (!CallCache(cache, member.move, findText, parameter, value, errorText)) {
-            return TaskOutcome{false, TaskResult::ListFailed, member.page, errorText};
-        }
-        int current = 0;
-        typename std::remove_reference_t<decltype(cache)>::Records rows;
-        cache.GetCurPageData(current, rows);
-        if (member.guarded && current < 1) {
-            // Nothing to show: end the page's wait as a refused page number.
-            return TaskOutcome{false, TaskResult::ListFailed, member.page,
-                               GetLanguageText(L"MainWndDesignEnterCorrectPageNumber")};
-        }
-        const int total = cache.GetTotalCount();
-        const int pageCount = cache.GetTotalPageNum();
-        RunOnWindowThread(page.GetTaskMessageWindow(), [&] { page.FillList(total, pageCount, current, rows); });
-        std::optional<std::wstring> text;
-        if (member.successKey != nullptr) {
-            text = GetLanguageText(member.successKey);
-        } else if (member.clears) {
-            text = std::wstring();
-        }
-        return TaskOutcome{true, member.success, member.page, text};
-    }, TaskOutcome{false, TaskResult::ListFailed, member.page, UnknownErrorText()});
+    return RunWindowTask<Page>(
+        first, second,
+        [&](Page& page, LPARAM value) {
+            if (member.pauses) {
+                std::this_thread::sleep_for(kListTaskPause);
+            }
+            auto& cache = cacheOf(page);
+            std::wstring errorText;
+            const std::wstring findText = member.move == Move::Find ? page.GetFindText() : std::wstring();
+            const int parameter = member.move == Move::Find ? listParameter(page) : 0;
+            if (!CallCache(cache, member.move, findText, parameter, value, errorText)) {
+                return TaskOutcome{false, TaskResult::ListFailed, member.page, errorText};
+            }
+            int current = 0;
+            typename std::remove_reference_t<decltype(cache)>::Records rows;
+            cache.GetCurPageData(current, rows);
+            if (member.guarded && current < 1) {
+                // Nothing to show: end the page's wait as a refused page number.
+                return TaskOutcome{false, TaskResult::ListFailed, member.page,
+                                   GetLanguageText(L"MainWndDesignEnterCorrectPageNumber")};
+            }
+            const int total = cache.GetTotalCount();
+            const int pageCount = cache.GetTotalPageNum();
+            RunOnWindowThread(page.GetTaskMessageWindow(), [&] { page.FillList(total, pageCount, current, rows); });
+            std::optional<std::wstring> text;
+            if (member.successKey != nullptr) {
+                text = GetLanguageText(member.successKey);
+            } else if (member.clears) {
+                text = std::wstring();
+            }
+            return TaskOutcome{true, member.success, member.page, text};
+        },
+        TaskOutcome{false, TaskResult::ListFailed, member.page, UnknownErrorText()});
 }
 
 int NoListParameter(const TaskWindow&) {
@@ -160,43 +163,46 @@ template <class CacheOf> int RunLockedDrawingFind(WPARAM first, LPARAM second, c
 
 // The saved-files page: the active list's cache, no fill (the page's handler fills).
 int RunSavedFileTask(WPARAM first, LPARAM second, Move move) {
-    return RunWindowTask<SavedFilesPage>(first, second, [move](SavedFilesPage& page, LPARAM value) {
-        const std::optional<bool> favourites = page.IsFavouritesSelected();
-        if (!favourites) {
-            return TaskOutcome{};
-        }
-        const TaskPage code = *favourites ? TaskPage::Favourites : TaskPage::SavedFiles;
-        MultiPageCache<UserDraw>& cache = *favourites
-                                              ? static_cast<MultiPageCache<UserDraw>&>(Global().userLoveDrawCache)
-                                              : static_cast<MultiPageCache<UserDraw>&>(Global().userDrawCache);
-        std::wstring errorText;
-        bool done = false;
-        TaskResult success = TaskResult::ListLoaded;
-        switch (move) {
-        case Move::Find:
-            done = cache.LoadFirstPage(errorText, page.GetFindText(), 0);
-            break;
-        case Move::GoTo:
-            done = value >= 1 ? cache.GoToPage(static_cast<int>(value), errorText) : cache.Refresh(errorText);
-            break;
-        case Move::Prev:
-            done = cache.PrevPage(errorText);
-            success = TaskResult::ListPrevLoaded;
-            break;
-        case Move::Next:
-            done = cache.NextPage(errorText);
-            success = TaskResult::ListNextLoaded;
-            break;
-        }
-        if (!done) {
-            return TaskOutcome{false, TaskResult::ListFailed, code, errorText};
-        }
-        std::optional<std::wstring> text;
-        if (move != Move::Find) {
-            text = std::wstring();
-        }
-        return TaskOutcome{true, success, code, text};
-    }, TaskOutcome{false, TaskResult::ListFailed, TaskPage::SavedFiles, UnknownErrorText()});
+    return RunWindowTask<SavedFilesPage>(
+        first, second,
+        [move](SavedFilesPage& page, LPARAM value) {
+            const std::optional<bool> favourites = page.IsFavouritesSelected();
+            if (!favourites) {
+                return TaskOutcome{};
+            }
+            const TaskPage code = *favourites ? TaskPage::Favourites : TaskPage::SavedFiles;
+            MultiPageCache<UserDraw>& cache = *favourites
+                                                  ? static_cast<MultiPageCache<UserDraw>&>(Global().userLoveDrawCache)
+                                                  : static_cast<MultiPageCache<UserDraw>&>(Global().userDrawCache);
+            std::wstring errorText;
+            bool done = false;
+            TaskResult success = TaskResult::ListLoaded;
+            switch (move) {
+            case Move::Find:
+                done = cache.LoadFirstPage(errorText, page.GetFindText(), 0);
+                break;
+            case Move::GoTo:
+                done = value >= 1 ? cache.GoToPage(static_cast<int>(value), errorText) : cache.Refresh(errorText);
+                break;
+            case Move::Prev:
+                done = cache.PrevPage(errorText);
+                success = TaskResult::ListPrevLoaded;
+                break;
+            case Move::Next:
+                done = cache.NextPage(errorText);
+                success = TaskResult::ListNextLoaded;
+                break;
+            }
+            if (!done) {
+                return TaskOutcome{false, TaskResult::ListFailed, code, errorText};
+            }
+            std::optional<std::wstring> text;
+            if (move != Move::Find) {
+                text = std::wstring();
+            }
+            return TaskOutcome{true, success, code, text};
+        },
+        TaskOutcome{false, TaskResult::ListFailed, TaskPage::SavedFiles, UnknownErrorText()});
 }
 
 }  // namespace

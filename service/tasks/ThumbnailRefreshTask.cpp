@@ -36,18 +36,21 @@ bool RefreshThumbnail(const CProjectData& row) {
 }  // namespace
 
 int TaskDesignRefreshThumbnail(WPARAM first, LPARAM second) {
-    return RunWindowTask<DrawingLibraryPage>(first, second, [](DrawingLibraryPage& page, LPARAM) {
-        bool allRefreshed = true;
-        for (const std::wstring& id : page.SelectedIds()) {
-            if (const std::optional<CProjectData> row = page.FindRow(id)) {
-                allRefreshed = RefreshThumbnail(*row) && allRefreshed;
+    return RunWindowTask<DrawingLibraryPage>(
+        first, second,
+        [](DrawingLibraryPage& page, LPARAM) {
+            bool allRefreshed = true;
+            for (const std::wstring& id : page.SelectedIds()) {
+                if (const std::optional<CProjectData> row = page.FindRow(id)) {
+                    allRefreshed = RefreshThumbnail(*row) && allRefreshed;
+                }
             }
-        }
-        const TaskPage code = TaskPage::OpenDesignDrawing;
-        if (allRefreshed) {
-            return TaskOutcome{true, TaskResult::JobDone, code, std::nullopt};
-        }
-        return TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")};
-    }, TaskOutcome{false, TaskResult::JobFailed, TaskPage::OpenDesignDrawing,
-                   GetLanguageText(L"MainWndDesignOpenFileFail")});
+            const TaskPage code = TaskPage::OpenDesignDrawing;
+            if (allRefreshed) {
+                return TaskOutcome{true, TaskResult::JobDone, code, std::nullopt};
+            }
+            return TaskOutcome{false, TaskResult::JobFailed, code, GetLanguageText(L"MainWndDesignOpenFileFail")};
+        },
+        TaskOutcome{false, TaskResult::JobFailed, TaskPage::OpenDesignDrawing,
+                    GetLanguageText(L"MainWndDesignOpenFileFail")});
 }

@@ -18,8 +18,8 @@
 #include "tests/app/RecordingPages.h"
 #include "tests/platform/ui/TestWindow.h"
 #include "tests/service/ServiceFixture.h"
-#include "tests/support/ProgramSkin.h"
 #include "tests/support/PaintedLayoutFaults.h"
+#include "tests/support/ProgramSkin.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include "platform/ui/WindowIcon.h"
 #include "service/tasks/TaskMessage.h"
 #include "tests/service/ServiceFixture.h"
-#include "tests/support/TestFolder.h"
 #include "tests/support/PaintedLayoutFaults.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -180,12 +180,13 @@ TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const std::string folderText = install().string();
-    EXPECT_EQ(ReadAll(updaterRecord()), "started\n"
-                                        "{\n"
-                                        "   \"ZelFileName\" : \"https://files.example/update-3-ArdenixDudOD-V1.1.08.zip\",\n"
-                                        "   \"ZelModulePath\" : \"" +
-                                            folderText + "/ArdenixDudOD.exe\",\n" + "   \"ZelVersion\" : \"" +
-                                            folderText + "/ArdenixDudOD.zip\"\n" + "}\n");
+    EXPECT_EQ(ReadAll(updaterRecord()),
+              "started\n"
+              "{\n"
+              "   \"ZelFileName\" : \"https://files.example/update-3-ArdenixDudOD-V1.1.08.zip\",\n"
+              "   \"ZelModulePath\" : \"" +
+                  folderText + "/ArdenixDudOD.exe\",\n" + "   \"ZelVersion\" : \"" + folderText +
+                  "/ArdenixDudOD.zip\"\n" + "}\n");
     EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
 }
 

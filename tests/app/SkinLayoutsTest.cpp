@@ -36,7 +36,8 @@ void CollectImages(const pugi::xml_node& node, const std::string& where, std::ve
             found.push_back(where + " " + name + ": " + ImageFile(attribute.value()));
         } else if (std::string(node.name()) == "Style" && name == "value") {
             const std::string value = attribute.value();
-            for (std::size_t at = value.find("image=\""); at != std::string::npos; at = value.find("image=\"", at + 1)) {
+            for (std::size_t at = value.find("image=\""); at != std::string::npos;
+                 at = value.find("image=\"", at + 1)) {
                 const auto start = at + 7;
                 found.push_back(where + " style: " + ImageFile(value.substr(start, value.find('"', start) - start)));
             }

@@ -10,12 +10,29 @@ TEST(IsNewerVersion, ComparesTheNumbers) {
         bool newer;
     };
     const Case cases[] = {
-        {"V1.1.08", true},  {"V1.1.070", true}, {"V1.2", true},     {"v1.1.8", true},   {"V1.10.0", true},
-        {"V2", true},       {"V1.1.07.1", true}, {"V1.1.07", false}, {"V1.1.7", false}, {"V1.1.7.0", false},
-        {"V1.1.06", false}, {"V1.1.0", false},  {"V1.1", false},    {"V1.0.99", false},
+        {"V1.1.08", true},
+        {"V1.1.070", true},
+        {"V1.2", true},
+        {"v1.1.8", true},
+        {"V1.10.0", true},
+        {"V2", true},
+        {"V1.1.07.1", true},
+        {"V1.1.07", false},
+        {"V1.1.7", false},
+        {"V1.1.7.0", false},
+        {"V1.1.06", false},
+        {"V1.1.0", false},
+        {"V1.1", false},
+        {"V1.0.99", false},
         // No version: never newer.
-        {"", false}, {"V", false}, {"V1..2", false}, {"V1.2.", false}, {"V1.2a", false}, {"\xC3\x89", false},
-        {"V1.1234567890", false}, {" V1.2", false},
+        {"", false},
+        {"V", false},
+        {"V1..2", false},
+        {"V1.2.", false},
+        {"V1.2a", false},
+        {"\xC3\x89", false},
+        {"V1.1234567890", false},
+        {" V1.2", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNewerVersion("V1.1.07", c.version), c.newer) << c.version;

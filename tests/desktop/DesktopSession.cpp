@@ -56,8 +56,8 @@ TWindowImage ParseXwd(const std::vector<unsigned char>& data) {
             std::uint32_t v = 0;
             for (std::size_t i = 0; i < bytesPerPixel; ++i)
                 v |= std::uint32_t{p[byteOrder == 0 ? i : bytesPerPixel - 1 - i]} << (8 * i);
-            image.argb[std::size_t{y} * width + x] = 0xFF000000u | (((v & redMask) >> r) << 16) |
-                                                     (((v & greenMask) >> g) << 8) | ((v & blueMask) >> b);
+            image.argb[std::size_t{y} * width + x] =
+                0xFF000000u | (((v & redMask) >> r) << 16) | (((v & greenMask) >> g) << 8) | ((v & blueMask) >> b);
         }
     return image;
 }
@@ -154,8 +154,8 @@ std::vector<ShownWindow> DesktopSession::Windows() {
                 window.title = name;
             if (name != nullptr)
                 XFree(name);
-            window.rect = RECT{attributes.x, attributes.y, attributes.x + attributes.width,
-                               attributes.y + attributes.height};
+            window.rect =
+                RECT{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
             shown.push_back(window);
         }
         if (children != nullptr)
@@ -294,8 +294,8 @@ int PixelsOfColour(const TWindowImage& image, const RECT& within, std::uint32_t 
             const std::uint32_t p = image.argb[static_cast<std::size_t>(y) * image.width + x];
             bool near = true;
             for (int shift : {0, 8, 16})
-                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) <=
-                                   tolerance;
+                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                        static_cast<int>((rgb >> shift) & 0xFF)) <= tolerance;
             count += near;
         }
     return count;

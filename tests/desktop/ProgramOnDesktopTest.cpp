@@ -25,9 +25,9 @@ constexpr int kScreenWidth = 1440, kScreenHeight = 900;
 constexpr milliseconds kWindowTime{20000};  // a slow machine's start and sign-in
 constexpr milliseconds kStepTime{8000};
 
-const std::string kLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                      // 登录
+const std::string kLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                         // 登录
 const std::string kMainTitle = "\xE6\x95\xB0\xE6\x8D\xAE\xE4\xB8\xAD\xE5\xBF\x83";  // 数据中心
-const std::string kPromptTitle = "\xE6\x8F\x90\xE7\xA4\xBA";                     // 提示
+const std::string kPromptTitle = "\xE6\x8F\x90\xE7\xA4\xBA";                        // 提示
 const std::string kBrandPickerTitle = "searchwnd";
 
 // The design canvas's colours: the rectangle's red outline, the film's light grey.
@@ -89,7 +89,8 @@ protected:
     // A mapped window without a title (a drop list) that was not up before.
     bool NewUntitledWindow(const std::vector<ShownWindow>& before, ShownWindow& found) {
         for (const ShownWindow& w : desktop.Windows()) {
-            const bool known = std::any_of(before.begin(), before.end(), [&](const ShownWindow& b) { return b.id == w.id; });
+            const bool known =
+                std::any_of(before.begin(), before.end(), [&](const ShownWindow& b) { return b.id == w.id; });
             if (!known && w.title.empty() && Width(w.rect) > 10 && Height(w.rect) > 10) {
                 found = w;
                 return true;
@@ -131,15 +132,20 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     EXPECT_TRUE(Requested("/login.json"));
     EXPECT_EQ(CountTitled(kLoginTitle), 0);
     EXPECT_EQ(main.rect.left, (kScreenWidth - Width(main.rect)) / 2);
-    desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{0, 0, 300, 90}, 0xBDE71C, 8) > 0; },
-                      kStepTime);
+    desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{0, 0, 300, 90}, 0xBDE71C, 8) > 0;
+        },
+        kStepTime);
     desktop.Shot(main.rect, "desktop-main-window.png");
 
     // The car-film page; the brand picker opens under its combo, closes on a choice and
     // leaves the keyboard with the main window, where the search box takes the typing.
     ClickIn(main, 120, 145);
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{236, 146, 356, 174}, 0x454545, 24) > 1000; },
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{236, 146, 356, 174}, 0x454545, 24) > 1000;
+        },
         kStepTime));
     desktop.Shot(main.rect, "desktop-car-film.png");
     ClickIn(main, 295, 160);
@@ -152,14 +158,18 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kBrandPickerTitle) == 0; }, kStepTime))
         << "the brand picker stays up after the choice";
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeBrand, RECT{240, 148, 350, 172}) > 20; },
+        [&] {
+            return DifferingPixels(desktop.Shot(main.rect), beforeBrand, RECT{240, 148, 350, 172}) > 20;
+        },
         kStepTime))
         << "the brand combo does not show the choice";
     const TWindowImage beforeTyping = desktop.Shot(main.rect);
     ClickIn(main, 1104, 160);
     desktop.Type("X5");  // kept for the search further on
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeTyping, RECT{1006, 148, 1060, 172}) > 20; },
+        [&] {
+            return DifferingPixels(desktop.Shot(main.rect), beforeTyping, RECT{1006, 148, 1060, 172}) > 20;
+        },
         kStepTime))
         << "the typing does not reach the search box";
 
@@ -175,14 +185,19 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(drop, 12, 50);  // the one series under the placeholder
     EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeSeries, RECT{412, 148, 520, 172}) > 20; },
+        [&] {
+            return DifferingPixels(desktop.Shot(main.rect), beforeSeries, RECT{412, 148, 520, 172}) > 20;
+        },
         kStepTime));
     before = desktop.Windows();
     ClickIn(main, 630, 160);
     ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no year list";
     EXPECT_GT(Height(drop.rect), 100);
-    desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(drop.rect), RECT{0, 0, 200, 40}, 0xFFFFFF) > 1000; },
-                      kStepTime);
+    desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(drop.rect), RECT{0, 0, 200, 40}, 0xFFFFFF) > 1000;
+        },
+        kStepTime);
     {
         // The picture of the page with its list open.
         TWindowImage page = desktop.Shot(main.rect);
@@ -191,7 +206,8 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
             for (int x = 0; x < list.width; ++x) {
                 const int px = drop.rect.left - main.rect.left + x, py = drop.rect.top - main.rect.top + y;
                 if (px < page.width && py < page.height)
-                    page.argb[static_cast<size_t>(py) * page.width + px] = list.argb[static_cast<size_t>(y) * list.width + x];
+                    page.argb[static_cast<size_t>(py) * page.width + px] =
+                        list.argb[static_cast<size_t>(y) * list.width + x];
             }
         EXPECT_TRUE(ardenix::WriteWindowImagePng(page, CUITestDriver::ScreenshotFolder() + "/desktop-drop-list.png"));
     }
@@ -199,7 +215,9 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(drop, 20, 116);  // the third year
     EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeYear, RECT{584, 148, 676, 172}) > 20; },
+        [&] {
+            return DifferingPixels(desktop.Shot(main.rect), beforeYear, RECT{584, 148, 676, 172}) > 20;
+        },
         kStepTime))
         << "the year combo does not show the choice";
 
@@ -233,13 +251,13 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(main, 500, 300);
     desktop.MoveTo(main.rect.left + 600, main.rect.top + 380);
     ClickIn(main, 700, 450);
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) > 400; }, kStepTime))
+    EXPECT_TRUE(desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) > 400; },
+                                  kStepTime))
         << "no rectangle on the canvas";
     desktop.Shot(main.rect, "desktop-design-rectangle.png");
     desktop.Key("ctrl+z");
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) < 20; }, kStepTime))
+    EXPECT_TRUE(desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) < 20; },
+                                  kStepTime))
         << "Ctrl+Z leaves the rectangle";
 
     // Drawn again, the tool ended with Escape: a click selects the rectangle (its handles
@@ -247,16 +265,16 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(main, 205, 334);
     ClickIn(main, 500, 300);
     ClickIn(main, 700, 450);
-    ASSERT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) > 400; }, kStepTime));
+    ASSERT_TRUE(desktop.WaitUntil([&] { return PixelsOfColour(desktop.Shot(main.rect), drawn, kOutlineRed, 40) > 400; },
+                                  kStepTime));
     desktop.Key("Escape");
     ClickIn(main, 1100, 560);  // nothing there
     desktop.WaitUntil([] { return false; }, milliseconds(300));
     const TWindowImage unselected = desktop.Shot(main.rect);
     ClickIn(main, 600, 380);
     const RECT handles{480, 280, 720, 470};
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), unselected, handles) > 2000; }, kStepTime))
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), unselected, handles) > 2000; },
+                                  kStepTime))
         << "a click does not select the rectangle";
     desktop.Drag(main.rect.left + 600, main.rect.top + 380, main.rect.left + 800, main.rect.top + 430);
     const RECT oldLeft{480, 280, 640, 470}, newPlace = Offset(drawn, 200, 50);
@@ -271,7 +289,10 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     desktop.Key("ctrl+z");  // the move
     desktop.Key("ctrl+z");  // the rectangle
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), empty, RECT{480, 280, 920, 520}) < 50; }, kStepTime))
+        [&] {
+            return DifferingPixels(desktop.Shot(main.rect), empty, RECT{480, 280, 920, 520}) < 50;
+        },
+        kStepTime))
         << "undoing the move and the drawing leaves something";
 
     // Nothing left to take back: the box says so, is modal (a click on the main window neither
@@ -342,8 +363,8 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     // applied to the canvas.
     ClickIn(main, 1100, 560);  // below the film, nothing there
     desktop.Key("ctrl+a");
-    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 500; },
-                                  kStepTime))
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 500; }, kStepTime))
         << "Ctrl+A shows no selection";
     desktop.Shot(main.rect, "desktop-opened-selected.png");
     ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
@@ -360,7 +381,9 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     desktop.Shot(nest.rect, "desktop-nest.png");
     ClickIn(nest, 599, 407);  // stop
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(nest.rect), RECT{556, 393, 644, 423}, kStopRed, 30) < 100; },
+        [&] {
+            return PixelsOfColour(desktop.Shot(nest.rect), RECT{556, 393, 644, 423}, kStopRed, 30) < 100;
+        },
         kStepTime))
         << "the run does not stop";
     ClickIn(nest, 700, 407);  // apply
@@ -457,8 +480,8 @@ TEST_F(ProgramOnDesktop, AHistoryDrawingAndASharedDrawingOpenThroughTheirDialogs
     ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/files/bmw-x5-sides.pdd"); }, kWindowTime))
         << "the shared drawing is not fetched";
     EXPECT_TRUE(Requested("/record/add"));
-    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 3000; },
-                                  kWindowTime))
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 3000; }, kWindowTime))
         << "the canvas does not change for the shared drawing";
     desktop.Shot(main.rect, "desktop-shared-opened.png");
 
@@ -536,7 +559,8 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
     desktop.WaitUntil([] { return false; }, milliseconds(300));
     desktop.Shot(files.rect, "desktop-file-dialog-dxf.png");
     desktop.DoubleClick(files.rect.left + 40, files.rect.top + 149);  // "..", three folders, then the file
-    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("Open") == 0; }, kStepTime)) << "the double click picks nothing";
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("Open") == 0; }, kStepTime))
+        << "the double click picks nothing";
     ClickIn(dialog, 210, 166);
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignImportFileUserWnd") == 0; }, kStepTime));
     EXPECT_TRUE(
@@ -565,7 +589,9 @@ TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
     // The design page, a rectangle on the film, selected.
     ClickIn(main, 120, 185);
     ASSERT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000; },
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
         kWindowTime))
         << "the design canvas does not show the film";
     ClickIn(main, 205, 334);  // the rectangle tool
@@ -619,7 +645,9 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
 
     ClickIn(main, 120, 185);
     ASSERT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000; },
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
         kWindowTime))
         << "the design canvas does not show the film";
     ClickIn(main, 205, 334);  // the rectangle tool
@@ -647,8 +675,8 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignMoveStepWnd") == 0; }, kStepTime))
         << "OK does not close the move-step dialog";
     // The canvas's step text shows the new step.
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeStep, stepText) > 20; }, kStepTime))
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeStep, stepText) > 20; },
+                                  kStepTime))
         << "the step shown on the canvas does not change";
     EXPECT_EQ(CountTitled(kPromptTitle), 0);
 
@@ -658,8 +686,8 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     const RECT piece{380, 400, 700, 490};
     const TWindowImage beforeMove = desktop.Shot(main.rect);
     desktop.Key("Right");
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeMove, piece) > 200; }, kStepTime))
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeMove, piece) > 200; }, kStepTime))
         << "the arrow key does not move the piece";
     desktop.Shot(main.rect, "desktop-moved-by-step.png");
     EXPECT_EQ(CountTitled(kPromptTitle), 0);
@@ -704,8 +732,8 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     ClickIn(filmSize, 223, 219);  // OK
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignFilmSettingWnd") == 0; }, kStepTime))
         << "OK does not close the film-size dialog";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeFilm, film) > 2000; }, kStepTime))
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeFilm, film) > 2000; }, kStepTime))
         << "the film on the canvas does not change";
     desktop.Shot(main.rect, "desktop-film-size-applied.png");
     EXPECT_EQ(CountTitled(kPromptTitle), 0);

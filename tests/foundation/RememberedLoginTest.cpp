@@ -127,8 +127,8 @@ TEST_F(RememberedLoginTest, ASignInIsRememberedSealedAndReadBack) {
 TEST_F(RememberedLoginTest, TextsThatAreNotUtf8ComeBackAsStored) {
     const std::pair<std::string, std::string> logins[] = {
         {"\xD5\xC5\xC8\xFD", "\xC3\xDC\xC2\xEB"},  // code page 936
-        {"shop\xC3(", "\xFF\xFEpw\x80"},               // no encoding at all
-        {"caf\xE9", "line\x01\"quote\\"},             // Latin-1, a control character, JSON's own signs
+        {"shop\xC3(", "\xFF\xFEpw\x80"},           // no encoding at all
+        {"caf\xE9", "line\x01\"quote\\"},          // Latin-1, a control character, JSON's own signs
     };
     for (const auto& [account, password] : logins) {
         Remember(account, password);

@@ -12,8 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::filesystem::path path = fuzz::ScratchFolder() / "import.csv";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     const std::vector<std::string> projectFiles = {"/import/a.quorla", "/import/sub/\xD6\xD0.quorla",
                                                    "/import/\xE4\xB8\xAD.quorla", "/import/.quorla"};
     std::map<std::string, CProjectData> uploads;

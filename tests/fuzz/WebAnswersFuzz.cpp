@@ -38,7 +38,8 @@ void ReadGeneratedRows(std::string_view input) {
     if (input.size() < 2) {
         return;
     }
-    const std::size_t copies = (static_cast<unsigned char>(input[0]) * 256u + static_cast<unsigned char>(input[1])) * 64u;
+    const std::size_t copies =
+        (static_cast<unsigned char>(input[0]) * 256u + static_cast<unsigned char>(input[1])) * 64u;
     const std::string_view row = input.substr(2);
     std::string rows;
     rows.reserve(copies * (row.size() + 1));

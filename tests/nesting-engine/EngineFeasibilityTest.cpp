@@ -152,8 +152,7 @@ TEST_F(EngineFeasibility, ExactFitsArePlaced) {
         std::vector<nx_placement> placements;
         nx_result result{};
         ASSERT_TRUE(RunAndQuery(job, 1.0, placements, result)) << c.name;
-        const Verdict verdict =
-            Judge(job, result, Region{c.margin, c.length - c.margin, c.margin, c.width - c.margin});
+        const Verdict verdict = Judge(job, result, Region{c.margin, c.length - c.margin, c.margin, c.width - c.margin});
         EXPECT_EQ(verdict.placed, c.copies) << c.name;
         EXPECT_EQ(verdict.outside, 0) << c.name;
         EXPECT_EQ(verdict.overlapping, 0) << c.name;

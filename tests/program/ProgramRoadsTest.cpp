@@ -3,8 +3,8 @@
 // the bytes on the plotter's end of a pseudo-terminal (read back by hp2xx), the drawing the
 // service keeps (read by the independent archive reader), the program's exit and pictures.
 #include "foundation/LanguagePack.h"
-#include "foundation/settings/AppSettings.h"
 #include "foundation/TextConvert.h"
+#include "foundation/settings/AppSettings.h"
 #include "tests/cutting/transport/PlotterEnd.h"
 #include "tests/cutting/transport/PseudoTerminal.h"
 #include "tests/support/InstalledProgram.h"
@@ -576,8 +576,8 @@ class ProgramFonts {
 public:
     ProgramFonts() {
         FT_Init_FreeType(&library_);
-        for (const char* file : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-                                 "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        for (const char* file :
+             {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
             FT_Face face = nullptr;
             if (FT_New_Face(library_, file, 0, &face) == 0)
                 faces_.push_back(face);
@@ -628,15 +628,15 @@ TEST_F(ProgramRoads, TextsEveryWindowShowsThePacksTextsWithTitlesAndGlyphs) {
     // Texts of the pack that these windows are built with, as the pack gives them.
     const auto shows = [&](const std::string& className, const std::string& text) {
         return std::any_of(windows.begin(), windows.end(), [&](const ShownWindow& window) {
-            return window.className == className &&
-                   std::any_of(window.texts.begin(), window.texts.end(), [&](const auto& t) { return t.second == text; });
+            return window.className == className && std::any_of(window.texts.begin(), window.texts.end(),
+                                                                [&](const auto& t) { return t.second == text; });
         });
     };
     EXPECT_TRUE(shows("数据转换器", PackText(L"MainWndPinPaiLabel")));
     EXPECT_TRUE(shows("数据转换器", PackText(L"MainWndCheXingLabel")));
-    for (const char* picture : {"road-texts-login.png", "road-texts-home.png", "road-texts-brands.png",
-                                "road-texts-saved.png", "road-texts-cut-logs.png", "road-texts-cutting.png",
-                                "road-texts-nesting.png"})
+    for (const char* picture :
+         {"road-texts-login.png", "road-texts-home.png", "road-texts-brands.png", "road-texts-saved.png",
+          "road-texts-cut-logs.png", "road-texts-cutting.png", "road-texts-nesting.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 

@@ -26,8 +26,9 @@ TEST_F(DownloadEncryptedLinkTest, PicturesArriveAndFailuresAreFalse) {
          [](WebTestService& s) { return s.AddLinkFile("gone.json", R"( {"code":400,"message":"文件不存在"})"); }, false,
          held},
         // Only the error object fails, not a file that holds the word.
-        {"a car named message", [](WebTestService& s) { return s.AddLinkFile("cars.json", R"([{"brand":"message"}])"); },
-         true, held + R"([{"brand":"message"}])"},
+        {"a car named message",
+         [](WebTestService& s) { return s.AddLinkFile("cars.json", R"([{"brand":"message"}])"); }, true,
+         held + R"([{"brand":"message"}])"},
         {"a drawing whose text says message",
          [](WebTestService& s) { return s.AddLinkFile("d.dxf", "0\nTEXT\n1\nmessage\n"); }, true,
          held + "0\nTEXT\n1\nmessage\n"},
@@ -80,7 +81,8 @@ TEST_F(DownloadEncryptedLinkTest, PicturesArriveAndFailuresAreFalse) {
 // any transfer: nothing reaches the transport, which would log a malformed URL.
 TEST_F(DownloadEncryptedLinkTest, TextThatIsNoLinkStartsNoTransfer) {
     const std::string held = "held:";
-    for (const std::string& notALink : {kPicture, std::string("\xFF\xD8\xFF\xE0", 4), std::string(), std::string("not hex")}) {
+    for (const std::string& notALink :
+         {kPicture, std::string("\xFF\xD8\xFF\xE0", 4), std::string(), std::string("not hex")}) {
         std::string content = held;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(DownloadEncryptedLink(notALink, content));

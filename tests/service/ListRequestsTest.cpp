@@ -125,8 +125,8 @@ TEST_F(ListRequestsTest, AnswerShapes) {
     const std::string errorObjectLink = service.AddLinkFile("e.json", R"({"code":404,"message":"gone"})");
     const Case cases[] = {
         {"string total", R"({"code":200,"rows":[{"a":1}],"total":"9"})", true, 1, 5},
-        {"empty, null and other elements are no records", R"({"code":200,"rows":[3,null,"x",{},[]],"total":1})",
-         true, 0, 1},
+        {"empty, null and other elements are no records", R"({"code":200,"rows":[3,null,"x",{},[]],"total":1})", true,
+         0, 1},
         {"code as text", R"({"code":"200","rows":[],"total":0})", false, 1, 5},
         // A 200 without a rows array is a failure, not an empty library.
         {"rows null", R"({"code":200,"rows":null,"total":0})", false, 1, 5},

@@ -1,8 +1,8 @@
 // What a person looking at a painted toolkit window would call broken, read from the last paint
 // pass's log: a text wider than the place its control gives it (or, broken into lines, taller),
 // a control cut off by the window's edge or by its container, and a button or option that fills
-// its place with a colour but shows neither text, image nor border on it. Texts with an ellipsis may be cut; content inside a container
-// that scrolls may lie outside it.
+// its place with a colour but shows neither text, image nor border on it. Texts with an ellipsis may be cut; content
+// inside a container that scrolls may lie outside it.
 #pragma once
 
 #include <string>

@@ -52,10 +52,12 @@ TEST_F(DrawViewUnionTest, WithoutAPartnerOrAnOverlapNothingChanges) {
 }
 
 TEST_F(DrawViewUnionTest, OpenCurvesOfTheSelectionThatMeetEndToEndAreJoinedIntoOne) {
-    view.AddGLCurve(std::vector<Position3D>{Position3D(0, 0, 0, 1), Position3D(100, 0, 0, 1), Position3D(100, 100, 0, 1)},
-                    true, false);
-    view.AddGLCurve(std::vector<Position3D>{Position3D(100, 100, 0, 1), Position3D(0, 100, 0, 1), Position3D(0, 0, 0, 1)},
-                    true, false);
+    view.AddGLCurve(
+        std::vector<Position3D>{Position3D(0, 0, 0, 1), Position3D(100, 0, 0, 1), Position3D(100, 100, 0, 1)}, true,
+        false);
+    view.AddGLCurve(
+        std::vector<Position3D>{Position3D(100, 100, 0, 1), Position3D(0, 100, 0, 1), Position3D(0, 0, 0, 1)}, true,
+        false);
     ASSERT_EQ(Curves().size(), 2u);
     view.SelectAllModelSelected();
     EXPECT_EQ(view.UnionCurveDomain(), 1);

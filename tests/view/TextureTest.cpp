@@ -270,7 +270,7 @@ TEST_F(PictureLayerTest, RightDragTurnsTheSelectedImagesWhileHeld) {
     const Matrix4D once = layer->GetPictures()[0].transform;
     EXPECT_NE(once, Matrix4D());
     ASSERT_EQ(view.DrawScene(), 1);
-    EXPECT_NE(layer->GetPictures()[0].transform, once);  // still turning
+    EXPECT_NE(layer->GetPictures()[0].transform, once);        // still turning
     EXPECT_EQ(layer->GetPictures()[1].transform, Matrix4D());  // not selected: not turned
     view.RButtonUp(0, press.x, press.y - 40);
     const Matrix4D released = layer->GetPictures()[0].transform;

@@ -160,8 +160,7 @@ void DesignBtnWnd::OnMeasureCancel() {
 }
 
 void DesignBtnWnd::ShowRefusal(LPCTSTR textKey) {
-    ::MessageBoxW(m_hWnd, GetLanguageText(textKey).c_str(), GetLanguageText(L"MainWndDesignPromptTips").c_str(),
-                  MB_OK);
+    ::MessageBoxW(m_hWnd, GetLanguageText(textKey).c_str(), GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
 }
 
 void DesignBtnWnd::OnAlignBottomLeft() {

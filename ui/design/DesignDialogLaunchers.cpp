@@ -60,7 +60,6 @@ UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
     return 0;
 }
 
-
 UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
     return 0;
 }

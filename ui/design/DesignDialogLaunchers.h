@@ -12,7 +12,8 @@
 #include "ui/design/ShowCarDataNestDialog.h"
 
 // The rows, by dialog.
-inline constexpr DialogLaunchRow kCarDataNestRow{L"CarDataNestWnd", kFramedPopupStyle, kToolWindowExStyle, false, false};
+inline constexpr DialogLaunchRow kCarDataNestRow{L"CarDataNestWnd", kFramedPopupStyle, kToolWindowExStyle, false,
+                                                 false};
 inline constexpr DialogLaunchRow kCreateTextRow{L"DesignCreateTextWndWnd", kVisiblePopupStyle,
                                                 kTopmostToolWindowExStyle, false, false};
 inline constexpr DialogLaunchRow kCuttingRow{L"DesignCuttingWnd", kFramedPopupStyle, kToolWindowExStyle, true, true};
@@ -58,5 +59,6 @@ UINT ShowSetBlockClrDialog(HWND parent);
 
 // The drawing-history dialog: 1 when an entry was chosen, 0 cancelled or closed.
 inline constexpr DWORD kWindowEdgeExStyle = 0x100;
-inline constexpr DialogLaunchRow kHistoryFileRow{L"DesignHistoryDlg", kFramedPopupStyle, kWindowEdgeExStyle, false, true};
+inline constexpr DialogLaunchRow kHistoryFileRow{L"DesignHistoryDlg", kFramedPopupStyle, kWindowEdgeExStyle, false,
+                                                 true};
 UINT ShowHistoryFileDialog(HWND parent);

@@ -1,13 +1,13 @@
 #include "ui/design/DesignHistoryFileWnd.h"
 
 #include "app/ListRowHelpers.h"
+#include "cutting/transport/FormatULongLong.h"
 #include "foundation/CFileListItemUI.h"
 #include "foundation/CFileListUI.h"
 #include "foundation/LanguagePack.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/win32/MessageBox.h"
 #include "service/ListRequests.h"
-#include "cutting/transport/FormatULongLong.h"
 #include "ui/design/ResetUserDrawFields.h"
 
 #include <vector>

@@ -39,6 +39,6 @@ private:
     void FillHistory();
     void ChooseAndClose();
 
-    CFileListUI* m_pFileList = nullptr;           // "DesignHistoryBody_List"; owned by the layout
+    CFileListUI* m_pFileList = nullptr;              // "DesignHistoryBody_List"; owned by the layout
     std::map<std::wstring, UserDraw> m_mapUserDraw;  // the listed records by row key (position text)
 };

@@ -35,10 +35,19 @@ void SetTextOf(CControlUI* control, const wchar_t* text) {
 }  // namespace
 
 const std::vector<std::wstring>& DesignMarkBlockName::PartNames(bool englishNames) {
-    static const std::vector<std::wstring> englishList{
-        L"Front bumpers",       L"Left front fenders", L"Left front doors",  L"Left rear doors", L"Left rear fenders",
-        L"Right front fenders", L"Right front doors",  L"Right rear doors",  L"Right rear fenders",
-        L"Rear fenders",        L"Trunk lid",          L"Hood",              L"Roof"};
+    static const std::vector<std::wstring> englishList{L"Front bumpers",
+                                                       L"Left front fenders",
+                                                       L"Left front doors",
+                                                       L"Left rear doors",
+                                                       L"Left rear fenders",
+                                                       L"Right front fenders",
+                                                       L"Right front doors",
+                                                       L"Right rear doors",
+                                                       L"Right rear fenders",
+                                                       L"Rear fenders",
+                                                       L"Trunk lid",
+                                                       L"Hood",
+                                                       L"Roof"};
     static const std::vector<std::wstring> chineseList{
         L"前杠",      L"左前叶",    L"左前门",    L"左后门",    L"左后叶",    L"右前叶",
         L"右前门",    L"右后门",    L"右后叶",    L"后杠",      L"前杠附件1", L"前杠附件2",

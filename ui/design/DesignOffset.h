@@ -42,7 +42,7 @@ private:
     // The typed text as a 32-bit float; empty when it is no number or out of a float's range.
     static std::optional<float> ReadDistance(const std::wstring& text);
 
-    double distance = 5.0;  // millimetres
+    double distance = 5.0;   // millimetres
     double unitScale = 1.0;  // display units per millimetre
     CEditUI* distanceEdit = nullptr;
     CLabelUI* unitLabel = nullptr;

@@ -149,9 +149,9 @@ void DesignOpenFileShareWnd::FetchAndClose() {
         Close(1);
         return;
     }
-    const std::wstring text =
-        message.empty() || message == GetLanguageText(L"MainWndDesignPasswordError") ? GetLanguageText(L"MainWndDesignDrawSignError")
-                                                                                     : message;
+    const std::wstring text = message.empty() || message == GetLanguageText(L"MainWndDesignPasswordError")
+                                  ? GetLanguageText(L"MainWndDesignDrawSignError")
+                                  : message;
     MessageBoxW(GetHWND(), text.c_str(), GetLanguageText(L"MainWndDesignErrorTips").c_str(), MB_OK);
 }
 

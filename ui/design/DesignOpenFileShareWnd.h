@@ -32,8 +32,8 @@ private:
     void OnKillFocus(TNotifyUI& msg);
     void FetchAndClose();
 
-    CEditUI* m_pShareIdEdit = nullptr;  // "OpenShareFileIdEdits"; owned by the layout
-    CDuiString m_dstrShareId;           // the share number last left in its edit
+    CEditUI* m_pShareIdEdit = nullptr;   // "OpenShareFileIdEdits"; owned by the layout
+    CDuiString m_dstrShareId;            // the share number last left in its edit
     CEditUI* m_pSharePwdEdit = nullptr;  // "OpenShareFilePasswordEdits"
     CDuiString m_dstrSharePwd;           // the code last left in its edit
 };

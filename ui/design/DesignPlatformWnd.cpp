@@ -233,8 +233,8 @@ void DesignPlatformWnd::Notify(TNotifyUI& msg) {
             RemarkDrawing();
         if (m_pTabGroup && msg.pSender != nullptr && msg.pSender->GetName() == L"newtab") {
             const int number = m_pTabGroup->GetNewTabCount();
-            m_pTabGroup->OpenNewDrawingTab(GetLanguageText(L"MainWndDesignDefaultDrawingName") + std::to_wstring(number),
-                                           std::to_string(number));
+            m_pTabGroup->OpenNewDrawingTab(
+                GetLanguageText(L"MainWndDesignDefaultDrawingName") + std::to_wstring(number), std::to_string(number));
             m_pTabGroup->SetNewTabCount(number + 1);
         }
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {

@@ -41,43 +41,43 @@ public:
     // ---- commands of the top bar, the keys and the step and size edits
     // (DesignPlatformWndCommands.cpp). A selection that does not suit a command gets a message
     // box saying what to select and leaves everything as it was; the result is false then. ----
-    bool GroupSelectedParts();    // "ModifyMerge", Ctrl+G
-    bool UngroupSelectedParts();  // "ModifyLineSplit", Ctrl+Q
-    bool OpenCanvasSetting();     // "FilesCanvasSetting", Ctrl+F: true when the film-size dialog ended with OK
-    bool ClearDrawing();          // "FilesClearData", Shift+Delete: false unless the user confirmed
-    bool SplitBlocks();           // "ModifyBlockSplit"
-    bool CutSelectedPart();       // "ModifyCutting": the user draws the cutting line
-    bool MirrorSelectedParts();   // "ModifyMirror"
-    bool UniteSelectedParts();    // "ModifyBooleanUnion"
+    bool GroupSelectedParts();      // "ModifyMerge", Ctrl+G
+    bool UngroupSelectedParts();    // "ModifyLineSplit", Ctrl+Q
+    bool OpenCanvasSetting();       // "FilesCanvasSetting", Ctrl+F: true when the film-size dialog ended with OK
+    bool ClearDrawing();            // "FilesClearData", Shift+Delete: false unless the user confirmed
+    bool SplitBlocks();             // "ModifyBlockSplit"
+    bool CutSelectedPart();         // "ModifyCutting": the user draws the cutting line
+    bool MirrorSelectedParts();     // "ModifyMirror"
+    bool UniteSelectedParts();      // "ModifyBooleanUnion"
     bool IntersectSelectedParts();  // "ModifyBooleanCut"
-    bool XorSelectedParts();      // "ModifyBooleanXor"
-    bool PunchHole();             // "ModifySelectedCurveSplit"
-    bool DeleteSelectedParts();   // "ModifyDelete": the parts, or the hole picked for removal
-    bool RemoveHole();            // "ModifyDeleteCurve"
-    bool TrimCurveSegment();      // "ModifyDeleteCurveSeg"
-    bool AddCurvePoint();         // "ModifyAddCurvePt"
-    bool MergeCurves();           // "ModifyMergeCurve"
-    bool MoveCurvePoint();        // "ModifyMoveCurvePt"
-    bool DeleteCurvePoint();      // "ModifyDeleteCurvePt": nothing
-    bool AlignTopLeft();          // "ModifyLUAlign"
-    bool ScaleSelection();        // "ModifyEditSize": the size dialog, modeless
-    bool OffsetCurves();          // "ModifyOffsetCurve"
-    bool StartSmartNesting();     // "ModifyAIAutoSetType": the nesting dialog, modeless; false
-    bool BuildCarTypePattern();   // "ModifyBuildCarType"
-    bool CancelCarTypePattern();  // "ModifyCancelBuildCarType"
-    bool NameSelectedPart();      // "ModifyMarkName"
-    bool ClassifySelectedParts(); // "ModifyMarkClr"
-    bool CancelOperation();       // "FilesInitSelect"
-    bool ImportDrawing();         // "FilesImportDrawing"
-    bool ExportProjectFile();     // "FileExportOdb": true when the drawing was written
-    bool RemarkDrawing();         // "FileDataMark"
-    bool SetMoveStep();           // "FilesStepSetting"
-    bool OpenDrawingHistory();    // "ModifyDrawRecord"
-    bool CopySelectedParts();     // "DrawingCopyBtn": the next click on the canvas places the copies
-    bool CutSelectedParts();      // "DrawingCutBtn"
-    bool PasteParts();            // "DrawingPasteBtn"
-    bool UndoEdit();              // "ModifyUndo"
-    bool RedoEdit();              // "ModifyRedo"
+    bool XorSelectedParts();        // "ModifyBooleanXor"
+    bool PunchHole();               // "ModifySelectedCurveSplit"
+    bool DeleteSelectedParts();     // "ModifyDelete": the parts, or the hole picked for removal
+    bool RemoveHole();              // "ModifyDeleteCurve"
+    bool TrimCurveSegment();        // "ModifyDeleteCurveSeg"
+    bool AddCurvePoint();           // "ModifyAddCurvePt"
+    bool MergeCurves();             // "ModifyMergeCurve"
+    bool MoveCurvePoint();          // "ModifyMoveCurvePt"
+    bool DeleteCurvePoint();        // "ModifyDeleteCurvePt": nothing
+    bool AlignTopLeft();            // "ModifyLUAlign"
+    bool ScaleSelection();          // "ModifyEditSize": the size dialog, modeless
+    bool OffsetCurves();            // "ModifyOffsetCurve"
+    bool StartSmartNesting();       // "ModifyAIAutoSetType": the nesting dialog, modeless; false
+    bool BuildCarTypePattern();     // "ModifyBuildCarType"
+    bool CancelCarTypePattern();    // "ModifyCancelBuildCarType"
+    bool NameSelectedPart();        // "ModifyMarkName"
+    bool ClassifySelectedParts();   // "ModifyMarkClr"
+    bool CancelOperation();         // "FilesInitSelect"
+    bool ImportDrawing();           // "FilesImportDrawing"
+    bool ExportProjectFile();       // "FileExportOdb": true when the drawing was written
+    bool RemarkDrawing();           // "FileDataMark"
+    bool SetMoveStep();             // "FilesStepSetting"
+    bool OpenDrawingHistory();      // "ModifyDrawRecord"
+    bool CopySelectedParts();       // "DrawingCopyBtn": the next click on the canvas places the copies
+    bool CutSelectedParts();        // "DrawingCutBtn"
+    bool PasteParts();              // "DrawingPasteBtn"
+    bool UndoEdit();                // "ModifyUndo"
+    bool RedoEdit();                // "ModifyRedo"
     // "setfocus" and "killfocus" of the step and size edits; true for the size edits.
     bool OnEditSetFocus(TNotifyUI& msg);
     bool OnEditKillFocus(TNotifyUI& msg);
@@ -146,7 +146,7 @@ private:
     void ShowMessage(const wchar_t* textKey, const wchar_t* titleKey) const;
 
 public:
-    CMainWnd* m_pOwner = nullptr;    // not owned
+    CMainWnd* m_pOwner = nullptr;     // not owned
     WaitingSplashSlot m_hWaitSplash;  // the wait splash of the open commands (its own lock)
     // The drawing tabs; built by InitWindow when the layout has "DrawingTabWithClose".
     std::unique_ptr<PlatformTabGroup> m_pTabGroup;

@@ -168,8 +168,8 @@ bool DesignPlatformWnd::StartCutting() {
     int kind = 0;
     CProjectData drawing;
     m_pTabGroup->GetCurrentTabProject(kind, drawing);
-    return ShowCuttingDialog(MainHandle(m_pOwner), drawing, m_pOwner != nullptr ? m_pOwner->GetThreadPool() : nullptr) ==
-           1;
+    return ShowCuttingDialog(MainHandle(m_pOwner), drawing,
+                             m_pOwner != nullptr ? m_pOwner->GetThreadPool() : nullptr) == 1;
 }
 
 bool DesignPlatformWnd::SaveDesignData() {

@@ -4,5 +4,5 @@
 
 #include <string>
 
-extern bool ImportPictureRequested;   // false at start; nothing sets it back
+extern bool ImportPictureRequested;    // false at start; nothing sets it back
 extern std::string ImportPicturePath;  // ANSI code page; emptied whenever the import dialog is made

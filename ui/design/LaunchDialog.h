@@ -6,8 +6,9 @@
 #include "foundation/WndDPIBase.h"
 
 // Window styles of the launchers' rows.
-inline constexpr DWORD kFramedPopupStyle = 0x96C80000;   // popup, visible, clip siblings and children, frame, system menu
-inline constexpr DWORD kPlainPopupStyle = 0x82000000;    // popup, clip children (the modal run shows it)
+inline constexpr DWORD kFramedPopupStyle =
+    0x96C80000;                                        // popup, visible, clip siblings and children, frame, system menu
+inline constexpr DWORD kPlainPopupStyle = 0x82000000;  // popup, clip children (the modal run shows it)
 inline constexpr DWORD kVisiblePopupStyle = 0x90000000;  // popup, visible
 inline constexpr DWORD kToolWindowExStyle = 0x80;
 inline constexpr DWORD kTopmostToolWindowExStyle = 0x88;

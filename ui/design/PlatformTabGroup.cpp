@@ -21,7 +21,7 @@ constexpr const char* kFirstTabId = "0";
 
 // How each kind of tab looks and which tools it shows.
 struct TabKindLook {
-    DWORD colour;  // ARGB text colour
+    DWORD colour;   // ARGB text colour
     bool tools[3];  // the flags for DesignPlatformWnd::ShowEditTools
 };
 
@@ -80,8 +80,8 @@ int PlatformTabGroup::OpenCloudDrawingTab(const std::string& url, const std::wst
     return OpenDrawingTab(kCloudTabKind, url, name, id, project);
 }
 
-int PlatformTabGroup::OpenDrawingTab(int kind, const std::string& url, const std::wstring& name,
-                                     const std::string& id, const CProjectData& project) {
+int PlatformTabGroup::OpenDrawingTab(int kind, const std::string& url, const std::wstring& name, const std::string& id,
+                                     const CProjectData& project) {
     if (container == nullptr)
         return 0;
     const TabGuid key{kind, id};

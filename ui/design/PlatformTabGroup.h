@@ -47,9 +47,9 @@ struct PlatformProjectMessage {
     std::string id;     // the key's id: the drawing's "urlid", a number for untitled drawings
     std::string url;    // the enciphered file link; empty for untitled drawings
     int kind = kCloudTabKind;
-    CProjectData project;                // the list record as the caller passed it
-    std::string fileData;                // the drawing while another tab is shown
-    std::vector<HistoryEntry> history;   // its undo history while another tab is shown
+    CProjectData project;               // the list record as the caller passed it
+    std::string fileData;               // the drawing while another tab is shown
+    std::vector<HistoryEntry> history;  // its undo history while another tab is shown
 };
 
 class PlatformTabGroup : public DrawingTabGroup {

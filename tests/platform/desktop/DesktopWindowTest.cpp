@@ -375,9 +375,9 @@ TEST_F(DesktopWindowTest, AModalToolWindowPopupKeepsTheKeyboardForTyping) {
     // A dialog as the program's design dialogs make it: an owned popup without caption, a tool
     // window, run modally over its owner.
     TestWindow dialog(kLayout, L"ToolDialogWnd");
-    ASSERT_NE(dialog.Create(ownerWindow, L"Tool dialog", WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW, 300, 300, 240,
-                            160),
-              nullptr);
+    ASSERT_NE(
+        dialog.Create(ownerWindow, L"Tool dialog", WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW, 300, 300, 240, 160),
+        nullptr);
     std::wstring typed;
     driver.OnModal(L"ToolDialogWnd", [&](CUITestDriver& d, CWindowWnd* modal) {
         d.PumpUntilIdle();

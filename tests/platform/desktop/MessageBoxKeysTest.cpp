@@ -14,18 +14,15 @@ TEST(MessageBoxKeysTest, ReturnPressesTheDefaultButtonAndEscapeAnswersAsTheClose
         UINT key;
         int answer;
     } rows[] = {
-        {MB_OK, VK_RETURN, IDOK},
-        {MB_OK, VK_ESCAPE, IDOK},
-        {MB_OKCANCEL, VK_RETURN, IDOK},
-        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
-        {MB_YESNO, VK_RETURN, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
+        {MB_OK, VK_RETURN, IDOK},           {MB_OK, VK_ESCAPE, IDOK},     {MB_OKCANCEL, VK_RETURN, IDOK},
+        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL}, {MB_YESNO, VK_RETURN, IDYES}, {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
         {MB_YESNO, VK_ESCAPE, IDNO},
     };
     for (const Row& row : rows) {
         CUITestDriver driver;
-        TestWindow owner(LR"(<Window size="300,200"><VerticalLayout><Button name="again" height="40"/></VerticalLayout></Window>)",
-                         L"BoxOwnerWnd");
+        TestWindow owner(
+            LR"(<Window size="300,200"><VerticalLayout><Button name="again" height="40"/></VerticalLayout></Window>)",
+            L"BoxOwnerWnd");
         HWND ownerWindow = driver.Open(&owner, nullptr, WS_POPUP, 0, 300, 200);
         ASSERT_NE(ownerWindow, nullptr);
         POINT again = driver.CenterOf(L"again");

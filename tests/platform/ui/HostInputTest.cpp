@@ -143,8 +143,8 @@ protected:
 
 TEST_F(HostInputTest, TheChildUnderThePointerGetsTheMouseInItsOwnCoordinatesAndKeepsItWhileCapturing) {
     HWND canvas = Probe(L"ProbeNoDbl", 50, 100, 200, 150);  // screen 150,150 .. 350,300
-    HWND inner = CreateWindowExW(0, L"ProbeDbl", L"", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, canvas, nullptr,
-                                 nullptr, nullptr);
+    HWND inner =
+        CreateWindowExW(0, L"ProbeDbl", L"", WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, canvas, nullptr, nullptr, nullptr);
     Mouse(hwnd, WM_MOUSEMOVE, POINT{200, 200});
     Mouse(hwnd, WM_LBUTTONDOWN, POINT{200, 200}, MK_LBUTTON | MK_SHIFT);
     // Dragged out of the canvas and the window: the capture still gets it, in its coordinates.

@@ -304,8 +304,7 @@ TEST(UIRasterCanvasTest, AnOwnedPopupWithATransparentBackgroundIsBlendedOverItsO
     const wchar_t* barLayout = LR"(<Window size="100,50" bktrans="true"><HorizontalLayout>
         <Control width="50" bkcolor="#80FF0000"/><Control/></HorizontalLayout></Window>)";
     TestWindow bar(barLayout, L"TransparentBar");
-    TestWindow plain(LR"(<Window size="100,50"><HorizontalLayout><Control/></HorizontalLayout></Window>)",
-                     L"PlainBar");
+    TestWindow plain(LR"(<Window size="100,50"><HorizontalLayout><Control/></HorizontalLayout></Window>)", L"PlainBar");
     ASSERT_NE(bar.Create(ownerWindow, L"", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 100, 50), nullptr);
     ASSERT_NE(plain.Create(ownerWindow, L"", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, 100, 50), nullptr);
     EXPECT_TRUE(bar.GetPaintManagerUI()->GetBackgroundTransparent());

@@ -133,8 +133,7 @@ TEST_F(AnswerBoundsTest, ListAnswersFarBeyondThePageAreRefusedWithinBoundedMemor
         int total = 5;
         bool result = true;
         const auto started = std::chrono::steady_clock::now();
-        const std::size_t peak =
-            PeakBytesOf([&] { result = RequestDrawList(1, 20, -1, rows, errorText, total, L""); });
+        const std::size_t peak = PeakBytesOf([&] { result = RequestDrawList(1, 20, -1, rows, errorText, total, L""); });
         EXPECT_FALSE(result);
         EXPECT_EQ(errorText, unreadable);
         ASSERT_EQ(rows.size(), 1u);

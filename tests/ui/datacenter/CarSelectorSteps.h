@@ -31,9 +31,7 @@ protected:
 
     CLetterWnd* Picker() const { return page->GetBrandPicker(); }
     bool PickerShown() const { return Picker() != nullptr && IsWindowVisible(Picker()->GetHWND()); }
-    CControlUI* PickerControl(const wchar_t* name) const {
-        return Picker()->GetPaintManagerUI()->FindControl(name);
-    }
+    CControlUI* PickerControl(const wchar_t* name) const { return Picker()->GetPaintManagerUI()->FindControl(name); }
     // The letters the picker offers, in order.
     std::vector<std::wstring> PickerLetters() const {
         std::vector<std::wstring> letters;

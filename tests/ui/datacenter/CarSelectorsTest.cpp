@@ -43,17 +43,26 @@ TEST(BrandInitialLetterTest, GroupsByTheFirstCharacter) {
     const struct {
         const wchar_t* name;
         const char* letter;
-    } cases[] = {{L"Audi", "A"},  {L"audi", "a"},       {L"3er", "3"},  {L"长安", "C"}, {L"比亚迪", "B"},
-                 {L"奥迪", "A"},  {L"\u03B1lpha", "\u03B1"}, {L"", ""},      {L"€uro", ""}, {L"-AMG", ""},
-                 {L"Zotye", "Z"}, {L"众泰", "Z"}};
+    } cases[] = {{L"Audi", "A"},
+                 {L"audi", "a"},
+                 {L"3er", "3"},
+                 {L"长安", "C"},
+                 {L"比亚迪", "B"},
+                 {L"奥迪", "A"},
+                 {L"\u03B1lpha", "\u03B1"},
+                 {L"", ""},
+                 {L"€uro", ""},
+                 {L"-AMG", ""},
+                 {L"Zotye", "Z"},
+                 {L"众泰", "Z"}};
     for (const auto& c : cases) {
         EXPECT_EQ(BrandInitialLetter(c.name), c.letter) << UnicodeToUtf8(c.name);
     }
     std::vector<NameRecord> records;
     BuildNameRecords({L"B", L"长安", L"3er", L"BA", L"A", L"AB"}, records, {}, true);
     const BrandGroups groups = GroupBrandsByLetter(records);
-    EXPECT_EQ(groups.rows, (std::vector<std::wstring>{L"3", L"3er", L"A", L"A", L"AB", L"B", L"BA", L"B", L"C",
-                                                      L"长安"}));
+    EXPECT_EQ(groups.rows,
+              (std::vector<std::wstring>{L"3", L"3er", L"A", L"A", L"AB", L"B", L"BA", L"B", L"C", L"长安"}));
     ASSERT_EQ(groups.byLetter.at("B").size(), 2u);
     EXPECT_EQ(groups.byLetter.at("B")[0].name, L"BA");
     EXPECT_EQ(groups.byLetter.at("B")[0].index, 3);
@@ -63,7 +72,8 @@ TEST_F(CarSelectorTest, FourteenTypesGiveThirteenTabsInCatalogueOrder) {
     std::vector<CProjectData> catalogue;
     for (int i = 0; i < 14; ++i) {
         // Names out of alphabetical order: the catalogue's order holds.
-        catalogue.push_back(Car(i, {L"T" + std::to_wstring(20 - i), L"Audi", L"Q7", L"", L"2019", L"2019", L"", L"", ""}));
+        catalogue.push_back(
+            Car(i, {L"T" + std::to_wstring(20 - i), L"Audi", L"Q7", L"", L"2019", L"2019", L"", L"", ""}));
     }
     OpenPage(catalogue);
     EXPECT_EQ(page->GetTypeRecords().size(), 14u);
@@ -116,8 +126,8 @@ TEST_F(CarSelectorTest, ThePickerOffersTheCapitalGroupsOfTheSortedBrands) {
     OpenPage(catalogue);
     OpenBrandPicker();
     EXPECT_EQ(PickerLetters(), (std::vector<std::wstring>{L"A", L"B", L"C"}));
-    EXPECT_EQ(PickerRows(), (std::vector<std::wstring>{L"A", L"A", L"AB", L"Audi", L"B", L"BA", L"B", L"比亚迪", L"C",
-                                                       L"长安"}));
+    EXPECT_EQ(PickerRows(),
+              (std::vector<std::wstring>{L"A", L"A", L"AB", L"Audi", L"B", L"BA", L"B", L"比亚迪", L"C", L"长安"}));
     // The picker hangs under the brand combo's left edge.
     RECT combo = driver.Rect(L"CarFilmPinPai");
     POINT expected{combo.left - 1, combo.bottom};

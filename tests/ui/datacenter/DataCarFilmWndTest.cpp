@@ -11,9 +11,9 @@
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIVerticalLayout.h"
+#include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
 #include "tests/ui/datacenter/ThumbnailPng.h"
-#include "tests/support/PaintedLayoutFaults.h"
 
 #include <gtest/gtest.h>
 

@@ -320,8 +320,9 @@ TEST_F(CloudDialogsTest, SharedFixedTextsFollowTheLanguageFlagAndTheCloseButtonA
         bool english;
         std::vector<std::wstring> texts;  // title, two labels, two buttons, two placeholders
     } cases[] = {
-        {true, {L"OpenShare", L"ShareId:", L"SharePwd:", L"OK", L"CANCEL", L"Please input shareid",
-                L"Please input Password"}},
+        {true,
+         {L"OpenShare", L"ShareId:", L"SharePwd:", L"OK", L"CANCEL", L"Please input shareid",
+          L"Please input Password"}},
         {false, {L"打开共享", L"文件编号：", L"识别码：", L"确定", L"取消", L"请输入文件编号", L"请设置识别码"}},
     };
     for (const Case& c : cases) {

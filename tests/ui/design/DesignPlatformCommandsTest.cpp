@@ -5,8 +5,8 @@
 #include "../../view/ViewDrawingHelpers.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
-#include "view/frame/CGLDrawFrame.h"
 #include "view/CCreatePen.h"
+#include "view/frame/CGLDrawFrame.h"
 
 #include <functional>
 #include <string>
@@ -18,20 +18,41 @@ namespace {
 const TipsLanguageMap& KeyTexts() {
     static const TipsLanguageMap texts = [] {
         TipsLanguageMap map;
-        for (const wchar_t* key :
-             {L"MainWndDesignPromptTips", L"CSM_THETIPS", L"MainWndDesignTheTips", L"MainWndDesignSelectWaitMergedCurve",
-              L"MainWndSelectMultipleParts", L"MainWndNonEditableDrawings", L"MainWndUnableGroupHighlighted",
-              L"MainWndDesignSelectWaitSplitCurve", L"MainWndDesignSelectWaitCuttingCurve",
-              L"MainWndDesignSelectWaitMirrorCurve", L"MainWndDesignSelectWaitIntersectCurve",
-              L"MainWndDesignSelectTwoCurveGroup", L"MainWndDesignGroupUnionFail",
-              L"MainWndDesignSelectWaitExclusiveCurve", L"MainWndDesignGroupExclusiveFail",
-              L"MainWndDesignGroupIntersectFail", L"MainWndDesignSelectDeleteCurve", L"MainWndDelFailed",
-              L"MainWndImportDataFirst", L"MainWndSelectDelCurveSegment", L"MainWndDesignSelectWaitScaleCurve",
-              L"MainWndSelectPartsNest", L"MainWndErrorParts", L"MainWndSelectPartsCarType",
-              L"MainWndSelectPartsCarTypeCancel", L"MainWndSinglePartMark", L"MainWndSinglePartClass",
-              L"MainWndDesignEnterClearData", L"MainWndDesignCannotMarkDrawing", L"MainWndDesignSelectCutingGroupCopy",
-              L"MainWndDesignSelectCutingGroupCut", L"MainWndDesignCannotUndo", L"MainWndDesignCannotRedo",
-              L"MainWndCorrectStepValue", L"MainWndDesignExportProjectFileNull"})
+        for (const wchar_t* key : {L"MainWndDesignPromptTips",
+                                   L"CSM_THETIPS",
+                                   L"MainWndDesignTheTips",
+                                   L"MainWndDesignSelectWaitMergedCurve",
+                                   L"MainWndSelectMultipleParts",
+                                   L"MainWndNonEditableDrawings",
+                                   L"MainWndUnableGroupHighlighted",
+                                   L"MainWndDesignSelectWaitSplitCurve",
+                                   L"MainWndDesignSelectWaitCuttingCurve",
+                                   L"MainWndDesignSelectWaitMirrorCurve",
+                                   L"MainWndDesignSelectWaitIntersectCurve",
+                                   L"MainWndDesignSelectTwoCurveGroup",
+                                   L"MainWndDesignGroupUnionFail",
+                                   L"MainWndDesignSelectWaitExclusiveCurve",
+                                   L"MainWndDesignGroupExclusiveFail",
+                                   L"MainWndDesignGroupIntersectFail",
+                                   L"MainWndDesignSelectDeleteCurve",
+                                   L"MainWndDelFailed",
+                                   L"MainWndImportDataFirst",
+                                   L"MainWndSelectDelCurveSegment",
+                                   L"MainWndDesignSelectWaitScaleCurve",
+                                   L"MainWndSelectPartsNest",
+                                   L"MainWndErrorParts",
+                                   L"MainWndSelectPartsCarType",
+                                   L"MainWndSelectPartsCarTypeCancel",
+                                   L"MainWndSinglePartMark",
+                                   L"MainWndSinglePartClass",
+                                   L"MainWndDesignEnterClearData",
+                                   L"MainWndDesignCannotMarkDrawing",
+                                   L"MainWndDesignSelectCutingGroupCopy",
+                                   L"MainWndDesignSelectCutingGroupCut",
+                                   L"MainWndDesignCannotUndo",
+                                   L"MainWndDesignCannotRedo",
+                                   L"MainWndCorrectStepValue",
+                                   L"MainWndDesignExportProjectFileNull"})
             map[key] = key;
         return map;
     }();
@@ -46,7 +67,7 @@ enum class Drawing {
     TwoSelected,   // two apart, both selected
     CarType,       // two parts made the car-type pattern, all selected
     CarTypeNoneSelected,
-    OpenOutline,   // an open curve beside a part, all selected
+    OpenOutline,  // an open curve beside a part, all selected
 };
 
 using Command = bool (DesignPlatformWnd::*)();

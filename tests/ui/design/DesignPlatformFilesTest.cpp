@@ -117,8 +117,8 @@ TEST_F(DesignFilesTest, CuttingAnAcceptedDrawingDeselectsAndOpensTheCuttingDialo
 
 TEST_F(DesignFilesTest, SavingInReviewShareAndTestTabsDoesNothing) {
     const std::string link = Served("drawing.quorla", DrawingOf(kOnFilm));
-    using OpenTab = int (PlatformTabGroup::*)(const std::string&, const std::wstring&, const std::string&,
-                                              const CProjectData&);
+    using OpenTab =
+        int (PlatformTabGroup::*)(const std::string&, const std::wstring&, const std::string&, const CProjectData&);
     for (OpenTab open : {&PlatformTabGroup::OpenReviewDrawingTab, &PlatformTabGroup::OpenShareDrawingTab,
                          &PlatformTabGroup::OpenTestDrawingTab}) {
         ASSERT_EQ(FromPool([&] { return (tabs->*open)(link, L"Door", "u1000", Record("u1000", L"Door")); }), 1);

@@ -3,8 +3,8 @@
 #include "ToolBarFixture.h"
 
 #include "platform/ui/WindowImage.h"
-#include "view/frame/CGLCamera.h"
 #include "platform/win32/MessageBox.h"
+#include "view/frame/CGLCamera.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -22,13 +22,26 @@ namespace {
 const TipsLanguageMap& KeyTexts() {
     static const TipsLanguageMap texts = [] {
         TipsLanguageMap map;
-        for (const wchar_t* key :
-             {L"MainWndCloseTips", L"MainWndDesignOffsetInputWidthValue", L"MainWndDesignOffsetCustomize",
-              L"MainWndDesignOffsetOuter", L"MainWndDesignOffsetInner", L"MainWndDesignOffsetAllData",
-              L"MainWndDesignOffsetSegData", L"MainWndDesignEnterOffsetDet", L"MainWndDesignOffsetInputDet",
-              L"MainWndDesignOffsetTip1", L"MainWndDesignOffsetTip2", L"MainWndDesignOffsetTip3",
-              L"MainWndDesignOffsetTip4", L"MainWndDesignOffsetTip5", L"MainWndDesignErrorTips", L"MainWndDesignOk",
-              L"MainWndDesignCancel", L"CSM_THETIPS", L"MainWndDesignIN", L"MainWndDesignM"})
+        for (const wchar_t* key : {L"MainWndCloseTips",
+                                   L"MainWndDesignOffsetInputWidthValue",
+                                   L"MainWndDesignOffsetCustomize",
+                                   L"MainWndDesignOffsetOuter",
+                                   L"MainWndDesignOffsetInner",
+                                   L"MainWndDesignOffsetAllData",
+                                   L"MainWndDesignOffsetSegData",
+                                   L"MainWndDesignEnterOffsetDet",
+                                   L"MainWndDesignOffsetInputDet",
+                                   L"MainWndDesignOffsetTip1",
+                                   L"MainWndDesignOffsetTip2",
+                                   L"MainWndDesignOffsetTip3",
+                                   L"MainWndDesignOffsetTip4",
+                                   L"MainWndDesignOffsetTip5",
+                                   L"MainWndDesignErrorTips",
+                                   L"MainWndDesignOk",
+                                   L"MainWndDesignCancel",
+                                   L"CSM_THETIPS",
+                                   L"MainWndDesignIN",
+                                   L"MainWndDesignM"})
             map[key] = key;
         return map;
     }();
@@ -67,9 +80,9 @@ protected:
         std::vector<BlockLoopWire> second{RectRecord(500, 0, 800, 200)};
         view.AddDemain2Model(first, false);
         view.AddDemain2Model(second, false);
-        view.AddGLCurve(std::vector<Position3D>{Position3D(0, 400, 0, 1), Position3D(300, 400, 0, 1),
-                                                Position3D(300, 600, 0, 1)},
-                        true, false);
+        view.AddGLCurve(
+            std::vector<Position3D>{Position3D(0, 400, 0, 1), Position3D(300, 400, 0, 1), Position3D(300, 600, 0, 1)},
+            true, false);
         view.UpdateViewRect(true);
         driver.PumpUntilIdle();
     }
@@ -91,8 +104,7 @@ protected:
     }
 
     // Runs a command whose dialog opens modally; the steps run inside the dialog.
-    template <typename Command>
-    auto RunDialog(const wchar_t* windowClass, Command command, ModalSteps steps) {
+    template <typename Command> auto RunDialog(const wchar_t* windowClass, Command command, ModalSteps steps) {
         driver.OnModal(windowClass, [&](CUITestDriver& d, CWindowWnd*) {
             opened = true;
             steps(d);
@@ -134,7 +146,8 @@ protected:
         ASSERT_EQ(View().SetSelectMode(1), 1);
     }
     bool Offset(ModalSteps steps) {
-        return RunDialog(L"DesignOffsetWnd", [&] { return designPage->OffsetCurves(); }, std::move(steps));
+        return RunDialog(
+            L"DesignOffsetWnd", [&] { return designPage->OffsetCurves(); }, std::move(steps));
     }
     double SquareWidth() {
         CGLCurveGroup* group = nullptr;
@@ -296,7 +309,8 @@ protected:
         Select({500.0});
     }
     void Name(ModalSteps steps) {
-        RunDialog(L"DesignMarkBlockNameWnd", [&] { return designPage->NameSelectedPart(); }, std::move(steps));
+        RunDialog(
+            L"DesignMarkBlockNameWnd", [&] { return designPage->NameSelectedPart(); }, std::move(steps));
     }
     std::wstring NameOf(double x) {
         std::vector<CGLCurveDomain*> domains;
@@ -322,11 +336,8 @@ TEST_F(PartNameDialogTest, TheListsOfBothLanguagesAndTheEntryThePieceOpensOn) {
         int selected;
     };
     const Case cases[] = {
-        {true, L"", 13, 0},
-        {false, L"", 18, 0},
-        {true, L"Hood", 13, 11},
-        {false, L"右后门", 18, 7},
-        {true, L"Mirror cap", 14, 13},
+        {true, L"", 13, 0},        {false, L"", 18, 0},           {true, L"Hood", 13, 11},
+        {false, L"右后门", 18, 7}, {true, L"Mirror cap", 14, 13},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
@@ -419,7 +430,8 @@ TEST_F(PartNameDialogTest, AnEmptyComboTextIsRefusedAndCancelAndCloseChangeNothi
 class PartClassDialogTest : public PieceDialogsTest {
 protected:
     void Classify(ModalSteps steps) {
-        RunDialog(L"DesignSetBlockClrWnd", [&] { return designPage->ClassifySelectedParts(); }, std::move(steps));
+        RunDialog(
+            L"DesignSetBlockClrWnd", [&] { return designPage->ClassifySelectedParts(); }, std::move(steps));
     }
     std::vector<std::string> ClassesOf(double x) {
         std::vector<CGLCurveDomain*> domains;
@@ -432,7 +444,8 @@ protected:
     // Picks the combo item with the text and presses OK.
     static void Choose(CUITestDriver& d, const std::wstring& text) {
         const std::vector<CDuiString> items = d.Items(L"MarkBlockClrCombo");
-        const auto found = std::find_if(items.begin(), items.end(), [&](const CDuiString& i) { return i.str() == text; });
+        const auto found =
+            std::find_if(items.begin(), items.end(), [&](const CDuiString& i) { return i.str() == text; });
         ASSERT_NE(found, items.end());
         d.SelectComboItem(L"MarkBlockClrCombo", static_cast<int>(found - items.begin()));
         d.Click(L"MarkBlockClr_OkBtn");
@@ -474,10 +487,12 @@ TEST_F(PartClassDialogTest, BothLanguagesNamesGiveTheirClassAndANamedPieceOpensO
     SetEnglishLanguage(true);
     BuildDrawing();
     Select({500.0});
-    RunDialog(L"DesignMarkBlockNameWnd", [&] { return designPage->NameSelectedPart(); }, [](CUITestDriver& d) {
-        d.SelectComboItem(L"MarkBlockCombo", 12);  // "Roof"
-        d.Click(L"MarkBlock_OkBtn");
-    });
+    RunDialog(
+        L"DesignMarkBlockNameWnd", [&] { return designPage->NameSelectedPart(); },
+        [](CUITestDriver& d) {
+            d.SelectComboItem(L"MarkBlockCombo", 12);  // "Roof"
+            d.Click(L"MarkBlock_OkBtn");
+        });
     Select({500.0});
     Classify([&](CUITestDriver& d) {
         const std::vector<CDuiString> items = d.Items(L"MarkBlockClrCombo");
@@ -540,22 +555,28 @@ TEST_F(PieceDialogsTest, ScreenshotsOfTheThreeDialogs) {
     Select({0.0});
     ASSERT_EQ(View().SetSelectMode(1), 1);
     const std::string folder = CUITestDriver::ScreenshotFolder();
-    RunDialog(L"DesignOffsetWnd", [&] { return designPage->OffsetCurves(); }, [&](CUITestDriver& d) {
-        d.SelectOption(L"OffsetValue4");
-        d.TypeText(L"OffsetValue3Edits", L"7.5");
-        EXPECT_TRUE(d.Screenshot(d.Current(), folder + "/offset-dialog.png"));
-        d.Click(L"OffsetValue_CancelBtn");
-    });
+    RunDialog(
+        L"DesignOffsetWnd", [&] { return designPage->OffsetCurves(); },
+        [&](CUITestDriver& d) {
+            d.SelectOption(L"OffsetValue4");
+            d.TypeText(L"OffsetValue3Edits", L"7.5");
+            EXPECT_TRUE(d.Screenshot(d.Current(), folder + "/offset-dialog.png"));
+            d.Click(L"OffsetValue_CancelBtn");
+        });
     View().SetSelectMode(0);
     Select({500.0});
-    RunDialog(L"DesignMarkBlockNameWnd", [&] { return designPage->NameSelectedPart(); }, [&](CUITestDriver& d) {
-        EXPECT_TRUE(d.Screenshot(d.Current(), folder + "/part-name-dialog.png"));
-        d.Click(L"MarkBlock_CancelBtn");
-    });
-    RunDialog(L"DesignSetBlockClrWnd", [&] { return designPage->ClassifySelectedParts(); }, [&](CUITestDriver& d) {
-        EXPECT_TRUE(d.Screenshot(d.Current(), folder + "/part-class-dialog.png"));
-        d.Click(L"MarkBlockClr_CancelBtn");
-    });
+    RunDialog(
+        L"DesignMarkBlockNameWnd", [&] { return designPage->NameSelectedPart(); },
+        [&](CUITestDriver& d) {
+            EXPECT_TRUE(d.Screenshot(d.Current(), folder + "/part-name-dialog.png"));
+            d.Click(L"MarkBlock_CancelBtn");
+        });
+    RunDialog(
+        L"DesignSetBlockClrWnd", [&] { return designPage->ClassifySelectedParts(); },
+        [&](CUITestDriver& d) {
+            EXPECT_TRUE(d.Screenshot(d.Current(), folder + "/part-class-dialog.png"));
+            d.Click(L"MarkBlockClr_CancelBtn");
+        });
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST_F(DesignTabsFixture, TheFirstTabCannotBeClosedAndNewTabsAreNumbered) {
 
 TEST_F(DesignTabsFixture, OpeningADesignDrawingTwiceSelectsItsTabAndKeepsTheEdits) {
     const std::string link = Served("square.quorla", DrawingOf(kSquare));
-    EXPECT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(link, L"Square", "u1000", Record("u1000", L"Square")); }),
-              1);
+    EXPECT_EQ(
+        FromPool([&] { return tabs->OpenDesignDrawingTab(link, L"Square", "u1000", Record("u1000", L"Square")); }), 1);
     EXPECT_EQ(PieceCount(), 1u);
     std::vector<BlockLoopWire> edit{RectRecord(500, 100, 600, 200)};
     view().AddDemain2Model(edit, false);
@@ -87,8 +87,8 @@ TEST_F(DesignTabsFixture, OpeningADesignDrawingTwiceSelectsItsTabAndKeepsTheEdit
     EXPECT_EQ(PieceCount(), 0u);
 
     service.ClearRequests();
-    EXPECT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(link, L"Square", "u1000", Record("u1000", L"Square")); }),
-              -1);
+    EXPECT_EQ(
+        FromPool([&] { return tabs->OpenDesignDrawingTab(link, L"Square", "u1000", Record("u1000", L"Square")); }), -1);
     EXPECT_TRUE(service.RequestsTo("/files/square.quorla").empty());  // nothing reloaded
     EXPECT_TRUE(TabNamed(L"Square")->IsSelected());
     EXPECT_EQ(Tabs().size(), 3u);
@@ -99,8 +99,8 @@ TEST_F(DesignTabsFixture, OpeningADesignDrawingTwiceSelectsItsTabAndKeepsTheEdit
 
 TEST_F(DesignTabsFixture, EachKindHasItsColourAndShowsOrHidesTheTools) {
     const std::string link = Served("square.quorla", DrawingOf(kSquare));
-    using OpenTab = int (PlatformTabGroup::*)(const std::string&, const std::wstring&, const std::string&,
-                                              const CProjectData&);
+    using OpenTab =
+        int (PlatformTabGroup::*)(const std::string&, const std::wstring&, const std::string&, const CProjectData&);
     struct Case {
         OpenTab open;
         const wchar_t* name;

@@ -19,14 +19,30 @@ namespace {
 const TipsLanguageMap& KeyTexts() {
     static const TipsLanguageMap texts = [] {
         TipsLanguageMap map;
-        for (const wchar_t* key :
-             {L"MainWndSystemSetting", L"MainWndSettingUnit", L"MainWndSettingThread", L"MainWndSettingProject",
-              L"MainWndSettingCOM", L"MainWndPSettinglotterDetValue", L"MainWndOpen", L"MainWndClose",
-              L"MainWndSettingAutomatic", L"MainWndSettingManually", L"MainWndSettingDefault", L"MainWndSettingMode01",
-              L"MainWndSettingMode02", L"MainWndSettingMode03", L"MainWndSettingEndValue", L"MainWndDesignOk",
-              L"MainWndDesignCancel", L"MainWndSettingUnitTips", L"MainWndSettingUnitMM", L"MainWndSettingUnitInch",
-              L"MainWndSettingDetValue", L"MainWndDesignEnterOffsetDet", L"MainWndSettingRightOffset",
-              L"MainWndDesignErrorTips"})
+        for (const wchar_t* key : {L"MainWndSystemSetting",
+                                   L"MainWndSettingUnit",
+                                   L"MainWndSettingThread",
+                                   L"MainWndSettingProject",
+                                   L"MainWndSettingCOM",
+                                   L"MainWndPSettinglotterDetValue",
+                                   L"MainWndOpen",
+                                   L"MainWndClose",
+                                   L"MainWndSettingAutomatic",
+                                   L"MainWndSettingManually",
+                                   L"MainWndSettingDefault",
+                                   L"MainWndSettingMode01",
+                                   L"MainWndSettingMode02",
+                                   L"MainWndSettingMode03",
+                                   L"MainWndSettingEndValue",
+                                   L"MainWndDesignOk",
+                                   L"MainWndDesignCancel",
+                                   L"MainWndSettingUnitTips",
+                                   L"MainWndSettingUnitMM",
+                                   L"MainWndSettingUnitInch",
+                                   L"MainWndSettingDetValue",
+                                   L"MainWndDesignEnterOffsetDet",
+                                   L"MainWndSettingRightOffset",
+                                   L"MainWndDesignErrorTips"})
             map[key] = key;
         return map;
     }();
@@ -168,8 +184,11 @@ TEST_F(SettingsWindowTest, TheTransferModeOptionsFollowPrintCut) {
         int printCut;
         const wchar_t* selected;
         int stored;
-    } cases[] = {{1, L"MainWndCOMDefult", 1}, {2, L"MainWndCOM9600", 2}, {3, L"MainWndCOM38400", 3},
-                 {4, L"MainWndCOM38400I", 4}, {9, L"MainWndCOM38400I", 4}};
+    } cases[] = {{1, L"MainWndCOMDefult", 1},
+                 {2, L"MainWndCOM9600", 2},
+                 {3, L"MainWndCOM38400", 3},
+                 {4, L"MainWndCOM38400I", 4},
+                 {9, L"MainWndCOM38400I", 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printCut);
         Settings().SetPrintCut(c.printCut);
@@ -202,7 +221,9 @@ TEST_F(SettingsWindowTest, TheCompensationIsShownInMillimetresAndStoredInTenths)
         const wchar_t* shown;
         const wchar_t* typed;
         int result;
-    } cases[] = {{10, L"1.000000", L"1.25", 12}, {5, L"0.500000", L"-0.37", -3}, {10, L"1.000000", L"0.7", 7},
+    } cases[] = {{10, L"1.000000", L"1.25", 12},
+                 {5, L"0.500000", L"-0.37", -3},
+                 {10, L"1.000000", L"0.7", 7},
                  {-20, L"-2.000000", L"3", 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

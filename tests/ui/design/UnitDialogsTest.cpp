@@ -21,8 +21,8 @@ const TipsLanguageMap& KeyTexts() {
         for (const wchar_t* key :
              {L"MainWndCloseTips", L"MainWndFilmSettingSelectCanvasSize", L"MainWndFilmSettingInputCanvasSize",
               L"MainWndFilmSettingSelect", L"MainWndFilmSettingCustomize", L"MainWndFilmSettingFilmSetting",
-              L"MainWndCarDataNestCorrectValue", L"MainWndDesignErrorTips", L"MainWndDesignOk",
-              L"MainWndDesignCancel", L"CSM_THETIPS", L"MainWndDesignTheTips", L"MainWndDesignIN", L"MainWndDesignM",
+              L"MainWndCarDataNestCorrectValue", L"MainWndDesignErrorTips", L"MainWndDesignOk", L"MainWndDesignCancel",
+              L"CSM_THETIPS", L"MainWndDesignTheTips", L"MainWndDesignIN", L"MainWndDesignM",
               L"MainWndDesignTransStepLabel", L"MainWndMoveStepStepValue", L"MainWndMoveStepInputStepValue",
               L"MainWndDesignOffsetInputDet"})
             map[key] = key;
@@ -80,10 +80,12 @@ protected:
     }
 
     bool FilmDialog(ModalSteps steps) {
-        return RunDialog(L"DesignFilmSettingWnd", [&] { return designPage->OpenCanvasSetting(); }, std::move(steps));
+        return RunDialog(
+            L"DesignFilmSettingWnd", [&] { return designPage->OpenCanvasSetting(); }, std::move(steps));
     }
     void StepDialog(ModalSteps steps) {
-        RunDialog(L"DesignMoveStepWnd", [&] { return designPage->SetMoveStep(); }, std::move(steps));
+        RunDialog(
+            L"DesignMoveStepWnd", [&] { return designPage->SetMoveStep(); }, std::move(steps));
     }
 
     // The film in millimetres.
@@ -143,7 +145,8 @@ TEST_F(FilmSizeDialogTest, OpensOnTheStoredSizeInTheListOfItsUnit) {
             EXPECT_EQ(d.IsSelected(L"FilmSettingSelect1"), !own);
             EXPECT_EQ(d.IsEnabled(L"FilmSettingEdits"), own);
             EXPECT_EQ(d.IsEnabled(L"FilmSettingCombo"), !own);
-            EXPECT_EQ(d.Text(L"FilmSettingEdits").str(), own ? AnsiToUnicode(c.stored) : L"MainWndFilmSettingInputCanvasSize");
+            EXPECT_EQ(d.Text(L"FilmSettingEdits").str(),
+                      own ? AnsiToUnicode(c.stored) : L"MainWndFilmSettingInputCanvasSize");
             if (own) {
                 EXPECT_EQ(d.Text(L"FilmSettingCombo").str(), L"MainWndFilmSettingSelectCanvasSize");
             }
@@ -172,9 +175,17 @@ TEST_F(FilmSizeDialogTest, TypedSizesAreCheckedBeforeAnythingIsStored) {
         double width, length;  // 0: refused
     };
     const Case cases[] = {
-        {L"1520x15000", 0, 0}, {L"1520*", 0, 0},       {L"*15000", 0, 0},        {L"0*15000", 0, 0},
-        {L"-5*100", 0, 0},     {L"abc*100", 0, 0},     {L"100*1e8", 0, 0},       {L"nan*100", 0, 0},
-        {L"1*2*3", 0, 0},      {L"1520*15000.5", 1520, 15000.5}, {L"99999999*1", 99999999, 1},
+        {L"1520x15000", 0, 0},
+        {L"1520*", 0, 0},
+        {L"*15000", 0, 0},
+        {L"0*15000", 0, 0},
+        {L"-5*100", 0, 0},
+        {L"abc*100", 0, 0},
+        {L"100*1e8", 0, 0},
+        {L"nan*100", 0, 0},
+        {L"1*2*3", 0, 0},
+        {L"1520*15000.5", 1520, 15000.5},
+        {L"99999999*1", 99999999, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(UnicodeToUtf8(c.typed));
@@ -264,8 +275,9 @@ TEST_F(FilmSizeDialogTest, TheDialogAnswersOkCancelAndClose) {
         UINT result;
     } cases[] = {{L"FilmSetting_OkBtn", 1u}, {L"FilmSetting_CancelBtn", 0u}, {L"FilmSettingCloseBtn", 16u}};
     for (const auto& c : cases) {
-        EXPECT_EQ(RunDialog(L"DesignFilmSettingWnd", [&] { return ShowFilmSettingDialog(0, main); },
-                            [&](CUITestDriver& d) { d.Click(c.button); }),
+        EXPECT_EQ(RunDialog(
+                      L"DesignFilmSettingWnd", [&] { return ShowFilmSettingDialog(0, main); },
+                      [&](CUITestDriver& d) { d.Click(c.button); }),
                   c.result);
     }
     EXPECT_EQ(Settings().GetFilmSizeText(), "1520*15000");
@@ -302,8 +314,7 @@ TEST_F(MoveStepDialogTest, WithoutAStepThePromptStandsUntilTheEditIsEntered) {
         d.Click(L"MoveStepEdits");
         EXPECT_EQ(d.Text(L"MoveStepEdits").str(), L"");
         d.Click(L"MoveStepEditsValue");
-        EXPECT_EQ(std::wstring(d.FindAs<CEditUI>(L"MoveStepEdits")->GetTipValue()),
-                  L"MainWndMoveStepInputStepValue");
+        EXPECT_EQ(std::wstring(d.FindAs<CEditUI>(L"MoveStepEdits")->GetTipValue()), L"MainWndMoveStepInputStepValue");
         d.Click(L"MoveStepCloseBtn");
     });
     EXPECT_DOUBLE_EQ(View().GetTransStep(), 0.0);
@@ -315,7 +326,8 @@ TEST_F(MoveStepDialogTest, TypedStepsAreStoredInMillimetres) {
         const wchar_t* typed;
         double millimetres;
         const wchar_t* reopened;
-    } cases[] = {{0, L"-3", 3.0, L"3.00"}, {1, L"1", 25.4, L"1.00"}, {1, L"-0.5", 12.7, L"0.50"}, {0, L"0", 5.0, L"5.00"}};
+    } cases[] = {
+        {0, L"-3", 3.0, L"3.00"}, {1, L"1", 25.4, L"1.00"}, {1, L"-0.5", 12.7, L"0.50"}, {0, L"0", 5.0, L"5.00"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(UnicodeToUtf8(c.typed));
         UseUnit(0);
@@ -357,15 +369,17 @@ TEST_F(MoveStepDialogTest, WrongStepsAreRefusedAndTheDialogStaysOpen) {
 TEST_F(MoveStepDialogTest, AZeroStepClosesWithOkAndKeepsTheOldStep) {
     View().SetTransStep(7.0);
     const HWND main = window->GetHWND();
-    EXPECT_EQ(RunDialog(L"DesignMoveStepWnd", [&] { return ShowMoveStepDialog(0, main); },
-                        [](CUITestDriver& d) {
-                            Retype(d, L"MoveStepEdits", L"0", L"MoveStepEditsValue");
-                            d.Click(L"MoveStep_OkBtn");
-                        }),
+    EXPECT_EQ(RunDialog(
+                  L"DesignMoveStepWnd", [&] { return ShowMoveStepDialog(0, main); },
+                  [](CUITestDriver& d) {
+                      Retype(d, L"MoveStepEdits", L"0", L"MoveStepEditsValue");
+                      d.Click(L"MoveStep_OkBtn");
+                  }),
               1u);
     EXPECT_DOUBLE_EQ(View().GetTransStep(), 7.0);
-    EXPECT_EQ(RunDialog(L"DesignMoveStepWnd", [&] { return ShowMoveStepDialog(0, main); },
-                        [](CUITestDriver& d) { d.Click(L"MoveStepCloseBtn"); }),
+    EXPECT_EQ(RunDialog(
+                  L"DesignMoveStepWnd", [&] { return ShowMoveStepDialog(0, main); },
+                  [](CUITestDriver& d) { d.Click(L"MoveStepCloseBtn"); }),
               16u);
 }
 
