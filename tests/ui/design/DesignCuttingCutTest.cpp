@@ -195,6 +195,12 @@ TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheD
     EXPECT_EQ(result, 1u);
 }
 
+LONG WidthOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect.right - rect.left;
+}
+
 TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     PlotterEnd farSide(pty.near());
     const auto guids = [this] {
@@ -208,6 +214,10 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     std::vector<std::string> before, during;
     RECT hostBefore{}, hostDuring{};
     int resizes = 0;
+    // The plotter's clear-to-send comes only once the splash's handler has resized the dialog,
+    // so that the cut cannot end (and the dialog close) before.
+    CuttingDialogTestSeams().serialBound = 20s;
+    ctsOn = false;
     driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd*) {
         const HWND window = modal.Current();  // the splash may have freed itself already
         if (resizes++ == 0) {
@@ -219,12 +229,19 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
             before = guids();
             GetWindowRect(host, &hostBefore);
             MoveWindow(dialogWindow, 0, 0, 1000, 600, TRUE);
+            modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 5s);
             during = guids();
             GetWindowRect(host, &hostDuring);
+            ctsOn = true;
         }
         modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
     });
-    EXPECT_EQ(Run([&](DesignCutting&) { PressOk(); }), 1u);
+    EXPECT_EQ(Run([&](DesignCutting&) {
+                  // The dialog lays its preview host out before the cut starts.
+                  driver.PumpUntil([] { return WidthOf(lastPreviewHost) > 0; }, 5s);
+                  PressOk();
+              }),
+              1u);
     EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
     ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(during, before);  // not reloaded
