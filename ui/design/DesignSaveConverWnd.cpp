@@ -27,6 +27,8 @@ constexpr DWORD kPromptColour = 0xFFAAAAAA;
 constexpr int kNameColumnWidth = 500;  // the layout's header columns
 constexpr int kTimeColumnWidth = 180;
 constexpr int kTurnLabelWidth = 50;
+// The dialog's own: a task's message has closed the splash, its text is due.
+constexpr UINT kShowOperationMessage = WM_USER + 997;
 
 bool SameClass(LPCTSTR a, const wchar_t* b) {
     return CDuiString(a).CompareNoCase(b) == 0;
@@ -200,6 +202,11 @@ LRESULT DesignSaveConverWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
     LRESULT served = 0;
     if (ServeWindowStep(uMsg, wParam, lParam, served))
         return served;
+    if (uMsg == kShowOperationMessage) {
+        if (!m_strOperationMsg.empty())
+            Tell(m_strOperationMsg);
+        return 0;
+    }
     if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::SaveConver)) {
         switch (static_cast<TaskResult>(wParam)) {
         case TaskResult::ListLoaded:
@@ -217,11 +224,8 @@ LRESULT DesignSaveConverWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
 
 void DesignSaveConverWnd::OnTaskMessage() {
     m_hWaitSplash.Close();
-    // Inside the splash's loop the text waits until the splash has gone.
-    if (m_bInSplash)
-        m_bTaskEnded = true;
-    else if (!m_strOperationMsg.empty())
-        Tell(m_strOperationMsg);
+    // Posted after the splash's close, so the text shows once the splash has gone.
+    ::PostMessageW(m_hWnd, kShowOperationMessage, 0, 0);
 }
 
 void DesignSaveConverWnd::Notify(TNotifyUI& msg) {
@@ -277,12 +281,7 @@ void DesignSaveConverWnd::StartTask(TaskFunction task, LPARAM value) {
     // Without a pool nothing would close the splash.
     if (m_pThreadPool == nullptr || !QueueWindowTask<ListPage<UserDraw>>(*m_pThreadPool, task, this, value))
         return;
-    m_bInSplash = true;
-    m_bTaskEnded = false;
     ShowWaitingSplash(m_hWnd, &m_hWaitSplash, GetLanguageText(L"MainWndDesignLoadingDrawing"));
-    m_bInSplash = false;
-    if (m_bTaskEnded && !m_strOperationMsg.empty())
-        Tell(m_strOperationMsg);
 }
 
 void DesignSaveConverWnd::Overwrite() {

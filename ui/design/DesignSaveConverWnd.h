@@ -6,7 +6,7 @@
 //
 // Threads: the dialog lives on the UI thread. The tasks read the find flag and text and write
 // the operation message while the modal splash blocks input; the dialog writes the message only
-// before it queues a task and reads it when the task's message 2022 arrives (the post orders
+// before it queues a task and reads it after the task's message 2022 has come (the post orders
 // the two). FillList changes controls and runs on the UI thread whoever calls it.
 #pragma once
 
@@ -83,6 +83,4 @@ private:
     std::wstring m_strOperationMsg;  // see the thread note above
     CThreadPool* m_pThreadPool = nullptr;
     bool m_bSaveCarType = false;
-    bool m_bInSplash = false;   // the splash of a task is up (UI thread)
-    bool m_bTaskEnded = false;  // that task's message came while it was up (UI thread)
 };

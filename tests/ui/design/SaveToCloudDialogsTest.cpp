@@ -123,16 +123,16 @@ protected:
     }
 
     // Every splash from now on: the pool is held until it is up, so the task runs meanwhile;
-    // counts the list requests that came while it was up and the boxes shown by then.
+    // counts the list requests that came while it was up.
     void WatchSplashes() {
         driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
             const HWND shown = d.Current();
+            lastSplash = shown;
             ++splashes;
             const std::size_t before = service.RequestsTo(kUserDrawListPath).size();
             poolHeld = false;
             EXPECT_TRUE(d.PumpUntil([shown] { return !IsWindow(shown); }, std::chrono::seconds(60)));
             listRequestsInSplash += service.RequestsTo(kUserDrawListPath).size() - before;
-            boxesAtSplashEnd = d.MessageBoxes().size();
         });
     }
     // Keeps the one pool thread busy until the next splash shows.
@@ -191,7 +191,7 @@ protected:
     std::atomic<bool> poolHeld{false};
     int splashes = 0;
     std::size_t listRequestsInSplash = 0;
-    std::size_t boxesAtSplashEnd = 0;
+    HWND lastSplash = nullptr;
     bool overwriteShown = false;
     bool saveOpenAfterOverwrite = false;
 };
@@ -221,6 +221,10 @@ TEST_F(SaveToCloudTest, SavingRefusesAnEmptyNameAndAnEmptyDrawingAndTheCloseButt
     EXPECT_TRUE(openAfter);
     EXPECT_TRUE(service.RequestsTo(kSavePath).empty());
     EXPECT_TRUE(CurrentDrawingName().empty());
+    // Through the launcher: the close button's 16, which the command takes as not saved.
+    driver.OnModal(kSaveDialog, [](CUITestDriver& d, CWindowWnd*) { d.Click(L"DesignSaveFileCloseBtn"); });
+    EXPECT_EQ(ShowSaveCustomerFileDialog(window->GetHWND(), CProjectData(), &pool), 16u);
+    EXPECT_FALSE(designPage->SaveDesignData());
 }
 
 TEST_F(SaveToCloudTest, TheCarTypeOptionStartsSelectedExactlyWhenTheViewHoldsSavedCarTypes) {
@@ -417,6 +421,12 @@ TEST_F(SaveToCloudTest, AFailedPageTaskIsToldAfterItsSplashHasGone) {
     service.SetCollection("userDraws", SavedDrawings(30));
     Draw(kTwoPieces);
     WatchSplashes();
+    std::vector<bool> splashUpAtBox;
+    ardenix::SetDialogPresenter({[&](const ardenix::MessageBoxRecord&) {
+                                     splashUpAtBox.push_back(lastSplash != nullptr && IsWindow(lastSplash));
+                                     return IDOK;
+                                 },
+                                 nullptr});
     std::wstring label;
     OverwriteWith([&](CUITestDriver& d) {
         service.FailNextPage(kUserDrawListPath, 5, AnswerFault::ServerError);
@@ -425,8 +435,9 @@ TEST_F(SaveToCloudTest, AFailedPageTaskIsToldAfterItsSplashHasGone) {
         label = d.Text(L"DesignSaveConverCurPageNum").str();
         d.Click(L"DesignSaveConverCloseBtn");
     });
+    ardenix::SetDialogPresenter({});
     EXPECT_EQ(splashes, 1);
-    EXPECT_EQ(boxesAtSplashEnd, 0u);
+    EXPECT_EQ(splashUpAtBox, std::vector<bool>{false});
     ASSERT_EQ(driver.MessageBoxes().size(), 1u);
     EXPECT_EQ(driver.MessageBoxes()[0].caption, GetLanguageText(L"MainWndDesignPromptTips"));
     EXPECT_FALSE(driver.MessageBoxes()[0].text.empty());
