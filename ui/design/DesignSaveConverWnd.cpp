@@ -202,6 +202,9 @@ LRESULT DesignSaveConverWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
     LRESULT served = 0;
     if (ServeWindowStep(uMsg, wParam, lParam, served))
         return served;
+    // A task holds the dialog until its message comes, also when its splash was closed.
+    if (uMsg == WM_CLOSE && m_bTaskRunning)
+        return 0;
     if (uMsg == kShowOperationMessage) {
         if (!m_strOperationMsg.empty())
             Tell(m_strOperationMsg);
@@ -223,6 +226,7 @@ LRESULT DesignSaveConverWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
 }
 
 void DesignSaveConverWnd::OnTaskMessage() {
+    m_bTaskRunning = false;
     m_hWaitSplash.Close();
     // Posted after the splash's close, so the text shows once the splash has gone.
     ::PostMessageW(m_hWnd, kShowOperationMessage, 0, 0);
@@ -242,7 +246,7 @@ void DesignSaveConverWnd::Notify(TNotifyUI& msg) {
 }
 
 void DesignSaveConverWnd::OnClick(const TNotifyUI& msg) {
-    if (msg.pSender == nullptr)
+    if (msg.pSender == nullptr || m_bTaskRunning)
         return;
     const CDuiString sender = msg.pSender->GetName();
     if (sender == L"DesignSaveConverCloseBtn" || sender == L"DesignSaveConver_CancelBtn") {
@@ -281,6 +285,7 @@ void DesignSaveConverWnd::StartTask(TaskFunction task, LPARAM value) {
     // Without a pool nothing would close the splash.
     if (m_pThreadPool == nullptr || !QueueWindowTask<ListPage<UserDraw>>(*m_pThreadPool, task, this, value))
         return;
+    m_bTaskRunning = true;
     ShowWaitingSplash(m_hWnd, &m_hWaitSplash, GetLanguageText(L"MainWndDesignLoadingDrawing"));
 }
 

@@ -83,4 +83,5 @@ private:
     std::wstring m_strOperationMsg;  // see the thread note above
     CThreadPool* m_pThreadPool = nullptr;
     bool m_bSaveCarType = false;
+    bool m_bTaskRunning = false;  // a list task holds the dialog (UI thread); it neither acts nor closes
 };

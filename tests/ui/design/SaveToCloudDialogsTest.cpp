@@ -444,6 +444,35 @@ TEST_F(SaveToCloudTest, AFailedPageTaskIsToldAfterItsSplashHasGone) {
     EXPECT_EQ(label, L"1/2");  // the list is unchanged
 }
 
+// A mend: a task holds the dialog, which it fills and posts to, until its message comes, also
+// when the user has closed the splash.
+TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
+    service.SetCollection("userDraws", SavedDrawings(30));
+    Draw(kTwoPieces);
+    driver.OnModal(L"SplashWnd", [](CUITestDriver& d, CWindowWnd*) { PostMessageW(d.Current(), WM_CLOSE, 0, 0); });
+    bool openWhileRunning = false;
+    std::wstring label;
+    OverwriteWith([&](CUITestDriver& d) {
+        const HWND dialog = d.Current();
+        HoldPoolUntilSplash();
+        d.Click(L"DesignSaveConverNextPageBtn");
+        d.PumpUntilIdle();
+        d.Use(dialog);
+        d.Click(L"DesignSaveConver_CancelBtn");
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        d.PumpUntilIdle();
+        openWhileRunning = IsWindow(dialog);
+        poolHeld = false;
+        EXPECT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"2/2"; }));
+        label = d.Text(L"DesignSaveConverCurPageNum").str();
+        d.Click(L"DesignSaveConver_CancelBtn");
+    });
+    EXPECT_TRUE(openWhileRunning);
+    EXPECT_EQ(label, L"2/2");
+    EXPECT_TRUE(saveOpenAfterOverwrite);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
 TEST_F(SaveToCloudTest, AJumpQueuesNothingForATextThatIsNoPageNumber) {
     service.SetCollection("userDraws", SavedDrawings(30));
     Draw(kTwoPieces);
@@ -501,6 +530,24 @@ TEST_F(SaveToCloudTest, OverwritingNeedsExactlyOneRowAndADoubleClickDoesNothing)
     EXPECT_TRUE(openAfter);
     EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(2, GetLanguageText(L"MainWndDesignChooseOnceFile")));
     EXPECT_TRUE(service.RequestsTo(kSavePath).empty());
+}
+
+TEST_F(SaveToCloudTest, TwoRowsOfOneSavedDrawingBothStandForTheLaterRecord) {
+    Json::Value rows = SavedDrawings(3);
+    rows[2]["userUrlid"] = "w0";
+    service.SetCollection("userDraws", rows);
+    Draw(kTwoPieces);
+    std::vector<std::wstring> shown;
+    OverwriteWith([&](CUITestDriver& d) {
+        shown = RowNames(d);
+        ClickRow(d, 0);
+        d.Click(L"DesignSaveConver_OkBtn");
+    });
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"存档0.pdd", L"存档1.pdd", L"存档2.pdd"}));
+    const std::vector<RecordedRequest> saves = service.RequestsTo(kSavePath);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(PartText(saves[0], "userUrlid"), "w0");
+    EXPECT_EQ(PartText(saves[0], "filename"), "存档2.pdd");
 }
 
 TEST_F(SaveToCloudTest, AnOverwriteKeepsTheChosenNameReloadsBothListsAndLeavesTheDrawing) {
