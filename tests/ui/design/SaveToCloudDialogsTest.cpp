@@ -532,6 +532,33 @@ TEST_F(SaveToCloudTest, OverwritingNeedsExactlyOneRowAndADoubleClickDoesNothing)
     EXPECT_TRUE(service.RequestsTo(kSavePath).empty());
 }
 
+TEST_F(SaveToCloudTest, AListThatCannotLoadOrARefusedOverwriteIsToldAndTheDialogStaysOpen) {
+    service.SetCollection("userDraws", SavedDrawings(3));
+    Draw(kTwoPieces);
+    const std::wstring server = Utf8ToUnicode(WebTestService::kServerErrorMessage);
+    // The list for the overwrite dialog does not load: no dialog.
+    service.FailNext(kUserDrawListPath, AnswerFault::ServerError);
+    OverwriteWith([](CUITestDriver&) {});
+    EXPECT_FALSE(overwriteShown);
+    EXPECT_TRUE(saveOpenAfterOverwrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{server});
+    // The upload is refused: told, and the overwrite dialog stays.
+    ardenix::ResetDialogScript();
+    bool openAfter = false;
+    OverwriteWith([&](CUITestDriver& d) {
+        service.FailNext(kSavePath, AnswerFault::ServerError);
+        ClickRow(d, 1);
+        d.Click(L"DesignSaveConver_OkBtn");
+        d.PumpUntilIdle();
+        openAfter = IsOpen(d);
+        d.Click(L"DesignSaveConver_CancelBtn");
+    });
+    EXPECT_TRUE(openAfter);
+    EXPECT_TRUE(saveOpenAfterOverwrite);
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{server});
+    EXPECT_EQ(service.RequestsTo(kSavePath).size(), 1u);
+}
+
 TEST_F(SaveToCloudTest, TwoRowsOfOneSavedDrawingBothStandForTheLaterRecord) {
     Json::Value rows = SavedDrawings(3);
     rows[2]["userUrlid"] = "w0";
