@@ -10,6 +10,7 @@
 #include "service/ThumbnailRenderer.h"
 #include "service/ThumbnailUpload.h"
 
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -131,11 +132,11 @@ void RequestDrawUploadThumb(const std::map<std::string, std::string>& thumbnails
     UploadThumbnailMap(kThumbnailPath, kThumbnailKey, thumbnails, errorText);
 }
 
-bool RequestDrawModify(const LibraryDrawingRecords& records, std::wstring& errorText) {
+bool RequestDrawModify(const LibraryDrawingRecords& records, std::wstring& errorText, bool sendEmptyRemark) {
     for (const auto& [key, record] : records) {
         Json::Value body(Json::objectValue);
         for (const auto& [name, value] : TextsOf(record, true)) {
-            if (!value.empty()) {
+            if (!value.empty() || (sendEmptyRemark && std::string_view(name) == "remark")) {
                 body[name] = value;
             }
         }

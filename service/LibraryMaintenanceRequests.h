@@ -24,7 +24,8 @@ bool RequestDrawAdd(const LibraryDrawingRecords& records, std::wstring& errorTex
 // Thumbnails (Base64 text) by drawing file id; the answer's "msg" goes to the text.
 void RequestDrawUploadThumb(const std::map<std::string, std::string>& thumbnails, std::wstring& errorText);
 // Sends the non-empty texts of each record in turn; true at the first one the service took.
-bool RequestDrawModify(const LibraryDrawingRecords& records, std::wstring& errorText);
+// With `sendEmptyRemark` the "remark" goes also when empty, which clears it on the service.
+bool RequestDrawModify(const LibraryDrawingRecords& records, std::wstring& errorText, bool sendEmptyRemark = false);
 // Replaces the file of the drawing `urlid` by the project string, with its area; after the
 // service took it, a non-empty JPEG goes to the design list's cache and as the new thumbnail.
 // An empty id gives the text of "MainWndDesignFileNameEmpty" and sends nothing.

@@ -745,3 +745,96 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     EXPECT_EQ(written.GetOffsetEnd(), 15);
     EXPECT_EQ(written.GetFilmSizeText(), "1000*3000");
 }
+
+TEST_F(ProgramOnDesktop, ADrawingSavedToTheCloudAndOverwrittenWithTheMouse) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // The design page, a rectangle on the film.
+    ClickIn(main, 120, 185);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    ClickIn(main, 205, 334);  // the rectangle tool
+    ClickIn(main, 400, 420);
+    ClickIn(main, 600, 470);
+    desktop.Key("Escape");
+
+    // The save command's dialog: a name typed, saved.
+    const std::size_t savedBefore = service.Collection("userDraws").size();
+    ClickIn(main, 245, 120);
+    ShownWindow save;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignSaveCustomerFileWnd", save, kStepTime)) << "no save dialog";
+    EXPECT_EQ(Width(save.rect), 400);
+    EXPECT_EQ(Height(save.rect), 200);
+    ClickIn(save, 238, 68);
+    Settle();
+    desktop.Type("door-a");
+    desktop.Shot(save.rect, "desktop-save-cloud.png");
+    ClickIn(save, 228, 170);  // save
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignSaveCustomerFileWnd") == 0; }, kWindowTime))
+        << "the save dialog stays open";
+    Json::Value saved = service.Collection("userDraws");
+    ASSERT_EQ(saved.size(), savedBefore + 1);
+    EXPECT_EQ(saved[saved.size() - 1]["filename"].asString(), "door-a");
+    const std::string savedId = saved[saved.size() - 1]["userUrlid"].asString();
+
+    // A second rectangle, then the overwrite: the saved drawings searched for the name, the one
+    // found chosen and replaced.
+    ClickIn(main, 205, 334);
+    ClickIn(main, 700, 420);
+    ClickIn(main, 800, 520);
+    desktop.Key("Escape");
+    ClickIn(main, 245, 120);
+    ASSERT_TRUE(desktop.WaitForWindow("DesignSaveCustomerFileWnd", save, kStepTime)) << "no save dialog";
+    ClickIn(save, 330, 170);  // overwrite
+    ShownWindow overwrite;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignSaveConverDlg", overwrite, kWindowTime)) << "no overwrite dialog";
+    EXPECT_EQ(Width(overwrite.rect), 800);
+    EXPECT_EQ(Height(overwrite.rect), 600);
+    ClickIn(overwrite, 150, 70);
+    Settle();
+    desktop.Type("door");
+    ClickIn(overwrite, 330, 70);  // find
+    ShownWindow found;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, found, kWindowTime)) << "the find tells nothing";
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime));
+    ClickIn(overwrite, 200, 145);  // the one row found
+    Settle();
+    desktop.Shot(overwrite.rect, "desktop-overwrite.png");
+    ClickIn(overwrite, 613, 567);  // overwrite
+    ShownWindow done;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, done, kWindowTime)) << "no overwrite message";
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return CountTitled("DesignSaveConverDlg") == 0 && CountTitled("DesignSaveCustomerFileWnd") == 0; },
+        kWindowTime))
+        << "the dialogs stay open after the overwrite";
+
+    // The service replaced that drawing: no new one, and the second save named it.
+    saved = service.Collection("userDraws");
+    EXPECT_EQ(saved.size(), savedBefore + 1);
+    const std::vector<RecordedRequest> saves = service.RequestsTo("/api/kolt/userdraw/save");
+    ASSERT_EQ(saves.size(), 2u);
+    ASSERT_EQ(saves[1].PartsNamed("userUrlid").size(), 1u);
+    EXPECT_EQ(saves[1].PartsNamed("userUrlid")[0]->contents, savedId);
+    ASSERT_EQ(saves[1].PartsNamed("filename").size(), 1u);
+    EXPECT_EQ(saves[1].PartsNamed("filename")[0]->contents, "door-a");
+    EXPECT_GT(saves[1].PartsNamed("file").at(0)->contents.size(), saves[0].PartsNamed("file").at(0)->contents.size());
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}

@@ -701,3 +701,41 @@ TEST_F(ProgramRoads, CloudDrawingsOpenFromTheHistoryAndFromAShareByNumberAndCode
                                 "road-cloud-shared-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+TEST_F(ProgramRoads, SaveToCloudStoresANewDrawingThenOverwritesItFoundByItsName) {
+    const Json::Value before = service.Collection("userDraws");
+    PlayRoad("road-save-cloud.session");
+
+    // One saved drawing more, under the typed name, for the sample user.
+    const Json::Value saved = service.Collection("userDraws");
+    ASSERT_EQ(saved.size(), before.size() + 1);
+    const Json::Value& added = saved[saved.size() - 1];
+    EXPECT_EQ(added["filename"].asString(), "我的车门");
+    EXPECT_EQ(added["userid"].asInt(), 1);
+    // The first save made it, the overwrite replaced it by its id and kept its name.
+    const std::vector<RecordedRequest> saves = service.RequestsTo("/api/kolt/userdraw/save");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_TRUE(saves[0].PartsNamed("userUrlid").empty());
+    ASSERT_EQ(saves[1].PartsNamed("userUrlid").size(), 1u);
+    EXPECT_EQ(saves[1].PartsNamed("userUrlid")[0]->contents, added["userUrlid"].asString());
+    ASSERT_EQ(saves[1].PartsNamed("filename").size(), 1u);
+    EXPECT_EQ(saves[1].PartsNamed("filename")[0]->contents, "我的车门");
+    // The search asked for the name.
+    bool searched = false;
+    for (const RecordedRequest& request : service.RequestsTo("/api/kolt/userdraw/list"))
+        searched = searched || request.Param("searchValue") == "车门";
+    EXPECT_TRUE(searched);
+    // What the service keeps: both rectangles, the second the one drawn after the first save.
+    const fs::path file = PictureFolder() / "road-save-cloud.quorla";
+    std::ofstream(file, std::ios::binary)
+        << service.StoredFile("userdraw-" + added["id"].asString() + ".quorla").value_or("");
+    const ArchiveListing kept = ReadArchive(file);
+    ASSERT_EQ(kept.closed.size(), 2u) << kept.text;
+    EXPECT_NE(program.errors.find("[message box] " + PackText(L"MainWndDesignPromptTips") + ": " +
+                                  PackText(L"MainWndSaveConverOverwrite")),
+              std::string::npos)
+        << program.errors;
+    for (const char* picture :
+         {"road-save-cloud-dialog.png", "road-save-cloud-overwrite.png", "road-save-cloud-saved.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

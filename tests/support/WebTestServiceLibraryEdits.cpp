@@ -155,7 +155,8 @@ WebTestService::Answer WebTestService::DrawModify(const RecordedRequest& request
         return Refusal(400, "请求参数错误");
     }
     for (const std::string& name : body.getMemberNames()) {
-        if (!body[name].isString() || body[name].asString().empty()) {
+        // An empty remark clears the drawing's remark; no other text may be empty.
+        if (!body[name].isString() || (body[name].asString().empty() && name != "remark")) {
             return Refusal(400, "字段 " + name + " 不能为空");
         }
     }

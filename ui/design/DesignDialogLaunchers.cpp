@@ -1,5 +1,6 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignDataMark.h"
 #include "ui/design/DesignFilmSetting.h"
 #include "ui/design/DesignHistoryFileWnd.h"
 #include "ui/design/DesignImportFileUserWnd.h"
@@ -7,6 +8,7 @@
 #include "ui/design/DesignMoveStep.h"
 #include "ui/design/DesignOffset.h"
 #include "ui/design/DesignOpenFileShareWnd.h"
+#include "ui/design/DesignSaveCustomerFile.h"
 #include "ui/design/DesignSetBlockClr.h"
 #include "ui/design/OpenCuttingDialog.h"
 
@@ -46,20 +48,20 @@ UINT ShowHistoryFileDialog(HWND parent) {
     return LaunchDialog(new DesignHistoryFileWnd(), parent, kHistoryFileRow);
 }
 
+UINT ShowDataMarkDialog(HWND parent, int kind, const CProjectData& drawing) {
+    return LaunchDialog(new DesignDataMark(kind, drawing), parent, kDataMarkRow);
+}
+
+UINT ShowSaveCustomerFileDialog(HWND parent, const CProjectData& drawing, CThreadPool* pool) {
+    return LaunchDialog(new DesignSaveCustomerFile(drawing, pool), parent, kSaveCustomerFileRow);
+}
+
 // The dialogs below are not in this build yet: nothing is shown.
 
 UINT ShowCreateTextDialog(HWND, double, double, double, double) {
     return 0;
 }
 
-UINT ShowDataMarkDialog(HWND, int, const CProjectData&) {
-    return 0;
-}
-
 UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
-    return 0;
-}
-
-UINT ShowSaveCustomerFileDialog(HWND, const CProjectData&, CThreadPool*) {
     return 0;
 }

@@ -222,16 +222,28 @@ TEST_F(DesignFilesTest, AnUntitledTabGoesToTheSaveCustomerFileDialog) {
     std::vector<BlockLoopWire> piece{RectRecord(100, 100, 400, 400)};
     view().AddDemain2Model(piece, false);
     service.ClearRequests();
+    bool dialogShown = false;
+    driver.OnModal(L"DesignSaveCustomerFileWnd", [&](CUITestDriver&, CWindowWnd* dialog) {
+        dialogShown = true;
+        dialog->Close(16);
+    });
     Save();
-    // Neither the design-list question nor a refusal: the dialog's launcher has the drawing.
+    // Neither the design-list question nor a refusal: the save dialog has the drawing.
+    EXPECT_TRUE(dialogShown);
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(service.Requests().empty());
 }
 
 TEST_F(DesignFilesTest, TheRemarkOfALibraryTabGoesToItsDialogAndOfAnUntitledTabIsRefused) {
     OpenDesignTab(kOnFilm);
-    // The remark dialog's launcher answers 0 in this build: no refusal, no result.
+    std::string shownNumber;
+    driver.OnModal(L"DesignDataMarkWnd", [&](CUITestDriver& d, CWindowWnd* dialog) {
+        shownNumber = UnicodeToUtf8(d.Text(L"DesignDataMarkUrlId").str());
+        dialog->Close(0);
+    });
+    // A cancelled remark: no refusal, no result.
     EXPECT_FALSE(designPage->RemarkDrawing());
+    EXPECT_EQ(shownNumber, "u1000");
     EXPECT_TRUE(driver.MessageBoxes().empty());
     ClickTab(GetLanguageText(L"MainWndDesignDefaultDrawingName"));
     EXPECT_FALSE(designPage->RemarkDrawing());
