@@ -213,8 +213,7 @@ void DesignCreateTextWnd::OnKillFocus(const CControlUI* sender) {
 void DesignCreateTextWnd::OnClick(const CDuiString& name) {
     CGLDrawView& view = GetDesignView();
     if (name == L"DesignCreateTextWndCloseBtn") {
-        view.CancelCrateText();
-        PostToPlatform(kTextClosed, 0);
+        EndWithoutText();
         Close(16);
     } else if (name == L"DesignCreateTextWnd_OkBtn") {
         if (text.empty()) {
@@ -224,15 +223,22 @@ void DesignCreateTextWnd::OnClick(const CDuiString& name) {
         }
         view.AcceptCrateText();
         view.CancelCrateText();
+        answered = true;
         PostToPlatform(kTextAccepted, 0);
         Close(1);
     } else if (name == L"DesignCreateTextWnd_CancelBtn") {
-        PostToPlatform(kTextClosed, 0);
-        view.CancelCrateText();
+        EndWithoutText();
         Close(0);
     } else if (name == L"DesignCreateTextCenterSelect") {
         PostToPlatform(kTextWaitsPoint, 1);
     }
+}
+
+// The text is dropped and the platform stops waiting for a point.
+void DesignCreateTextWnd::EndWithoutText() {
+    answered = true;
+    PostToPlatform(kTextClosed, 0);
+    GetDesignView().CancelCrateText();
 }
 
 void DesignCreateTextWnd::PostToPlatform(WPARAM code, LPARAM value) const {
@@ -242,6 +248,9 @@ void DesignCreateTextWnd::PostToPlatform(WPARAM code, LPARAM value) const {
 
 LRESULT DesignCreateTextWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     bHandled = FALSE;
+    // Closed otherwise than by its buttons (Alt+F4, the desktop): as its close button.
+    if (uMsg == WM_CLOSE && !answered)
+        EndWithoutText();
     if (uMsg == kPickedPointMessage && wParam == kPickedPointForText && lParam != 0) {
         const auto* point = reinterpret_cast<const double*>(lParam);
         centerX = point[0];

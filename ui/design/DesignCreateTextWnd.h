@@ -41,8 +41,11 @@ private:
     void OnSetFocus(const CControlUI* sender);
     void OnKillFocus(const CControlUI* sender);
     void OnClick(const CDuiString& name);
+    void EndWithoutText();
     void PostToPlatform(WPARAM code, LPARAM value) const;
     void ShowValues();
+
+    bool answered = false;  // the platform was told how the dialog ends
 
     std::wstring text;
     int height = 200;

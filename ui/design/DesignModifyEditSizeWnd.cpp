@@ -245,10 +245,10 @@ void DesignModifyEditSizeWnd::OnKillFocus(Field field, CEditUI* edit) {
 
 void DesignModifyEditSizeWnd::OnClick(const CDuiString& name) {
     if (name == L"DesignModifyEditSizeWndCloseBtn") {
-        PostToPlatform(kSizeWaitsPoint, 0);
+        EndWithoutScale();
         Close(16);
     } else if (name == L"DesignModifyEditSizeWnd_CancelBtn") {
-        PostToPlatform(kSizeWaitsPoint, 0);
+        EndWithoutScale();
         Close(0);
     } else if (name == L"DesignModifyEditSizeWnd_OkBtn") {
         OnOk();
@@ -264,8 +264,14 @@ void DesignModifyEditSizeWnd::OnOk() {
         return;
     }
     const double toMillimetres = imperial ? unitScale : 1.0;
+    answered = true;
     PostToPlatform(kSizeAccepted, NewSizeScaleRecord(scaleX, scaleY, centerX / toMillimetres, centerY / toMillimetres));
     Close(1);
+}
+
+void DesignModifyEditSizeWnd::EndWithoutScale() {
+    answered = true;
+    PostToPlatform(kSizeWaitsPoint, 0);
 }
 
 void DesignModifyEditSizeWnd::ShowWrongValue() const {
@@ -282,6 +288,9 @@ void DesignModifyEditSizeWnd::PostToPlatform(WPARAM code, LPARAM value) const {
 
 LRESULT DesignModifyEditSizeWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     bHandled = FALSE;
+    // Closed otherwise than by its buttons (Alt+F4, the desktop): as its close button.
+    if (uMsg == WM_CLOSE && !answered)
+        EndWithoutScale();
     if (uMsg == kPickedPointMessage && wParam == kPickedPointForSize && lParam != 0) {
         const auto* point = reinterpret_cast<const double*>(lParam);
         const double toDisplay = imperial ? unitScale : 1.0;

@@ -41,6 +41,7 @@ private:
     void FollowX();  // after the X ratio changed
     void FollowY();
     bool KeepsRatio() const;
+    void EndWithoutScale();  // the platform stops waiting for a centre
     void ShowWrongValue() const;
     void PostToPlatform(WPARAM code, LPARAM value) const;
 
@@ -53,4 +54,5 @@ private:
 
     FieldEdit edits[6] = {};
     COptionUI* keepRatio = nullptr;
+    bool answered = false;  // the platform was told how the dialog ends
 };

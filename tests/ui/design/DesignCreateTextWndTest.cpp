@@ -231,21 +231,31 @@ TEST_F(TextDialogTest, OkMakesThePreviewAPieceWithOneUndoStepAndARefusedEmptyTex
     EXPECT_EQ(driver.MessageBoxes().size(), 1u);
 }
 
-TEST_F(TextDialogTest, CancelAndTheCloseButtonLeaveTheDrawingAsItWas) {
+TEST_F(TextDialogTest, CancelTheCloseButtonOrTheDesktopsCloseLeaveTheDrawingAsItWas) {
     AddParts({RectRecord(0, 0, 400, 200)});
-    for (const wchar_t* button : {L"DesignCreateTextWnd_CancelBtn", L"DesignCreateTextWndCloseBtn"}) {
-        SCOPED_TRACE(button);
+    std::string drawing;
+    GetDesignView().SaveProject2String(drawing, false, false);
+    // Null: closed from outside its buttons (Alt+F4, the desktop), which ends it as its close button.
+    for (const wchar_t* button :
+         {L"DesignCreateTextWnd_CancelBtn", L"DesignCreateTextWndCloseBtn", static_cast<const wchar_t*>(nullptr)}) {
+        SCOPED_TRACE(button != nullptr ? button : L"WM_CLOSE");
         const HWND dialog = OpenTextDialog();
         ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(PreviewBox().has_value());
         driver.Click(L"DesignCreateTextCenterSelect");
         ASSERT_TRUE(designPage->m_bWaitPickPoint);
-        driver.Click(button);
+        if (button != nullptr)
+            driver.Click(button);
+        else
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
         driver.Use(window->GetHWND());
         driver.PumpUntilIdle();
         EXPECT_FALSE(IsWindow(dialog));
         EXPECT_EQ(CreateTextWndHandle, nullptr);
-        EXPECT_EQ(Groups(), 1u);
         EXPECT_EQ(GetDesignView().GetCurrentTool(), nullptr);
+        std::string after;
+        GetDesignView().SaveProject2String(after, false, false);
+        EXPECT_EQ(after, drawing);
         // (330, 0) reached the platform: nothing waits for a point.
         EXPECT_FALSE(designPage->m_bWaitPickPoint);
         EXPECT_FALSE(PickState().pickMode);

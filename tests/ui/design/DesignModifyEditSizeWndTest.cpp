@@ -290,6 +290,18 @@ TEST_F(SizeDialogTest, ThePickButtonLetsAClickOnTheCanvasSetTheCentre) {
     const Size kept = SelectionSize();
     EXPECT_NEAR(kept.width, 1000, 1e-3);
     EXPECT_NEAR(kept.cx, 500, 1e-3);
+
+    // Closed from outside its buttons (Alt+F4, the desktop): the platform stops waiting too.
+    const HWND again = OpenSizeDialog();
+    ASSERT_NE(again, nullptr);
+    driver.Click(L"DesignModifyWndScaleCenterSelect");
+    ASSERT_TRUE(designPage->m_bWaitPickPoint);
+    PostMessageW(again, WM_CLOSE, 0, 0);
+    driver.Use(window->GetHWND());
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(again));
+    EXPECT_FALSE(designPage->m_bWaitPickPoint);
+    EXPECT_FALSE(PickState().pickMode);
 }
 
 TEST_F(SizeDialogTest, ASecondDialogKeepsItsHandleWhenTheFirstEnds) {
