@@ -746,6 +746,109 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     EXPECT_EQ(written.GetFilmSizeText(), "1000*3000");
 }
 
+TEST_F(ProgramOnDesktop, ThePieceScaledAndATextWrittenAtPointsClickedOnTheCanvasBesideTheOpenDialogs) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // The design page, a rectangle on the film, selected.
+    ClickIn(main, 120, 185);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    ClickIn(main, 205, 334);  // the rectangle tool
+    ClickIn(main, 400, 420);
+    ClickIn(main, 600, 470);
+    desktop.Key("Escape");
+    ClickIn(main, 1000, 300);
+    desktop.Key("ctrl+a");
+    const RECT canvas{240, 250, 1270, 600};            // above the design tool bar
+    constexpr std::uint32_t kSelectedBlue = 0xA4C4DC;  // a selected piece's fill
+    int pieceBefore = 0;
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            pieceBefore = PixelsOfColour(desktop.Shot(main.rect, "desktop-to-scale.png"), canvas, kSelectedBlue, 8);
+            return pieceBefore > 5000;
+        },
+        kStepTime))
+        << "no selected rectangle";
+
+    // The size command: the dialog over the canvas, which still takes a click beside it.
+    ClickIn(main, 1121, 120);
+    ShownWindow size;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignModifyEditSizeWndWnd", size, kStepTime)) << "no size dialog";
+    EXPECT_EQ(Width(size.rect), 600);
+    EXPECT_EQ(Height(size.rect), 400);
+    const RECT centreRow{90, 262, 450, 292};
+    Settle();
+    const TWindowImage beforePick = desktop.Shot(size.rect);
+    ClickIn(size, 530, 277);  // pick the centre
+    Settle();
+    ClickIn(main, 300, 445);  // left of the dialog, at the rectangle's left
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(size.rect), beforePick, centreRow) > 20; },
+                                  kStepTime))
+        << "the picked centre does not reach the dialog";
+    // Still open, and still over the main window that took the click: its title band shows.
+    EXPECT_EQ(CountTitled("DesignModifyEditSizeWndWnd"), 1);
+    const RECT sizeTitle = Offset(RECT{0, 0, 600, 36}, size.rect.left - main.rect.left, size.rect.top - main.rect.top);
+    EXPECT_GT(PixelsOfColour(desktop.Shot(main.rect, "desktop-size-picked.png"), sizeTitle, 0x2B5797, 6), 10000);
+    // The X ratio 1.5; the Y ratio follows.
+    ClickIn(size, 343, 145);
+    Settle();
+    desktop.Key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+    desktop.Type("1.5");
+    ClickIn(size, 343, 186);
+    Settle();
+    desktop.Shot(size.rect, "desktop-size-dialog.png");
+    ClickIn(size, 423, 369);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignModifyEditSizeWndWnd") == 0; }, kStepTime))
+        << "OK does not close the size dialog";
+    // Half as wide and as high again about the picked point, still on the film: 2.25 times the
+    // blue.
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), canvas, kSelectedBlue, 8) > 2 * pieceBefore; }, kStepTime))
+        << "the piece is not scaled";
+    desktop.Shot(main.rect, "desktop-scaled.png");
+
+    // The text tool's dialog; its text goes where the canvas is clicked beside it.
+    ClickIn(main, 205, 494);
+    ShownWindow text;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignCreateTextWndWnd", text, kStepTime)) << "no text dialog";
+    EXPECT_EQ(Width(text.rect), 550);
+    EXPECT_EQ(Height(text.rect), 320);
+    const RECT wherePicked{1140, 340, 1275, 440};
+    Settle();
+    const TWindowImage beforeText = desktop.Shot(main.rect);
+    desktop.Shot(text.rect, "desktop-text-dialog.png");
+    ClickIn(text, 480, 197);  // pick the position
+    Settle();
+    ClickIn(main, 1150, 430);  // right of the dialog, on the film
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeText, wherePicked) > 20; }, kStepTime))
+        << "the text's preview does not move to the picked point";
+    ClickIn(text, 373, 289);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignCreateTextWndWnd") == 0; }, kStepTime))
+        << "OK does not close the text dialog";
+    Settle();
+    EXPECT_GT(DifferingPixels(desktop.Shot(main.rect, "desktop-text-written.png"), beforeText, wherePicked), 20)
+        << "the text does not stay on the canvas";
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
 TEST_F(ProgramOnDesktop, ADrawingSavedToTheCloudAndOverwrittenWithTheMouse) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));

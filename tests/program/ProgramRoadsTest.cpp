@@ -702,6 +702,56 @@ TEST_F(ProgramRoads, CloudDrawingsOpenFromTheHistoryAndFromAShareByNumberAndCode
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
+TEST_F(ProgramRoads, TheSizeDialogStretchesThePieceAndTheTextDialogWritesAtThePickedPoint) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-text-size.session", cutter.Environment());
+
+    const std::vector<ArchiveListing> cuts = CutDrawings(service, cutsBefore, "road-text-size");
+    ASSERT_EQ(cuts.size(), 3u);
+    ASSERT_EQ(cuts[0].closed.size(), 1u) << cuts[0].text;
+    ASSERT_EQ(cuts[1].closed.size(), 1u) << cuts[1].text;
+    constexpr double kMm = 0.05;
+    // The X ratio 2 without proportions, about the piece's centre: twice as wide, as high.
+    const Box& drawn = cuts[0].closed[0];
+    const Box& stretched = cuts[1].closed[0];
+    EXPECT_NEAR(stretched.Width(), 2 * drawn.Width(), kMm);
+    EXPECT_NEAR(stretched.Height(), drawn.Height(), kMm);
+    EXPECT_NEAR(stretched.CentreX(), drawn.CentreX(), kMm);
+    EXPECT_NEAR(stretched.CentreY(), drawn.CentreY(), kMm);
+    // The dialog showed those sizes before OK.
+    EXPECT_NEAR(ShownNumber(program.sessionLog, "DesignModifyWndXResultSizeEdits"), 2 * drawn.Width(), 0.01);
+    EXPECT_NEAR(ShownNumber(program.sessionLog, "DesignModifyWndYResultSizeEdits"), drawn.Height(), 0.01);
+
+    // "AB": the stretched piece and the letters' outlines, an A with its counter and a B with
+    // its two, starting at the picked point and 100 high at most.
+    const ArchiveListing& written = cuts[2];
+    ASSERT_EQ(written.closed.size(), 6u) << written.text;
+    const double x = ShownNumber(program.sessionLog, "DesignCreateTextXCenterEdits");
+    const double y = ShownNumber(program.sessionLog, "DesignCreateTextYCenterEdits");
+    Box letters{1e9, 1e9, -1e9, -1e9};
+    int stretchedFound = 0;
+    for (const Box& box : written.closed) {
+        if (std::fabs(box.Width() - stretched.Width()) < kMm && std::fabs(box.CentreX() - stretched.CentreX()) < kMm) {
+            ++stretchedFound;
+            continue;
+        }
+        letters = {std::min(letters.minX, box.minX), std::min(letters.minY, box.minY), std::max(letters.maxX, box.maxX),
+                   std::max(letters.maxY, box.maxY)};
+    }
+    EXPECT_EQ(stretchedFound, 1) << written.text;
+    EXPECT_GE(letters.minX, x - kMm) << written.text;
+    EXPECT_LT(letters.minX, x + 20) << written.text;
+    EXPECT_NEAR(letters.minY, y, 5) << written.text;
+    EXPECT_GT(letters.Height(), 50);
+    EXPECT_LE(letters.Height(), 100 + kMm);
+    EXPECT_GT(letters.Width(), letters.Height());  // two letters side by side
+    EXPECT_EQ(cutter.Texts().size(), 3u);
+    for (const char* picture :
+         {"road-text-size-size-dialog.png", "road-text-size-text-dialog.png", "road-text-size-written.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 TEST_F(ProgramRoads, SaveToCloudStoresANewDrawingThenOverwritesItFoundByItsName) {
     const Json::Value before = service.Collection("userDraws");
     PlayRoad("road-save-cloud.session");

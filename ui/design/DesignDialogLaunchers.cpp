@@ -1,10 +1,12 @@
 #include "ui/design/DesignDialogLaunchers.h"
 
+#include "ui/design/DesignCreateTextWnd.h"
 #include "ui/design/DesignDataMark.h"
 #include "ui/design/DesignFilmSetting.h"
 #include "ui/design/DesignHistoryFileWnd.h"
 #include "ui/design/DesignImportFileUserWnd.h"
 #include "ui/design/DesignMarkBlockName.h"
+#include "ui/design/DesignModifyEditSizeWnd.h"
 #include "ui/design/DesignMoveStep.h"
 #include "ui/design/DesignOffset.h"
 #include "ui/design/DesignOpenFileShareWnd.h"
@@ -56,12 +58,10 @@ UINT ShowSaveCustomerFileDialog(HWND parent, const CProjectData& drawing, CThrea
     return LaunchDialog(new DesignSaveCustomerFile(drawing, pool), parent, kSaveCustomerFileRow);
 }
 
-// The dialogs below are not in this build yet: nothing is shown.
-
-UINT ShowCreateTextDialog(HWND, double, double, double, double) {
-    return 0;
+UINT ShowCreateTextDialog(HWND parent, double a, double b, double c, double d) {
+    return LaunchDialog(new DesignCreateTextWnd(a, b, c, d), parent, kCreateTextRow);
 }
 
-UINT ShowModifyEditSizeDialog(HWND, double, double, double, double) {
-    return 0;
+UINT ShowModifyEditSizeDialog(HWND parent, double width, double height, double centreX, double centreY) {
+    return LaunchDialog(new DesignModifyEditSizeWnd(width, height, centreX, centreY), parent, kModifyEditSizeRow);
 }

@@ -434,19 +434,6 @@ TEST_F(DesignCommandsTest, TheScaleEditsShowAHundredOnFocusAndTheStepEditTakesOn
     }
 }
 
-TEST_F(DesignCommandsTest, CommandsOfDialogsNotInThisBuildEndWithoutEffect) {
-    Build(Drawing::OneSelected);
-    // The size dialog could not be shown: the canvas does not wait for a point.
-    EXPECT_FALSE(designPage->ScaleSelection());
-    EXPECT_FALSE(GetAppGlobalData().designPickState.pickMode);
-    EXPECT_TRUE(View().IsGroupSelected());
-    const std::size_t entries = View().GetHistory().size();
-    EXPECT_EQ(Groups(), 2u);
-    EXPECT_EQ(View().GetHistory().size(), entries);
-    EXPECT_TRUE(driver.MessageBoxes().empty());
-    EXPECT_TRUE(driver.UnansweredModals().empty());
-}
-
 TEST_F(DesignCommandsTest, SmartNestingOpensTheNestingDialogModelessAndAnswersFalse) {
     Build(Drawing::TwoSelected);
     GetAppGlobalData().designPickState.activeToolState = 1;

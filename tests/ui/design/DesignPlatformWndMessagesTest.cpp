@@ -2,8 +2,9 @@
 // the dialogs' requests and the drawing-open tasks' results as they post them.
 #include "DesignPageFixture.h"
 
-#include "PickedPointWindow.h"
 #include "app/CToolWndBase.h"
+#include "foundation/FormatDouble.h"
+#include "foundation/TextConvert.h"
 #include "service/tasks/WaitingSplash.h"
 
 using MessagesTest = DesignPageFixture;
@@ -28,53 +29,67 @@ TEST_F(MessagesTest, ARightClickEndsTheToolAndItsOptionFollows) {
 TEST_F(MessagesTest, APickedPointGoesToTheWaitingDialog) {
     OpenDesignPage();
     AddParts({RectRecord(0, 0, 1000, 600)});
-    PickedPointWindow sizeDialog, textDialog;
-    ASSERT_NE(sizeDialog.Open(), nullptr);
-    ASSERT_NE(textDialog.Open(), nullptr);
+    CGLDrawView& view = GetDesignView();
+    const HWND main = window->GetHWND();
+    auto shown = [](double value) { return Utf8ToUnicode(DoubleToString(value)); };
+    auto pickAt = [&](double x, double y) {
+        driver.Use(main);
+        driver.ClickAt(DesignPoint(x, y));
+        double px = 0, py = 0;
+        view.GetLBtnDownSelectPt(px, py);
+        return std::pair{px, py};
+    };
 
     // The size dialog asks for the scaling centre (its command set the pick mode first).
-    ModifySizeWndHandle = sizeDialog.GetHWND();
-    PickState().pickMode = true;
-    Post2022(kSizeWaitsPoint, 1);
-    driver.ClickAt(DesignPoint(300, 200));
-    ASSERT_EQ(sizeDialog.points.size(), 1u);
-    EXPECT_EQ(sizeDialog.points[0].code, kPickedPointForSize);
-    EXPECT_NEAR(sizeDialog.points[0].x, 300, 5);
-    EXPECT_NEAR(sizeDialog.points[0].y, 200, 5);
-    double x = 0, y = 0;
-    GetDesignView().GetLBtnDownSelectPt(x, y);
-    EXPECT_EQ(sizeDialog.points[0].x, x);
-    EXPECT_EQ(sizeDialog.points[0].y, y);
-    Post2022(kSizeWaitsPoint, 0);  // closed
+    view.SelectAllModelSelected();
+    driver.Click(L"ModifyEditSize");
+    const HWND sizeDialog = ModifySizeWndHandle;
+    ASSERT_NE(sizeDialog, nullptr);
+    EXPECT_TRUE(PickState().pickMode);
+    driver.Use(sizeDialog);
+    driver.Click(L"DesignModifyWndScaleCenterSelect");
+    const auto [sx, sy] = pickAt(300, 200);
+    EXPECT_NEAR(sx, 300, 5);
+    EXPECT_NEAR(sy, 200, 5);
+    driver.Use(sizeDialog);
+    EXPECT_EQ(driver.Text(L"DesignModifyWndXScaleCenterEdits").str(), shown(sx));
+    EXPECT_EQ(driver.Text(L"DesignModifyWndYScaleCenterEdits").str(), shown(sy));
+    driver.Click(L"DesignModifyEditSizeWnd_CancelBtn");
+    driver.Use(main);
+    driver.PumpUntilIdle();
     EXPECT_FALSE(PickState().pickMode);
-    ModifySizeWndHandle = nullptr;
+    EXPECT_EQ(ModifySizeWndHandle, nullptr);
 
     // The text dialog asks for the text position; the message sets the pick mode itself.
-    CreateTextWndHandle = textDialog.GetHWND();
-    Post2022(kTextWaitsPoint, 1);
+    driver.SelectOption(L"DrawingText");
+    const HWND textDialog = CreateTextWndHandle;
+    ASSERT_NE(textDialog, nullptr);
+    driver.Use(textDialog);
+    driver.Click(L"DesignCreateTextCenterSelect");
     EXPECT_TRUE(PickState().pickMode);
-    driver.ClickAt(DesignPoint(700, 400));
-    ASSERT_EQ(textDialog.points.size(), 1u);
-    EXPECT_EQ(textDialog.points[0].code, kPickedPointForText);
-    EXPECT_NEAR(textDialog.points[0].x, 700, 5);
-    EXPECT_NEAR(textDialog.points[0].y, 400, 5);
+    const auto [tx, ty] = pickAt(700, 400);
+    EXPECT_NEAR(tx, 700, 5);
+    EXPECT_NEAR(ty, 400, 5);
+    driver.Use(textDialog);
+    EXPECT_EQ(driver.Text(L"DesignCreateTextXCenterEdits").str(), shown(tx));
+    EXPECT_EQ(driver.Text(L"DesignCreateTextYCenterEdits").str(), shown(ty));
     Post2022(kTextWaitsPoint, 0);
     EXPECT_FALSE(PickState().pickMode);
 
     // Without a waiting dialog a picked point is dropped.
     PickState().pickMode = true;
-    driver.ClickAt(DesignPoint(500, 300));
-    EXPECT_EQ(textDialog.points.size(), 1u);
-    EXPECT_EQ(sizeDialog.points.size(), 1u);
+    pickAt(500, 300);
+    driver.Use(textDialog);
+    EXPECT_EQ(driver.Text(L"DesignCreateTextXCenterEdits").str(), shown(tx));
     PickState().pickMode = false;
 
-    // A dialog that has gone gets nothing (its record is freed by the sender).
+    // A dialog that has gone takes its handle with it and gets nothing.
+    driver.Use(main);
     Post2022(kTextWaitsPoint, 1);
-    DestroyWindow(textDialog.GetHWND());
-    driver.ClickAt(DesignPoint(500, 300));
-    EXPECT_EQ(textDialog.points.size(), 1u);
+    DestroyWindow(textDialog);
+    EXPECT_EQ(CreateTextWndHandle, nullptr);
+    pickAt(500, 300);
     Post2022(kTextWaitsPoint, 0);
-    DestroyWindow(sizeDialog.GetHWND());
 }
 
 TEST_F(MessagesTest, DoubleClicksEnterAndLeaveCurvePointEditing) {

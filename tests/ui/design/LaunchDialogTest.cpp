@@ -153,13 +153,3 @@ TEST_F(LaunchDialogTest, ADialogThatCannotBeMadeAnswersZeroAndIsFreedOnce) {
     EXPECT_EQ(LaunchDialog(nullptr, owner.GetHWND(), kModal), 0u);
     EXPECT_TRUE(driver.UnansweredModals().empty());
 }
-
-TEST_F(LaunchDialogTest, LaunchersOfDialogsNotInThisBuildShowNothing) {
-    const HWND parent = owner.GetHWND();
-    CThreadPool pool{1, 1};
-    const CProjectData drawing;
-    EXPECT_EQ(ShowCreateTextDialog(parent, 1, 2, 3, 4), 0u);
-    EXPECT_EQ(ShowModifyEditSizeDialog(parent, 1, 2, 3, 4), 0u);
-    EXPECT_TRUE(driver.UnansweredModals().empty());
-    EXPECT_TRUE(IsWindowEnabled(parent));
-}
