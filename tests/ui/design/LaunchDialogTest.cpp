@@ -2,7 +2,6 @@
 // centring and DPI, dialogs that cannot be made; and the launchers of dialogs not in this build.
 #include <gtest/gtest.h>
 
-#include "foundation/CThreadPool.h"
 #include "foundation/WndDPIBase.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/ScreenDpi.h"
