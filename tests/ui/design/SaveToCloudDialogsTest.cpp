@@ -135,16 +135,18 @@ protected:
             listRequestsInSplash += service.RequestsTo(kUserDrawListPath).size() - before;
         });
     }
-    // Keeps the one pool thread busy until the next splash shows.
+    // Keeps every pool thread busy until the next splash shows (an urgent task of an earlier
+    // step may have grown the pool beyond its one thread).
     void HoldPoolUntilSplash() {
         poolHeld = true;
-        pool.PostTask(
-            [this](WPARAM, LPARAM) {
-                while (poolHeld)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return 0;
-            },
-            0, 0);
+        for (unsigned i = 0; i < pool.GetMaximum(); ++i)
+            pool.PostTask(
+                [this](WPARAM, LPARAM) {
+                    while (poolHeld)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    return 0;
+                },
+                0, 0);
     }
 
     // In the overwrite dialog: a paging or find button, with the pool held until its splash.
@@ -454,6 +456,8 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
     std::wstring label;
     OverwriteWith([&](CUITestDriver& d) {
         const HWND dialog = d.Current();
+        // The first page's tasks have ended (their splash was closed at once).
+        ASSERT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"1/2"; }));
         HoldPoolUntilSplash();
         d.Click(L"DesignSaveConverNextPageBtn");
         d.PumpUntilIdle();
