@@ -2,6 +2,7 @@
 // attachments, fetched on the UI thread, in the car picture viewer.
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
+#include "platform/gdi/PictureDecoder.h"
 #include "platform/ui/UIButton.h"
 #include "platform/win32/MessageBox.h"
 #include "service/DownloadEncryptedLink.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr std::size_t kPictureCount = 2;
 constexpr std::size_t kLinkField = 2;  // of an attachment row: file name, id, link
+
+// A downloaded attachment that is a picture the view can show (by its signature).
+bool IsPicture(const std::string& bytes) {
+    return ardenix::PictureFormatOf(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) !=
+           ardenix::PictureFormat::Unknown;
+}
 
 }  // namespace
 
@@ -36,7 +43,7 @@ void DataCarFilmWnd::OnOpenPictureClick(TNotifyUI& msg) {
     for (const AttachmentRow& row : rows) {
         std::string bytes;
         if (pictures.size() < kPictureCount && row.size() > kLinkField &&
-            DownloadEncryptedLink(UnicodeToUtf8(row[kLinkField]), bytes) && !bytes.empty()) {
+            DownloadEncryptedLink(UnicodeToUtf8(row[kLinkField]), bytes) && IsPicture(bytes)) {
             pictures.push_back(std::move(bytes));
         }
     }

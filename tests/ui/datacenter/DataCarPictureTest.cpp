@@ -338,8 +338,18 @@ protected:
         GetCarPictureView().ClearScreen();
         CarSelectorTest::TearDown();
     }
-    void ServeAttachments(int count) {
+    // `count` picture attachments of u1000, after one that is no picture when asked.
+    void ServeAttachments(int count, bool withText = false) {
         Json::Value rows(Json::arrayValue);
+        if (withText) {
+            Json::Value row;
+            row["drawid"] = "u1000";
+            row["fileName"] = "NoName.limg";
+            row["id"] = "t";
+            row["link"] = "file:u1000-text.limg";
+            rows.append(row);
+            service.AddLinkFile("u1000-text.limg", "front windscreen, see the drawing");
+        }
         for (int i = 0; i < count; ++i) {
             Json::Value row;
             row["drawid"] = "u1000";
@@ -362,7 +372,7 @@ protected:
 };
 
 TEST_F(CarFilmPictureButtonTest, TheTickedDrawingOpensInTheViewerWithItsTwoAttachedPictures) {
-    ServeAttachments(2);
+    ServeAttachments(2, true);
     ClickControl(TileControl(L"tilelist", 0, L"btn_check"));
     ClickPictureButton();
     EXPECT_TRUE(driver.MessageBoxes().empty());
@@ -379,7 +389,7 @@ TEST_F(CarFilmPictureButtonTest, TheTickedDrawingOpensInTheViewerWithItsTwoAttac
 
 TEST_F(CarFilmPictureButtonTest, FewerThanTwoPicturesOrNoTickedTileIsTold) {
     ClickPictureButton();
-    ServeAttachments(1);
+    ServeAttachments(1, true);  // a text file does not count as the second picture
     ClickControl(TileControl(L"tilelist", 0, L"btn_check"));
     ClickPictureButton();
     const auto boxes = driver.MessageBoxes();

@@ -290,6 +290,48 @@ TEST_F(DesignAddDialogTest, ThePathEditFollowsTheFileDialogAndShowsItsPlaceholde
     });
 }
 
+TEST_F(DesignAddDialogTest, TheTextsFollowTheLanguageAndAnEmptyTitleKeepsTheDialogsOwn) {
+    struct Case {
+        bool english;
+        std::vector<std::pair<const wchar_t*, std::wstring>> texts;  // control, text
+        std::vector<std::pair<const wchar_t*, std::wstring>> placeholders;
+    };
+    const Case cases[] = {
+        {false,
+         {{L"DesignAddTitle", L"数据添加"},
+          {L"DesignAdd_OkBtn", L"确定"},
+          {L"DesignAdd_CancelBtn", L"取消"},
+          {L"DesignAddFileIdLabel", L"编号:"},
+          {L"DesignAddCheXiLabel", L"选择车系:"}},
+         {{L"DesignAddCheXi", L"请输入车系"},
+          {L"DesignAddEndYear", L"请输入终止年限"},
+          {L"DesignAddFileIdEdits", L"Please enter the file Id"}}},
+        {true,
+         {{L"DesignAddTitle", L"Data Addition"},
+          {L"DesignAdd_OkBtn", L"OK"},
+          {L"DesignAdd_CancelBtn", L"CANCEL"},
+          {L"DesignAddFileIdLabel", L"Id:"},
+          {L"DesignAddCheXiLabel", L"Model:"}},
+         {{L"DesignAddCheXi", L"Please enter the model"},
+          {L"DesignAddEndYear", L"Please enter the end year"},
+          {L"DesignAddUserType", L"Please enter the user type"}}},
+    };
+    for (const Case& c : cases) {
+        SetEnglishLanguage(c.english);
+        driver.OnModal(kDialogClass, [&](CUITestDriver& d, CWindowWnd*) {
+            for (const auto& [control, text] : c.texts)
+                EXPECT_EQ(d.Text(control).str(), text) << c.english;
+            for (const auto& [control, text] : c.placeholders)
+                EXPECT_EQ(std::wstring(d.FindAs<CEditUI>(control)->GetTipValue()), text) << c.english;
+            EXPECT_EQ(d.Text(L"DesignAddMess").str(), L"");
+            d.Click(L"DesignAddCloseBtn");
+        });
+        CProjectData empty;
+        EXPECT_EQ(ShowDesignAddDialog(mainWindow, L"", &pool, &empty, false), 0);
+    }
+    SetEnglishLanguage(false);
+}
+
 class DesignEditDialogTest : public DesignAddDialogTest {
 protected:
     // The sample's first drawing as the design list holds it, its page loaded into the cache.
