@@ -372,19 +372,32 @@ protected:
 };
 
 TEST_F(CarFilmPictureButtonTest, TheTickedDrawingOpensInTheViewerWithItsTwoAttachedPictures) {
-    ServeAttachments(2, true);
+    // The sample's full kit of the BMW X5 has its windscreen's and side windows' pictures.
     ClickControl(TileControl(L"tilelist", 0, L"btn_check"));
     ClickPictureButton();
     EXPECT_TRUE(driver.MessageBoxes().empty());
     const auto asked = service.RequestsTo(kSelectAttach);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Param("drawid"), "u1000");
+    EXPECT_EQ(service.RequestsTo("/files/bmw-x5-windscreen-attachment.jpg").size(), 1u);
+    EXPECT_EQ(service.RequestsTo("/files/bmw-x5-sides-attachment.jpg").size(), 1u);
+    DataCarPicture* viewer = DataCarPicture::OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(DecodedSize(viewer->FirstPicture()), cv::Size(385, 198));
+    EXPECT_EQ(DecodedSize(viewer->SecondPicture()), cv::Size(385, 198));
+    EXPECT_EQ(Pictures().size(), 2u);
+    EXPECT_EQ(service.RequestsTo("/files/bmw-x5-full.pdd").size(), 1u);  // the drawing, for its car-type pieces
+}
+
+TEST_F(CarFilmPictureButtonTest, AnAttachmentThatIsNoPictureIsPassedOver) {
+    ServeAttachments(2, true);
+    ClickControl(TileControl(L"tilelist", 0, L"btn_check"));
+    ClickPictureButton();
+    EXPECT_TRUE(driver.MessageBoxes().empty());
     DataCarPicture* viewer = DataCarPicture::OpenViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(DecodedSize(viewer->FirstPicture()), cv::Size(200, 300));
     EXPECT_EQ(DecodedSize(viewer->SecondPicture()), cv::Size(300, 300));
-    EXPECT_EQ(Pictures().size(), 2u);
-    EXPECT_EQ(service.RequestsTo("/files/bmw-x5-full.pdd").size(), 1u);  // the drawing, for its car-type pieces
 }
 
 TEST_F(CarFilmPictureButtonTest, FewerThanTwoPicturesOrNoTickedTileIsTold) {
