@@ -211,6 +211,8 @@ TEST_F(DataCarPictureTest, AFolderWithExactlyTwoPicturesLoadsBothAsPngAndAnyOthe
     ChooseFolder(root / "broken");
     EXPECT_NE(driver.Text(L"DataCarPictureEdits").str().find(L"b.jpg  文件加载失败！"), std::wstring::npos);
     EXPECT_EQ(Pictures().size(), 2u);  // the two loaded before stay
+    EXPECT_TRUE(
+        driver.Screenshot(viewer->GetHWND(), CUITestDriver::ScreenshotFolder() + "/car-picture-viewer-edit.png"));
     ASSERT_TRUE(IsPng(viewer->FirstPicture()));
     ASSERT_TRUE(IsPng(viewer->SecondPicture()));
     // Listing order is the file system's: the two sizes, in either slot.
