@@ -422,3 +422,29 @@ TEST_F(DesignEditDialogTest, CancelAndCloseAnswerZeroButNeitherEndsTheDialogWhil
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignEditDialogTest, ADialogEndedWithItsOwnerWhileItsTaskRunsWaitsForTheTask) {
+    CProjectData record = ListedRecord();
+    record.fileName = L"改名的全车";
+    service.DelayAnswers(kDrawModify, 0, std::chrono::milliseconds(800), std::chrono::milliseconds(800));
+    const int result = Run(
+        [&](CUITestDriver& d) {
+            d.Click(L"DesignAdd_OkBtn");
+            d.PumpUntil([&] { return !service.RequestsTo(kDrawModify).empty(); });
+            DestroyWindow(mainWindow);  // takes the dialog with it
+        },
+        &record, true);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(IsWindow(dialog));
+    // The task finished with the dialog still there: the cache holds its record.
+    int page = 0;
+    std::vector<CProjectData> shown;
+    GetAppGlobalData().drawingCache.GetCurPageData(page, shown);
+    const auto row = std::find_if(shown.begin(), shown.end(), [](const CProjectData& r) { return r.urlid == "u1000"; });
+    ASSERT_NE(row, shown.end());
+    EXPECT_EQ(row->fileName, L"改名的全车");
+}
+
+}  // namespace
