@@ -7,7 +7,8 @@ and turned into the program's project files and thumbnails by the program's own 
 (build/tests/support/sample-library-maker). The library's rows refer to them as
 "file:<name>"; the service serves them and hands out their links. The sample user "demo"
 (user id 1) owns saved drawings, favourites, cut logs and a drawing history; user 11 owns a
-few of each too and shares a saved drawing and a library drawing by number and code.
+few of each too and shares a saved drawing and a library drawing by number and code. The first
+library drawing has two picture attachments (picture files served as they are).
 
 Usage: scripts/gen-sample-library.py [build folder]   (build/ by default; the maker is built
 first with `cmake --build build --target sample-library-maker`).
@@ -283,9 +284,16 @@ def main():
     library["cutLogs"] = cut_logs
     library["history"] = history
     library["shares"] = shares
-    library["attachments"] = [
-        {"drawid": drawings[0]["urlid"], "fileName": "前挡.jpg", "id": "a1", "link": "file:bmw-x5-windscreen.jpg"},
-        {"drawid": drawings[0]["urlid"], "fileName": "侧窗.jpg", "id": "a2", "link": "file:bmw-x5-sides.jpg"}]
+    # The first drawing's two picture attachments, served as the picture files they are (the
+    # car picture viewer shows them): the windscreen's and the side windows' pictures.
+    attachments = []
+    for number, (kit, label) in enumerate((("bmw-x5-windscreen", "前挡.jpg"), ("bmw-x5-sides", "侧窗.jpg")), 1):
+        name = kit + "-attachment.jpg"
+        with open(os.path.join(FILES, name), "wb") as f:
+            f.write(base64.b64decode(made[kit]["picture"]))
+        attachments.append({"drawid": drawings[0]["urlid"], "fileName": label, "id": "a%d" % number,
+                            "link": "file:" + name})
+    library["attachments"] = attachments
     with open(path, "w", encoding="utf-8") as f:
         json.dump(library, f, ensure_ascii=False, indent=1)
         f.write("\n")

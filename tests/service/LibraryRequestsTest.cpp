@@ -116,7 +116,8 @@ TEST_F(LibraryRequestsTest, PubfAttachmentsAndFavourites) {
     std::vector<AttachmentRow> rows(1);
     RequestDrawSelectAttach("u1000", rows, errorText);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1], (AttachmentRow{L"前挡.jpg", L"a1", Utf8ToUnicode(FileLink("bmw-x5-windscreen.jpg"))}));
+    EXPECT_EQ(rows[1],
+              (AttachmentRow{L"前挡.jpg", L"a1", Utf8ToUnicode(FileLink("bmw-x5-windscreen-attachment.jpg"))}));
     EXPECT_EQ(service.Requests().back().query, "&drawid=u1000&attachType=2&attachSource=1");
     Answer("/api/kolt/draw/selectAttach",
            R"({"code":200,"data":[{"fileName":"a","id":7,"link":"l"},{"fileName":"b","id":"8","link":"l"}]})");
