@@ -10,6 +10,7 @@
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIContainer.h"
+#include "platform/ui/UILabel.h"
 #include "platform/win32/MessageBox.h"
 #include "service/tasks/ImportTasks.h"
 #include "service/tasks/TaskFrame.h"
@@ -29,6 +30,8 @@ constexpr int kRowHeight = 30;
 constexpr DWORD kCellTextColor = 0xFFCCCCCC;
 constexpr UINT kCentred = 2;
 constexpr int kCheckColumnWidth = 40;  // the layout's first header column
+constexpr int kCheckBoxHeight = 22;
+constexpr int kLabelPadding = 5;  // the list-row helpers' left padding of a label
 constexpr wchar_t kProgressText[] = L"Importing, please later...";
 
 struct Column {
@@ -204,10 +207,18 @@ void ProjDrawingDesignImportWnd::AddListRow(int, const CProjectData& record) {
         AddListLabel(row, text->c_str(), true, false, kCellTextColor);
     const ReleaseVersion& version = ReleaseVersionOf(record.useType);
     AddListLabel(row, version.text, true, false, version.color);
-    // The cells stand under their header columns.
-    row->GetItemAt(0)->SetFixedWidth(kCheckColumnWidth);
+    // The cells stand under their header columns (a label's width is inside its left padding).
+    auto* checkCell = static_cast<CContainerUI*>(row->GetItemAt(0));
+    checkCell->SetFixedWidth(kCheckColumnWidth);
+    if (CControlUI* box = checkCell->GetItemAt(1))
+        box->SetFixedHeight(kCheckBoxHeight);
     for (int cell = 1; cell < row->GetCount(); ++cell)
-        row->GetItemAt(cell)->SetFixedWidth(kColumns[cell - 1].width);
+        row->GetItemAt(cell)->SetFixedWidth(kColumns[cell - 1].width - kLabelPadding);
+    // A 32-digit id is wider than its column: its start shows, the whole of it in the tooltip.
+    if (auto* id = dynamic_cast<CLabelUI*>(row->GetItemAt(1))) {
+        id->SetTextStyle(DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        id->SetToolTip(id->GetText());
+    }
     importList->Add(row);
 }
 

@@ -53,6 +53,9 @@ public:
     void AppendResultText(const std::wstring& text) override;
     void SetSplashText(const std::wstring& text) override;
 
+    // The upload's progress splash while it is up, else null.
+    HWND GetProgressWindow() const { return progressWindow; }
+
     void FillList(const std::map<std::string, CProjectData>& records);
     void AddListRow(int index, const CProjectData& record);
 

@@ -1,1 +1,284 @@
-// placeholder
+// The batch import dialog opened through ShowDesignImportDialog and driven through its controls
+// by the test driver, the pickers scripted, the tasks on a real pool against the test service:
+// the rows that Convert and Add bring, Delete, the upload in groups behind the progress splash,
+// a refused group, and the closes that leave the upload list as it was.
+#include "ui/project/ProjDrawingDesignImportWnd.h"
+
+#include "foundation/CFileListItemUI.h"
+#include "foundation/CFileListUI.h"
+#include "foundation/CThreadPool.h"
+#include "foundation/MD5.h"
+#include "foundation/TextConvert.h"
+#include "platform/ui/UITestDriver.h"
+#include "service/LoginRequests.h"
+#include "tests/service/ServiceFixture.h"
+#include "tests/support/ProgramSkin.h"
+#include "tests/support/TestFolder.h"
+#include "ui/project/UploadListFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kDrawAdd = "/api/kolt/draw/add";
+const fs::path kSquare = fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "plt" / "square.plt";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::wstring Wide(const fs::path& path) {
+    return Utf8ToUnicode(path.string());
+}
+
+class DesignImportDialogTest : public ServiceFixture {
+protected:
+    void SetUp() override {
+        ServiceFixture::SetUp();
+        std::wstring errorText;
+        ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
+        service.SetCollection("drawings", Json::Value(Json::arrayValue));
+        service.ClearRequests();
+        UseProgramSkin();
+        pool = std::make_unique<CThreadPool>(1, 2);
+        // The wait splash frees itself when it closes, maybe while the driver pumped.
+        driver.OnModal(L"SplashWnd", [](CUITestDriver& modal, CWindowWnd*) {
+            const HWND window = modal.Current();
+            modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
+        });
+    }
+    void TearDown() override {
+        pool.reset();
+        driver.PumpUntilIdle();
+        ServiceFixture::TearDown();
+    }
+
+    // A drawing folder of groups named by `names` under Sedan/BrandA/2015-2020/S/M.
+    fs::path DrawingFolder(const std::string& name, const std::vector<std::string>& groups) {
+        const fs::path root = folder.path() / name;
+        fs::create_directories(root / "Sedan/BrandA/2015-2020/S/M");
+        for (const std::string& group : groups)
+            fs::copy_file(kSquare, root / "Sedan/BrandA/2015-2020/S/M" / (group + ".plt"));
+        return root;
+    }
+
+    // Runs the dialog with the handler inside its modal loop; the dialog's result.
+    int RunDialog(const std::function<void(ProjDrawingDesignImportWnd&)>& handler) {
+        driver.OnModal(L"ProjDesignImportDlg", [&](CUITestDriver&, CWindowWnd* window) {
+            driver.PumpUntilIdle();
+            auto* dialog = dynamic_cast<ProjDrawingDesignImportWnd*>(window);
+            ASSERT_NE(dialog, nullptr);
+            handler(*dialog);
+        });
+        return ShowDesignImportDialog(nullptr, L"", pool.get(), nullptr);
+    }
+
+    CFileListUI* List() { return driver.FindAs<CFileListUI>(L"DrawingImportBody_List"); }
+    // The rows' cells: id, name, ..., version.
+    std::vector<std::vector<std::wstring>> Rows() {
+        std::vector<std::vector<std::wstring>> rows;
+        CFileListUI* list = List();
+        for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+            CFileListItemUI* row = list->GetListItemAt(i);
+            std::vector<std::wstring> cells;
+            for (int cell = 1; cell < row->GetCount(); ++cell)
+                cells.push_back(row->GetItemAt(cell)->GetText().str());
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+    void Convert(const fs::path& root) {
+        driver.AnswerNextFileDialog(Wide(root));
+        driver.Click(L"DrawingImportConvert");
+        driver.PumpUntilIdle();
+    }
+    void CheckRow(int index) {
+        COptionUI* box = List()->GetListItemAt(index)->GetCheckBox();
+        ASSERT_NE(box, nullptr);
+        const RECT pos = box->GetPos();
+        driver.ClickAt(POINT{(pos.left + pos.right) / 2, (pos.top + pos.bottom) / 2});
+    }
+    std::vector<std::wstring> MessageTexts() {
+        std::vector<std::wstring> texts;
+        for (const ardenix::MessageBoxRecord& box : driver.MessageBoxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    CUITestDriver driver;
+    std::unique_ptr<CThreadPool> pool;
+    TestFolder folder;
+};
+
+TEST_F(DesignImportDialogTest, ConvertAndAddShowTheRowsToUploadAndDeleteRemovesOnlyFromTheList) {
+    const fs::path drawings = DrawingFolder("drawings", {"A1", "A2"});
+    // A prepared list beside its project files: one row to upload, one uploaded, one without file.
+    const fs::path prepared = folder.path() / "prepared";
+    fs::create_directories(prepared / "QuorlaUploadFile");
+    fs::copy_file(kSquare, prepared / "QuorlaUploadFile" / "P1.quorla");
+    fs::copy_file(kSquare, prepared / "QuorlaUploadFile" / "P2.quorla");
+    std::ofstream(prepared / "Upload.csv", std::ios::binary) << UnicodeToUtf8(
+        std::wstring(kUploadListHeader) + L"\n" + L"p1,P1,轿车,宝马,2019,X5,30I,2019,2022,,1,3\n" +
+        L"p2,P2,轿车,宝马,2019,X5,30I,2019,2022,,0,0\n" + L"p3,P3,轿车,宝马,2019,X5,30I,2019,2022,,1,3\n");
+    const std::string preparedBytes = Bytes(prepared / "Upload.csv");
+
+    EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
+                  EXPECT_EQ(driver.Text(L"DesignImportTitle").str(), L"数据添加");
+                  EXPECT_EQ(driver.Text(L"DrawingImportConvert").str(), L"转换");
+                  Convert(drawings);
+                  std::vector<std::vector<std::wstring>> rows = Rows();
+                  ASSERT_EQ(rows.size(), 2U);
+                  EXPECT_EQ(rows[0][1], L"A1");
+                  EXPECT_EQ(rows[0][2], L"Sedan");
+                  EXPECT_EQ(rows[0][4], L"2015");
+                  EXPECT_EQ(rows[0][9], L"高版本");
+                  const CControlUI* version = List()->GetListItemAt(0)->GetItemAt(10);
+                  driver.Capture();
+                  EXPECT_EQ(driver.PaintedTextColor(version), 0xFFFF0000u);
+
+                  driver.AnswerNextFileDialog(Wide(prepared / "Upload.csv"));
+                  driver.Click(L"DrawingImportAdd");
+                  driver.PumpUntilIdle();
+                  rows = Rows();
+                  ASSERT_EQ(rows.size(), 3U);  // the uploaded row and the row without file left out
+                  EXPECT_EQ(rows[2][0], L"p1");
+                  EXPECT_EQ(rows[2][3], L"宝马");
+                  const fs::path shot = fs::path(CUITestDriver::ScreenshotFolder()) / "design-import-dialog.png";
+                  EXPECT_TRUE(driver.Screenshot(driver.Current(), shot.string()));
+
+                  driver.Click(L"DrawingImportDel");
+                  EXPECT_EQ(MessageTexts().back(), L"Please select a file");
+                  EXPECT_EQ(Rows().size(), 3U);
+                  CheckRow(0);
+                  CheckRow(2);
+                  driver.Click(L"DrawingImportDel");
+                  rows = Rows();
+                  ASSERT_EQ(rows.size(), 1U);
+                  EXPECT_EQ(rows[0][1], L"A2");
+                  EXPECT_EQ(Bytes(prepared / "Upload.csv"), preparedBytes);
+                  const std::string converted = Bytes(drawings / "Upload.csv");
+                  driver.Click(L"DrawingImport_CancelBtn");
+                  driver.PumpUntilIdle();
+                  EXPECT_EQ(Bytes(drawings / "Upload.csv"), converted);
+              }),
+              0);
+    EXPECT_TRUE(service.RequestsTo(kDrawAdd).empty());
+}
+
+TEST_F(DesignImportDialogTest, OkUploadsTwentyFiveRowsInGroupsAndReportsARefusedGroup) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 25; ++i)
+        names.push_back("N" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    const fs::path drawings = DrawingFolder("drawings", names);
+    // The service holds the drawings of the second group already: it refuses them.
+    std::map<std::string, std::string> idsByName;
+    for (const std::string& name : names)
+        idsByName[name] = MD5(name).ToString();
+    std::map<std::string, std::string> namesById;
+    for (const auto& [name, id] : idsByName)
+        namesById[id] = name;
+    std::vector<std::string> secondGroup;
+    Json::Value existing(Json::arrayValue);
+    int index = 0;
+    for (const auto& [id, name] : namesById) {
+        if (index >= 10 && index < 20) {
+            secondGroup.push_back(id);
+            Json::Value drawing;
+            drawing["urlid"] = id;
+            drawing["filename"] = name;
+            drawing["usestatus"] = "0";
+            existing.append(drawing);
+        }
+        ++index;
+    }
+    service.SetCollection("drawings", existing);
+    service.DelayAnswers(kDrawAdd, 0, 300ms, 300ms);
+
+    std::vector<std::wstring> progress;
+    EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd& dialog) {
+                  const HWND window = driver.Current();
+                  Convert(drawings);
+                  ASSERT_EQ(Rows().size(), 25U);
+                  driver.Click(L"DrawingImport_OkBtn");
+                  ASSERT_NE(dialog.GetProgressWindow(), nullptr);
+                  const auto readProgress = [&] {
+                      const HWND splash = dialog.GetProgressWindow();
+                      if (splash == nullptr || !IsWindow(splash))
+                          return;
+                      driver.Use(splash);
+                      const std::wstring text = driver.Text(L"SplashLabel").str();
+                      driver.Use(window);
+                      if (progress.empty() || progress.back() != text)
+                          progress.push_back(text);
+                  };
+                  // While the upload runs, the buttons that change the rows or close do nothing.
+                  ASSERT_TRUE(driver.PumpUntil(
+                      [&] {
+                          readProgress();
+                          return !service.RequestsTo(kDrawAdd).empty();
+                      },
+                      10s));
+                  const std::size_t dialogs = driver.FileDialogs().size();
+                  CheckRow(0);
+                  for (const wchar_t* button :
+                       {L"DrawingImportDel", L"DrawingImport_OkBtn", L"DrawingImportAdd", L"DrawingImportConvert",
+                        L"DrawingImport_CancelBtn", L"DesignImportCloseBtn"})
+                      driver.Click(button);
+                  SendMessageW(window, WM_CLOSE, 0, 0);
+                  EXPECT_EQ(driver.FileDialogs().size(), dialogs);
+                  EXPECT_EQ(Rows().size(), 25U);
+                  EXPECT_TRUE(IsWindow(window));
+                  driver.PumpUntil(
+                      [&] {
+                          readProgress();
+                          return !IsWindow(window);
+                      },
+                      30s);
+              }),
+              1);
+    const std::vector<RecordedRequest> adds = service.RequestsTo(kDrawAdd);
+    ASSERT_EQ(adds.size(), 3U);
+    EXPECT_EQ(adds[0].PartsNamed("file").size(), 10U);
+    EXPECT_EQ(adds[1].PartsNamed("file").size(), 10U);
+    EXPECT_EQ(adds[2].PartsNamed("file").size(), 5U);
+    EXPECT_EQ(progress, (std::vector<std::wstring>{L"Importing, please later...", L"共3组，上传第1组",
+                                                   L"共3组，上传第2组", L"共3组，上传第3组"}));
+    const std::vector<std::wstring> texts = MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(L"第2组：" + Utf8ToUnicode(secondGroup[0]), 0), 0U) << UnicodeToUtf8(texts.back());
+    EXPECT_EQ(texts.back().find(L"导入成功"), std::wstring::npos);
+    // The refused group's rows keep their marks; the others are marked as uploaded.
+    UploadRows rows;
+    ReadUploadCsv((drawings / "Upload.csv").string(), rows);
+    ASSERT_EQ(rows.size(), 25U);
+    for (const auto& [name, row] : rows) {
+        const bool refused = std::find(secondGroup.begin(), secondGroup.end(), row.urlid) != secondGroup.end();
+        EXPECT_EQ(row.useStatus, refused ? L"1" : L"0") << UnicodeToUtf8(name);
+        EXPECT_EQ(row.remark, refused ? L"3" : L"0") << UnicodeToUtf8(name);
+    }
+}
+
+TEST_F(DesignImportDialogTest, TheSplashsCloseMessageAndTheCloseButtonCloseWithZero) {
+    EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) { PostMessageW(driver.Current(), 1290, 0, 0); }), 0);
+    EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
+                  driver.Click(L"DrawingImport_OkBtn");  // no rows: nothing happens
+                  driver.PumpUntilIdle();
+                  EXPECT_TRUE(IsWindow(driver.Current()));
+                  driver.Click(L"DesignImportCloseBtn");
+              }),
+              0);
+    EXPECT_TRUE(service.RequestsTo(kDrawAdd).empty());
+}
+
+}  // namespace
