@@ -281,4 +281,20 @@ TEST_F(DesignImportDialogTest, TheSplashsCloseMessageAndTheCloseButtonCloseWithZ
     EXPECT_TRUE(service.RequestsTo(kDrawAdd).empty());
 }
 
+TEST_F(DesignImportDialogTest, ABrokenDrawingIsNamedWhileItsNeighboursComeIntoTheList) {
+    const fs::path drawings = DrawingFolder("drawings", {"GOOD"});
+    const std::string dxf = Bytes(fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "dxf" / "fixture_r2000.dxf");
+    std::ofstream(drawings / "Sedan" / "BROKEN.dxf", std::ios::binary) << dxf.substr(0, dxf.size() / 2);
+    EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
+                  Convert(drawings);
+                  const std::vector<std::vector<std::wstring>> rows = Rows();
+                  ASSERT_EQ(rows.size(), 1U);
+                  EXPECT_EQ(rows[0][1], L"GOOD");
+                  ASSERT_EQ(MessageTexts().size(), 1U);
+                  EXPECT_NE(MessageTexts()[0].find(L"BROKEN.dxf"), std::wstring::npos);
+                  driver.Click(L"DrawingImport_CancelBtn");
+              }),
+              0);
+}
+
 }  // namespace
