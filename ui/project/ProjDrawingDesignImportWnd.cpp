@@ -200,6 +200,7 @@ void ProjDrawingDesignImportWnd::AddListRow(int, const CProjectData& record) {
     CFileListItemUI* row = nullptr;
     CreateFileListItem(row, kRowHeight);
     row->SetOwnerList(importList);
+    row->SetName(StringToWString(record.urlid).c_str());  // a row is found by its id
     AddListCheckBox(row);
     AddListLabelA(row, record.urlid, true, false, kCellTextColor);
     for (const std::wstring* text : {&record.fileName, &record.typeName, &record.brand, &record.year, &record.carSys,
@@ -367,7 +368,8 @@ void ProjDrawingDesignImportWnd::OnTaskMessage(WPARAM code) {
     case TaskResult::AddRecordDone:
         // A partly refused upload closes as a whole one does: the groups that went through
         // must not be sent again, and the refused rows stay marked in the list for the next scan.
-        ShowPrompt(result);
+        // The report ends in the blanks after its last part.
+        ShowPrompt(result.substr(0, result.find_last_not_of(L' ') + 1));
         Close(1);
         break;
     default:

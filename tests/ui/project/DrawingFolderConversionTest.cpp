@@ -213,7 +213,8 @@ TEST_F(DrawingFolderConversionTest, RunsMarkNewTouchedAndMovedGroupsAndLeaveTheR
     const fs::path touched = Put("Sedan/BrandA/2015-2020/S/M/T1.plt", kPltFixture);
     Put("Sedan/BrandA/2015-2020/S/M/MV1.plt", kPltFixture);
     const fs::path both = Put("Sedan/BrandA/2015-2020/S/M/TM1.plt", kPltFixture);
-    Put("Sedan/BrandA/2015-2020/S/M/U1.plt", kPltFixture);
+    // A name beyond ASCII: the project file's path goes through its file-system form.
+    Put("Sedan/BrandA/2015-2020/S/M/前挡U1.plt", kPltFixture);
     Put("Sedan/BrandA/2015-2020/S/M/GONE.plt", kPltFixture);
     Run();
     UploadRows first = Rows();
@@ -227,12 +228,12 @@ TEST_F(DrawingFolderConversionTest, RunsMarkNewTouchedAndMovedGroupsAndLeaveTheR
     for (auto& [name, row] : first)
         row.useStatus = row.remark = L"0";
     ASSERT_TRUE(WriteResultCsv((root() / "Upload.csv").string(), first));
-    for (const char* name : {"T1", "MV1", "TM1", "U1", "GONE"})
+    for (const char* name : {"T1", "MV1", "TM1", "前挡U1", "GONE"})
         fs::last_write_time(Project(name), kOld);
     const std::string before = Bytes(root() / "Upload.csv");
     Run();
     EXPECT_EQ(Bytes(root() / "Upload.csv"), before);  // an unchanged folder changes no row
-    EXPECT_EQ(fs::last_write_time(Project("U1")), kOld);
+    EXPECT_EQ(fs::last_write_time(Project("前挡U1")), kOld);
 
     Touch(touched);
     Touch(both);
@@ -250,7 +251,7 @@ TEST_F(DrawingFolderConversionTest, RunsMarkNewTouchedAndMovedGroupsAndLeaveTheR
     };
     for (const Expected& e :
          {Expected{L"T1", L"1", L"1", L"BrandA", true}, Expected{L"MV1", L"2", L"1", L"BrandB", false},
-          Expected{L"TM1", L"3", L"1", L"BrandB", true}, Expected{L"U1", L"0", L"0", L"BrandA", false},
+          Expected{L"TM1", L"3", L"1", L"BrandB", true}, Expected{L"前挡U1", L"0", L"0", L"BrandA", false},
           Expected{L"GONE", L"0", L"0", L"BrandA", false}}) {
         SCOPED_TRACE(UnicodeToUtf8(e.name));
         const CProjectData& row = after.at(e.name);
