@@ -10,6 +10,7 @@
 #include "foundation/MD5.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/CodePage.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 #include "tests/support/ProgramSkin.h"
@@ -295,6 +296,73 @@ TEST_F(DesignImportDialogTest, ABrokenDrawingIsNamedWhileItsNeighboursComeIntoTh
                   driver.Click(L"DrawingImport_CancelBtn");
               }),
               0);
+}
+
+TEST_F(DesignImportDialogTest, AListWithANineFieldHeaderIsRefusedAndTheRowsStay) {
+    const fs::path drawings = DrawingFolder("drawings", {"A1"});
+    const fs::path prepared = folder.path() / "prepared";
+    fs::create_directories(prepared);
+    fs::copy_file(kSquare, prepared / "P1.quorla");
+    std::ofstream(prepared / "Upload.csv", std::ios::binary) << UnicodeToUtf8(
+        L"编号,文件名,类型,品牌,年份,车系,车型,开始年限,结束年限\np1,P1,轿车,宝马,2019,X5,30I,2019,2022,,1,3\n");
+    EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
+                  Convert(drawings);
+                  driver.AnswerNextFileDialog(Wide(prepared / "Upload.csv"));
+                  driver.Click(L"DrawingImportAdd");
+                  driver.PumpUntilIdle();
+                  EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{Text(L"MainWndDesignAddMessageFail")});
+                  EXPECT_EQ(Rows().size(), 1U);
+                  driver.Click(L"DesignImportCloseBtn");
+              }),
+              0);
+}
+
+TEST_F(DesignImportDialogTest, UtfEightAndCodePage936ListsKeepTheirTextThroughAnUpload) {
+    struct CodePage936 {
+        UINT saved = GetACP();
+        CodePage936() { EXPECT_TRUE(ardenix::SetAnsiCodePage(936)); }
+        ~CodePage936() { ardenix::SetAnsiCodePage(saved); }
+    } page;
+    const std::wstring header = kUploadListHeader;
+    const std::wstring row = L"p1,前挡,轿车,宝马,2019,X5,30I,2019,2022,2024-01-01 00:00:00,";
+    const auto gbk = [](const std::wstring& text) {
+        const int size =
+            WideCharToMultiByte(CP_GBK, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_GBK, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                            nullptr);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::wstring&)> encode;
+    };
+    const Case cases[] = {{"UTF-8", [](const std::wstring& text) { return UnicodeToUtf8(text); }}, {"936", gbk}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.SetCollection("drawings", Json::Value(Json::arrayValue));
+        const fs::path prepared = folder.path() / c.name;
+        fs::create_directories(prepared);
+        fs::copy_file(kSquare, prepared / UnicodeToUtf8(L"前挡.quorla"));  // the file system's names are UTF-8
+        const std::string list = c.encode(header) + "\r\n" + c.encode(row + L"1,3") + "\r\n";
+        std::ofstream(prepared / "Upload.csv", std::ios::binary) << list;
+        EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
+                      const HWND window = driver.Current();
+                      driver.AnswerNextFileDialog(Wide(prepared / "Upload.csv"));
+                      driver.Click(L"DrawingImportAdd");
+                      driver.PumpUntilIdle();
+                      ASSERT_EQ(Rows().size(), 1U);
+                      EXPECT_EQ(Rows()[0][1], L"前挡");
+                      driver.Click(L"DrawingImport_OkBtn");
+                      driver.PumpUntil([&] { return !IsWindow(window); }, 20s);
+                  }),
+                  1);
+        const Json::Value drawings = service.Collection("drawings");
+        ASSERT_EQ(drawings.size(), 1U);
+        EXPECT_EQ(drawings[0]["filename"].asString(), "前挡");
+        EXPECT_EQ(drawings[0]["brand"].asString(), "宝马");
+        EXPECT_EQ(Bytes(prepared / "Upload.csv"), c.encode(header) + "\r\n" + c.encode(row + L"0,0") + "\r\n");
+    }
 }
 
 }  // namespace

@@ -276,13 +276,17 @@ TEST_F(DrawingFolderConversionTest, ABrokenDrawingIsReportedAndKeepsItsGroupsEar
     std::ofstream(root() / "Sedan/BrandA/NEW.dxf", std::ios::binary) << whole.substr(0, whole.size() / 2);
     std::ofstream(kept, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
     Put("Sedan/BrandA/OK2.svg", kSvgFixture);
+    Put("Sedan/Brand,B/COMMA.plt", kPltFixture);  // a brand the list cannot hold
     std::vector<std::wstring> problems;
     Run(&problems);
-    ASSERT_EQ(problems.size(), 2U);
-    EXPECT_NE(problems[0].find(L"KEPT.dxf"), std::wstring::npos) << UnicodeToUtf8(problems[0]);
-    EXPECT_NE(problems[1].find(L"NEW.dxf"), std::wstring::npos) << UnicodeToUtf8(problems[1]);
+    ASSERT_EQ(problems.size(), 3U);
+    EXPECT_NE(problems[0].find(L"COMMA"), std::wstring::npos) << UnicodeToUtf8(problems[0]);
+    EXPECT_NE(problems[1].find(L"KEPT.dxf"), std::wstring::npos) << UnicodeToUtf8(problems[1]);
+    EXPECT_NE(problems[2].find(L"NEW.dxf"), std::wstring::npos) << UnicodeToUtf8(problems[2]);
     const UploadRows after = Rows();
     EXPECT_EQ(after.count(L"NEW"), 0U);
+    EXPECT_EQ(after.count(L"COMMA"), 0U);
+    EXPECT_EQ(Bytes(root() / "Upload.csv").find("Brand,B"), std::string::npos);
     EXPECT_FALSE(fs::exists(Project("NEW")));
     EXPECT_EQ(after.at(L"KEPT").credate, first.at(L"KEPT").credate);
     EXPECT_EQ(after.at(L"KEPT").remark, L"3");
