@@ -7,12 +7,15 @@
 #include "foundation/CFileListItemUI.h"
 #include "foundation/CFileListUI.h"
 #include "foundation/CThreadPool.h"
+#include "foundation/LanguageFlag.h"
 #include "foundation/MD5.h"
 #include "foundation/TextConvert.h"
+#include "platform/ui/UIList.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/CodePage.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
+#include "tests/support/PaintedLayoutFaults.h"
 #include "tests/support/ProgramSkin.h"
 #include "tests/support/TestFolder.h"
 #include "ui/project/UploadListFile.h"
@@ -157,6 +160,8 @@ TEST_F(DesignImportDialogTest, ConvertAndAddShowTheRowsToUploadAndDeleteRemovesO
                   EXPECT_EQ(rows[2][3], L"宝马");
                   const fs::path shot = fs::path(CUITestDriver::ScreenshotFolder()) / "design-import-dialog.png";
                   EXPECT_TRUE(driver.Screenshot(driver.Current(), shot.string()));
+                  const std::string faults = PaintedLayoutReport(*driver.Manager());
+                  EXPECT_TRUE(faults.empty()) << faults;
 
                   driver.Click(L"DrawingImportDel");
                   EXPECT_EQ(MessageTexts().back(), L"Please select a file");
@@ -363,6 +368,52 @@ TEST_F(DesignImportDialogTest, UtfEightAndCodePage936ListsKeepTheirTextThroughAn
         EXPECT_EQ(drawings[0]["brand"].asString(), "宝马");
         EXPECT_EQ(Bytes(prepared / "Upload.csv"), c.encode(header) + "\r\n" + c.encode(row + L"0,0") + "\r\n");
     }
+}
+
+TEST_F(DesignImportDialogTest, TheTextsAndColumnsFollowTheLanguageAndTheTitleTheCaller) {
+    struct Case {
+        bool english;
+        const wchar_t* title;
+        std::vector<std::wstring> buttons;  // Add, Delete, OK, Cancel
+        std::vector<std::wstring> columns;
+    };
+    const Case cases[] = {
+        {true,
+         L"Import drawing",
+         {L"Add", L"Delete", L"OK", L"CANCEL"},
+         {L"", L"ID", L"Name", L"Library", L"Make", L"Year", L"Model", L"Sub-model", L"StartYear", L"EndYear",
+          L"Version"}},
+        {false,
+         L"数据添加",
+         {L"添加", L"删除", L"确定", L"取消"},
+         {L"", L"编号", L"名称", L"类型", L"品牌", L"年份", L"车系", L"车型", L"起始年限", L"结束年限", L"版本"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Chinese");
+        SetEnglishLanguage(c.english);
+        RunDialog([&](ProjDrawingDesignImportWnd&) {
+            EXPECT_EQ(driver.Text(L"DesignImportTitle").str(), c.title);
+            std::vector<std::wstring> buttons;
+            for (const wchar_t* name :
+                 {L"DrawingImportAdd", L"DrawingImportDel", L"DrawingImport_OkBtn", L"DrawingImport_CancelBtn"})
+                buttons.push_back(driver.Text(name).str());
+            EXPECT_EQ(buttons, c.buttons);
+            std::vector<std::wstring> columns;
+            CListHeaderUI* header = List()->GetHeader();
+            for (int i = 0; header != nullptr && i < header->GetCount(); ++i)
+                columns.push_back(header->GetItemAt(i)->GetText().str());
+            EXPECT_EQ(columns, c.columns);
+            driver.Click(L"DrawingImport_CancelBtn");
+        });
+    }
+    SetEnglishLanguage(false);
+    // The caller's title takes the title's place.
+    driver.OnModal(L"ProjDesignImportDlg", [&](CUITestDriver&, CWindowWnd*) {
+        driver.PumpUntilIdle();
+        EXPECT_EQ(driver.Text(L"DesignImportTitle").str(), L"DrawingImport");
+        driver.Click(L"DesignImportCloseBtn");
+    });
+    EXPECT_EQ(ShowDesignImportDialog(nullptr, L"DrawingImport", pool.get(), nullptr), 0);
 }
 
 }  // namespace
