@@ -316,9 +316,10 @@ void ProjDrawingDesignImportWnd::StartScan() {
 }
 
 void ProjDrawingDesignImportWnd::HoldButtons(bool hold) {
-    for (const wchar_t* name : {L"DrawingImportAdd", L"DrawingImportDel", L"DrawingImportConvert",
-                                L"DrawingImport_OkBtn", L"DrawingImport_CancelBtn", L"DesignImportCloseBtn"}) {
-        if (CControlUI* button = m_pm.FindControl(name))
+    for (CControlUI* button :
+         {addButton, deleteButton, convertButton, m_pm.FindControl(L"DrawingImport_OkBtn"),
+          m_pm.FindControl(L"DrawingImport_CancelBtn"), m_pm.FindControl(L"DesignImportCloseBtn")}) {
+        if (button != nullptr)
             button->SetEnabled(!hold);
     }
 }
