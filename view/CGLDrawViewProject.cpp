@@ -6,6 +6,8 @@
 
 #include "view/ProjectStaging.h"
 
+#include "foundation/SystemPath.h"
+
 #include "model/ArchiveStream.h"
 #include "model/CGLCurveModel.h"
 #include "model/OldCurveModel.h"
@@ -109,8 +111,11 @@ int CGLDrawView::SaveProjectFile(const std::string& path, bool clearModify, bool
     return path.empty() ? 0 : SaveProjectFileAt(std::filesystem::path(path), clearModify, saveCarType);
 }
 
+// A wide path goes through its file-system form: std::filesystem would convert it with the C
+// locale, which throws for any character beyond ASCII.
 int CGLDrawView::SaveProjectFile(const std::wstring& path, bool clearModify, bool saveCarType) {
-    return path.empty() ? 0 : SaveProjectFileAt(std::filesystem::path(path), clearModify, saveCarType);
+    return path.empty() ? 0
+                        : SaveProjectFileAt(std::filesystem::path(SystemPathOfWide(path)), clearModify, saveCarType);
 }
 
 int CGLDrawView::SaveProjectFileAt(const std::filesystem::path& path, bool clearModify, bool saveCarType) {
@@ -196,7 +201,8 @@ bool CGLDrawView::OpenProjectFile(const std::string& path, bool moveCarTypeGroup
 }
 
 bool CGLDrawView::OpenProjectFile(const std::wstring& path, bool moveCarTypeGroups, bool startStatusThread) {
-    return !path.empty() && OpenProjectFileAt(std::filesystem::path(path), moveCarTypeGroups, startStatusThread);
+    return !path.empty() &&
+           OpenProjectFileAt(std::filesystem::path(SystemPathOfWide(path)), moveCarTypeGroups, startStatusThread);
 }
 
 bool CGLDrawView::OpenProjectFileAt(const std::filesystem::path& path, bool moveCarTypeGroups, bool startStatusThread) {

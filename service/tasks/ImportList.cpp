@@ -47,7 +47,8 @@ bool ReadImportUploads(const ImportRows& rows, const std::vector<std::string>& p
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const std::vector<std::string>& row = rows[i];
         const std::string& id = ImportField(row, 0);
-        if (id.empty() || !Marked(ImportField(row, kImportUploadMark)) ||
+        // A line of more than twelve fields has a comma inside a field: its columns are shifted.
+        if (id.empty() || row.size() > kImportUploadKind + 1 || !Marked(ImportField(row, kImportUploadMark)) ||
             !Marked(ImportField(row, kImportUploadKind))) {
             continue;
         }

@@ -23,7 +23,8 @@ std::optional<ImportRows> ReadImportList(const std::string& path);
 // The row's field, empty past its end.
 const std::string& ImportField(const std::vector<std::string>& row, std::size_t index);
 // Adds to `uploads` a record (by id) for every line marked for upload whose file name is the
-// title of one of the project files (ANSI paths), with that path as its extra text. False,
+// title of one of the project files (ANSI paths), with that path as its extra text; a line of
+// more than twelve fields is left out (its columns would be shifted). False,
 // adding nothing, when the list has no header line of kImportHeaderFields fields.
 bool ReadImportUploads(const ImportRows& rows, const std::vector<std::string>& projectFiles,
                        std::map<std::string, CProjectData>& uploads);

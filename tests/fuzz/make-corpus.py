@@ -537,6 +537,27 @@ REMEMBERED_LOGIN = {
     "json.bin": b'{"Zelusername":"a","Zelpassword":"b"}',
 }
 
+# Upload lists of the batch import: a written one (header in code page 936, rows UTF-8), a
+# UTF-8 one, one in code page 936, a prepared ten-field list, a short header, a header only,
+# quoted fields, a thirteen-field row and a long list.
+UPLOAD_HEADER = "编号,文件名,类型,品牌,年份,车系,车型,开始年限,结束年限,上次更新时间,是否上传,上传文件或属性"
+UPLOAD_ROW = "bbf2dead374654cbb32a917afd236656,ABC123,轿车,宝马,2015,3系,ModelX,2015,2020,2024-05-06 07:08:09,1,3"
+UPLOAD_LISTS = {
+    "written.csv": UPLOAD_HEADER.encode("gbk") + b"\r\n" + UPLOAD_ROW.encode("utf-8") + b"\r\n",
+    "utf8.csv": (UPLOAD_HEADER + "\n" + UPLOAD_ROW + "\nid2,B2,SUV,奥迪,2020,A6L,45,2020,2023,,0,0\n").encode("utf-8"),
+    "gbk.csv": (UPLOAD_HEADER + "\r\n" + UPLOAD_ROW + "\r\n").encode("gbk"),
+    "mixed.csv": UPLOAD_HEADER.encode("utf-8") + b"\n" + UPLOAD_ROW.encode("gbk") + b"\n",
+    "prepared.csv": ("编号,文件名,类型,品牌,年份,车系,车型,开始年限,结束年限,上次更新时间\n"
+                     "p1,A,轿车,宝马,2019,X5,XDRIVE30I,2019,2022,\np2,B,,,,,,,,\np3,A,x,x,x,x,x,x,x,x\n").encode("utf-8"),
+    "short-header.csv": b"a,b,c,d,e,f,g,h,i\np1,A,,,,,,,,,1,3\n",
+    "header-only.csv": UPLOAD_HEADER.encode("gbk"),
+    "quoted.csv": (UPLOAD_HEADER + '\nq1,Q,"SUV,4x4",宝马,2019,X5,"line\nbreak",2019,2022,,1,3\n"unclosed,x\n').encode("utf-8"),
+    "thirteen.csv": (UPLOAD_HEADER + "\nt1,T,SUV,a,b,2019,X5,30I,2019,2022,2024-01-01 00:00:00,1,3\n,,\n").encode("utf-8"),
+    "long.csv": (UPLOAD_HEADER + "\n" + "".join(
+        "id%d,N%d,轿车,宝马,2015,3系,M,2015,2020,2024-05-06 07:08:09,%d,%d\n" % (i, i % 300, i % 2, i % 4)
+        for i in range(400))).encode("utf-8"),
+}
+
 SEEDS = {
     "RememberedLogin": REMEMBERED_LOGIN,
     "WebAnswers": WEB_ANSWERS,
@@ -558,6 +579,7 @@ SEEDS = {
     "PackageEntries": PACKAGES,
     "UpdateHandover": HANDOVERS,
     "Gif": GIFS,
+    "UploadList": UPLOAD_LISTS,
 }
 for target, seeds in SEEDS.items():
     for name, data in seeds.items():

@@ -3,6 +3,7 @@
 // the bytes on the plotter's end of a pseudo-terminal (read back by hp2xx), the drawing the
 // service keeps (read by the independent archive reader), the program's exit and pictures.
 #include "foundation/LanguagePack.h"
+#include "foundation/MD5.h"
 #include "foundation/TextConvert.h"
 #include "foundation/settings/AppSettings.h"
 #include "tests/cutting/transport/PlotterEnd.h"
@@ -787,5 +788,53 @@ TEST_F(ProgramRoads, SaveToCloudStoresANewDrawingThenOverwritesItFoundByItsName)
         << program.errors;
     for (const char* picture :
          {"road-save-cloud-dialog.png", "road-save-cloud-overwrite.png", "road-save-cloud-saved.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, BatchImportConvertsADrawingFolderAndUploadsItsDrawings) {
+    // The dialog opens from the design list of the project page.
+    if (!fs::exists(fs::path(ARDENIX_SOURCE_DIR) / "resources" / "skin" / "ProjDrawingDesignWnd.xml"))
+        GTEST_SKIP() << "the project page has no design list yet";
+    // Real drawings in the folders that name the car: a cut, a part and an SVG drawing of one
+    // library drawing, and a PLT drawing of another.
+    const fs::path root = PictureFolder() / "road-batch-import";
+    fs::remove_all(root);
+    const fs::path car = root / fs::u8path("轿车/宝马/2019-2022/X5/XDRIVE30I");
+    fs::create_directories(car);
+    const fs::path data = fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "drawings";
+    fs::copy_file(data / "dxf" / "polylines.dxf", car / fs::u8path("X5前挡裁切图.dxf"));
+    fs::copy_file(data / "dxf" / "arc1.dxf", car / fs::u8path("X5前挡部位图.dxf"));
+    fs::copy_file(data / "svg" / "circle.svg", car / fs::u8path("X5前挡.svg"));
+    fs::copy_file(data / "svg" / "polygons.svg", car / fs::u8path("X5后挡.svg"));
+    const std::size_t before = service.Collection("drawings").size();
+
+    PlayRoad("road-batch-import.session");
+
+    // Both drawings reached the library under the MD5 of their names, with the folders' car
+    // and their project files; the upload list marks them as uploaded.
+    const std::vector<RecordedRequest> adds = service.RequestsTo("/api/kolt/draw/add");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].PartsNamed("file").size(), 2u);
+    const Json::Value drawings = service.Collection("drawings");
+    ASSERT_EQ(drawings.size(), before + 2);
+    for (const char* name : {"X5前挡", "X5后挡"}) {
+        const std::string id = MD5(name).ToString();
+        const auto found = std::find_if(drawings.begin(), drawings.end(),
+                                        [&](const Json::Value& drawing) { return drawing["urlid"].asString() == id; });
+        ASSERT_NE(found, drawings.end()) << name;
+        EXPECT_EQ((*found)["filename"].asString(), name);
+        EXPECT_EQ((*found)["brand"].asString(), "宝马");
+        EXPECT_EQ((*found)["startYear"].asString(), "2019");
+        EXPECT_EQ((*found)["cartype"].asString(), "XDRIVE30I");
+        EXPECT_TRUE(fs::exists(root / "QuorlaUploadFile" / fs::u8path(std::string(name) + ".quorla"))) << name;
+    }
+    std::ifstream list(root / "Upload.csv", std::ios::binary);
+    std::string line;
+    std::getline(list, line);  // the header
+    int rows = 0;
+    for (; std::getline(list, line); ++rows)
+        EXPECT_EQ(line.substr(line.size() - 4), "0,0\r") << line;
+    EXPECT_EQ(rows, 2);
+    for (const char* picture : {"road-batch-import-rows.png", "road-batch-import-done.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }

@@ -236,3 +236,20 @@ TEST_F(ImportTasksTest, EditModeChangesTheDrawingAndTheCachedRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportTasksTest, ScanLeavesOutALineWithMoreThanTwelveFields) {
+    WriteFile("C1.quorla", "project");
+    WriteFile("C2.quorla", "project");
+    // A brand "a,b" typed into a prepared list: thirteen fields, the marks one column late.
+    WriteFile("Upload.csv",
+              kHeader + "\nC1,C1,type,a,b,2020,sys,car,2019,2021,2024-01-01 00:00:00,1,1\n" + Line("C2", "C2", true));
+    RecordingImportWindow window(hwnd);
+    window.listPath = Path("Upload.csv");
+    EXPECT_EQ(Run(TaskDesignImportScan, static_cast<ImportWindow*>(&window)), One(TaskResult::ImportScanDone));
+    ASSERT_EQ(window.uploads.size(), 1U);
+    EXPECT_EQ(window.uploads.count("C2"), 1U);
+}
+
+}  // namespace
