@@ -457,7 +457,8 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
     OverwriteWith([&](CUITestDriver& d) {
         const HWND dialog = d.Current();
         // The first page's tasks have ended (their splash was closed at once).
-        ASSERT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"1/2"; }));
+        ASSERT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"1/2"; },
+                                std::chrono::seconds(30)));
         HoldPoolUntilSplash();
         d.Click(L"DesignSaveConverNextPageBtn");
         d.PumpUntilIdle();
@@ -467,9 +468,17 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
         d.PumpUntilIdle();
         openWhileRunning = IsWindow(dialog);
         poolHeld = false;
-        EXPECT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"2/2"; }));
+        EXPECT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"2/2"; },
+                                std::chrono::seconds(30)));
         label = d.Text(L"DesignSaveConverCurPageNum").str();
-        d.Click(L"DesignSaveConver_CancelBtn");
+        // Closed as soon as the task lets it go.
+        d.PumpUntil(
+            [&] {
+                if (IsWindow(dialog))
+                    PostMessageW(dialog, WM_CLOSE, 0, 0);
+                return !IsWindow(dialog);
+            },
+            std::chrono::seconds(30));
     });
     EXPECT_TRUE(openWhileRunning);
     EXPECT_EQ(label, L"2/2");

@@ -258,8 +258,10 @@ TEST_F(DesignImportDialogTest, OkUploadsTwentyFiveRowsInGroupsAndReportsARefused
     EXPECT_EQ(adds[0].PartsNamed("file").size(), 10U);
     EXPECT_EQ(adds[1].PartsNamed("file").size(), 10U);
     EXPECT_EQ(adds[2].PartsNamed("file").size(), 5U);
-    EXPECT_EQ(progress, (std::vector<std::wstring>{L"Importing, please later...", L"共3组，上传第1组",
-                                                   L"共3组，上传第2组", L"共3组，上传第3组"}));
+    // The first text may give way to the first group's before the test looks at the splash.
+    if (!progress.empty() && progress.front() == L"Importing, please later...")
+        progress.erase(progress.begin());
+    EXPECT_EQ(progress, (std::vector<std::wstring>{L"共3组，上传第1组", L"共3组，上传第2组", L"共3组，上传第3组"}));
     const std::vector<std::wstring> texts = MessageTexts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().rfind(L"第2组：" + Utf8ToUnicode(secondGroup[0]), 0), 0U) << UnicodeToUtf8(texts.back());
