@@ -147,18 +147,27 @@ bool PagedListPage::Queue(TaskFunction task, LPARAM value) {
 }
 
 bool PagedListPage::QueueWithSplash(TaskFunction task, LPARAM value) {
-    if (!Queue(task, value)) {
+    return QueueWithSplash(task, taskWindow, value, awaitedSplashes);
+}
+
+bool PagedListPage::QueueWithSplash(TaskFunction task, WPARAM window, LPARAM value, int& awaited) {
+    if (task == nullptr || window == 0 || mainWnd == nullptr || mainWnd->GetThreadPool() == nullptr ||
+        !mainWnd->GetThreadPool()->PostTask(task, window, value)) {
         return false;
     }
     // Counted before the splash's loop can dispatch the result.
-    ++awaitedSplashes;
+    ++awaited;
     ShowWaitingSplash(GetMainWindowHandle(), &splashSlot, GetLanguageText(L"MainWndDesignLoadingDrawing"));
     return true;
 }
 
 void PagedListPage::CloseOwnSplash() {
-    if (awaitedSplashes > 0) {
-        --awaitedSplashes;
+    CloseSplashOf(awaitedSplashes);
+}
+
+void PagedListPage::CloseSplashOf(int& awaited) {
+    if (awaited > 0) {
+        --awaited;
         splashSlot.Close();
     }
 }

@@ -110,6 +110,10 @@ public:
     bool IsOwnResult(UINT uMsg, LPARAM lParam) const;
     // Closes the slot when a splash of the page's is still awaiting its result.
     void CloseOwnSplash();
+    // The same for a task of the page's that reports under an identifier of its own (an open
+    // task): `window` is its first argument, `awaited` counts that kind's splashes.
+    bool QueueWithSplash(TaskFunction task, WPARAM window, LPARAM value, int& awaited);
+    void CloseSplashOf(int& awaited);
 
     // The labels of one page; false (nothing written) when the guard refuses it.
     bool WriteLabels(int total, int pageCount, int curPage);
