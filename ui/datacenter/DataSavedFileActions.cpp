@@ -191,7 +191,39 @@ void DataSavedFileWnd::HandleOpenResult(WPARAM result) {
     paging.SetOperationMsg(L"");
 }
 
-void DataSavedFileWnd::OnItemRemoveClick(TNotifyUI&) {
+void DataSavedFileWnd::PostTileAction(TNotifyUI& msg, const wchar_t* buttonName, TileAction action) {
+    if (msg.pSender != nullptr && msg.pSender->GetName() == buttonName && FocusedTile(buttonName) != nullptr) {
+        PostMessageW(paging.GetMainWindowHandle(), kTileActionMessage, static_cast<WPARAM>(action), 0);
+    }
+}
+
+void DataSavedFileWnd::OnItemRemoveClick(TNotifyUI& msg) {
+    PostTileAction(msg, L"btn_uploadsavedFile", TileAction::Remove);
+}
+
+void DataSavedFileWnd::OnItemShareClick(TNotifyUI& msg) {
+    PostTileAction(msg, L"btn_shareByGuid", TileAction::Share);
+}
+
+void DataSavedFileWnd::OnItemCancelShareClick(TNotifyUI& msg) {
+    PostTileAction(msg, L"btn_cancelshareByGuid", TileAction::CancelShare);
+}
+
+void DataSavedFileWnd::RunTileAction(TileAction action) {
+    switch (action) {
+    case TileAction::Remove:
+        RemoveFocusedItem();
+        break;
+    case TileAction::Share:
+        ShareFocusedItem();
+        break;
+    case TileAction::CancelShare:
+        CancelFocusedShare();
+        break;
+    }
+}
+
+void DataSavedFileWnd::RemoveFocusedItem() {
     CControlUI* button = nullptr;
     if (FocusedTile(L"btn_uploadsavedFile", &button) == nullptr) {
         return;
@@ -243,7 +275,7 @@ int DataSavedFileWnd::WriteShareBack(const std::wstring& id, const std::wstring&
     return curPage;
 }
 
-void DataSavedFileWnd::OnItemShareClick(TNotifyUI&) {
+void DataSavedFileWnd::ShareFocusedItem() {
     CControlUI* tile = FocusedTile(L"btn_shareByGuid");
     if (tile == nullptr) {
         return;
@@ -270,7 +302,7 @@ void DataSavedFileWnd::OnItemShareClick(TNotifyUI&) {
     paging.QueueWithSplash(TaskSavedFileGoToPage, curPage);
 }
 
-void DataSavedFileWnd::OnItemCancelShareClick(TNotifyUI&) {
+void DataSavedFileWnd::CancelFocusedShare() {
     CControlUI* tile = FocusedTile(L"btn_cancelshareByGuid");
     if (tile == nullptr) {
         return;

@@ -330,6 +330,8 @@ LRESULT DataSavedFileWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         paging.HandleMessage(uMsg, wParam, lParam);
     } else if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::OpenSavedFileDrawing)) {
         HandleOpenResult(wParam);
+    } else if (uMsg == kTileActionMessage) {
+        RunTileAction(static_cast<TileAction>(wParam));
     } else if (uMsg == WM_LBUTTONDBLCLK && IsPageShown()) {
         OnDoubleClick(lParam);
     }

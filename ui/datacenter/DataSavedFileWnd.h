@@ -49,11 +49,16 @@ public:
     // Opening: the ticked tiles' ids in list order; true when one was appended.
     bool CollectTickedIds(std::vector<std::wstring>& ids);
     void OpenTickedDrawings();
-    // The tile actions; each acts on the tile whose button of its kind has the focus.
+    // The tile actions' clicks. Each action acts on the tile whose button of its kind has the
+    // focus; it runs from a message posted to the main window, after the click, since its
+    // reload rebuilds the tiles and so frees the clicked button.
     void OnItemRemoveClick(TNotifyUI& msg);
     void OnItemShareClick(TNotifyUI& msg);
     void OnItemCancelShareClick(TNotifyUI& msg);
     void OnSubmitClick(TNotifyUI& msg);
+    // The posted message of a tile action: wParam the action.
+    static constexpr UINT kTileActionMessage = WM_USER + 1071;
+    enum class TileAction : WPARAM { Remove = 1, Share, CancelShare };
 
     // TaskWindow of both task interfaces.
     HWND GetTaskMessageWindow() const override { return paging.GetMainWindowHandle(); }
@@ -87,6 +92,12 @@ private:
     // The tile whose button of that name has the focus, else null.
     CControlUI* FocusedTile(const wchar_t* buttonName, CControlUI** button = nullptr) const;
     void OnDoubleClick(LPARAM lParam);
+    // Posts the action when the click came from a tile button of that name.
+    void PostTileAction(TNotifyUI& msg, const wchar_t* buttonName, TileAction action);
+    void RunTileAction(TileAction action);
+    void RemoveFocusedItem();
+    void ShareFocusedItem();
+    void CancelFocusedShare();
     void HandleOpenResult(WPARAM result);
     // Writes the share fields of the own list's current row of that id back into the cache;
     // the page number written, or 0 when the cache has no page.
