@@ -250,7 +250,8 @@ void DataSavedFileWnd::RemoveFocusedItem() {
         int favouriteCount = 0;  // the answer's count is not shown here
         std::wstring errorText;
         if (!RequestDrawFavourite(UnicodeToUtf8(id), false, favouriteCount, errorText)) {
-            return;  // a refusal changes nothing and shows nothing
+            ShowBox(owner, errorText, L"MainWndDesignPromptTips");  // the tiles stay
+            return;
         }
         searchFlag = false;
         paging.QueueWithSplash(TaskSavedFileGoToPage, 0);

@@ -12,6 +12,7 @@
 #include "platform/win32/MessageBox.h"
 #include "service/LibraryRequests.h"
 #include "service/ListRequests.h"
+#include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
 #include "tests/view/ViewDrawingHelpers.h"
 #include "ui/datacenter/DataSavedFileShareWnd.h"
@@ -384,9 +385,13 @@ TEST_F(SavedFilesPageTest, TilesShowTheShareStateProtectionAndArea) {
     EXPECT_EQ(TileColour(1, L"label_sizesavedFile"), 0xFFCCCCCCu);
 
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/saved-files-own.png"));
+    std::string faults = PaintedLayoutReport(*driver.Manager());
+    EXPECT_TRUE(faults.empty()) << faults;
     driver.Click(L"DataSavedMyLove");
     driver.PumpUntilIdle();
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/saved-files-favourites.png"));
+    faults = PaintedLayoutReport(*driver.Manager());
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 TEST_F(SavedFilesPageTest, SharingRegistersTheTypedPasswordAndReloadsTheSharedRow) {
@@ -401,6 +406,8 @@ TEST_F(SavedFilesPageTest, SharingRegistersTheTypedPasswordAndReloadsTheSharedRo
         d.PumpUntilIdle();
         inertWithoutPassword = IsWindow(d.Current()) && service.RequestsTo(kShare).empty();
         EXPECT_TRUE(d.Screenshot(d.Current(), CUITestDriver::ScreenshotFolder() + "/saved-file-share-dialog.png"));
+        const std::string faults = PaintedLayoutReport(*d.Manager());
+        EXPECT_TRUE(faults.empty()) << faults;
         d.TypeText(L"ShareFilePasswordEdits", L"pw-1");
         d.Click(L"ShareFile_OkBtn");  // at once: the edit loses the focus first
         d.PumpUntilIdle();
@@ -586,6 +593,16 @@ TEST_F(SavedFilesPageTest, DeleteAsksAndListsTheFirstPageWithoutTheSearchUnfavou
     EXPECT_EQ(PagesAsked(kFavouriteList), std::vector<std::string>{"2"});
     EXPECT_EQ(TileIndex(L"f20"), -1);
     EXPECT_EQ(driver.Text(L"SaveFileTotalPageNum").str(), L"24");
+
+    // A refusal shows the service's text; the tiles stay and nothing is fetched.
+    service.ClearRequests();
+    service.AnswerNext(kFavourite, 200, "application/json", R"({"code":400,"msg":"收藏不存在"})");
+    boxes = driver.MessageBoxes().size();
+    const std::vector<std::wstring> shown = Tiles(kList);
+    ClickControl(Tile(0, L"btn_uploadsavedFile"));
+    EXPECT_EQ(BoxesSince(boxes), std::vector<std::wstring>{Tips(L"收藏不存在")});
+    EXPECT_EQ(Tiles(kList), shown);
+    EXPECT_TRUE(service.RequestsTo(kFavouriteList).empty());
 }
 
 // The design view's square drawing as its project text.
