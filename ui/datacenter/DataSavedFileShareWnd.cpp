@@ -2,6 +2,7 @@
 
 #include "foundation/LanguagePack.h"
 #include "platform/ui/UIEdit.h"
+#include "platform/ui/UIPaintManager.h"
 #include "platform/win32/MessageBox.h"
 #include "service/UserDrawRequests.h"
 
@@ -55,6 +56,7 @@ int DataSavedFileShareWnd::RunModal(HWND parent, int mode, const std::wstring& i
         return 0;
     }
     dialog->CenterWindow();
+    dialog->SetDPI(CPaintManagerUI::GetMainMonitorDPI());
     return static_cast<int>(dialog->ShowModal());
 }
 
