@@ -326,16 +326,13 @@ TEST_F(CMainWndTest, TheMenuSwitchesPagesAndFillsTheUsersListsFromTheCaches) {
     ASSERT_TRUE(data.cutingLogCache.LoadFirstPage(errorText, L"", 0)) << errorText;
 
     Open();
-    // The saved-files page's two options, as its layout will bring them.
-    auto* savedPage = static_cast<CContainerUI*>(driver.FindAs<CTabLayoutUI>(L"MainMenuSwitch")->GetItemAt(4));
-    auto* love = new COptionUI();
-    love->SetName(L"DataSavedMyLove");
-    love->SetGroup(L"DataSavedKind");
-    auto* build = new COptionUI();
-    build->SetName(L"DataSavedMyBuild");
-    build->SetGroup(L"DataSavedKind");
-    savedPage->Add(love);
-    savedPage->Add(build);
+    // The saved-files page's two options from its layout, neither selected at first.
+    auto* love = driver.FindAs<COptionUI>(L"DataSavedMyLove");
+    auto* build = driver.FindAs<COptionUI>(L"DataSavedMyBuild");
+    ASSERT_NE(love, nullptr);
+    ASSERT_NE(build, nullptr);
+    love->Selected(false, false);
+    build->Selected(false, false);
     service.ClearRequests();
 
     const auto current = driver.FindAs<CTabLayoutUI>(L"MainMenuSwitch");

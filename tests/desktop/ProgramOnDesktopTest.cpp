@@ -941,3 +941,61 @@ TEST_F(ProgramOnDesktop, ADrawingSavedToTheCloudAndOverwrittenWithTheMouse) {
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
+
+TEST_F(ProgramOnDesktop, AnOwnSavedDrawingSharedThroughItsTileAndTheShareDialogWithTheMouse) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // "我的存版", then "我制作的": the first tile's texts change from the favourite's to the
+    // own drawing's (both show the same picture).
+    ClickIn(main, 120, 225);
+    Settle();
+    const RECT firstTileTexts{478, 151, 700, 341};
+    const TWindowImage favourites = desktop.Shot(main.rect);
+    ClickIn(main, 348, 120);
+    const bool ownShown = desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), favourites, firstTileTexts) > 200; }, kStepTime);
+    desktop.Shot(main.rect, "desktop-saved-files-own.png");
+    ASSERT_TRUE(ownShown) << "the own drawings do not replace the favourites";
+
+    // The first tile's share button, the password typed, OK.
+    ClickIn(main, 508, 322);
+    ShownWindow share;
+    ASSERT_TRUE(desktop.WaitForWindow("DataSavedFileShareWndWnd", share, kStepTime)) << "no share dialog";
+    EXPECT_EQ(Width(share.rect), 400);
+    EXPECT_EQ(Height(share.rect), 260);
+    Settle();
+    ClickIn(share, 245, 117);
+    Settle();
+    desktop.Type("desk-pw");
+    Settle();
+    desktop.Shot(share.rect, "desktop-saved-file-share-dialog.png");
+    ClickIn(share, 145, 233);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DataSavedFileShareWndWnd") == 0; }, kStepTime))
+        << "OK does not close the share dialog";
+    // The service holds the share under the typed password, and the tile shows it in red.
+    const RECT shareLabels{478, 266, 700, 306};
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), shareLabels, 0xFF0000, 40) > 50; }, kStepTime))
+        << "the tile does not show its share";
+    const Json::Value shares = service.Collection("shares");
+    ASSERT_GT(shares.size(), 0u);
+    const Json::Value& added = shares[shares.size() - 1];
+    EXPECT_EQ(added["sourceid"].asString(), "w0");
+    EXPECT_EQ(added["sharepwd"].asString(), "desk-pw");
+    EXPECT_EQ(added["sharenum"].asString().size(), 7u);
+    desktop.Shot(main.rect, "desktop-saved-file-shared.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}

@@ -838,3 +838,69 @@ TEST_F(ProgramRoads, BatchImportConvertsADrawingFolderAndUploadsItsDrawings) {
     for (const char* picture : {"road-batch-import-rows.png", "road-batch-import-done.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+namespace {
+
+// What a road's "read <control>" step logged the control showing; empty when it did not.
+std::string ReadShown(const std::string& log, const std::string& control) {
+    const std::regex line(R"re(\[session\] \d+ )re" + control + R"re( shows "(.*)")re");
+    std::istringstream lines(log);
+    std::smatch match;
+    for (std::string text; std::getline(lines, text);)
+        if (std::regex_match(text, match, line))
+            return match[1];
+    return "";
+}
+
+}  // namespace
+
+TEST_F(ProgramRoads, SavedFilesShareDeleteAndOpenThroughTheirTiles) {
+    PlayRoad("road-saved-files.session");
+
+    // The first own drawing is shared under the typed password and the number the dialog
+    // proposed, which its tile shows afterwards.
+    const std::string number = ReadShown(program.sessionLog, "ShareFileIdEdits");
+    ASSERT_EQ(number.size(), 7u) << program.sessionLog;
+    EXPECT_GE(std::stoi(number), 1000000);
+    const Json::Value shares = service.Collection("shares");
+    ASSERT_GT(shares.size(), 0u);
+    const Json::Value& share = shares[shares.size() - 1];
+    EXPECT_EQ(share["sourcetype"].asInt(), 1);
+    EXPECT_EQ(share["sourceid"].asString(), "w0");
+    EXPECT_EQ(share["sharenum"].asString(), number);
+    EXPECT_EQ(share["sharepwd"].asString(), "road-pw");
+    EXPECT_EQ(ReadShown(program.sessionLog, "label_shareGuidFile"), "分享编号：" + number);
+
+    // The second is gone from the service; the first keeps its share.
+    std::vector<std::string> own;
+    for (const Json::Value& row : service.Collection("userDraws")) {
+        if (row["userid"].asInt() == 1)
+            own.push_back(row["userUrlid"].asString());
+        if (row["userUrlid"].asString() == "w0") {
+            EXPECT_EQ(row["password"].asString(), "road-pw");
+        }
+    }
+    EXPECT_EQ(own, (std::vector<std::string>{"w0", "w2", "w3", "w4"}));
+    const std::vector<RecordedRequest> removed = service.RequestsTo("/api/kolt/userdraw/remove");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].body, "w1");
+
+    // The double-clicked favourite: its use recorded as a favourite's, its file fetched.
+    const std::vector<RecordedRequest> records = service.RequestsTo("/api/kolt/record/add");
+    ASSERT_EQ(records.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(records[0].body, body));
+    EXPECT_EQ(body["drawurlid"].asString(), "u1000");
+    EXPECT_EQ(body["type"].asInt(), 0);
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/files/bmw-x5-full.pdd"), paths.end());
+
+    // The password reaches neither the service's log nor the program's output.
+    for (const std::string& line : service.LogLines())
+        EXPECT_EQ(line.find("road-pw"), std::string::npos) << line;
+    EXPECT_EQ(program.errors.find("road-pw"), std::string::npos);
+    for (const char* picture :
+         {"road-saved-files-favourites.png", "road-saved-files-own.png", "road-saved-files-share.png",
+          "road-saved-files-shared.png", "road-saved-files-deleted.png", "road-saved-files-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

@@ -953,9 +953,31 @@ WebTestService::Answer WebTestService::DrawFavourite(const RecordedRequest& requ
     std::lock_guard<std::mutex> guard(lock_);
     for (Json::Value& drawing : library_["drawings"]) {
         if (MemberText(drawing, "urlid") == body["urlid"].asString()) {
-            const int count = std::max(drawing["favouriteCnt"].isInt() ? drawing["favouriteCnt"].asInt() : 0, 0) +
-                              (body["type"].asInt() == 1 ? 1 : -1);
+            const bool adding = body["type"].asInt() == 1;
+            const int count =
+                std::max(drawing["favouriteCnt"].isInt() ? drawing["favouriteCnt"].asInt() : 0, 0) + (adding ? 1 : -1);
             drawing["favouriteCnt"] = std::max(count, 0);
+            // The user's favourites list follows: the drawing joins it once, or leaves it.
+            if (const Json::Value* user = TokenUser(request)) {
+                const std::string userId = MemberText(*user, "userId");
+                Json::Value kept(Json::arrayValue);
+                bool listed = false;
+                for (const Json::Value& favourite : library_["favourites"]) {
+                    const bool mine = MemberText(favourite, "urlid") == body["urlid"].asString() &&
+                                      MemberText(favourite, "userid") == userId;
+                    listed = listed || mine;
+                    if (!mine || adding) {
+                        kept.append(favourite);
+                    }
+                }
+                if (adding && !listed) {
+                    Json::Value favourite = drawing;
+                    favourite.removeMember("furtherFiles");
+                    favourite["userid"] = userId;
+                    kept.append(favourite);
+                }
+                library_["favourites"] = kept;
+            }
             Json::Value answer = Success();
             answer["data"]["favouriteCnt"] = drawing["favouriteCnt"];
             return JsonAnswer(answer);

@@ -127,7 +127,9 @@ public:
     std::string PasswordOf(const std::string& userName) const;
     // ---- list behaviour (WebTestServiceLists.cpp) ----
     // Replaces a seeded collection ("customers", "drawings", "cutLogs", "userDraws",
-    // "favourites" ...) by the rows of a JSON array.
+    // "favourites" ...) by the rows of a JSON array. A saved drawing ("userDraws") is named
+    // by its "id" or its "userUrlid"; a drawing made a favourite (or no longer one) joins (or
+    // leaves) the user's "favourites".
     void SetCollection(const std::string& collection, const Json::Value& rows);
     // Removes the rows of the collection for which `remove` holds; returns how many went.
     std::size_t RemoveRows(const std::string& collection, const std::function<bool(const Json::Value&)>& remove);

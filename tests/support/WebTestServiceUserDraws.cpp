@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 
 namespace {
 
@@ -54,6 +55,11 @@ std::string Today() {
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &local);
     return text;
+}
+
+// A saved drawing is named by its id or by its userUrlid (which the saved-files page sends).
+bool NamesUserDraw(const Json::Value& row, const std::string& name) {
+    return !name.empty() && (Text(row, "id") == name || Text(row, "userUrlid") == name);
 }
 
 // A share body: "sourcetype" an integer and every text member a string.
@@ -183,7 +189,7 @@ WebTestService::Answer WebTestService::DrawRecordUpload(const RecordedRequest& r
 WebTestService::Answer WebTestService::UserDrawGetInfo(const RecordedRequest& request) {
     std::lock_guard<std::mutex> guard(lock_);
     for (const Json::Value& row : library_["userDraws"]) {
-        if (!request.Param("drawId").empty() && Text(row, "id") == request.Param("drawId")) {
+        if (NamesUserDraw(row, request.Param("drawId"))) {
             Json::Value answer = Success();
             answer["data"] = WithFileLinks(row);
             return JsonAnswer(answer);
@@ -193,7 +199,27 @@ WebTestService::Answer WebTestService::UserDrawGetInfo(const RecordedRequest& re
 }
 
 WebTestService::Answer WebTestService::UserDrawRemove(const RecordedRequest& request) {
-    return RemoveListedRows("userDraws", "id", request.body, "图纸不存在");
+    std::vector<std::string> names;
+    std::istringstream list(request.body);
+    for (std::string name; std::getline(list, name, ',');) {
+        names.push_back(name);
+    }
+    if (names.empty() || std::any_of(names.begin(), names.end(), [](const std::string& one) { return one.empty(); })) {
+        return Refusal(400, "请求参数错误");
+    }
+    std::lock_guard<std::mutex> guard(lock_);
+    Json::Value kept(Json::arrayValue);
+    for (const Json::Value& row : library_["userDraws"]) {
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const std::string& name) { return NamesUserDraw(row, name); })) {
+            kept.append(row);
+        }
+    }
+    if (kept.size() == library_["userDraws"].size()) {
+        return Refusal(400, "图纸不存在");
+    }
+    library_["userDraws"] = kept;
+    return JsonAnswer(Success());
 }
 
 WebTestService::Answer WebTestService::ShareShare(const RecordedRequest& request) {
@@ -206,7 +232,7 @@ WebTestService::Answer WebTestService::ShareShare(const RecordedRequest& request
     const bool library = body["sourcetype"].asInt() == kLibrarySource;
     Json::Value* source = nullptr;
     for (Json::Value& row : library_[library ? "drawings" : "userDraws"]) {
-        if (Text(row, library ? "urlid" : "id") == Text(body, "sourceid")) {
+        if (library ? Text(row, "urlid") == Text(body, "sourceid") : NamesUserDraw(row, Text(body, "sourceid"))) {
             source = &row;
         }
     }
@@ -246,7 +272,7 @@ WebTestService::Answer WebTestService::ShareCancelShare(const RecordedRequest& r
     }
     library_["shares"] = kept;
     for (Json::Value& row : library_["userDraws"]) {
-        if (Text(row, "id") == Text(body, "sourceid") && Text(row, "sharenum") == Text(body, "sharenum")) {
+        if (NamesUserDraw(row, Text(body, "sourceid")) && Text(row, "sharenum") == Text(body, "sharenum")) {
             row.removeMember("sharenum");
             row.removeMember("password");
         }

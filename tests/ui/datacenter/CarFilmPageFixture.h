@@ -1,5 +1,5 @@
 // The main window from the program's skin, signed in against the test service, on page 2:
-// the real data center, and a recording saved-files page.
+// the real data center and the real saved-files page (which notes its list reports).
 // Every wait splash is answered by pumping until the page closes it; its texts are noted.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "ui/datacenter/CLetterWnd.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
 #include "ui/datacenter/DataCenterWnd.h"
+#include "ui/datacenter/DataSavedFileWnd.h"
 #include "ui/design/DesignPlatformWnd.h"
 #include "ui/design/DrawViewHosts.h"
 
@@ -29,32 +30,20 @@
 #include <thread>
 #include <vector>
 
-// The user's saved-files page for the favourite's task: it notes the task's reports.
-class RecordingSavedFilesPage : public SavedFilesPageController, public SavedFilesPage {
+// The real saved-files page, noting the reports of its list tasks before it handles them.
+class RecordingSavedFilesPage : public DataSavedFileWnd {
 public:
-    explicit RecordingSavedFilesPage(CMainWnd* window) : mainWnd(window) {}
+    using DataSavedFileWnd::DataSavedFileWnd;
 
-    void InitWindow() override {}
-    void Notify(TNotifyUI&) override {}
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
         if (uMsg == kTaskMessage && (lParam == static_cast<LPARAM>(TaskPage::Favourites) ||
                                      lParam == static_cast<LPARAM>(TaskPage::SavedFiles))) {
             reports.push_back(static_cast<TaskResult>(wParam));
         }
-        return 1;
+        return DataSavedFileWnd::HandleMessage(uMsg, wParam, lParam);
     }
-    void FillList(int, int, int, const std::vector<UserDraw>&, bool) override {}
-
-    HWND GetTaskMessageWindow() const override { return mainWnd->GetHWND(); }
-    void SetTaskText(const std::wstring& text) override { taskText = text; }
-    std::wstring GetFindText() const override { return L""; }
-    std::optional<bool> IsFavouritesSelected() const override { return true; }
 
     std::vector<TaskResult> reports;
-    std::wstring taskText;
-
-private:
-    CMainWnd* mainWnd;
 };
 
 class CarFilmPageTest : public ServiceFixture {
@@ -66,6 +55,7 @@ protected:
         ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
         GetAppGlobalData().dataCarFilmCache.SetThreadPool(pool.get());
         GetAppGlobalData().userLoveDrawCache.SetThreadPool(pool.get());
+        GetAppGlobalData().userDrawCache.SetThreadPool(pool.get());
         // The splash frees itself once closed: only its handle is used here.
         driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
             const HWND shown = d.Current();
@@ -93,6 +83,7 @@ protected:
         }
         GetAppGlobalData().dataCarFilmCache.SetThreadPool(nullptr);
         GetAppGlobalData().userLoveDrawCache.SetThreadPool(nullptr);
+        GetAppGlobalData().userDrawCache.SetThreadPool(nullptr);
         pool.reset();
         ServiceFixture::TearDown();
     }
