@@ -1,10 +1,12 @@
 #include "service/DesignThumbnailRenderer.h"
 
+#include "foundation/SystemPath.h"
 #include "thumbnail/DrawingThumbnails.h"
 
 void DesignThumbnailRenderer::RenderProjectFileThumbnail(const std::string& localPath, double& area,
                                                          std::string& picture) {
-    thumbnail::RenderProjectFileThumbnail(localPath, area, picture, false);
+    // The upload's path is in the ANSI code page; the view opens file-system paths.
+    thumbnail::RenderProjectFileThumbnail(SystemPathOfAnsi(localPath), area, picture, false);
 }
 
 void DesignThumbnailRenderer::RenderThumbnailInDesignView(const std::string& drawingText, double& area,

@@ -2,7 +2,7 @@
 """Writes the seed corpora of the fuzz targets into corpus/<Target>/: valid inputs only, each
 replayed by the test suite. Pictures are drawn with cairo (PNG) and Pillow (JPEG, BMP), skin
 archives written with zipfile, the layouts are the toolkit's own test layouts, and the nesting
-jobs are encoded as NxeJobFuzz.cpp decodes them. Run it from anywhere; it replaces the files it
+jobs are encoded as NxeJobFuzz.cpp decodes them; the car picture viewer's seeds add broken files. Run it from anywhere; it replaces the files it
 writes and leaves others alone.
 """
 import io
@@ -110,6 +110,18 @@ PICTURES = {
     "grey.jpg": pillow("JPEG", "L", (8, 8)),
     "picture.bmp": pillow("BMP", "RGB", (4, 3)),
 }
+
+# The car picture viewer's picture files: the pictures above, and files it must refuse whole.
+CAR_PICTURES = dict(
+    PICTURES,
+    **{
+        "truncated.png": png(40, 30, False)[:60],
+        "truncated.jpg": pillow("JPEG", "RGB", (32, 24), quality=80)[:200],
+        "huge-declared.png": png(5, 3, False)[:16] + struct.pack(">II", 100000, 100000) + png(5, 3, False)[24:],
+        "not-a-picture.txt": b"front windscreen, see the drawing",
+        "empty.png": b"",
+    },
+)
 
 
 def skin_zip(entries):
@@ -531,6 +543,7 @@ SEEDS = {
     "DialogBuilder": LAYOUTS,
     "SkinZip": SKINS,
     "Picture": PICTURES,
+    "CarPicture": CAR_PICTURES,
     "CsvReader": CSV,
     "IniFile": INI,
     "CodePage": CODE_PAGE_SEEDS,

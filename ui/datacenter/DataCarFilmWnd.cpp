@@ -351,6 +351,7 @@ void DataCarFilmWnd::Notify(TNotifyUI& msg) {
         OnJumpClick(msg);
         OnSubmitClick(msg);
         OnFavouriteClick(msg);
+        OnOpenPictureClick(msg);
     } else if (msg.sType == DUI_MSGTYPE_SETFOCUS) {
         OnFindSetFocus(msg);
     } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {

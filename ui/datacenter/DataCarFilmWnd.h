@@ -154,6 +154,8 @@ private:
     void OnJumpClick(TNotifyUI& msg);
     bool OnSubmitClick(TNotifyUI& msg);
     void OnFavouriteClick(TNotifyUI& msg);
+    // The car picture viewer for the first ticked drawing and its two picture attachments.
+    void OnOpenPictureClick(TNotifyUI& msg);
     void OnFindSetFocus(TNotifyUI& msg);
     void OnFindKillFocus(TNotifyUI& msg);
     void OnPreDropDown(TNotifyUI& msg);
