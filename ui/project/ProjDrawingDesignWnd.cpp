@@ -16,6 +16,9 @@
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/ReviewTasks.h"
 #include "service/tasks/ThumbnailRefreshTask.h"
+#include "ui/datacenter/DataCarPicture.h"
+#include "ui/project/ProjDrawingDesignAddWnd.h"
+#include "ui/project/ProjDrawingDesignImportWnd.h"
 #include "ui/project/ProjectManageWnd.h"
 
 #include <utility>
@@ -125,7 +128,39 @@ std::optional<bool> Permission(const wchar_t* key) {
 
 }  // namespace
 
-ProjDrawingDesignWnd::ProjDrawingDesignWnd(ProjectManageWnd* frame) : ProjDrawingLibraryPage(frame, DesignSetup()) {}
+namespace {
+
+// The program's dialogs: the batch import, the record dialog and the car picture viewer.
+ProjDrawingDesignWnd::Dialogs ProgramDialogs(ProjectManageWnd* frame) {
+    auto pool = [frame] {
+        return frame != nullptr && frame->GetMainWnd() != nullptr ? frame->GetMainWnd()->GetThreadPool() : nullptr;
+    };
+    ProjDrawingDesignWnd::Dialogs dialogs;
+    dialogs.importDrawings = [pool](HWND owner) {
+        CProjectData record;
+        return ShowDesignImportDialog(owner, L"DrawingImport", pool(), &record);
+    };
+    dialogs.addRecord = [pool](HWND owner) {
+        CProjectData record;
+        return ShowDesignAddDialog(owner, L"DrawingAddition", pool(), &record, false);
+    };
+    dialogs.editRecord = [pool](HWND owner, const CProjectData& chosen) {
+        CProjectData record = chosen;
+        return ShowDesignAddDialog(owner, L"DrawingAddition", pool(), &record, true);
+    };
+    dialogs.editPictures = [](HWND owner, const CProjectData& record) {
+        DataCarPicture::CreateAndShow(owner, CProjectData(), "", "", true, record.urlid);
+    };
+    dialogs.viewPictures = [](HWND owner, const CProjectData& record, const std::vector<std::string>& pictures) {
+        DataCarPicture::CreateAndShow(owner, record, pictures[0], pictures[1], false, record.urlid);
+    };
+    return dialogs;
+}
+
+}  // namespace
+
+ProjDrawingDesignWnd::ProjDrawingDesignWnd(ProjectManageWnd* frame)
+    : ProjDrawingLibraryPage(frame, DesignSetup()), dialogs(ProgramDialogs(frame)) {}
 
 ProjDrawingDesignWnd::~ProjDrawingDesignWnd() = default;
 

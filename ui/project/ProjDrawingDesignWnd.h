@@ -23,7 +23,7 @@ public:
     void UpdateActionButtons(bool waitingDesign);
 
     // The dialogs the page runs over the main window; each answers 1 after a save or import.
-    // Empty ones do nothing and answer 0.
+    // An empty one does nothing and answers 0.
     struct Dialogs {
         std::function<int(HWND owner)> importDrawings;
         std::function<int(HWND owner)> addRecord;
@@ -33,7 +33,7 @@ public:
         std::function<void(HWND owner, const CProjectData& record, const std::vector<std::string>& pictures)>
             viewPictures;
     };
-    // The program's dialogs by default.
+    // The program's dialogs by default (tests put their own).
     void SetDialogs(Dialogs dialogs);
 
 protected:
