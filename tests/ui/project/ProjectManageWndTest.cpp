@@ -3,6 +3,7 @@
 // without a request, and the first page's picture.
 #include "ui/project/ProjectManageWnd.h"
 
+#include "foundation/CFileListUI.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIOption.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/UITileLayout.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/project/ProjectPageFixture.h"
+#include "ui/project/ProjDrawingDesignWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -128,19 +130,48 @@ TEST_F(ProjectPageTest, TheMainMenuOffersProjectManagementOnlyToARoleGrantedIt) 
 }
 
 TEST_F(ProjectPageTest, ChoosingAPageOrTheMainOptionRefillsFromTheCacheWithoutARequest) {
+    Json::Value rows(Json::arrayValue);
+    for (int i = 0; i < 3; ++i) {
+        Json::Value row;
+        row["urlid"] = "r" + std::to_string(i);
+        row["filename"] = "图" + std::to_string(i);
+        row["usestatus"] = "0";
+        rows.append(row);
+    }
+    service.SetCollection("drawings", rows);
     OpenMainWindow();
+    ProjDrawingDesignWnd* design = frame->GetDesignPage();
+    driver.Click(L"DrawingFindBtn");
+    driver.PumpUntilIdle();
+    auto* list = driver.FindAs<CFileListUI>(L"ProjectDesignMsgBody_List");
+    ASSERT_EQ(list->GetCount(), 3);
+    service.ClearRequests();
+    splashTexts.clear();
+
     for (const wchar_t* option :
-         {L"CustomerManage", L"DrawingReview", L"DrawingTest", L"DrawingShare", L"SystemSetting", L"DrawingDesign"}) {
+         {L"CustomerManage", L"DrawingReview", L"DrawingTest", L"DrawingShare", L"SystemSetting"}) {
         driver.Click(option);
         driver.PumpUntilIdle();
         EXPECT_TRUE(driver.IsSelected(option)) << UnicodeToUtf8(option);
     }
+    // The design list shown anew holds the cache's page again.
+    design->FillList(0, 0, 1, {});
+    driver.Click(L"DrawingDesign");
+    driver.PumpUntilIdle();
+    EXPECT_EQ(list->GetCount(), 3);
+    // So does the main menu's option, for the tab that is current.
+    design->FillList(0, 0, 1, {});
     driver.Click(L"ProjectFirstPage");
     driver.Click(L"ProjectManage");
     driver.PumpUntilIdle();
     EXPECT_EQ(CurrentTab(), ProjectManageWnd::kDesignTab);
+    EXPECT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(driver.Text(L"DrawingDataTotalPageNum").str(), L"3");
+    // The tabs without a page refill nothing.
+    design->FillList(0, 0, 1, {});
     frame->RefreshPage(ProjectManageWnd::kAttributeTab);
     frame->RefreshPage(ProjectManageWnd::kUserTab);
+    EXPECT_EQ(list->GetCount(), 0);
     EXPECT_TRUE(service.Requests().empty());
     EXPECT_TRUE(splashTexts.empty());
 }
