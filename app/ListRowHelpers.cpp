@@ -74,6 +74,9 @@ void AddListCheckBox(CFileListItemUI* row) {
     checkBox->SetAttribute(L"padding", L"7,5,0,0");
     checkBox->SetAttribute(L"normalimage", L"file='common/cb_normal.png' dest='0,2,18,20'");
     checkBox->SetAttribute(L"selectedimage", L"file='common/checked2.png' dest='0,2,18,20'");
+    // As tall as its image, or the spacers squeeze it below it.
+    checkBox->SetFixedWidth(18);
+    checkBox->SetFixedHeight(22);
     cell->Add(new CControlUI());
     cell->Add(checkBox);
     cell->Add(new CControlUI());

@@ -999,3 +999,77 @@ TEST_F(ProgramOnDesktop, AnOwnSavedDrawingSharedThroughItsTileAndTheShareDialogW
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
+
+namespace {
+
+// The design list with the mouse and the keyboard: the sample designer opens project
+// management from the main menu, finds the drawings waiting for design, ticks the first row by
+// a click on it, submits it to review and answers the question and the result with Return.
+TEST_F(ProgramOnDesktop, ADrawingSubmittedToReviewFromTheDesignListWithTheMouse) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("designer");
+    ClickIn(login, 640, 262);
+    desktop.Type("design-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // Project management, second in the menu for this role; the design list is its first page,
+    // its import button the only green one of the command row.
+    constexpr std::uint32_t kButtonGreen = 0xBDE71C;
+    const RECT commandRow{340, 98, 1270, 130};
+    ClickIn(main, 120, 145);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{340, 98, 420, 130}, kButtonGreen, 12) > 1500;
+        },
+        kWindowTime))
+        << "the design list does not show";
+    const RECT rows{340, 205, 1270, 265};
+    const TWindowImage empty = desktop.Shot(main.rect);
+    ClickIn(main, 1235, 150);  // 查找
+    ASSERT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), empty, rows) > 1000; }, kWindowTime))
+        << "no rows after the find";
+    EXPECT_TRUE(Requested("/draw/list"));
+
+    // A click on the first row ticks it; the row actions replace the import button.
+    const TWindowImage found = desktop.Shot(main.rect);
+    ClickIn(main, 700, 219);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), found, commandRow) > 2000; },
+                                  kStepTime))
+        << "the row actions do not show";
+    desktop.Shot(main.rect, "desktop-library-selected.png");
+    ClickIn(main, 714, 114);  // 提交审核
+    ShownWindow question;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, question, kStepTime)) << "no question before the submit";
+    desktop.Shot(question.rect, "desktop-library-question.png");
+    desktop.Key("Return");  // Yes
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/draw/approve"); }, kWindowTime))
+        << "the submit sends nothing";
+    ShownWindow done;
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return desktop.WaitForWindow(kPromptTitle, done, milliseconds(200)) && done.id != question.id; },
+        kWindowTime))
+        << "no box with the result";
+    desktop.Shot(done.rect, "desktop-library-submitted-box.png");
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime));
+
+    const std::vector<RecordedRequest> approvals = service.RequestsTo("/api/kolt/draw/approve");
+    ASSERT_EQ(approvals.size(), 1u);
+    EXPECT_NE(approvals[0].body.find("u1006"), std::string::npos) << approvals[0].body;
+    desktop.Shot(main.rect, "desktop-library-submitted.png");
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+}  // namespace

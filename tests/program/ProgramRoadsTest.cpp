@@ -904,3 +904,32 @@ TEST_F(ProgramRoads, SavedFilesShareDeleteAndOpenThroughTheirTiles) {
           "road-saved-files-shared.png", "road-saved-files-deleted.png", "road-saved-files-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+TEST_F(ProgramRoads, TheDesignListSubmitsADrawingToReviewAndOpensAnotherInTheWorkspace) {
+    PlayRoad("road-library.session");
+
+    // The find asked for the drawings waiting for design, and only the first found moved on.
+    const std::vector<RecordedRequest> lists = service.RequestsTo("/api/kolt/draw/list");
+    EXPECT_TRUE(std::any_of(lists.begin(), lists.end(), [](const RecordedRequest& list) {
+        return list.Param("usestatus") == "0" && list.Param("pageNum") == "1";
+    }));
+    const std::vector<RecordedRequest> approvals = service.RequestsTo("/api/kolt/draw/approve");
+    ASSERT_EQ(approvals.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(approvals[0].body, body));
+    EXPECT_EQ(body["urlid"].asString(), "u1006");
+    EXPECT_EQ(body["usestatus"].asString() == "1" || (body["usestatus"].isInt() && body["usestatus"].asInt() == 1),
+              true);
+    std::map<std::string, std::string> states;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        states[drawing["urlid"].asString()] =
+            drawing["usestatus"].isString() ? drawing["usestatus"].asString() : drawing["usestatus"].toStyledString();
+    EXPECT_EQ(states["u1006"].substr(0, 1), "1");
+    EXPECT_EQ(states["u1018"].substr(0, 1), "0");
+    // The other drawing's file came into the workspace.
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/files/audi-a6l-rear.pdd"), paths.end())
+        << testing::PrintToString(paths);
+    for (const char* picture : {"road-library-list.png", "road-library-submitted.png", "road-library-modify.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

@@ -1,0 +1,424 @@
+#include "ui/project/ProjDrawingDesignWnd.h"
+
+#include "app/ListRowHelpers.h"
+#include "foundation/CFileListUI.h"
+#include "foundation/LanguageFlag.h"
+#include "foundation/LanguagePack.h"
+#include "foundation/TextConvert.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIOption.h"
+#include "platform/win32/MessageBox.h"
+#include "service/DownloadEncryptedLink.h"
+#include "service/LibraryMaintenanceRequests.h"
+#include "service/LibraryRequests.h"
+#include "service/cache/AppGlobalData.h"
+#include "service/tasks/LibraryOpenTasks.h"
+#include "service/tasks/ListTasks.h"
+#include "service/tasks/ReviewTasks.h"
+#include "service/tasks/ThumbnailRefreshTask.h"
+#include "ui/datacenter/DataCarPicture.h"
+#include "ui/project/ProjDrawingDesignAddWnd.h"
+#include "ui/project/ProjDrawingDesignImportWnd.h"
+#include "ui/project/ProjectManageWnd.h"
+
+#include <utility>
+
+namespace {
+
+constexpr DWORD kCellTextColor = 0xFFCCCCCC;
+constexpr int kWaitingDesign = 0;  // "usestatus"
+constexpr const wchar_t* kWaitingDesignOption = L"Drawing_DisplayWaitDesign";
+
+struct VersionLabel {
+    const wchar_t* text;
+    DWORD colour;
+};
+
+// The release version code ("useType") as the list shows it, the same in both languages.
+VersionLabel VersionOf(const std::wstring& useType) {
+    static const struct {
+        const wchar_t* code;
+        VersionLabel label;
+    } versions[] = {
+        {L"1", {L"高版本", 0xFFFF0000}},   {L"2", {L"海外版", 0xFF00FF00}},  {L"3", {L"低版本", 0xFF0000FF}},
+        {L"12", {L"高海版", 0xFFFFFF00}},  {L"13", {L"高低版", 0xFFFF00FF}}, {L"23", {L"低海版", 0xFF00FFFF}},
+        {L"123", {L"高中低", 0xFFFFFFFF}},
+    };
+    for (const auto& version : versions) {
+        if (useType == version.code) {
+            return version.label;
+        }
+    }
+    return {L"无", 0xFFCCCCCC};
+}
+
+DrawingLibrarySetup DesignSetup() {
+    DrawingLibrarySetup setup;
+    setup.body = L"DrawingDesignBody1";
+    setup.headerBox = L"DesignHeaderBox";
+    setup.menuOption = L"DrawingDesign";
+    setup.names = {L"DrawingFindEdit",         L"DrawingFindBtn",        L"ProjectDesignMsgBody_List",
+                   L"DrawingDataTotalPageNum", L"DrawingDataCurPageNum", L"DrawingDataFrontPageBtn",
+                   L"DrawingDataNextPageBtn",  L"DrawingDataJumpEdit",   L"DrawingDataJumpBtn"};
+    setup.cache = &GetAppGlobalData().drawingCache;
+    setup.listPage = TaskPage::DrawingDesign;
+    setup.openPage = TaskPage::OpenDesignDrawing;
+    setup.find = TaskDesignFind;
+    setup.prevPage = TaskDesignPrevPage;
+    setup.nextPage = TaskDesignNextPage;
+    setup.goToPage = TaskDesignGoToPage;
+    setup.statusOptions = {{L"Drawing_DisplayAll", -1},      {kWaitingDesignOption, 0},
+                           {L"Drawing_DisplayWaitCheck", 1}, {L"Drawing_DisplayNoPass", 3},
+                           {L"Drawing_DisplayDone", 2},      {L"Drawing_DisplayWaitTest", 4},
+                           {L"Drawing_DisplayInside", 5},    {L"Drawing_DisplayPublish", 6}};
+    setup.columns = {{L"Version", L"版本", 80},
+                     {L"ID", L"编号", 150},
+                     {L"Name", L"名称", 300},
+                     {L"Library", L"类型", 200},
+                     {L"Make", L"品牌", 200},
+                     {L"Year", L"年份", 80},
+                     {L"Model", L"车系", 150},
+                     {L"Sub-model", L"车型", 120},
+                     {L"StartYear", L"开始年限", 100},
+                     {L"EndYear", L"结束年限", 100},
+                     {L"LibraryEn", L"类型En", 200},
+                     {L"MakeEn", L"品牌En", 200},
+                     {L"ModelEn", L"车系En", 150},
+                     {L"Sub-modelEn", L"车型En", 120},
+                     {L"DrawingStatus", L"图档状态", 100},
+                     {L"Area", L"面积", 100},
+                     {L"CreateTime", L"创建时间", 180},
+                     {L"Remark", L"备注信息", 80}};
+    setup.rowHeight = 30;
+    setup.refillingResults = {TaskResult::LibraryActionDone, TaskResult::DeleteDone, TaskResult::ShareSubmitDone,
+                              TaskResult::TestSubmitDone};
+    return setup;
+}
+
+template <class Control> Control* As(CControlUI* control) {
+    return dynamic_cast<Control*>(control);
+}
+
+// English or Chinese by the language.
+const wchar_t* ByLanguage(const wchar_t* english, const wchar_t* chinese) {
+    return IsEnglishLanguage() ? english : chinese;
+}
+
+void SetTextByLanguage(CControlUI* control, const wchar_t* english, const wchar_t* chinese) {
+    if (control != nullptr) {
+        control->SetText(ByLanguage(english, chinese));
+    }
+}
+
+void Show(CControlUI* control, bool visible) {
+    if (control != nullptr) {
+        control->SetVisible(visible);
+    }
+}
+
+// The role-menu value of the key; none when the map does not hold it.
+std::optional<bool> Permission(const wchar_t* key) {
+    const MenuPermissionMap& menus = GetAppGlobalData().menuPermissions;
+    const auto found = key != nullptr ? menus.find(key) : menus.end();
+    if (found == menus.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+}  // namespace
+
+namespace {
+
+// The program's dialogs: the batch import, the record dialog and the car picture viewer.
+ProjDrawingDesignWnd::Dialogs ProgramDialogs(ProjectManageWnd* frame) {
+    auto pool = [frame] {
+        return frame != nullptr && frame->GetMainWnd() != nullptr ? frame->GetMainWnd()->GetThreadPool() : nullptr;
+    };
+    ProjDrawingDesignWnd::Dialogs dialogs;
+    dialogs.importDrawings = [pool](HWND owner) {
+        CProjectData record;
+        return ShowDesignImportDialog(owner, L"DrawingImport", pool(), &record);
+    };
+    dialogs.addRecord = [pool](HWND owner) {
+        CProjectData record;
+        return ShowDesignAddDialog(owner, L"DrawingAddition", pool(), &record, false);
+    };
+    dialogs.editRecord = [pool](HWND owner, const CProjectData& chosen) {
+        CProjectData record = chosen;
+        return ShowDesignAddDialog(owner, L"DrawingAddition", pool(), &record, true);
+    };
+    dialogs.editPictures = [](HWND owner, const CProjectData& record) {
+        DataCarPicture::CreateAndShow(owner, CProjectData(), "", "", true, record.urlid);
+    };
+    dialogs.viewPictures = [](HWND owner, const CProjectData& record, const std::vector<std::string>& pictures) {
+        DataCarPicture::CreateAndShow(owner, record, pictures[0], pictures[1], false, record.urlid);
+    };
+    return dialogs;
+}
+
+}  // namespace
+
+ProjDrawingDesignWnd::ProjDrawingDesignWnd(ProjectManageWnd* frame)
+    : ProjDrawingLibraryPage(frame, DesignSetup()), dialogs(ProgramDialogs(frame)) {}
+
+ProjDrawingDesignWnd::~ProjDrawingDesignWnd() = default;
+
+void ProjDrawingDesignWnd::SetDialogs(Dialogs shown) {
+    dialogs = std::move(shown);
+}
+
+void ProjDrawingDesignWnd::InitWindow() {
+    if (GetOwner() == nullptr || GetOwner()->GetMainWnd() == nullptr || GetPaintManager() == nullptr) {
+        return;
+    }
+    ProjDrawingLibraryPage::InitWindow();
+    importButton = As<CButtonUI>(FindControl(L"DrawingImport"));
+    addButton = As<CButtonUI>(FindControl(L"DrawingAdd"));
+    editButton = As<CButtonUI>(FindControl(L"DrawingEdit"));
+    importPictureButton = As<CButtonUI>(FindControl(L"DrawingImportPicture"));
+    previewPictureButton = As<CButtonUI>(FindControl(L"DrawingPreviewPicture"));
+    deleteButton = As<CButtonUI>(FindControl(L"DrawingDel"));
+    modifyButton = As<CButtonUI>(FindControl(L"DrawingModify"));
+    submitReviewButton = As<CButtonUI>(FindControl(L"SubmitDesignReview"));
+    submitTestButton = As<CButtonUI>(FindControl(L"SubmitDesignTest"));
+    submitShareButton = As<CButtonUI>(FindControl(L"SubmitDesignShare"));
+    pictureButton = As<CButtonUI>(FindControl(L"DrawingPicture"));
+    putImageLayout = FindControl(L"DesignEditPutImg");
+
+    for (const auto& [button, key] : {std::pair{importButton, L"DrawingImport"}, std::pair{addButton, L"DrawingAdd"},
+                                      std::pair{editButton, L"DrawingEdit"}, std::pair{deleteButton, L"DrawingDel"}}) {
+        if (const std::optional<bool> granted = Permission(key); granted && button != nullptr) {
+            button->SetVisible(*granted);
+        }
+    }
+
+    SetTextByLanguage(importButton, L"Import", L"导入");
+    SetTextByLanguage(addButton, L"Add", L"添加");
+    SetTextByLanguage(editButton, L"Modify attribute", L"修改属性");
+    SetTextByLanguage(importPictureButton, L"Import Picture", L"导入图片");
+    SetTextByLanguage(previewPictureButton, L"Preview Picture", L"预览图片");
+    SetTextByLanguage(deleteButton, L"Delete", L"删除");
+    SetTextByLanguage(modifyButton, L"Modify drawings", L"修改图纸");
+    SetTextByLanguage(submitReviewButton, L"Submit review", L"提交审核");
+    SetTextByLanguage(submitTestButton, L"Submit test", L"提交测试");
+    SetTextByLanguage(submitShareButton, L"Submit sharing", L"提交共享");
+    SetTextByLanguage(pictureButton, L"Preview", L"缩略图");
+    SetTextByLanguage(GetPaging().GetFindButton(), L"Find", L"查找");
+    const struct {
+        const wchar_t* name;
+        const wchar_t* english;
+        const wchar_t* chinese;
+    } options[] = {{L"Drawing_DisplayAll", L"All", L"全部"},
+                   {kWaitingDesignOption, L"Waiting design", L"待设计"},
+                   {L"Drawing_DisplayWaitCheck", L"Waiting review", L"待审核"},
+                   {L"Drawing_DisplayNoPass", L"No pass", L"未通过"},
+                   {L"Drawing_DisplayDone", L"Waiting publish", L"待发布"},
+                   {L"Drawing_DisplayInside", L"Waiting share", L"待分享"},
+                   {L"Drawing_DisplayWaitTest", L"Waiting test", L"待测试"},
+                   {L"Drawing_DisplayPublish", L"Published", L"已发布"}};
+    for (const auto& option : options) {
+        SetTextByLanguage(FindControl(option.name), option.english, option.chinese);
+    }
+
+    Show(importPictureButton, false);
+    Show(previewPictureButton, false);
+    Show(submitShareButton, false);
+    Show(FindControl(L"Drawing_DisplayInside"), false);
+    Show(pictureButton, true);
+    Show(GetPaging().GetFindButton(), true);
+    Show(FindControl(kWaitingDesignOption), true);
+}
+
+void ProjDrawingDesignWnd::Notify(TNotifyUI& msg) {
+    ProjDrawingLibraryPage::Notify(msg);
+    GetUseStatus();
+}
+
+void ProjDrawingDesignWnd::OnUseStatus(size_t chosen) {
+    UpdateActionButtons(chosen == 1);
+}
+
+void ProjDrawingDesignWnd::SetButtonVisible(CButtonUI* button, const wchar_t* permissionKey, bool visible) {
+    const std::optional<bool> granted = Permission(permissionKey);
+    Show(button, visible && (!granted || *granted));
+}
+
+void ProjDrawingDesignWnd::UpdateActionButtons(bool waitingDesign) {
+    const CFileListUI* list = GetPaging().GetFileList();
+    const bool selected = list != nullptr && list->GetSelectedCount() > 0;
+    const bool rowActions = waitingDesign && selected;
+    SetButtonVisible(importButton, L"DrawingImport", waitingDesign && !selected);
+    SetButtonVisible(addButton, L"DrawingAdd", false);
+    SetButtonVisible(editButton, L"DrawingEdit", rowActions);
+    SetButtonVisible(deleteButton, L"DrawingDel", rowActions);
+    SetButtonVisible(modifyButton, nullptr, rowActions);
+    SetButtonVisible(submitReviewButton, nullptr, rowActions);
+    SetButtonVisible(submitTestButton, nullptr, rowActions);
+    SetButtonVisible(submitShareButton, nullptr, rowActions);
+    SetButtonVisible(pictureButton, nullptr, rowActions);
+}
+
+void ProjDrawingDesignWnd::AddRowCells(CFileListItemUI* row, const CProjectData& record) {
+    const VersionLabel version = VersionOf(record.useType);
+    AddListLabel(row, version.text, true, false, version.colour);
+    AddListLabelA(row, record.urlid, true, false, kCellTextColor);
+    for (const std::wstring* text : {&record.fileName, &record.typeName, &record.brand, &record.year, &record.carSys,
+                                     &record.carType, &record.startYear, &record.endYear, &record.typeNameEn,
+                                     &record.brandEn, &record.carSysEn, &record.carTypeEn}) {
+        AddListLabel(row, text->c_str(), true, false, kCellTextColor);
+    }
+    AddListLabel(row, record.isuse != 0 ? ByLanguage(L"Enable", L"启用") : ByLanguage(L"Disable", L"停用"), true, false,
+                 kCellTextColor);
+    AddListLabelA(row, FormatTwoDecimals(record.area), true, false, kCellTextColor);
+    AddListLabelA(row, record.credate, true, false, kCellTextColor);
+    AddListLabel(row, record.remark.c_str(), true, false, kCellTextColor);
+}
+
+void ProjDrawingDesignWnd::OnClick(TNotifyUI& msg) {
+    const CControlUI* sender = msg.pSender;
+    if (sender == nullptr) {
+        return;
+    }
+    if (sender == importButton) {
+        OnImport();
+    } else if (sender == addButton) {
+        OnAdd();
+    } else if (sender == editButton) {
+        OnEdit();
+    } else if (sender == deleteButton) {
+        OnDelete();
+    } else if (sender == submitReviewButton) {
+        OnSubmit(TaskDesignSubmitToReview, L"Confirm submit ", L" to the reviewer?");
+    } else if (sender == submitTestButton) {
+        OnSubmit(TaskDesignSubmitToTest, L"Confirm submit  ", L" to the  testers?");
+    } else if (sender == submitShareButton) {
+        OnSubmit(TaskDesignSubmitToShare, L"Confirm submit ", L" to inner?");
+    } else if (sender == pictureButton) {
+        OnRefreshThumbnails();
+    } else if (sender == modifyButton) {
+        OnModifyDrawings();
+    } else if (sender == importPictureButton) {
+        OnImportPicture();
+    } else if (sender == previewPictureButton) {
+        OnPreviewPicture();
+    }
+}
+
+void ProjDrawingDesignWnd::OnImport() {
+    if (dialogs.importDrawings && dialogs.importDrawings(GetTaskMessageWindow()) == 1) {
+        QueueFind(false);
+    }
+}
+
+void ProjDrawingDesignWnd::OnAdd() {
+    if (dialogs.addRecord && dialogs.addRecord(GetTaskMessageWindow()) == 1) {
+        QueueFind(false);
+    }
+}
+
+void ProjDrawingDesignWnd::OnEdit() {
+    if (!CollectSelection() || SelectedIds().size() != 1) {
+        ShowPrompt(GetLanguageText(L"MainWndDesignChooseOnceFile"));
+        return;
+    }
+    const std::optional<CProjectData> record = FindRow(SelectedIds().front());
+    if (!record) {
+        return;
+    }
+    // The state by its number, as the workflow tasks take it.
+    if (record->useStatusNumber != kWaitingDesign) {
+        ShowPrompt(L"Please select the document waiting designed");
+        return;
+    }
+    // The dialog's task has written the edit into the cache already.
+    if (dialogs.editRecord && dialogs.editRecord(GetTaskMessageWindow(), *record) == 1) {
+        RefillFromCache();
+    }
+}
+
+void ProjDrawingDesignWnd::OnDelete() {
+    if (!CollectSelection()) {
+        ShowPrompt(GetLanguageText(L"MainWndDesignChooseOnceFile"));
+        return;
+    }
+    QueueAction(TaskDesignDelete);
+}
+
+void ProjDrawingDesignWnd::OnSubmit(TaskFunction task, const std::wstring& before, const std::wstring& after) {
+    if (!CollectSelection()) {
+        ShowPrompt(GetLanguageText(L"MainWndDesignChooseOnceFile"));
+        return;
+    }
+    const std::optional<CProjectData> first = FindRow(SelectedIds().front());
+    if (!first) {
+        return;
+    }
+    if (AskYesNo(before + first->fileName + L" and so on" + after) != IDYES) {
+        return;
+    }
+    QueueAction(task);
+}
+
+void ProjDrawingDesignWnd::OnRefreshThumbnails() {
+    if (!CollectSelection()) {
+        ShowPrompt(L"Please select the thumbnail file to modify");
+        return;
+    }
+    if (AskYesNo(L"Whether to update thumbnails for selected files") != IDYES) {
+        return;
+    }
+    QueueAction(TaskDesignRefreshThumbnail);
+}
+
+void ProjDrawingDesignWnd::OnModifyDrawings() {
+    if (!CollectSelection()) {
+        ShowPrompt(L"Please select the document you want to modify");
+        return;
+    }
+    QueueAction(TaskDesignOpenDrawing);
+}
+
+std::optional<CProjectData> ProjDrawingDesignWnd::SingleSelectedRecord() {
+    if (!CollectSelection() || SelectedIds().size() != 1) {
+        return std::nullopt;
+    }
+    return FindRow(SelectedIds().front());
+}
+
+// The attachments are replaced: the old ones go before the viewer takes the new ones.
+void ProjDrawingDesignWnd::OnImportPicture() {
+    const std::optional<CProjectData> record = SingleSelectedRecord();
+    if (!record) {
+        return;
+    }
+    std::vector<AttachmentRow> attachments;
+    std::wstring errorText;
+    RequestDrawSelectAttach(record->urlid, attachments, errorText);
+    if (!attachments.empty()) {
+        RequestDrawRemoveAttach(attachments, errorText);
+    }
+    if (dialogs.editPictures) {
+        dialogs.editPictures(GetTaskMessageWindow(), *record);
+    }
+}
+
+void ProjDrawingDesignWnd::OnPreviewPicture() {
+    const std::optional<CProjectData> record = SingleSelectedRecord();
+    if (!record) {
+        return;
+    }
+    std::vector<AttachmentRow> attachments;
+    std::wstring errorText;
+    RequestDrawSelectAttach(record->urlid, attachments, errorText);
+    std::vector<std::string> pictures;
+    for (const AttachmentRow& attachment : attachments) {
+        std::string bytes;
+        if (attachment.size() > 2 && DownloadEncryptedLink(UnicodeToUtf8(attachment[2]), bytes)) {
+            pictures.push_back(std::move(bytes));
+        }
+    }
+    if (pictures.size() == 2 && dialogs.viewPictures) {
+        dialogs.viewPictures(GetTaskMessageWindow(), *record, pictures);
+    }
+}
