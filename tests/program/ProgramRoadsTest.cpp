@@ -701,3 +701,25 @@ TEST_F(ProgramRoads, CloudDrawingsOpenFromTheHistoryAndFromAShareByNumberAndCode
                                 "road-cloud-shared-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+TEST_F(ProgramRoads, PasswordChangeFromTheAccountButtonGivesTheServiceTheNewPassword) {
+    PlayRoad("road-password.session");
+    EXPECT_EQ(service.PasswordOf("demo"), "Road-Pass-7");
+    // The case-only mismatch sent nothing; the wrong old password and the change went out.
+    const std::vector<RecordedRequest> changes = service.RequestsTo("/api/kolt/user/updatePwd");
+    EXPECT_EQ(changes.size(), 2u);
+    for (const char* box : {"两次输入密码不一致", "修改密码失败，旧密码错误"})
+        EXPECT_NE(program.errors.find(std::string("[message box] 警告: ") + box), std::string::npos) << program.errors;
+    // No password in clear in a request, the service's log or the program's output.
+    std::vector<std::string> seen = service.LogLines();
+    for (const RecordedRequest& request : service.Requests()) {
+        seen.push_back(request.query + "\n" + request.body);
+        seen.insert(seen.end(), request.headerLines.begin(), request.headerLines.end());
+    }
+    seen.push_back(program.errors);
+    for (const std::string& text : seen)
+        for (const char* password : {"Road-Pass-7", "road-pass-7", "wrong-pass"})
+            EXPECT_EQ(text.find(password), std::string::npos) << text;
+    for (const char* picture : {"road-password-dialog.png", "road-password-refused.png", "road-password-changed.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
