@@ -745,3 +745,62 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     EXPECT_EQ(written.GetOffsetEnd(), 15);
     EXPECT_EQ(written.GetFilmSizeText(), "1000*3000");
 }
+
+TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // The account button opens the dialog; the three fields are typed into with the mouse's focus.
+    ClickIn(main, 766, 45);
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("DataModifyPasswordWnd", dialog, kStepTime)) << "no password dialog";
+    EXPECT_EQ(Width(dialog.rect), 450);
+    EXPECT_EQ(Height(dialog.rect), 260);
+    Settle();
+    ClickIn(dialog, 275, 76);
+    Settle();
+    desktop.Type("demo-pass-1");
+    ClickIn(dialog, 275, 120);
+    Settle();
+    desktop.Type("Desk-Pass-3");
+    ClickIn(dialog, 275, 164);
+    Settle();
+    desktop.Type("desk-pass-3");
+    Settle();
+    // A confirmation that differs in case: a warning box, answered with Return; nothing sent.
+    ClickIn(dialog, 261, 227);
+    const std::string warningTitle = "\xE8\xAD\xA6\xE5\x91\x8A";  // 警告
+    ShownWindow box;
+    ASSERT_TRUE(desktop.WaitForWindow(warningTitle, box, kStepTime)) << "no box for the differing confirmation";
+    desktop.Shot(box.rect, "desktop-password-mismatch.png");
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(warningTitle) == 0; }, kStepTime))
+        << "Return does not answer the box";
+    EXPECT_FALSE(Requested("/user/updatePwd"));
+
+    // The confirmation corrected, OK: the dialog closes and the service has the new password.
+    ClickIn(dialog, 275, 164);
+    Settle();
+    for (int i = 0; i < 11; ++i)
+        desktop.Key("BackSpace");
+    desktop.Type("Desk-Pass-3");
+    Settle();
+    desktop.Shot(dialog.rect, "desktop-password-dialog.png");
+    ClickIn(dialog, 261, 227);
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DataModifyPasswordWnd") == 0; }, kStepTime))
+        << "OK does not close the password dialog";
+    EXPECT_EQ(service.PasswordOf("demo"), "Desk-Pass-3");
+    EXPECT_EQ(CountTitled(warningTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
