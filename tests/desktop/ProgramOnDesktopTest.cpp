@@ -804,3 +804,76 @@ TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
+
+TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("admin");
+    ClickIn(login, 640, 262);
+    desktop.Type("admin-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // Project management, its system settings: the update page first; after a click on its
+    // option, the settings opened again show the machine models.
+    ClickIn(main, 120, 145);
+    Settle();
+    ClickIn(main, 255, 217);
+    Settle();
+    ClickIn(main, 400, 114);
+    Settle();
+    ClickIn(main, 255, 115);
+    Settle();
+    const RECT list{340, 180, 1270, 340};
+    const TWindowImage beforeMachines = desktop.Shot(main.rect);
+    ClickIn(main, 255, 217);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeMachines, list) > 500; },
+                                  kStepTime))
+        << "the machine models do not show";
+    desktop.Shot(main.rect, "desktop-machine-list.png");
+
+    // The add button's dialog, every field typed into after a click on it, OK.
+    ClickIn(main, 375, 160);
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("CuttingMechineAddDlg", dialog, kStepTime)) << "no machine model dialog";
+    EXPECT_EQ(Width(dialog.rect), 800);
+    EXPECT_EQ(Height(dialog.rect), 420);
+    Settle();
+    const struct {
+        int x, y;
+        const char* text;
+    } fields[] = {{247, 84, "Desk Cutter"}, {591, 84, "6"},           {247, 130, "0x7530"},
+                  {591, 130, "0x1a86"},     {247, 176, "Desk Works"}, {413, 222, "desk"}};
+    for (const auto& field : fields) {
+        ClickIn(dialog, field.x, field.y);
+        Settle();
+        desktop.Type(field.text);
+    }
+    Settle();
+    desktop.Shot(dialog.rect, "desktop-machine-dialog.png");
+    ClickIn(dialog, 594, 379);  // OK
+    ShownWindow box;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, box, kStepTime)) << "no box after the model was added";
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime))
+        << "Return does not answer the box";
+    EXPECT_EQ(CountTitled("CuttingMechineAddDlg"), 0);
+    const Json::Value machines = service.Collection("machines");
+    ASSERT_GT(machines.size(), 0u);
+    const Json::Value& added = machines[machines.size() - 1];
+    EXPECT_EQ(added["paramname"].asString(), "Desk Cutter");
+    EXPECT_EQ(added["pid"].asString(), "0x7530");
+    EXPECT_EQ(added["remark"].asString(), "desk");
+    desktop.Shot(main.rect, "desktop-machine-added.png");
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
