@@ -1,31 +1,22 @@
 #include "ui/project/ProjSetCuttingMechineWnd.h"
 
-#include "app/CMainWnd.h"
 #include "app/ListRowHelpers.h"
 #include "foundation/CFileListItemUI.h"
 #include "foundation/CFileListUI.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UIEdit.h"
 #include "platform/ui/UIListHeader.h"
 #include "platform/win32/MessageBox.h"
 #include "service/CuttingRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "ui/project/ProjSetCuttingMechineAddWnd.h"
-#include "ui/project/ProjSystemSettingWnd.h"
 
 namespace {
 
 constexpr int kRowHeight = 30;
 constexpr DWORD kRowTextColour = 0xFFCCCCCC;
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
 constexpr const wchar_t* kDialogTitle = L"切割机添加";
 constexpr const wchar_t* kMessageCaption = L"提示";
-
-template <class Control> Control* FindAs(CPaintManagerUI* pm, LPCTSTR name) {
-    return dynamic_cast<Control*>(pm->FindControl(name));
-}
 
 // A row lays its cells out by itself: each takes the width of its header column, and a column
 // without a width leaves its cell the rest of the row.
@@ -39,38 +30,11 @@ void FitCellsToHeader(CContainerUI* row, CContainerUI* header) {
 
 }  // namespace
 
-ProjSetCuttingMechineWnd::ProjSetCuttingMechineWnd(ProjSystemSettingWnd* owner) : owner(owner) {}
+ProjSetCuttingMechineWnd::ProjSetCuttingMechineWnd(ProjSystemSettingWnd* owner)
+    : ProjSettingListPage(owner, {L"CuttingMechineAdd", L"CuttingMechineEdit", L"CuttingMechineDel",
+                                  L"CuttingMechineFindEdit", L"CuttingMechineFindBtn", L"CuttingMechineBody_List"}) {}
 
 ProjSetCuttingMechineWnd::~ProjSetCuttingMechineWnd() = default;
-
-void ProjSetCuttingMechineWnd::InitWindow() {
-    CMainWnd* mainWnd = owner != nullptr ? owner->GetMainWnd() : nullptr;
-    CPaintManagerUI* pm = mainWnd != nullptr ? mainWnd->GetPaintManager() : nullptr;
-    if (pm == nullptr)
-        return;
-    addButton = FindAs<CButtonUI>(pm, L"CuttingMechineAdd");
-    editButton = FindAs<CButtonUI>(pm, L"CuttingMechineEdit");
-    deleteButton = FindAs<CButtonUI>(pm, L"CuttingMechineDel");
-    findEdit = FindAs<CEditUI>(pm, L"CuttingMechineFindEdit");
-    findButton = FindAs<CButtonUI>(pm, L"CuttingMechineFindBtn");
-    list = FindAs<CFileListUI>(pm, L"CuttingMechineBody_List");
-    searchText.clear();
-}
-
-void ProjSetCuttingMechineWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == DUI_MSGTYPE_CLICK) {
-        OnFind(msg);
-        OnAdd(msg);
-        OnEdit(msg);
-        OnDelete(msg);
-    } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS && msg.pSender != nullptr && msg.pSender == findEdit) {
-        OnFindKillFocus();
-    }
-}
-
-LRESULT ProjSetCuttingMechineWnd::HandleMessage(UINT, WPARAM, LPARAM) {
-    return 0;
-}
 
 void ProjSetCuttingMechineWnd::FillList(const std::vector<CutMacParam>& models) {
     records.clear();
@@ -93,26 +57,12 @@ void ProjSetCuttingMechineWnd::FillList(const std::vector<CutMacParam>& models) 
     }
 }
 
-void ProjSetCuttingMechineWnd::SetOperationMsg(const std::string& text) {
-    operationMsg = text;
-}
-
-void ProjSetCuttingMechineWnd::OnFind(TNotifyUI& msg) {
-    if (msg.pSender == nullptr || msg.pSender != findButton)
-        return;
-    searchAsked = true;
-}
-
-void ProjSetCuttingMechineWnd::OnAdd(TNotifyUI& msg) {
-    if (msg.pSender == nullptr || msg.pSender != addButton)
-        return;
+void ProjSetCuttingMechineWnd::OnAdd() {
     if (ProjSetCuttingMechineAddWnd::ShowAddDialog(MainWindowHandle(), kDialogTitle, nullptr, false) == 1)
         ReloadList(L"添加成功");
 }
 
-void ProjSetCuttingMechineWnd::OnEdit(TNotifyUI& msg) {
-    if (msg.pSender == nullptr || msg.pSender != editButton)
-        return;
+void ProjSetCuttingMechineWnd::OnEdit() {
     const std::wstring id = SelectedId();
     if (id.empty())
         return;
@@ -125,26 +75,21 @@ void ProjSetCuttingMechineWnd::OnEdit(TNotifyUI& msg) {
         ReloadList(L"编辑成功");
 }
 
-void ProjSetCuttingMechineWnd::OnDelete(TNotifyUI& msg) {
-    if (msg.pSender == nullptr || msg.pSender != deleteButton)
-        return;
+void ProjSetCuttingMechineWnd::OnDelete() {
     const std::wstring id = SelectedId();
     if (id.empty())
         return;
+    // The service reads a comma-separated list: an id holding a comma would name more models.
+    if (id.find(L',') != std::wstring::npos) {
+        ShowMessage(GetLanguageText(L"MainWndDesignUnknowError"));
+        return;
+    }
     std::wstring errorText;
     if (!RequestCutMacParamRemove({UnicodeToUtf8(id)}, errorText)) {
         ShowMessage(errorText);
         return;
     }
     ReloadList(L"删除成功");
-}
-
-void ProjSetCuttingMechineWnd::OnFindKillFocus() {
-    searchText = findEdit->GetText().GetData();
-    if (searchText.empty()) {
-        findEdit->SetTipValueColor(kPromptColour);
-        findEdit->SetTipValue(GetLanguageText(L"MainWndDesignInputFindMessage").c_str());
-    }
 }
 
 std::wstring ProjSetCuttingMechineWnd::SelectedId() {
@@ -168,14 +113,9 @@ void ProjSetCuttingMechineWnd::ReloadList(const std::wstring& successMessage) {
     machines.GetList(models);
     FillList(models);
     SetOperationMsg(UnicodeToAnsi(successMessage));
-    ShowMessage(AnsiToUnicode(operationMsg));
+    ShowMessage(AnsiToUnicode(GetOperationMsg()));
 }
 
 void ProjSetCuttingMechineWnd::ShowMessage(const std::wstring& text) const {
     ::MessageBoxW(MainWindowHandle(), text.c_str(), kMessageCaption, MB_OK);
-}
-
-HWND ProjSetCuttingMechineWnd::MainWindowHandle() const {
-    CMainWnd* mainWnd = owner != nullptr ? owner->GetMainWnd() : nullptr;
-    return mainWnd != nullptr ? mainWnd->GetHWND() : nullptr;
 }

@@ -237,6 +237,22 @@ TEST_F(SystemSettingTest, DeleteSendsTheOneTickedIdAndReportsEachOutcome) {
     EXPECT_EQ(removes[2].body, "12");
 }
 
+// The remove request carries comma-separated ids: a listed id holding a comma is not sent.
+TEST_F(SystemSettingTest, AnIdHoldingACommaIsNeverSentForDeletion) {
+    Json::Value machines = service.Collection("machines");
+    machines.append(Machine("7,9", "Odd", "1", "0x1", "0x2", "X", ""));
+    service.SetCollection("machines", machines);
+    std::wstring errorText;
+    ASSERT_TRUE(GetAppGlobalData().cutMacParamList.Load(errorText)) << errorText;
+    OpenMachinePage();
+    ASSERT_EQ(RowIds().back(), L"7,9");
+    Tick({3});
+    driver.Click(L"CuttingMechineDel");
+    EXPECT_EQ(LastBox(), L"发生未知错误");
+    EXPECT_TRUE(service.RequestsTo(kRemovePath).empty());
+    EXPECT_EQ(ServiceIds(), (std::vector<std::string>{"7", "9", "12", "7,9"}));
+}
+
 TEST_F(SystemSettingTest, AddChecksTheRequiredFieldsShowsARefusalInTheDialogAndReloadsAfterSuccess) {
     OpenMachinePage();
     service.AnswerNext(kAddPath, 200, "application/json", R"({"code":400,"msg":"型号已存在"})");
