@@ -269,7 +269,12 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         MainWndSetting::Open(GetHWND());
         return;
     }
-    // The password dialog opens here once it exists.
+    if (msg.pSender == telNumberButton && telNumberButton != nullptr) {
+        if (factories.passwordDialog) {
+            factories.passwordDialog(GetHWND());
+        }
+        return;
+    }
     if (msg.pSender == emailButton && emailButton != nullptr) {
         const std::wstring address = AnsiToUnicode(GetBuildSetting("MakerWebSiteUrl"));
         if (address.empty()) {

@@ -25,6 +25,7 @@ constexpr DWORD kHighlightTextColor = 0xFFFF0000;
 constexpr DWORD kNoFocusBorderColor = 0x00FFFFFF;
 constexpr DWORD kThumbnailBackground = 0x00FFFFFF;
 constexpr int kPictureWidth = 150;
+constexpr int kCheckBoxHeight = 20;  // the check pictures are drawn at 0,2 to 18,20
 constexpr int kComboItemHeight = 23;
 constexpr SIZE kThumbnailRound{30, 30};
 constexpr DWORD kOptionHighlight = 0xFFBDE71C;
@@ -74,9 +75,9 @@ void AddListCheckBox(CFileListItemUI* row) {
     checkBox->SetAttribute(L"padding", L"7,5,0,0");
     checkBox->SetAttribute(L"normalimage", L"file='common/cb_normal.png' dest='0,2,18,20'");
     checkBox->SetAttribute(L"selectedimage", L"file='common/checked2.png' dest='0,2,18,20'");
-    // As tall as its image, or the spacers squeeze it below it.
+    // As tall as its pictures: the spacers around it share what the row has left.
     checkBox->SetFixedWidth(18);
-    checkBox->SetFixedHeight(22);
+    checkBox->SetFixedHeight(kCheckBoxHeight);
     cell->Add(new CControlUI());
     cell->Add(checkBox);
     cell->Add(new CControlUI());

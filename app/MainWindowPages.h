@@ -21,6 +21,8 @@ struct MainWindowPages {
     // Creates the design tool bar as a popup owned by the main window, shown or hidden, for
     // the design page (null when the program has none); the bar's window owns it.
     using ToolBarFactory = std::function<CToolWndBase*(HWND parent, DesignPage* designPage, bool show)>;
+    // Shows a dialog modally over its owner and returns the dialog's result.
+    using ModalDialog = std::function<int(HWND owner)>;
 
     Factory<PageController> dataCenter;
     Factory<PageController> projectManage;
@@ -32,6 +34,8 @@ struct MainWindowPages {
     HostFactory designViewHost;
     HostFactory modelPickViewHost;
     ToolBarFactory designToolBar;
+    // The password change dialog that the account button opens.
+    ModalDialog passwordDialog;
 
     // The clocks the autosave and token threads wait on; null for real time. Not owned.
     TimedThreadClock* autosaveClock = nullptr;

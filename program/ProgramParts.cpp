@@ -9,6 +9,7 @@
 #include "service/cache/AppGlobalData.h"
 #include "ui/datacenter/DataCenterWnd.h"
 #include "ui/datacenter/DataCuttingLogsWnd.h"
+#include "ui/datacenter/DataModifyPasswordWnd.h"
 #include "ui/datacenter/DataSavedFileWnd.h"
 #include "ui/design/DesignBtnWnd.h"
 #include "ui/design/DesignPlatformWnd.h"
@@ -49,6 +50,7 @@ MainWindowPages ProgramMainWindowPages() {
     pages.designToolBar = [](HWND parent, DesignPage* page, bool show) -> CToolWndBase* {
         return DesignBtnWnd::CreateAndShow(parent, dynamic_cast<DesignPlatformWnd*>(page), show);
     };
+    pages.passwordDialog = &DataModifyPasswordWnd::ShowModifyPasswordDialog;
     return pages;
 }
 

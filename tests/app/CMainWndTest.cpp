@@ -272,7 +272,7 @@ TEST_F(CMainWndTest, TheMailButtonOpensTheSetAddressInTheBrowserOfTheProgramFile
     EXPECT_EQ(record->starts[0].program, "/srv/programs/Internet Explorer/iexplore.exe");
     EXPECT_EQ(record->starts[0].arguments, std::vector<std::string>{"https://maker.example/film"});
     // The settings button opens the settings window modally over the main window; the user
-    // button opens nothing yet.
+    // button opens nothing without a password dialog.
     bool settings = false;
     driver.OnModal(L"MainWndSettingWnd", [&](CUITestDriver& d, CWindowWnd*) {
         settings = true;

@@ -132,6 +132,7 @@ TEST_F(ListRowHelpersTest, RowCellsAndRowsCarryTheSharedLook) {
     EXPECT_EQ(checkBox->GetName().str(), L"FileListItemCheckBox");
     EXPECT_EQ(checkBox->GetPadding().left, 7);
     EXPECT_EQ(checkBox->GetPadding().top, 5);
+    EXPECT_EQ(checkBox->GetFixedHeight(), 20);  // its pictures' height, not a third of the row's
 
     struct LabelCase {
         int index;

@@ -746,6 +746,138 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     EXPECT_EQ(written.GetFilmSizeText(), "1000*3000");
 }
 
+TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // The account button opens the dialog; the three fields are typed into with the mouse's focus.
+    ClickIn(main, 766, 45);
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("DataModifyPasswordWnd", dialog, kStepTime)) << "no password dialog";
+    EXPECT_EQ(Width(dialog.rect), 450);
+    EXPECT_EQ(Height(dialog.rect), 260);
+    Settle();
+    ClickIn(dialog, 275, 76);
+    Settle();
+    desktop.Type("demo-pass-1");
+    ClickIn(dialog, 275, 120);
+    Settle();
+    desktop.Type("Desk-Pass-3");
+    ClickIn(dialog, 275, 164);
+    Settle();
+    desktop.Type("desk-pass-3");
+    Settle();
+    // A confirmation that differs in case: a warning box, answered with Return; nothing sent.
+    ClickIn(dialog, 261, 227);
+    const std::string warningTitle = "\xE8\xAD\xA6\xE5\x91\x8A";  // 警告
+    ShownWindow box;
+    ASSERT_TRUE(desktop.WaitForWindow(warningTitle, box, kStepTime)) << "no box for the differing confirmation";
+    desktop.Shot(box.rect, "desktop-password-mismatch.png");
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(warningTitle) == 0; }, kStepTime))
+        << "Return does not answer the box";
+    EXPECT_FALSE(Requested("/user/updatePwd"));
+
+    // The confirmation corrected, OK: the dialog closes and the service has the new password.
+    ClickIn(dialog, 275, 164);
+    Settle();
+    for (int i = 0; i < 11; ++i)
+        desktop.Key("BackSpace");
+    desktop.Type("Desk-Pass-3");
+    Settle();
+    desktop.Shot(dialog.rect, "desktop-password-dialog.png");
+    ClickIn(dialog, 261, 227);
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DataModifyPasswordWnd") == 0; }, kStepTime))
+        << "OK does not close the password dialog";
+    EXPECT_EQ(service.PasswordOf("demo"), "Desk-Pass-3");
+    EXPECT_EQ(CountTitled(warningTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("admin");
+    ClickIn(login, 640, 262);
+    desktop.Type("admin-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // Project management, its system settings: the update page first; after a click on its
+    // option, the settings opened again show the machine models.
+    ClickIn(main, 120, 145);
+    Settle();
+    ClickIn(main, 255, 217);
+    Settle();
+    ClickIn(main, 400, 114);
+    Settle();
+    ClickIn(main, 255, 115);
+    Settle();
+    const RECT list{340, 180, 1270, 340};
+    const TWindowImage beforeMachines = desktop.Shot(main.rect);
+    ClickIn(main, 255, 217);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeMachines, list) > 500; },
+                                  kStepTime))
+        << "the machine models do not show";
+    desktop.Shot(main.rect, "desktop-machine-list.png");
+
+    // The add button's dialog, every field typed into after a click on it, OK.
+    ClickIn(main, 375, 160);
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("CuttingMechineAddDlg", dialog, kStepTime)) << "no machine model dialog";
+    EXPECT_EQ(Width(dialog.rect), 800);
+    EXPECT_EQ(Height(dialog.rect), 420);
+    Settle();
+    const struct {
+        int x, y;
+        const char* text;
+    } fields[] = {{247, 84, "Desk Cutter"}, {591, 84, "6"},           {247, 130, "0x7530"},
+                  {591, 130, "0x1a86"},     {247, 176, "Desk Works"}, {413, 222, "desk"}};
+    for (const auto& field : fields) {
+        ClickIn(dialog, field.x, field.y);
+        Settle();
+        desktop.Type(field.text);
+    }
+    Settle();
+    desktop.Shot(dialog.rect, "desktop-machine-dialog.png");
+    ClickIn(dialog, 594, 379);  // OK
+    ShownWindow box;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, box, kStepTime)) << "no box after the model was added";
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime))
+        << "Return does not answer the box";
+    EXPECT_EQ(CountTitled("CuttingMechineAddDlg"), 0);
+    const Json::Value machines = service.Collection("machines");
+    ASSERT_GT(machines.size(), 0u);
+    const Json::Value& added = machines[machines.size() - 1];
+    EXPECT_EQ(added["paramname"].asString(), "Desk Cutter");
+    EXPECT_EQ(added["pid"].asString(), "0x7530");
+    EXPECT_EQ(added["remark"].asString(), "desk");
+    desktop.Shot(main.rect, "desktop-machine-added.png");
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
 TEST_F(ProgramOnDesktop, ThePieceScaledAndATextWrittenAtPointsClickedOnTheCanvasBesideTheOpenDialogs) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));

@@ -61,6 +61,7 @@ TEST_F(ProgramParts, TheMainWindowGetsEveryPageAndHost) {
     EXPECT_TRUE(pages.designViewHost);
     EXPECT_TRUE(pages.modelPickViewHost);
     EXPECT_TRUE(pages.designToolBar);
+    EXPECT_TRUE(pages.passwordDialog);
     // Real time for the timed threads.
     EXPECT_EQ(pages.autosaveClock, nullptr);
     EXPECT_EQ(pages.tokenClock, nullptr);

@@ -933,3 +933,60 @@ TEST_F(ProgramRoads, TheDesignListSubmitsADrawingToReviewAndOpensAnotherInTheWor
     for (const char* picture : {"road-library-list.png", "road-library-submitted.png", "road-library-modify.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+TEST_F(ProgramRoads, PasswordChangeFromTheAccountButtonGivesTheServiceTheNewPassword) {
+    PlayRoad("road-password.session");
+    EXPECT_EQ(service.PasswordOf("demo"), "Road-Pass-7");
+    // The case-only mismatch sent nothing; the wrong old password and the change went out.
+    const std::vector<RecordedRequest> changes = service.RequestsTo("/api/kolt/user/updatePwd");
+    EXPECT_EQ(changes.size(), 2u);
+    for (const char* box : {"两次输入密码不一致", "修改密码失败，旧密码错误"})
+        EXPECT_NE(program.errors.find(std::string("[message box] 警告: ") + box), std::string::npos) << program.errors;
+    // No password in clear in a request, the service's log or the program's output.
+    std::vector<std::string> seen = service.LogLines();
+    for (const RecordedRequest& request : service.Requests()) {
+        seen.push_back(request.query + "\n" + request.body);
+        seen.insert(seen.end(), request.headerLines.begin(), request.headerLines.end());
+    }
+    seen.push_back(program.errors);
+    for (const std::string& text : seen)
+        for (const char* password : {"Road-Pass-7", "road-pass-7", "wrong-pass"})
+            EXPECT_EQ(text.find(password), std::string::npos) << text;
+    for (const char* picture : {"road-password-dialog.png", "road-password-refused.png", "road-password-changed.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, SystemSettingsAddEditAndDeleteAMachineModelAndRefuseToPublish) {
+    const Json::Value machinesBefore = service.Collection("machines");
+    PlayRoad("road-system-settings.session");
+    // The new model went out with every field, then with its id and the longer remark, then
+    // its id alone; the service's list is as it was.
+    const std::vector<RecordedRequest> adds = service.RequestsTo("/api/kolt/cutmacparam/add");
+    ASSERT_EQ(adds.size(), 1u);
+    Json::Value added;
+    ASSERT_TRUE(Json::Reader().parse(adds[0].body, added));
+    EXPECT_EQ(added["paramname"].asString(), "路试刻字机");
+    EXPECT_EQ(added["model"].asString(), "4");
+    EXPECT_EQ(added["pid"].asString(), "0x7529");
+    EXPECT_EQ(added["vid"].asString(), "0x1a86");
+    EXPECT_EQ(added["factoryname"].asString(), "路试厂家");
+    EXPECT_EQ(added["remark"].asString(), "路试");
+    const std::vector<RecordedRequest> edits = service.RequestsTo("/api/kolt/cutmacparam/edit");
+    ASSERT_EQ(edits.size(), 1u);
+    Json::Value edited;
+    ASSERT_TRUE(Json::Reader().parse(edits[0].body, edited));
+    EXPECT_FALSE(edited["paramid"].asString().empty());
+    EXPECT_EQ(edited["paramname"].asString(), "路试刻字机");
+    EXPECT_EQ(edited["remark"].asString(), "路试改");
+    const std::vector<RecordedRequest> removes = service.RequestsTo("/api/kolt/cutmacparam/remove");
+    ASSERT_EQ(removes.size(), 1u);
+    EXPECT_EQ(removes[0].body, edited["paramid"].asString());
+    EXPECT_EQ(service.Collection("machines"), machinesBefore);
+    // Each change reloaded the list; opening the page did not, and nothing was published.
+    EXPECT_EQ(service.RequestsTo("/api/kolt/cutmacparam/list").size(), 4u);
+    for (const std::string& path : RequestPaths())
+        EXPECT_EQ(path.find("update/add"), std::string::npos) << path;
+    for (const char* picture : {"road-settings-updates.png", "road-settings-machines.png", "road-settings-dialog.png",
+                                "road-settings-added.png", "road-settings-deleted.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
