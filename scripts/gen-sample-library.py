@@ -7,7 +7,8 @@ and turned into the program's project files and thumbnails by the program's own 
 (build/tests/support/sample-library-maker). The library's rows refer to them as
 "file:<name>"; the service serves them and hands out their links. The sample user "demo"
 (user id 1) owns saved drawings, favourites, cut logs and a drawing history; user 11 owns a
-few of each too and shares a saved drawing and a library drawing by number and code.
+few of each too and shares a saved drawing (listed with its share's code) and a library drawing
+by number and code.
 
 Usage: scripts/gen-sample-library.py [build folder]   (build/ by default; the maker is built
 first with `cmake --build build --target sample-library-maker`).
@@ -261,6 +262,8 @@ def library_rows(made):
         {"sourcetype": 0, "sourceid": drawings[10]["urlid"], "sharenum": "L10", "sharepwd": "lib-10",
          "phone": "13900000011"},
     ]
+    # The shared saved drawing lists its share's code, as the service answers after a share.
+    user_draws[5]["password"] = shares[0]["sharepwd"]
     return drawings, favourites, user_draws, cut_logs, history, shares
 
 

@@ -182,8 +182,10 @@ WebTestService::Answer WebTestService::DrawRecordUpload(const RecordedRequest& r
 
 WebTestService::Answer WebTestService::UserDrawGetInfo(const RecordedRequest& request) {
     std::lock_guard<std::mutex> guard(lock_);
+    // By the row's id or by the drawing id the lists show ("userUrlid").
+    const std::string drawId = request.Param("drawId");
     for (const Json::Value& row : library_["userDraws"]) {
-        if (!request.Param("drawId").empty() && Text(row, "id") == request.Param("drawId")) {
+        if (!drawId.empty() && (Text(row, "id") == drawId || Text(row, "userUrlid") == drawId)) {
             Json::Value answer = Success();
             answer["data"] = WithFileLinks(row);
             return JsonAnswer(answer);
