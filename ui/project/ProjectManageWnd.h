@@ -11,6 +11,7 @@ public:
     void InitWindow() override;
     void Notify(TNotifyUI& msg) override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    CMainWnd* GetMainWnd() const { return mainWnd; }
 
 private:
     CMainWnd* mainWnd = nullptr;  // the owner; outlives the page
