@@ -13,6 +13,7 @@
 #include "app/PageController.h"
 #include "foundation/CThreadPool.h"
 #include "platform/ui/UIWebBrowserEventHandler.h"
+#include "service/tasks/WaitingSplash.h"
 
 #include <memory>
 
@@ -60,6 +61,8 @@ public:
     PageController* GetProjectFirstPageWnd() const { return projectFirstPageWnd.get(); }
     CuttingLogsPageController* GetDataCuttingLogsWnd() const { return dataCuttingLogsWnd.get(); }
     SavedFilesPageController* GetDataSavedFileWnd() const { return dataSavedFileWnd.get(); }
+    // The wait splash of the list pages' actions (one at a time: the splash is modal).
+    WaitingSplashSlot& GetListSplashSlot() { return listSplashSlot; }
 
     void Notify(TNotifyUI& msg) override;
 
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<MyThread> autosaveThread;
     std::unique_ptr<MyThreadUpdateToken> tokenThread;
     CThreadPool* threadPool = nullptr;
+    WaitingSplashSlot listSplashSlot;  // its own lock
     ViewRect viewRect1;
     ViewRect viewRect2;
 };

@@ -247,6 +247,12 @@ template <class T> void MultiPageCache<T>::GetCurPageData(int& page, Records& re
     records = curRecords;
 }
 
+template <class T> void MultiPageCache<T>::SetCurPageData(int page, const Records& records) {
+    std::lock_guard<std::mutex> lock(cacheLock);
+    curPage = page;
+    curRecords = records;
+}
+
 template <class T> void MultiPageCache<T>::GetLastPageData(int& page, Records& records) const {
     std::lock_guard<std::mutex> lock(cacheLock);
     page = lastPage;

@@ -77,6 +77,9 @@ public:
     void GetCurPageData(int& page, Records& records) const;
     void GetLastPageData(int& page, Records& records) const;
     void GetNextPageData(int& page, Records& records) const;
+    // Replaces the current page's number and records (edits written back in place); the
+    // neighbours and the prefetch state stay.
+    void SetCurPageData(int page, const Records& records);
     // Replace a neighbour buffer; the due flags stay.
     void SetLastPageData(int page, const Records& records);
     void SetNextPageData(int page, const Records& records);

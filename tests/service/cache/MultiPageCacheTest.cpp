@@ -330,6 +330,32 @@ TEST_F(MultiPageCacheTest, UpdateRecordTouchesOnlyTheCurrentPage) {
     EXPECT_EQ(records[6].fileName, L"rec-26");
 }
 
+TEST_F(MultiPageCacheTest, RowsWrittenBackStayTheCurrentPageUntilItIsFetchedAgain) {
+    StartList(45);
+    std::wstring errorText;
+    ASSERT_TRUE(drawings.NextPage(errorText));
+    ASSERT_TRUE(PrefetchEnded(drawings));
+    int page = 0;
+    std::vector<CProjectData> records;
+    drawings.GetCurPageData(page, records);
+    records[0].fileName = L"edited";
+    drawings.SetCurPageData(page, records);
+    service.ClearRequests();
+
+    std::vector<CProjectData> shown;
+    drawings.GetCurPageData(page, shown);
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(shown[0].fileName, L"edited");
+    EXPECT_EQ(Last(drawings), Page(1, Urlids(0, 20)));  // the neighbours stay
+    EXPECT_EQ(Next(drawings), Page(3, Urlids(40, 5)));
+    EXPECT_TRUE(PagesRequested(kDrawList).empty());
+
+    ASSERT_TRUE(drawings.Refresh(errorText));
+    drawings.GetCurPageData(page, shown);
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(shown[0].fileName, L"rec-20");
+}
+
 TEST_F(MultiPageCacheTest, WithoutAPoolStepsFetchTheirPages) {
     SeedDrawings(45);
     CustomerCache unpooled;  // a cache that never gets a pool never prefetches
