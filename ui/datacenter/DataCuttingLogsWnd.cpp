@@ -6,7 +6,6 @@
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDialogBuilder.h"
-#include "platform/ui/UIEdit.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITabLayout.h"
@@ -16,8 +15,6 @@
 #include "service/tasks/SavedDrawingOpenTasks.h"
 #include "service/tasks/TaskFrame.h"
 
-#include <cerrno>
-#include <climits>
 #include <cwchar>
 
 namespace {
@@ -27,8 +24,6 @@ constexpr float kThumbnailWidth = 275.0f;
 constexpr DWORD kTickedTextColour = 0xFFEEEEEE;
 constexpr DWORD kTitleColour = 0xFFEEEEEE;
 constexpr DWORD kLabelColour = 0xFFCCCCCC;
-constexpr DWORD kFindTextColour = 0xFF565656;
-constexpr DWORD kFindPlaceholderColour = 0xFFAAAAAA;
 const wchar_t* const kTileLayout = L"listitemcuttingLogs.xml";
 const wchar_t* const kTileCheck = L"btn_checkcuttingLogs";
 const wchar_t* const kTileTitle = L"label_titlecuttingLogs";
@@ -74,35 +69,30 @@ bool ShownAt(CControlUI* control, POINT point) {
     return true;
 }
 
-// The page number a jump text begins with; 0, which the cache refuses, when it names none.
-int JumpPage(const std::wstring& text) {
-    const wchar_t* start = text.c_str();
-    wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(start, &end, 10);
-    if (end == start || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
-        return 0;
-    }
-    return static_cast<int>(value);
-}
-
 }  // namespace
 
-DataCuttingLogsWnd::DataCuttingLogsWnd(CMainWnd* window) : mainWnd(window) {}
+PagedListSetup DataCuttingLogsWnd::Setup() {
+    PagedListSetup setup;
+    setup.names = {L"CuttingLogsFindEdit",     L"CuttingLogsFindBtn",    L"dataLogslist",
+                   L"CuttingLogsTotalPageNum", L"CuttingLogsCurPageNum", L"CuttingLogsFrontPageBtn",
+                   L"CuttingLogsNextPageBtn",  L"CuttingLogsJumpEdit",   L"CuttingLogsJumpBtn"};
+    setup.identifiers = {static_cast<LPARAM>(TaskPage::CuttingLogs)};
+    // The tasks fill the tiles, and the find's task stores its "查找成功!".
+    setup.find = TaskCuttingLogFind;
+    setup.prevPage = TaskCuttingLogPrevPage;
+    setup.nextPage = TaskCuttingLogNextPage;
+    setup.goToPage = TaskCuttingLogGoToPage;
+    setup.findBox = FindBoxStyle::UserCentre;
+    setup.placeholderKey = L"MainWndFindTips";
+    return setup;
+}
+
+DataCuttingLogsWnd::DataCuttingLogsWnd(CMainWnd* window)
+    : mainWnd(window), paging(window, window->GetListSplashSlot(), Setup()) {
+    paging.SetTaskWindow(static_cast<ListPage<CutingLog>*>(this));
+}
 
 DataCuttingLogsWnd::~DataCuttingLogsWnd() = default;
-
-CPaintManagerUI* DataCuttingLogsWnd::PaintManager() const {
-    return mainWnd != nullptr ? mainWnd->GetPaintManager() : nullptr;
-}
-
-HWND DataCuttingLogsWnd::MainHandle() const {
-    return mainWnd != nullptr ? mainWnd->GetHWND() : nullptr;
-}
-
-HWND DataCuttingLogsWnd::GetTaskMessageWindow() const {
-    return MainHandle();
-}
 
 bool DataCuttingLogsWnd::IsPageShown() const {
     auto* pageSwitch = FindIn<CTabLayoutUI>(PaintManager(), L"MainMenuSwitch");
@@ -114,115 +104,22 @@ void DataCuttingLogsWnd::InitWindow() {
     if (pm == nullptr) {
         return;
     }
-    findEdit = FindIn<CEditUI>(pm, L"CuttingLogsFindEdit");
-    findButton = FindIn<CButtonUI>(pm, L"CuttingLogsFindBtn");
+    paging.InitWindow();
     addButton = FindIn<CButtonUI>(pm, L"CuttingLogsAdd");
     tileList = FindIn<CTileLayoutUI>(pm, L"dataLogslist");
     SetText(addButton, Text(L"MainWndSubmit"));
     if (addButton != nullptr) {
         addButton->SetVisible(false);
     }
-    SetText(findButton, Text(L"MainWndFind"));
-    if (findEdit != nullptr) {
-        findEdit->SetTipValue(Text(L"MainWndFindTips").c_str());
-    }
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        findText.clear();
-    }
-    totalLabel = FindIn<CLabelUI>(pm, L"CuttingLogsTotalPageNum");
-    curPageLabel = FindIn<CLabelUI>(pm, L"CuttingLogsCurPageNum");
-    prevPageButton = FindIn<CButtonUI>(pm, L"CuttingLogsFrontPageBtn");
-    nextPageButton = FindIn<CButtonUI>(pm, L"CuttingLogsNextPageBtn");
-    jumpEdit = FindIn<CEditUI>(pm, L"CuttingLogsJumpEdit");
-    jumpButton = FindIn<CButtonUI>(pm, L"CuttingLogsJumpBtn");
+    SetText(paging.GetFindButton(), Text(L"MainWndFind"));
     SetPagingLabelTexts(
-        jumpButton, FindIn<CLabelUI>(pm, L"CuttingLogsTipsPageLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsSumLabel"),
-        FindIn<CLabelUI>(pm, L"CuttingLogsTipsRecordLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnLabel"),
-        FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnPageLabel"));
+        paging.GetJumpButton(), FindIn<CLabelUI>(pm, L"CuttingLogsTipsPageLabel"),
+        FindIn<CLabelUI>(pm, L"CuttingLogsTipsSumLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsRecordLabel"),
+        FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnPageLabel"));
 }
 
 void DataCuttingLogsWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == DUI_MSGTYPE_CLICK) {
-        OnFindClick(msg);
-        OnPrevPageClick(msg);
-        OnNextPageClick(msg);
-        OnJumpClick(msg);
-    } else if (msg.sType == DUI_MSGTYPE_SETFOCUS) {
-        OnFindSetFocus(msg);
-    } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {
-        OnFindKillFocus(msg);
-    }
-}
-
-void DataCuttingLogsWnd::OnFindClick(TNotifyUI& msg) {
-    if (findButton != nullptr && msg.pSender == findButton) {
-        QueueWithSplash(TaskCuttingLogFind, 0);
-    }
-}
-
-void DataCuttingLogsWnd::OnPrevPageClick(TNotifyUI& msg) {
-    if (prevPageButton != nullptr && msg.pSender == prevPageButton) {
-        QueueWithSplash(TaskCuttingLogPrevPage, 0);
-    }
-}
-
-void DataCuttingLogsWnd::OnNextPageClick(TNotifyUI& msg) {
-    if (nextPageButton != nullptr && msg.pSender == nextPageButton) {
-        QueueWithSplash(TaskCuttingLogNextPage, 0);
-    }
-}
-
-void DataCuttingLogsWnd::OnJumpClick(TNotifyUI& msg) {
-    if (jumpButton == nullptr || msg.pSender != jumpButton || jumpEdit == nullptr) {
-        return;
-    }
-    const std::wstring text = jumpEdit->GetText().str();
-    if (!text.empty()) {
-        QueueWithSplash(TaskCuttingLogGoToPage, JumpPage(text));
-    }
-}
-
-void DataCuttingLogsWnd::OnFindSetFocus(TNotifyUI& msg) {
-    if (findEdit != nullptr && msg.pSender == findEdit) {
-        findEdit->SetTextColor(kFindTextColour);
-    }
-}
-
-void DataCuttingLogsWnd::OnFindKillFocus(TNotifyUI& msg) {
-    if (findEdit == nullptr || msg.pSender != findEdit) {
-        return;
-    }
-    const std::wstring text = findEdit->GetText().str();
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        findText = text;
-    }
-    if (text.empty()) {
-        findEdit->SetTipValueColor(kFindPlaceholderColour);
-        findEdit->SetToolTip(Text(L"MainWndFindTips").c_str());
-    }
-}
-
-std::wstring DataCuttingLogsWnd::GetFindText() const {
-    std::lock_guard<std::mutex> guard(lock);
-    return findText;
-}
-
-void DataCuttingLogsWnd::SetTaskText(const std::wstring& text) {
-    SetOperationMsg(text);
-}
-
-void DataCuttingLogsWnd::SetOperationMsg(const std::wstring& text) {
-    std::lock_guard<std::mutex> guard(lock);
-    operationMsg = text;
-}
-
-std::wstring DataCuttingLogsWnd::TakeOperationMessage() {
-    std::lock_guard<std::mutex> guard(lock);
-    std::wstring text;
-    text.swap(operationMsg);
-    return text;
+    paging.Notify(msg);
 }
 
 std::optional<CutingLog> DataCuttingLogsWnd::FindLog(const std::wstring& id) const {
@@ -239,26 +136,9 @@ std::size_t DataCuttingLogsWnd::GetRecordCount() const {
     return logs.size();
 }
 
-void DataCuttingLogsWnd::QueueWithSplash(int (*task)(WPARAM, LPARAM), LPARAM value) {
-    CThreadPool* pool = mainWnd != nullptr ? mainWnd->GetThreadPool() : nullptr;
-    if (pool == nullptr) {
-        return;
-    }
-    const bool queued =
-        task == TaskCuttingLogOpenDrawing
-            ? QueueWindowTask<CutLogPage>(*pool, task, static_cast<CutLogPage*>(this), value)
-            : QueueWindowTask<ListPage<CutingLog>>(*pool, task, static_cast<ListPage<CutingLog>*>(this), value);
-    if (queued) {
-        ShowWaitingSplash(MainHandle(), &splashSlot, Text(L"MainWndDesignLoadingDrawing"));
-    }
-}
-
 void DataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) {
-    SetText(curPageLabel, std::to_wstring(curPage) + L"/" + std::to_wstring(pageCount));
-    SetText(totalLabel, std::to_wstring(total));
-    if (tileList != nullptr) {
-        tileList->RemoveAll();
-    }
+    paging.WriteLabels(total, pageCount, curPage);
+    paging.RemoveRows();
     double factor = 1.0;
     CDuiString unit;
     GetAreaUnitText(factor, unit);
@@ -291,7 +171,6 @@ void DataCuttingLogsWnd::AddTile(const CutingLog& record, const std::wstring& ti
     if (tile == nullptr) {
         return;
     }
-    tile->SetUserData(record.cutId.c_str());
     SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, record.cutId.c_str(),
                      record.thumbnail, kThumbnailWidth);
     if (CControlUI* titleLabel = FindInTile<CControlUI>(pm, tile, kTileTitle)) {
@@ -308,7 +187,7 @@ void DataCuttingLogsWnd::AddTile(const CutingLog& record, const std::wstring& ti
     SetText(FindInTile<CControlUI>(pm, tile, L"label_authorcuttingLogs"), Text(L"MainWndDesignAuthor") + author);
     SetText(FindInTile<CControlUI>(pm, tile, L"label_helpcuttingLogs"), Text(L"MainWndDesignHelper") + contributor);
     SetText(FindInTile<CControlUI>(pm, tile, L"label_mobilecuttingLogs"), mobileText);
-    tileList->Add(tile);
+    paging.AppendRow(tile, record.cutId);
 }
 
 bool DataCuttingLogsWnd::CollectChecked(std::vector<std::wstring>& ids) const {
@@ -329,7 +208,10 @@ void DataCuttingLogsWnd::OpenChecked() {
     }
     DesignPage* design = mainWnd != nullptr ? mainWnd->GetDesignPlatformWnd() : nullptr;
     openTabs = design != nullptr ? design->CloudTabs() : nullptr;
-    QueueWithSplash(TaskCuttingLogOpenDrawing, 0);
+    // The open task reads the page as a CutLogPage.
+    paging.SetTaskWindow(static_cast<CutLogPage*>(this));
+    paging.QueueWithSplash(TaskCuttingLogOpenDrawing, 0);
+    paging.SetTaskWindow(static_cast<ListPage<CutingLog>*>(this));
 }
 
 bool DataCuttingLogsWnd::TickTileAt(POINT point) {
@@ -370,45 +252,23 @@ void DataCuttingLogsWnd::ApplyTileColours() {
     }
 }
 
-void DataCuttingLogsWnd::ShowOperationMessage() {
-    const std::wstring text = TakeOperationMessage();
-    if (!text.empty()) {
-        MessageBoxW(MainHandle(), text.c_str(), Text(L"MainWndDesignPromptTips").c_str(), MB_OK);
-    }
-}
-
-void DataCuttingLogsWnd::HandleListResult(WPARAM result) {
-    splashSlot.Close();
-    // The task has filled the list from the cache's current page on this thread already.
-    switch (static_cast<TaskResult>(result)) {
-    case TaskResult::ListLoaded:
-    case TaskResult::ListPrevLoaded:
-    case TaskResult::ListNextLoaded:
-    case TaskResult::ListFailed:
-        ShowOperationMessage();
-        break;
-    default:
-        break;
-    }
-}
-
 void DataCuttingLogsWnd::HandleOpenResult(WPARAM result) {
-    splashSlot.Close();
+    paging.CloseOwnSplash();
     // A failed detail request leaves its text here; the fixed text below stands for it.
-    TakeOperationMessage();
+    paging.SetOperationMsg(L"");
     if (static_cast<TaskResult>(result) == TaskResult::JobDone) {
         if (mainWnd != nullptr) {
             mainWnd->SelectDesignPlatform();
         }
     } else if (static_cast<TaskResult>(result) == TaskResult::JobFailed) {
-        MessageBoxW(MainHandle(), Text(L"MainWndDesignGetErrorDrawing").c_str(),
+        MessageBoxW(paging.GetMainWindowHandle(), Text(L"MainWndDesignGetErrorDrawing").c_str(),
                     Text(L"MainWndDesignErrorTips").c_str(), MB_OK);
     }
 }
 
 LRESULT DataCuttingLogsWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::CuttingLogs)) {
-        HandleListResult(wParam);
+    if (paging.HandleMessage(uMsg, wParam, lParam)) {
+        // The task filled the tiles from the cache's current page on this thread.
     } else if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::OpenCutLogDrawing)) {
         HandleOpenResult(wParam);
     } else if (uMsg == WM_LBUTTONDBLCLK && IsPageShown()) {

@@ -2,16 +2,17 @@
 // cut with its thumbnail, the find box and the paging row over the cutting-log cache, and the
 // opening of the ticked (or double-clicked) cuts' drawings in the design platform.
 //
+// The find box, the paging row and the list results are the paged list base's.
+//
 // Thread rule: UI thread only, except the calls of the queued tasks through ListPage and
-// CutLogPage on their pool worker: GetFindText, SetTaskText, SelectedIds and FindLog, and
-// FillList on the UI thread through RunOnWindowThread. `lock` guards what the worker reads
-// or writes (the search text, the operation message and the record map).
+// CutLogPage on their pool worker: GetFindText and SetTaskText (the base's lock), SelectedIds
+// (written before the open task is queued) and FindLog (`lock` guards the record map).
 #pragma once
 
 #include "app/CMainWnd.h"
+#include "app/PagedListPage.h"
 #include "service/tasks/CutLogPage.h"
 #include "service/tasks/ListPage.h"
-#include "service/tasks/WaitingSplash.h"
 
 #include <map>
 #include <mutex>
@@ -19,12 +20,11 @@
 #include <vector>
 
 class CButtonUI;
-class CEditUI;
-class CLabelUI;
 class CTileLayoutUI;
 
 class DataCuttingLogsWnd : public CuttingLogsPageController, public ListPage<CutingLog>, public CutLogPage {
 public:
+    // The main window must exist; it outlives the page.
     explicit DataCuttingLogsWnd(CMainWnd* mainWnd);
     ~DataCuttingLogsWnd() override;
     DataCuttingLogsWnd(const DataCuttingLogsWnd&) = delete;
@@ -36,7 +36,7 @@ public:
     // The labels, then one tile per record (a later record of the same cutid replaces the
     // earlier one in the record map). Never refuses a page combination.
     void FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) override;
-    void SetOperationMsg(const std::wstring& text);
+    void SetOperationMsg(const std::wstring& text) { paging.SetOperationMsg(text); }
 
     // Builds one tile from the layout "listitemcuttingLogs.xml" and appends it.
     void AddTile(const CutingLog& record, const std::wstring& title, const std::wstring& sizeText,
@@ -48,59 +48,32 @@ public:
     void OpenChecked();
 
     // ListPage and CutLogPage.
-    HWND GetTaskMessageWindow() const override;
-    void SetTaskText(const std::wstring& text) override;
-    std::wstring GetFindText() const override;
+    HWND GetTaskMessageWindow() const override { return paging.GetMainWindowHandle(); }
+    void SetTaskText(const std::wstring& text) override { paging.SetOperationMsg(text); }
+    std::wstring GetFindText() const override { return paging.GetFindText(); }
     const std::vector<std::wstring>& SelectedIds() const override { return selectedIds; }
     std::optional<CutingLog> FindLog(const std::wstring& id) const override;
     CloudDrawingTabGroup* GetDesignTabGroup() const override { return openTabs; }
 
     // For the tests.
-    WaitingSplashSlot& GetSplashSlot() { return splashSlot; }
     std::size_t GetRecordCount() const;
 
 private:
-    CPaintManagerUI* PaintManager() const;
-    HWND MainHandle() const;
+    static PagedListSetup Setup();
+    CPaintManagerUI* PaintManager() const { return paging.GetPaintManager(); }
     bool IsPageShown() const;
-
-    void OnFindClick(TNotifyUI& msg);
-    void OnPrevPageClick(TNotifyUI& msg);
-    void OnNextPageClick(TNotifyUI& msg);
-    void OnJumpClick(TNotifyUI& msg);
-    void OnFindSetFocus(TNotifyUI& msg);
-    void OnFindKillFocus(TNotifyUI& msg);
     // Unticks every tile, then ticks the one shown under the point; true when one was ticked.
     bool TickTileAt(POINT point);
-    void HandleListResult(WPARAM result);
     void HandleOpenResult(WPARAM result);
     void ApplyTileColours();
 
-    void QueueWithSplash(int (*task)(WPARAM, LPARAM), LPARAM value);
-    // Shows a non-empty operation message in a box, then empties it.
-    void ShowOperationMessage();
-    // The operation message taken and emptied.
-    std::wstring TakeOperationMessage();
-
     CMainWnd* mainWnd = nullptr;  // the owner; outlives the page
-
-    // Controls of the main window's tree; null when the layout lacks them.
-    CEditUI* findEdit = nullptr;
-    CButtonUI* findButton = nullptr;
+    PagedListPage paging;
     CButtonUI* addButton = nullptr;
     CTileLayoutUI* tileList = nullptr;
-    CLabelUI* totalLabel = nullptr;
-    CLabelUI* curPageLabel = nullptr;
-    CButtonUI* prevPageButton = nullptr;
-    CButtonUI* nextPageButton = nullptr;
-    CEditUI* jumpEdit = nullptr;
-    CButtonUI* jumpButton = nullptr;
 
     mutable std::mutex lock;
-    std::wstring findText;                     // guarded by lock
-    std::wstring operationMsg;                 // guarded by lock
     std::map<std::wstring, CutingLog> logs;    // guarded by lock; cutid -> the shown record
     std::vector<std::wstring> selectedIds;     // written on the UI thread before the open task is queued
     CloudDrawingTabGroup* openTabs = nullptr;  // taken on the UI thread before the open task is queued
-    WaitingSplashSlot splashSlot;
 };

@@ -273,7 +273,7 @@ TEST_F(CuttingLogsPageTest, FindAnnouncesItsSuccessOnceAndPagingRefusalsTellThei
         {L"CuttingLogsNextPageBtn", nullptr, {L"提示: 已经是最后一页"}, L"3/3"},
         {L"CuttingLogsJumpBtn", L"7", {L"提示: 请输入正确的页码"}, L"3/3"},
         {L"CuttingLogsJumpBtn", L"0", {L"提示: 请输入正确的页码"}, L"3/3"},
-        {L"CuttingLogsJumpBtn", L"two", {L"提示: 请输入正确的页码"}, L"3/3"},
+        {L"CuttingLogsJumpBtn", L"two", {}, L"3/3"},  // names no page: nothing queued
         {L"CuttingLogsJumpBtn", L"2", {}, L"2/3"},
     };
     for (const Case& c : cases) {
