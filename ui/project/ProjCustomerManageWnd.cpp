@@ -21,13 +21,6 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr DWORD kCellTextColour = 0xFFCCCCCC;
 
-const ProjCustomerListPage::Controls kControls{
-    L"CustomerDataFindEdit",     L"CustomerDataFindBtn",    L"ProjCustomerManageWnd_List",
-    L"CustomerDataTotalPageNum", L"CustomerDataCurPageNum", L"CustomerDataFrontPageBtn",
-    L"CustomerDataNextPageBtn",  L"CustomerDataJumpEdit",   L"CustomerDataJumpBtn"};
-const ProjCustomerListPage::Tasks kTasks{
-    TaskCustomerFind, TaskCustomerPrevPage, TaskCustomerNextPage, TaskCustomerGoToPage,
-    nullptr,          TaskPage::Customers,  TaskPage::Customers,  L"MainWndDesignFindSuccess"};
 // Buttons of the layout without an action.
 const wchar_t* const kIdleButtons[] = {L"CustomerAdd",     L"CustomerEdit",   L"CustomerDel", L"CustomerEnable",
                                        L"CustomerDisable", L"CResetPassword", L"CResetGuid",  L"CustomerDetails"};
@@ -48,15 +41,31 @@ void ShowPrompt(HWND owner, const std::wstring& text) {
 
 }  // namespace
 
+PagedListSetup ProjCustomerManageWnd::Setup() {
+    PagedListSetup setup;
+    setup.names = {L"CustomerDataFindEdit",     L"CustomerDataFindBtn",    L"ProjCustomerManageWnd_List",
+                   L"CustomerDataTotalPageNum", L"CustomerDataCurPageNum", L"CustomerDataFrontPageBtn",
+                   L"CustomerDataNextPageBtn",  L"CustomerDataJumpEdit",   L"CustomerDataJumpBtn"};
+    setup.identifiers = {static_cast<LPARAM>(TaskPage::Customers)};
+    // The tasks fill the list; a find announces its success.
+    setup.find = TaskCustomerFind;
+    setup.prevPage = TaskCustomerPrevPage;
+    setup.nextPage = TaskCustomerNextPage;
+    setup.goToPage = TaskCustomerGoToPage;
+    setup.findPromptKey = L"MainWndDesignFindSuccess";
+    setup.rowHeight = kRowHeight;
+    return setup;
+}
+
 ProjCustomerManageWnd::ProjCustomerManageWnd(ProjectManageWnd* pageFrame)
-    : ProjCustomerListPage(this, kControls, kTasks), frame(pageFrame),
-      personalDataPage(
-          std::make_unique<ProjDataPersonalDataWnd>(pageFrame != nullptr ? pageFrame->GetMainWnd() : nullptr)),
+    : frame(pageFrame), paging(pageFrame->GetMainWnd(), pageFrame->GetMainWnd()->GetListSplashSlot(), Setup()),
+      personalDataPage(std::make_unique<ProjDataPersonalDataWnd>(pageFrame->GetMainWnd())),
       savedFilePage(std::make_unique<ProjDataSavedFileWnd>(this)),
-      cuttingLogsPage(std::make_unique<ProjDataCuttingLogsWnd>(this)) {}
+      cuttingLogsPage(std::make_unique<ProjDataCuttingLogsWnd>(this)) {
+    paging.SetTaskWindow(static_cast<ListPage<CustomerManage>*>(this));
+}
 
 ProjCustomerManageWnd::~ProjCustomerManageWnd() {
-    // The caches' prefetches hold no reference to the page; they only need the pool to live.
     userDrawCache.SetThreadPool(nullptr);
     cutingLogCache.SetThreadPool(nullptr);
 }
@@ -73,7 +82,7 @@ void ProjCustomerManageWnd::InitWindow() {
     }
     userDrawCache.SetThreadPool(window->GetThreadPool());
     cutingLogCache.SetThreadPool(window->GetThreadPool());
-    ProjCustomerListPage::InitWindow();
+    paging.InitWindow();
     listBody = pm->FindControl(L"CustomerManageBody1");
     customerBody = pm->FindControl(L"CustomerManageBody2");
     closeButton = pm->FindControl(L"CustomerManageEditCloseBtn");
@@ -88,10 +97,7 @@ void ProjCustomerManageWnd::InitWindow() {
         SetVisible(pm->FindControl(name), false);
     }
     SetVisible(pm->FindControl(L"CustomerDataFindBtn"), true);
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        customers.clear();
-    }
+    customers.clear();
     personalDataPage->InitWindow();
     savedFilePage->InitWindow();
     cuttingLogsPage->InitWindow();
@@ -101,85 +107,71 @@ void ProjCustomerManageWnd::Notify(TNotifyUI& msg) {
     personalDataPage->Notify(msg);
     savedFilePage->Notify(msg);
     cuttingLogsPage->Notify(msg);
-    if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender != nullptr) {
-        if (detailsButton != nullptr && msg.pSender == detailsButton) {
-            OnListDoubleClick();
-            return;
-        }
-        if (closeButton != nullptr && msg.pSender == closeButton) {
-            CloseCustomer();
-            return;
-        }
-    } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
-        OnSubPageChosen(msg);
+    if (msg.pSender == nullptr) {
         return;
     }
-    ProjCustomerListPage::Notify(msg);
+    if (msg.sType == DUI_MSGTYPE_CLICK && detailsButton != nullptr && msg.pSender == detailsButton) {
+        OpenCustomer();
+    } else if (msg.sType == DUI_MSGTYPE_CLICK && closeButton != nullptr && msg.pSender == closeButton) {
+        CloseCustomer();
+    } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
+        OnSubPageChosen(msg);
+    } else if (msg.sType == DUI_MSGTYPE_ITEMDBCLICK && msg.pSender == paging.GetFileList()) {
+        OpenCustomer();
+    } else {
+        paging.Notify(msg);
+    }
 }
 
 LRESULT ProjCustomerManageWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    ProjCustomerListPage::HandleMessage(uMsg, wParam, lParam);
+    paging.HandleMessage(uMsg, wParam, lParam);  // the task filled the list on this thread
     savedFilePage->HandleMessage(uMsg, wParam, lParam);
     cuttingLogsPage->HandleMessage(uMsg, wParam, lParam);
     return 0;
 }
 
 void ProjCustomerManageWnd::FillList(int total, int pageCount, int curPage, const std::vector<CustomerManage>& rows) {
-    SetPageLabels(total, pageCount, curPage);
-    if (list != nullptr) {
-        list->RemoveAll();
-    }
-    std::lock_guard<std::mutex> guard(lock);
-    customers.clear();
-    for (const CustomerManage& record : rows) {
-        customers[record.userId] = record;
-        if (list == nullptr) {
-            continue;
-        }
-        CFileListItemUI* row = nullptr;
-        CreateFileListItem(row, kRowHeight);
-        row->SetOwnerList(list);
-        AddListCheckBox(row);
-        AddText(row, record.userName);
-        AddText(row, record.phonenumber);
-        AddText(row, record.nickName);
-        AddText(row, record.address);
-        AddListLabelA(row, UnicodeToAnsi(record.status ? L"停用" : L"正常"), true, false, kCellTextColour);
-        AddText(row, record.createTime);
-        AddText(row, record.remark);
-        row->SetUserData(record.userId.c_str());
-        list->Add(row);
-    }
+    paging.FillList(
+        total, pageCount, curPage, rows, customers, [](const CustomerManage& record) { return record.userId; },
+        [this](const CustomerManage& record, const std::wstring&) -> CControlUI* {
+            CFileListItemUI* row = paging.NewListRow();
+            if (row == nullptr) {
+                return nullptr;
+            }
+            AddListCheckBox(row);
+            AddText(row, record.userName);
+            AddText(row, record.phonenumber);
+            AddText(row, record.nickName);
+            AddText(row, record.address);
+            AddListLabelA(row, UnicodeToAnsi(record.status ? L"停用" : L"正常"), true, false, kCellTextColour);
+            AddText(row, record.createTime);
+            AddText(row, record.remark);
+            return row;
+        });
 }
 
-void ProjCustomerManageWnd::CollectSelectedIds(std::vector<std::wstring>& ids) const {
+bool ProjCustomerManageWnd::GetSelectedCustomerIds(std::vector<std::wstring>& ids) {
+    ids.clear();
+    CFileListUI* list = paging.GetFileList();
     for (int i = 0; list != nullptr && i < list->GetSelectedCount(); ++i) {
         if (CFileListItemUI* row = list->GetSelectedItemAt(i)) {
             ids.push_back(row->GetUserData().str());
         }
     }
-}
-
-bool ProjCustomerManageWnd::GetSelectedCustomerIds(std::vector<std::wstring>& ids) {
-    ids.clear();
-    CollectSelectedIds(ids);
     if (ids.size() != 1) {
-        ShowPrompt(MainHandle(), L"请选择一个用户");
+        ShowPrompt(paging.GetMainWindowHandle(), L"请选择一个用户");
         return false;
     }
     return true;
 }
 
-void ProjCustomerManageWnd::OnListDoubleClick() {
+void ProjCustomerManageWnd::OpenCustomer() {
     std::vector<std::wstring> ids;
     if (!GetSelectedCustomerIds(ids)) {
         return;
     }
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        const auto found = customers.find(ids.front());
-        openedCustomer = found != customers.end() ? found->second : CustomerManage{};
-    }
+    const auto found = customers.find(ids.front());
+    openedCustomer = found != customers.end() ? found->second : CustomerManage{};
     SetVisible(listBody, false);
     if (customerBody != nullptr) {
         ShowUserMessPage(-1);
@@ -225,7 +217,7 @@ template <class Cache, class Page> void ProjCustomerManageWnd::LoadCustomerList(
     cache.SetUserName(ids.front());
     std::wstring errorText;
     if (!cache.LoadFirstPage(errorText, L"", 0)) {
-        ShowPrompt(MainHandle(), errorText);
+        ShowPrompt(paging.GetMainWindowHandle(), errorText);
         return;
     }
     int curPage = 0;

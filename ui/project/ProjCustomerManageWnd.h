@@ -2,15 +2,17 @@
 // page by page (body 1), and the customer opened with a double click (body 2) with its
 // personal data, saved drawings and cutting logs. It owns the opened customer's two caches
 // and the controllers of its three sub-pages.
-// Thread rule: as ProjCustomerListPage; `lock` also guards the record map. The sub-pages'
-// first pages load on the UI thread.
+// The find box, the paging row and the list results are the paged list base's.
+// Thread rule: UI thread only, except the base's texts, which the customer tasks read and
+// write on their pool workers (the base's lock). The sub-pages' first pages load on the UI
+// thread.
 #pragma once
 
+#include "app/PagedListPage.h"
 #include "service/CustomerManage.h"
 #include "service/cache/ProjCutingLogCaChe.h"
 #include "service/cache/ProjUserDrawCaChe.h"
 #include "service/tasks/ListPage.h"
-#include "ui/project/ProjCustomerListPage.h"
 
 #include <map>
 #include <memory>
@@ -22,15 +24,18 @@ class ProjDataPersonalDataWnd;
 class ProjDataSavedFileWnd;
 class ProjectManageWnd;
 
-class ProjCustomerManageWnd : public ProjCustomerListPage, public ListPage<CustomerManage> {
+class ProjCustomerManageWnd : public ListPage<CustomerManage> {
 public:
     // The sub-pages of "ProjUserMessDataSwitch".
     static constexpr int kPersonalDataTab = 0;
     static constexpr int kSavedFilesTab = 1;
     static constexpr int kCuttingLogsTab = 2;
 
+    // The frame and its main window must exist; they outlive the page.
     explicit ProjCustomerManageWnd(ProjectManageWnd* frame);
-    ~ProjCustomerManageWnd() override;
+    ~ProjCustomerManageWnd();
+    ProjCustomerManageWnd(const ProjCustomerManageWnd&) = delete;
+    ProjCustomerManageWnd& operator=(const ProjCustomerManageWnd&) = delete;
 
     // The caches get the main window's pool, the controls are looked up, body 1 is shown,
     // then the sub-pages are initialised. Nothing without the frame and its main window.
@@ -38,9 +43,10 @@ public:
     void Notify(TNotifyUI& msg);
     // The customers' list messages, then every message to the saved-files and cutting-log
     // sub-pages. Returns 0.
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    virtual LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // The labels and one row per customer (never refuses a page combination).
     void FillList(int total, int pageCount, int curPage, const std::vector<CustomerManage>& rows) override;
+    void SetOperationMsg(const std::wstring& text) { paging.SetOperationMsg(text); }
 
     // The userIds of the selected rows; false, after the prompt "请选择一个用户", unless
     // exactly one row is selected.
@@ -56,29 +62,24 @@ public:
     ProjDataPersonalDataWnd* GetPersonalDataPage() const { return personalDataPage.get(); }
     ProjDataSavedFileWnd* GetSavedFilePage() const { return savedFilePage.get(); }
     ProjDataCuttingLogsWnd* GetCuttingLogsPage() const { return cuttingLogsPage.get(); }
+    const PagedListPage& GetPaging() const { return paging; }
 
     // ListPage.
-    HWND GetTaskMessageWindow() const override { return MainHandle(); }
-    void SetTaskText(const std::wstring& text) override { SetOperationMsg(text); }
-    std::wstring GetFindText() const override { return SearchText(); }
-
-protected:
-    WPARAM ListTaskArgument() override {
-        return reinterpret_cast<WPARAM>(static_cast<ListPage<CustomerManage>*>(this));
-    }
-    WPARAM OpenTaskArgument() override { return 0; }
-    // Every selected row's userId.
-    void CollectSelectedIds(std::vector<std::wstring>& ids) const override;
-    // Opens the one selected customer.
-    void OnListDoubleClick() override;
+    HWND GetTaskMessageWindow() const override { return paging.GetMainWindowHandle(); }
+    void SetTaskText(const std::wstring& text) override { paging.SetOperationMsg(text); }
+    std::wstring GetFindText() const override { return paging.GetFindText(); }
 
 private:
+    static PagedListSetup Setup();
+    // Opens the one selected customer.
+    void OpenCustomer();
     void CloseCustomer();
     void OnSubPageChosen(TNotifyUI& msg);
     // Loads the first page of a sub-page's cache for the selected customer and shows it.
     template <class Cache, class Page> void LoadCustomerList(Cache& cache, Page* page);
 
     ProjectManageWnd* frame = nullptr;  // outlives the page
+    PagedListPage paging;
     ProjUserDrawCaChe userDrawCache;
     ProjCutingLogCaChe cutingLogCache;
     std::unique_ptr<ProjDataPersonalDataWnd> personalDataPage;
@@ -94,6 +95,6 @@ private:
     COptionUI* savedFileOption = nullptr;
     COptionUI* cuttingLogsOption = nullptr;
 
-    std::map<std::wstring, CustomerManage> customers;  // guarded by lock; userId -> the shown record
+    std::map<std::wstring, CustomerManage> customers;  // userId -> the shown record
     CustomerManage openedCustomer;
 };

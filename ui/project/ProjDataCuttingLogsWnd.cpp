@@ -13,13 +13,10 @@ namespace {
 constexpr int kRowHeight = 85;
 constexpr DWORD kCellTextColour = 0xFFCCCCCC;
 
-const ProjCustomerListPage::Controls kControls{
+const PagedListControlNames kControls{
     L"ProjCuttingLogsFindEdit",     L"ProjCuttingLogsFindBtn",    L"ProjCuttingLogsBody_List",
     L"ProjCuttingLogsTotalPageNum", L"ProjCuttingLogsCurPageNum", L"ProjCuttingLogsFrontPageBtn",
     L"ProjCuttingLogsNextPageBtn",  L"ProjCuttingLogsJumpEdit",   L"ProjCuttingLogsJumpBtn"};
-const ProjCustomerListPage::Tasks kTasks{
-    TaskProjCuttingLogFind,        TaskProjCuttingLogPrevPage,    TaskProjCuttingLogNextPage,       nullptr,
-    TaskProjCuttingLogOpenDrawing, TaskPage::CustomerCuttingLogs, TaskPage::OpenCustomerCutDrawing, nullptr};
 
 void AddText(CFileListItemUI* row, const std::wstring& text) {
     AddListLabel(row, text.c_str(), true, false, kCellTextColour);
@@ -28,7 +25,9 @@ void AddText(CFileListItemUI* row, const std::wstring& text) {
 }  // namespace
 
 ProjDataCuttingLogsWnd::ProjDataCuttingLogsWnd(ProjCustomerManageWnd* pageOwner)
-    : ProjCustomerListPage(pageOwner, kControls, kTasks) {}
+    : ProjCustomerListPage(pageOwner, kControls, TaskPage::CustomerCuttingLogs, TaskProjCuttingLogFind,
+                           TaskProjCuttingLogPrevPage, TaskProjCuttingLogNextPage, kRowHeight,
+                           TaskProjCuttingLogOpenDrawing, TaskPage::OpenCustomerCutDrawing) {}
 
 ProjCutingLogCaChe& ProjDataCuttingLogsWnd::GetCustomerCache() {
     return owner->GetCutingLogCache();
@@ -45,6 +44,7 @@ std::optional<CutingLog> ProjDataCuttingLogsWnd::FindLog(const std::wstring& id)
 
 void ProjDataCuttingLogsWnd::CollectSelectedIds(std::vector<std::wstring>& ids) const {
     std::lock_guard<std::mutex> guard(lock);
+    CFileListUI* list = paging.GetFileList();
     for (int i = 0; list != nullptr && i < list->GetSelectedCount(); ++i) {
         CFileListItemUI* row = list->GetSelectedItemAt(i);
         if (row != nullptr && logs.count(row->GetUserData().str()) != 0) {
@@ -54,37 +54,27 @@ void ProjDataCuttingLogsWnd::CollectSelectedIds(std::vector<std::wstring>& ids) 
 }
 
 void ProjDataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) {
-    if (!IsShownPage(total, pageCount, curPage)) {
-        return;
-    }
-    SetPageLabels(total, pageCount, curPage);
-    if (list != nullptr) {
-        list->RemoveAll();
-    }
-    CPaintManagerUI* pm = PaintManager();
+    CPaintManagerUI* pm = paging.GetPaintManager();
     std::lock_guard<std::mutex> guard(lock);
-    logs.clear();
-    for (const CutingLog& record : rows) {
-        if (list != nullptr) {
-            CFileListItemUI* row = nullptr;
-            CreateFileListItem(row, kRowHeight);
-            row->SetOwnerList(list);
-            const int cells = row->GetCount();
+    paging.FillList(
+        total, pageCount, curPage, rows, logs, [](const CutingLog& record) { return record.cutId; },
+        [this, pm](const CutingLog& record, const std::wstring&) -> CControlUI* {
+            CFileListItemUI* row = paging.NewListRow();
+            if (row == nullptr) {
+                return nullptr;
+            }
             if (!record.thumbnail.empty()) {
                 AddListThumbnail(row, pm, record.cutId.c_str(), record.thumbnail, kPlainThumbnailWidth);
             }
             // No picture (none sent, or bytes that do not decode): an empty first cell keeps
             // the columns under their headers.
-            if (row->GetCount() == cells) {
+            if (row->GetCount() == 0) {
                 AddText(row, L"");
             }
             AddText(row, record.fileName);
             AddText(row, record.cutMac);
             AddText(row, record.cutDate);
             AddText(row, record.remark);
-            row->SetUserData(record.cutId.c_str());
-            list->Add(row);
-        }
-        logs[record.cutId] = record;
-    }
+            return row;
+        });
 }

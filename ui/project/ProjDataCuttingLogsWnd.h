@@ -19,13 +19,13 @@ public:
     void FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) override;
 
     // ListPage and CutLogPage.
-    HWND GetTaskMessageWindow() const override { return MainHandle(); }
-    void SetTaskText(const std::wstring& text) override { SetOperationMsg(text); }
-    std::wstring GetFindText() const override { return SearchText(); }
+    HWND GetTaskMessageWindow() const override { return paging.GetMainWindowHandle(); }
+    void SetTaskText(const std::wstring& text) override { paging.SetOperationMsg(text); }
+    std::wstring GetFindText() const override { return paging.GetFindText(); }
     ProjCutingLogCaChe& GetCustomerCache() override;
     const std::vector<std::wstring>& SelectedIds() const override { return openIds; }
     std::optional<CutingLog> FindLog(const std::wstring& id) const override;
-    CloudDrawingTabGroup* GetDesignTabGroup() const override { return OpenTabs(); }
+    CloudDrawingTabGroup* GetDesignTabGroup() const override { return openTabs; }
 
 protected:
     WPARAM ListTaskArgument() override { return reinterpret_cast<WPARAM>(static_cast<ProjCuttingLogsPage*>(this)); }

@@ -12,13 +12,10 @@ namespace {
 constexpr int kRowHeight = 30;
 constexpr DWORD kCellTextColour = 0xFFCCCCCC;
 
-const ProjCustomerListPage::Controls kControls{
+const PagedListControlNames kControls{
     L"ProjSaveFileDataFindEdit",     L"ProjSaveFileDataFindBtn",    L"ProjProjectSaveFileMsgBody_List",
     L"ProjSaveFileDataTotalPageNum", L"ProjSaveFileDataCurPageNum", L"ProjSaveFileDataFrontPageBtn",
     L"ProjSaveFileDataNextPageBtn",  L"ProjSaveFileDataJumpEdit",   L"ProjSaveFileDataJumpBtn"};
-const ProjCustomerListPage::Tasks kTasks{
-    TaskProjSavedFileFind,        TaskProjSavedFilePrevPage,    TaskProjSavedFileNextPage,       nullptr,
-    TaskProjSavedFileOpenDrawing, TaskPage::CustomerSavedFiles, TaskPage::OpenCustomerSavedFile, nullptr};
 
 void AddText(CFileListItemUI* row, const std::wstring& text) {
     AddListLabel(row, text.c_str(), true, false, kCellTextColour);
@@ -27,7 +24,9 @@ void AddText(CFileListItemUI* row, const std::wstring& text) {
 }  // namespace
 
 ProjDataSavedFileWnd::ProjDataSavedFileWnd(ProjCustomerManageWnd* pageOwner)
-    : ProjCustomerListPage(pageOwner, kControls, kTasks) {}
+    : ProjCustomerListPage(pageOwner, kControls, TaskPage::CustomerSavedFiles, TaskProjSavedFileFind,
+                           TaskProjSavedFilePrevPage, TaskProjSavedFileNextPage, kRowHeight,
+                           TaskProjSavedFileOpenDrawing, TaskPage::OpenCustomerSavedFile) {}
 
 ProjUserDrawCaChe& ProjDataSavedFileWnd::GetCustomerCache() {
     return owner->GetUserDrawCache();
@@ -50,6 +49,7 @@ void ProjDataSavedFileWnd::UpdateDraw(const std::wstring& id, const UserDraw& re
 }
 
 void ProjDataSavedFileWnd::CollectSelectedIds(std::vector<std::wstring>& ids) const {
+    CFileListUI* list = paging.GetFileList();
     for (int i = 0; list != nullptr && i < list->GetSelectedCount(); ++i) {
         if (CFileListItemUI* row = list->GetSelectedItemAt(i)) {
             ids.push_back(row->GetUserData().str());
@@ -58,20 +58,14 @@ void ProjDataSavedFileWnd::CollectSelectedIds(std::vector<std::wstring>& ids) co
 }
 
 void ProjDataSavedFileWnd::FillList(int total, int pageCount, int curPage, const std::vector<UserDraw>& rows) {
-    if (!IsShownPage(total, pageCount, curPage)) {
-        return;
-    }
-    SetPageLabels(total, pageCount, curPage);
-    if (list != nullptr) {
-        list->RemoveAll();
-    }
     std::lock_guard<std::mutex> guard(lock);
-    draws.clear();
-    for (const UserDraw& record : rows) {
-        if (list != nullptr) {
-            CFileListItemUI* row = nullptr;
-            CreateFileListItem(row, kRowHeight);
-            row->SetOwnerList(list);
+    paging.FillList(
+        total, pageCount, curPage, rows, draws, [](const UserDraw& record) { return record.userUrlId; },
+        [this](const UserDraw& record, const std::wstring&) -> CControlUI* {
+            CFileListItemUI* row = paging.NewListRow();
+            if (row == nullptr) {
+                return nullptr;
+            }
             AddListCheckBox(row);
             AddText(row, record.shareNumber);
             AddText(row, record.userFileName);
@@ -79,9 +73,6 @@ void ProjDataSavedFileWnd::FillList(int total, int pageCount, int curPage, const
             // Another user's share code is not shown in the clear.
             AddText(row, record.sharePassword.empty() ? std::wstring() : std::wstring(kMaskedCode));
             AddText(row, record.userRemark);
-            row->SetUserData(record.userUrlId.c_str());
-            list->Add(row);
-        }
-        draws[record.userUrlId] = record;
-    }
+            return row;
+        });
 }

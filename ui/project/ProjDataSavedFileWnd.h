@@ -23,14 +23,14 @@ public:
     void FillList(int total, int pageCount, int curPage, const std::vector<UserDraw>& rows) override;
 
     // ListPage and SavedFilePage.
-    HWND GetTaskMessageWindow() const override { return MainHandle(); }
-    void SetTaskText(const std::wstring& text) override { SetOperationMsg(text); }
-    std::wstring GetFindText() const override { return SearchText(); }
+    HWND GetTaskMessageWindow() const override { return paging.GetMainWindowHandle(); }
+    void SetTaskText(const std::wstring& text) override { paging.SetOperationMsg(text); }
+    std::wstring GetFindText() const override { return paging.GetFindText(); }
     ProjUserDrawCaChe& GetCustomerCache() override;
     const std::vector<std::wstring>& SelectedIds() const override { return openIds; }
     std::optional<UserDraw> FindDraw(const std::wstring& id) const override;
     void UpdateDraw(const std::wstring& id, const UserDraw& record) override;
-    CloudDrawingTabGroup* GetDesignTabGroup() const override { return OpenTabs(); }
+    CloudDrawingTabGroup* GetDesignTabGroup() const override { return openTabs; }
     bool IsOwnDrawingsChosen() const override { return false; }
     bool IsFavouritesChosen() const override { return false; }
     void SetProtectedIndex(int) override {}
