@@ -151,12 +151,16 @@ void CMainWnd::InitWindow() {
     saveFileOption = FindAs<COptionUI>(m_pm, L"UserSaveFileList");
     cuttingLogOption = FindAs<COptionUI>(m_pm, L"UserCuttingLogList");
     SetOptionText(firstPageOption, L"MainWndFirstPage");
+    SetOptionText(projectManageOption, L"MainWndManage");
     SetOptionText(dataCenterOption, L"MainWndDataCenter");
     SetOptionText(designPlatformOption, L"MainWndDesign");
     SetOptionText(saveFileOption, L"MainWndSaveFile");
     SetOptionText(cuttingLogOption, L"MainWndCuttingLog");
+    // Project management shows only for a role that the menu grants it.
     if (projectManageOption != nullptr) {
-        projectManageOption->SetVisible(false);
+        const MenuPermissionMap& menus = GetAppGlobalData().menuPermissions;
+        const auto granted = menus.find(L"ProjectManage");
+        projectManageOption->SetVisible(granted != menus.end() && granted->second);
     }
 
     const bool english = IsEnglishLanguage();

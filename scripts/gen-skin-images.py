@@ -8,7 +8,12 @@
   tiles' favourite marks (16 by 16) and corner ribbons of official and users' drawings (80 by 80);
 - NewCommon/view.png and down.png: the tiles' view and cut counters (16 by 16);
 - DesignPlatform/: one 24 by 24 pictogram per button of the design page's command bar and
-  drawing-tool column, named after the button.
+  drawing-tool column, named after the button;
+- MainWnd/FirstPage.jpg: the first page's picture (1000 by 2247), the road of a drawing from the
+  pattern library to the cutter; common/list_header_sep.png: the list headers' column separator
+  (1 by 30);
+- and, outside the skin, resources/LogPicture.png (150 by 85), the library lists' placeholder of a
+  drawing without thumbnail, which ships beside the program.
 
 Drawn with cairo, the GIF assembled with Pillow; the logo's words use the skin's font
 (WenQuanYi Micro Hei). Run it from anywhere with /usr/bin/python3; it replaces those files.
@@ -774,6 +779,162 @@ def logo():
     return surface
 
 
+def list_header_sep():
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, 1, 30)
+    c = cairo.Context(surface)
+    c.rectangle(0, 5, 1, 20)
+    c.set_source_rgb(0.80, 0.80, 0.80)
+    c.fill()
+    return surface
+
+
+def log_picture():
+    """A grey card with a sketched car outline: a drawing that has no thumbnail yet."""
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, 150, 85)
+    c = cairo.Context(surface)
+    c.set_source_rgb(0.95, 0.95, 0.95)
+    c.paint()
+    c.set_source_rgb(0.75, 0.75, 0.75)
+    c.set_line_width(2)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    c.move_to(25, 55)
+    c.line_to(35, 40)
+    c.line_to(60, 28)
+    c.line_to(95, 28)
+    c.line_to(115, 40)
+    c.line_to(128, 44)
+    c.line_to(128, 55)
+    c.close_path()
+    c.stroke()
+    for x in (45, 108):
+        c.arc(x, 57, 8, 0, 2 * math.pi)
+        c.stroke()
+    c.select_font_face("WenQuanYi Micro Hei", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+    c.set_font_size(11)
+    c.move_to(52, 78)
+    c.show_text("暂无缩略图")
+    return surface
+
+
+def first_page():
+    """The first page: a title band and the four steps of the work, each a card with a sketch."""
+    width, height = 1000, 2247
+    surface = cairo.ImageSurface(cairo.FORMAT_RGB24, width, height)
+    c = cairo.Context(surface)
+    c.set_source_rgb(1, 1, 1)
+    c.paint()
+    c.set_source_rgb(0x2B / 255.0, 0x2B / 255.0, 0x2B / 255.0)
+    c.rectangle(0, 0, width, 420)
+    c.fill()
+    c.set_source_rgb(*GREEN)
+    c.rectangle(0, 416, width, 8)
+    c.fill()
+    c.select_font_face("WenQuanYi Micro Hei", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    c.set_font_size(64)
+    c.set_source_rgb(1, 1, 1)
+    c.move_to(80, 200)
+    c.show_text("膜切设计平台")
+    c.select_font_face("WenQuanYi Micro Hei", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+    c.set_font_size(28)
+    c.set_source_rgb(0.80, 0.80, 0.80)
+    c.move_to(82, 270)
+    c.show_text("车衣与窗膜的版型库、设计、排版与切割")
+    steps = [
+        ("版型库", "按品牌、车系、年份与车型找到版型，或输入关键字查找。", "library"),
+        ("设计平台", "移动、旋转、镜像、缩放、拆分、合并、偏移与打孔。", "design"),
+        ("排版", "手动摆放或自动排版，把零件排在膜卷上。", "nest"),
+        ("切割", "选择切割机与端口，把排好的图纸送去切割。", "cut"),
+    ]
+    top = 500
+    for index, (title, words, kind) in enumerate(steps):
+        y = top + index * 430
+        rounded(c, 60, y, width - 120, 380, 16)
+        c.set_source_rgb(0.96, 0.96, 0.96)
+        c.fill()
+        c.set_source_rgb(*GREEN)
+        circle(c, 130, y + 70, 34, fill=True)
+        c.set_source_rgb(*DARK)
+        c.select_font_face("WenQuanYi Micro Hei", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+        c.set_font_size(36)
+        c.move_to(119, y + 83)
+        c.show_text(str(index + 1))
+        c.move_to(190, y + 84)
+        c.set_font_size(40)
+        c.show_text(title)
+        c.select_font_face("WenQuanYi Micro Hei", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_NORMAL)
+        c.set_font_size(24)
+        c.set_source_rgb(0.40, 0.40, 0.40)
+        c.move_to(190, y + 140)
+        c.show_text(words)
+        first_page_sketch(c, kind, 190, y + 180)
+    c.set_font_size(20)
+    c.set_source_rgb(0.60, 0.60, 0.60)
+    c.move_to(80, height - 40)
+    c.show_text("V1.1.07")
+    return surface
+
+
+def first_page_sketch(c, kind, x, y):
+    c.set_line_width(4)
+    c.set_line_join(cairo.LINE_JOIN_ROUND)
+    c.set_source_rgb(*BLUE)
+    if kind == "library":
+        for i in range(4):
+            rounded(c, x + i * 170, y, 150, 150, 10)
+            c.stroke()
+            c.move_to(x + i * 170 + 20, y + 110)
+            c.line_to(x + i * 170 + 45, y + 60)
+            c.line_to(x + i * 170 + 110, y + 55)
+            c.line_to(x + i * 170 + 130, y + 110)
+            c.close_path()
+            c.stroke()
+    elif kind == "design":
+        c.rectangle(x, y, 300, 150)
+        c.stroke()
+        c.set_source_rgb(*RED)
+        c.arc(x + 150, y + 75, 50, 0, 2 * math.pi)
+        c.stroke()
+        c.set_source_rgb(*BLUE)
+        c.move_to(x + 360, y + 75)
+        c.line_to(x + 440, y + 75)
+        c.stroke()
+        c.move_to(x + 440, y + 75)
+        c.line_to(x + 420, y + 60)
+        c.line_to(x + 420, y + 90)
+        c.close_path()
+        c.fill()
+        c.rectangle(x + 480, y + 15, 160, 120)
+        c.stroke()
+    elif kind == "nest":
+        c.rectangle(x, y, 640, 150)
+        c.stroke()
+        for i in range(7):
+            c.rectangle(x + 12 + i * 88, y + 15 + (i % 2) * 40, 76, 80)
+            c.fill()
+    else:
+        c.rectangle(x, y + 100, 640, 40)
+        c.stroke()
+        c.rectangle(x + 260, y, 120, 70)
+        c.fill()
+        c.move_to(x + 320, y + 70)
+        c.line_to(x + 320, y + 100)
+        c.stroke()
+        c.set_source_rgb(*RED)
+        c.set_dash([12, 8])
+        c.move_to(x + 20, y + 120)
+        c.line_to(x + 620, y + 120)
+        c.stroke()
+        c.set_dash([])
+
+
+def write_jpeg(surface, *parts):
+    data = io.BytesIO()
+    surface.write_to_png(data)
+    data.seek(0)
+    path = os.path.join(SKIN, *parts)
+    Image.open(data).convert("RGB").save(path, "JPEG", quality=85)
+
+
 def write(surface, *parts):
     path = os.path.join(SKIN, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -802,6 +963,10 @@ def main():
 
     for name, draw in DESIGN_PLATFORM.items():
         write(picture(24, draw), "DesignPlatform", name + ".png")
+
+    write(list_header_sep(), "common", "list_header_sep.png")
+    write_jpeg(first_page(), "MainWnd", "FirstPage.jpg")
+    log_picture().write_to_png(os.path.join(SKIN, "..", "LogPicture.png"))
 
 
 if __name__ == "__main__":

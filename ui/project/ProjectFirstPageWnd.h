@@ -1,4 +1,5 @@
-// The first page of the main window.
+// The first page of the main window (tab 0 of "MainMenuSwitch"): a picture to scroll, and
+// five buttons in a hidden part of the layout that do nothing.
 #pragma once
 
 #include "app/CMainWnd.h"
@@ -13,5 +14,12 @@ public:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void OnClick(TNotifyUI& msg);
+
     CMainWnd* mainWnd = nullptr;  // the owner; outlives the page
+    CButtonUI* softwareIntroductionButton = nullptr;
+    CButtonUI* globalDistributorsButton = nullptr;
+    CButtonUI* dataUpdateButton = nullptr;
+    CButtonUI* productManualButton = nullptr;
+    CButtonUI* constructionAttentionButton = nullptr;
 };

@@ -1,0 +1,28 @@
+// The drawing library's design list of the project-management frame (tab 3).
+#pragma once
+
+#include "files/CProjectData.h"
+#include "platform/ui/UIDefine.h"
+#include "platform/win32/WinDef.h"
+
+#include <vector>
+
+class ProjectManageWnd;
+
+class ProjDrawingDesignWnd {
+public:
+    explicit ProjDrawingDesignWnd(ProjectManageWnd* owner);
+    ~ProjDrawingDesignWnd();
+
+    void InitWindow();
+    void Notify(TNotifyUI& msg);
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    ProjectManageWnd* GetOwner() const { return owner; }
+    // The status filter of the page's options, -1 for none.
+    int GetUseStatus();
+    // Shows one page of the list.
+    void FillList(int total, int pageCount, int curPage, const std::vector<CProjectData>& rows);
+
+private:
+    ProjectManageWnd* owner = nullptr;  // the frame; outlives the page
+};
