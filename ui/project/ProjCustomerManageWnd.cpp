@@ -11,6 +11,7 @@
 #include "platform/win32/MessageBox.h"
 #include "service/ListRequests.h"
 #include "service/tasks/ListTasks.h"
+#include "ui/project/ListColumnWidths.h"
 #include "ui/project/ProjDataCuttingLogsWnd.h"
 #include "ui/project/ProjDataPersonalDataWnd.h"
 #include "ui/project/ProjDataSavedFileWnd.h"
@@ -146,6 +147,7 @@ void ProjCustomerManageWnd::FillList(int total, int pageCount, int curPage, cons
             AddListLabelA(row, UnicodeToAnsi(record.status ? L"停用" : L"正常"), true, false, kCellTextColour);
             AddText(row, record.createTime);
             AddText(row, record.remark);
+            FitCellsToHeader(paging.GetFileList(), row);
             return row;
         });
 }

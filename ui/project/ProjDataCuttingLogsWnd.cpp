@@ -6,6 +6,7 @@
 #include "foundation/CFileListUI.h"
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/SavedDrawingOpenTasks.h"
+#include "ui/project/ListColumnWidths.h"
 #include "ui/project/ProjCustomerManageWnd.h"
 
 namespace {
@@ -75,6 +76,7 @@ void ProjDataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, con
             AddText(row, record.cutMac);
             AddText(row, record.cutDate);
             AddText(row, record.remark);
+            FitCellsToHeader(paging.GetFileList(), row);
             return row;
         });
 }

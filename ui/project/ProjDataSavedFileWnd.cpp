@@ -5,6 +5,7 @@
 #include "foundation/CFileListUI.h"
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/SavedDrawingOpenTasks.h"
+#include "ui/project/ListColumnWidths.h"
 #include "ui/project/ProjCustomerManageWnd.h"
 
 namespace {
@@ -73,6 +74,7 @@ void ProjDataSavedFileWnd::FillList(int total, int pageCount, int curPage, const
             // Another user's share code is not shown in the clear.
             AddText(row, record.sharePassword.empty() ? std::wstring() : std::wstring(kMaskedCode));
             AddText(row, record.userRemark);
+            FitCellsToHeader(paging.GetFileList(), row);
             return row;
         });
 }
