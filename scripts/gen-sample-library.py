@@ -8,7 +8,9 @@ and turned into the program's project files and thumbnails by the program's own 
 "file:<name>"; the service serves them and hands out their links. The sample user "demo"
 (user id 1) owns saved drawings, favourites, cut logs and a drawing history; user 11 owns a
 few of each too and shares a saved drawing (listed with its share's code) and a library drawing
-by number and code.
+by number and code. The administrator "admin" (user id 2) may also open project management,
+where the system settings keep the cutting-machine models and the customers show their files
+and cutting logs.
 
 Usage: scripts/gen-sample-library.py [build folder]   (build/ by default; the maker is built
 first with `cmake --build build --target sample-library-maker`).
@@ -28,6 +30,7 @@ FILES = os.path.join(SAMPLE, "files")
 
 SAMPLE_USER = 1
 OTHER_USER = 11
+ADMIN_USER = 2
 
 # brand, English brand, series, year, end year, the two models, and the piece sizes in mm:
 # windscreen (bottom width, top width, height), rear window (bottom, top, height, wiper hole),
@@ -267,6 +270,18 @@ def library_rows(made):
     return drawings, favourites, user_draws, cut_logs, history, shares
 
 
+def sample_users(users):
+    """The accounts: the sample user as it is, and an administrator made from it who may also
+    open project management."""
+    demo = next(user for user in users if user["username"] == "demo")
+    admin = dict(demo)
+    admin.update({"username": "admin", "userName": "admin", "password": "admin-pass-1",
+                  "userId": str(ADMIN_USER), "realName": "门店管理员", "nickName": "门店管理员",
+                  "email": "admin@example.com", "phonenumber": "13900000002",
+                  "permissions": ["ProjectManage"] + demo["permissions"]})
+    return [user for user in users if user["username"] != "admin"] + [admin]
+
+
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     maker = os.path.join(build, "tests", "support", "sample-library-maker")
@@ -291,6 +306,13 @@ def main():
         {"drawid": drawings[0]["urlid"], "fileName": "侧窗.jpg", "id": "a2", "link": "file:bmw-x5-sides.jpg"}]
     with open(path, "w", encoding="utf-8") as f:
         json.dump(library, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    path = os.path.join(SAMPLE, "users.json")
+    with open(path, encoding="utf-8") as f:
+        accounts = json.load(f)
+    accounts["users"] = sample_users(accounts["users"])
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(accounts, f, ensure_ascii=False, indent=2)
         f.write("\n")
     # What each file holds, for the tests that open them.
     pieces = {name + ".pdd": {"pieces": info["pieces"], "area": info["area"]} for name, info in sorted(made.items())}
