@@ -14,6 +14,7 @@
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/SavedDrawingOpenTasks.h"
 #include "service/tasks/TaskFrame.h"
+#include "ui/datacenter/ShownAt.h"
 
 #include <cwchar>
 
@@ -52,21 +53,6 @@ void SetText(CControlUI* control, const std::wstring& text) {
     if (control != nullptr) {
         control->SetText(text.c_str());
     }
-}
-
-bool StrictlyInside(const RECT& rc, POINT point) {
-    return point.x > rc.left && point.x < rc.right && point.y > rc.top && point.y < rc.bottom;
-}
-
-// Whether the point is on the part of the control the page shows: the control and every
-// container around it visible and holding the point (a tile scrolled out of the list is not).
-bool ShownAt(CControlUI* control, POINT point) {
-    for (CControlUI* at = control; at != nullptr; at = at->GetParent()) {
-        if (!at->IsVisible() || !StrictlyInside(at->GetPos(), point)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace

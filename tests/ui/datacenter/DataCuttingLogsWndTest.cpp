@@ -13,6 +13,7 @@
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "tests/service/ServiceFixture.h"
+#include "tests/support/NewMessageBoxes.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/support/ProgramSkin.h"
 #include "ui/design/DesignPlatformWnd.h"
@@ -154,15 +155,7 @@ protected:
         driver.PumpUntilIdle();
     }
     // The boxes shown since the last call, as "caption: text".
-    std::vector<std::wstring> NewBoxes() {
-        const auto boxes = driver.MessageBoxes();
-        std::vector<std::wstring> texts;
-        for (std::size_t i = seenBoxes; i < boxes.size(); ++i) {
-            texts.push_back(boxes[i].caption + L": " + boxes[i].text);
-        }
-        seenBoxes = boxes.size();
-        return texts;
-    }
+    std::vector<std::wstring> NewBoxes() { return shownBoxes.Since(driver); }
     int DrawingTabs() { return driver.FindAs<CContainerUI>(L"DrawingTabWithClose")->GetCount(); }
     std::vector<std::string> DetailIds() {
         std::vector<std::string> ids;
@@ -179,7 +172,7 @@ protected:
     DataCuttingLogsWnd* page = nullptr;
     int splashes = 0;
     bool splashClosed = false;
-    std::size_t seenBoxes = 0;
+    NewMessageBoxes shownBoxes;
 };
 
 TEST_F(CuttingLogsPageTest, EachCutIsATileWithItsThumbnailAndTexts) {

@@ -11,6 +11,7 @@
 #include "platform/ui/UIOption.h"
 #include "platform/win32/Module.h"
 #include "service/tasks/TaskMessage.h"
+#include "tests/support/NewMessageBoxes.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/project/ProjectPageFixture.h"
 #include "ui/design/DesignPlatformWnd.h"
@@ -199,21 +200,13 @@ protected:
         driver.PumpUntilIdle();
     }
     // The boxes shown since the last call, as "caption: text".
-    std::vector<std::wstring> NewBoxes() {
-        const auto boxes = driver.MessageBoxes();
-        std::vector<std::wstring> texts;
-        for (std::size_t i = seenBoxes; i < boxes.size(); ++i) {
-            texts.push_back(boxes[i].caption + L": " + boxes[i].text);
-        }
-        seenBoxes = boxes.size();
-        return texts;
-    }
+    std::vector<std::wstring> NewBoxes() { return shownBoxes.Since(driver); }
     int SubPage() { return driver.FindAs<CTabLayoutUI>(L"ProjUserMessDataSwitch")->GetCurSel(); }
     int DrawingTabs() { return driver.FindAs<CContainerUI>(L"DrawingTabWithClose")->GetCount(); }
 
     ProjCustomerManageWnd* page = nullptr;
     std::vector<WPARAM> results;
-    std::size_t seenBoxes = 0;
+    NewMessageBoxes shownBoxes;
 };
 
 const wchar_t* const kCustomerList_ = L"ProjCustomerManageWnd_List";
