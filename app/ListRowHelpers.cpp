@@ -25,7 +25,6 @@ constexpr DWORD kHighlightTextColor = 0xFFFF0000;
 constexpr DWORD kNoFocusBorderColor = 0x00FFFFFF;
 constexpr DWORD kThumbnailBackground = 0x00FFFFFF;
 constexpr int kPictureWidth = 150;
-constexpr int kCheckBoxSize = 20;  // its pictures' extent
 constexpr int kComboItemHeight = 23;
 constexpr SIZE kThumbnailRound{30, 30};
 constexpr DWORD kOptionHighlight = 0xFFBDE71C;
@@ -75,9 +74,9 @@ void AddListCheckBox(CFileListItemUI* row) {
     checkBox->SetAttribute(L"padding", L"7,5,0,0");
     checkBox->SetAttribute(L"normalimage", L"file='common/cb_normal.png' dest='0,2,18,20'");
     checkBox->SetAttribute(L"selectedimage", L"file='common/checked2.png' dest='0,2,18,20'");
-    // The box's own size: between the two spacers it would get a third of the row's height.
-    checkBox->SetFixedWidth(kCheckBoxSize);
-    checkBox->SetFixedHeight(kCheckBoxSize);
+    // As tall as its image, or the spacers squeeze it below it.
+    checkBox->SetFixedWidth(18);
+    checkBox->SetFixedHeight(22);
     cell->Add(new CControlUI());
     cell->Add(checkBox);
     cell->Add(new CControlUI());

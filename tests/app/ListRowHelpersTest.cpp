@@ -132,8 +132,8 @@ TEST_F(ListRowHelpersTest, RowCellsAndRowsCarryTheSharedLook) {
     EXPECT_EQ(checkBox->GetName().str(), L"FileListItemCheckBox");
     EXPECT_EQ(checkBox->GetPadding().left, 7);
     EXPECT_EQ(checkBox->GetPadding().top, 5);
-    EXPECT_EQ(checkBox->GetFixedHeight(), 20);  // not a third of the row
-    EXPECT_EQ(checkBox->GetFixedWidth(), 20);
+    EXPECT_EQ(checkBox->GetFixedHeight(), 22);  // its image's, not a third of the row
+    EXPECT_EQ(checkBox->GetFixedWidth(), 18);
 
     struct LabelCase {
         int index;
