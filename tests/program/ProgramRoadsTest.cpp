@@ -755,6 +755,8 @@ TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsL
     };
     EXPECT_EQ(listedFor("/api/kolt/userdraw/list", "userid"), 1);
     EXPECT_EQ(listedFor("/api/kolt/cut/list", "cutmanid"), 1);
+    // Shop1's share code, listed with its saved drawing, stays out of the program's output.
+    EXPECT_EQ(program.errors.find("film 55"), std::string::npos);
 
     // The double-clicked log was asked for by its id, shop1's, and its drawing fetched.
     const std::vector<RecordedRequest> details = service.RequestsTo("/api/kolt/cut/detail");
