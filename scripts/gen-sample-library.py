@@ -7,10 +7,11 @@ and turned into the program's project files and thumbnails by the program's own 
 (build/tests/support/sample-library-maker). The library's rows refer to them as
 "file:<name>"; the service serves them and hands out their links. The sample user "demo"
 (user id 1) owns saved drawings, favourites, cut logs and a drawing history; user 11 owns a
-few of each too and shares a saved drawing and a library drawing by number and code. The first
-library drawing has two picture attachments (picture files served as they are). The
-administrator "admin" (user id 3) may also open project management, where the system settings
-keep the cutting-machine models; the designer "designer" (user id 2, written by hand) is kept.
+few of each too and shares a saved drawing (listed with its share's code) and a library drawing
+by number and code. The first library drawing has two picture attachments (picture files
+served as they are). The administrator "admin" (user id 3) may also open project management,
+where the system settings keep the cutting-machine models and the customers show their files
+and cutting logs; the designer "designer" (user id 2, written by hand) is kept.
 
 Usage: scripts/gen-sample-library.py [build folder]   (build/ by default; the maker is built
 first with `cmake --build build --target sample-library-maker`).
@@ -265,6 +266,8 @@ def library_rows(made):
         {"sourcetype": 0, "sourceid": drawings[10]["urlid"], "sharenum": "L10", "sharepwd": "lib-10",
          "phone": "13900000011"},
     ]
+    # The shared saved drawing lists its share's code, as the service answers after a share.
+    user_draws[5]["password"] = shares[0]["sharepwd"]
     return drawings, favourites, user_draws, cut_logs, history, shares
 
 

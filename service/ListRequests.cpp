@@ -117,7 +117,7 @@ bool RequestCustomerList(int pageNum, int pageSize, std::vector<CustomerManage>&
 bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std::vector<CutingLog>& rows,
                     std::wstring& errorText, int& total, const std::wstring& searchText) {
     const std::string url = ServiceUrl("cut/list?") + PageQuery("pageNum=", pageNum, pageSize) +
-                            "&cutmanid=" + UnicodeToUtf8(cutManId) + SearchQuery(searchText);
+                            "&cutmanid=" + FilterValue(cutManId) + SearchQuery(searchText);
     // The rows go as soon as the GET has returned, before the answer is judged.
     const auto read = [&rows, pageSize](const std::string& text) {
         rows.clear();
@@ -127,7 +127,8 @@ bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std
 }
 
 bool RequestCutListTotal(const std::string& userId, std::wstring& errorText, int& total) {
-    return RequestTotal(ServiceUrl("cut/list?") + PageQuery("pageNum=", 0, 1) + "&userid=" + userId, errorText, total);
+    return RequestTotal(ServiceUrl("cut/list?") + PageQuery("pageNum=", 0, 1) + "&userid=" + QueryValue(userId),
+                        errorText, total);
 }
 
 bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProjectData>& rows, std::wstring& errorText,
@@ -162,14 +163,14 @@ bool RequestDrawListByCar(const CProjectData& filter, std::vector<CProjectData>&
 bool RequestUserDrawList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
                          std::wstring& errorText, int& total, const std::wstring& searchText) {
     const std::string url = ServiceUrl("userdraw/list?") + PageQuery("pageNum=", pageNum, pageSize) +
-                            "&userid=" + UnicodeToUtf8(userId) + SearchQuery(searchText);
+                            "&userid=" + FilterValue(userId) + SearchQuery(searchText);
     return RequestList(url, PageReader(ReadUserDrawListAnswer, PageRows(pageSize)), RowsUse::ReplaceOnSuccess, rows,
                        errorText, &total);
 }
 
 bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText, int& total) {
-    return RequestTotal(ServiceUrl("userdraw/list?") + PageQuery("pageNum=", 0, 1) + "&userid=" + userId, errorText,
-                        total);
+    return RequestTotal(ServiceUrl("userdraw/list?") + PageQuery("pageNum=", 0, 1) + "&userid=" + QueryValue(userId),
+                        errorText, total);
 }
 
 bool RequestDrawRecordList(std::vector<UserDraw>& rows, std::wstring& errorText) {

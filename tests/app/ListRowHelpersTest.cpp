@@ -133,6 +133,7 @@ TEST_F(ListRowHelpersTest, RowCellsAndRowsCarryTheSharedLook) {
     EXPECT_EQ(checkBox->GetPadding().left, 7);
     EXPECT_EQ(checkBox->GetPadding().top, 5);
     EXPECT_EQ(checkBox->GetFixedHeight(), 20);  // its pictures' height, not a third of the row's
+    EXPECT_EQ(checkBox->GetFixedWidth(), 18);
 
     struct LabelCase {
         int index;

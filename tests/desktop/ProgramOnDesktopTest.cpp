@@ -746,6 +746,55 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
     EXPECT_EQ(written.GetFilmSizeText(), "1000*3000");
 }
 
+TEST_F(ProgramOnDesktop, ACuttingLogsTileDoubleClickedWithTheMouseOpensItsDrawing) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    SignInAsDemo(login);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // The cutting logs page: the user's logs as tiles, the first at the top left.
+    ClickIn(main, 120, 265);
+    const RECT firstTile{190, 150, 680, 340};
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), firstTile, 0x3C3C3C, 4) > 20000; }, kWindowTime))
+        << "the cutting logs page shows no tiles";
+    EXPECT_TRUE(Requested("/api/kolt/cut/list"));
+    EXPECT_FALSE(Requested("/api/kolt/cut/detail"));
+    desktop.Shot(main.rect, "desktop-cutting-logs.png");
+
+    // A double click on its text opens its drawing in the design workspace.
+    desktop.DoubleClick(main.rect.left + 560, main.rect.top + 250);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
+        kWindowTime))
+        << "the design canvas does not show the opened drawing's film";
+    std::vector<std::string> ids;
+    for (const RecordedRequest& request : service.RequestsTo("/api/kolt/cut/detail"))
+        ids.push_back(request.Param("id"));
+    ASSERT_EQ(ids.size(), 1u);
+    Json::Value log;
+    for (const Json::Value& cut : service.Collection("cutLogs"))
+        if (cut["cutid"].asString() == ids[0])
+            log = cut;
+    ASSERT_FALSE(log.isNull()) << ids[0];
+    EXPECT_EQ(log["userid"].asString(), "1");
+    EXPECT_TRUE(Requested("/files/" + log["cuturl"].asString().substr(5)));
+    desktop.Shot(main.rect, "desktop-cutting-log-opened.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
 TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));

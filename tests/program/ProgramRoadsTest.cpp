@@ -990,3 +990,80 @@ TEST_F(ProgramRoads, SystemSettingsAddEditAndDeleteAMachineModelAndRefuseToPubli
                                 "road-settings-added.png", "road-settings-deleted.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+// The cut log of the sample data with the id, or null.
+Json::Value SampleCutLog(const WebTestService& service, const std::string& id) {
+    for (const Json::Value& cut : service.Collection("cutLogs"))
+        if (cut["cutid"].asString() == id)
+            return cut;
+    return Json::Value();
+}
+
+// The path the service serves a record's "file:<name>" link at.
+std::string ServedPath(const Json::Value& record, const char* key) {
+    return "/files/" + record[key].asString().substr(std::string("file:").size());
+}
+
+TEST_F(ProgramRoads, CuttingLogsPageOpensTheDoubleClickedLogsDrawing) {
+    PlayRoad("road-cutting-logs.session");
+    EXPECT_EQ(program.errors, "");
+
+    // The page listed the signed-in user's logs; the double click asked for one of them by its
+    // id and fetched its drawing.
+    const std::vector<RecordedRequest> lists = service.RequestsTo("/api/kolt/cut/list");
+    ASSERT_FALSE(lists.empty());
+    for (const RecordedRequest& list : lists)
+        EXPECT_EQ(list.Param("cutmanid"), "1");
+    const std::vector<RecordedRequest> details = service.RequestsTo("/api/kolt/cut/detail");
+    ASSERT_EQ(details.size(), 1u);
+    const Json::Value cut = SampleCutLog(service, details[0].Param("id"));
+    ASSERT_FALSE(cut.isNull()) << details[0].Param("id");
+    EXPECT_EQ(cut["userid"].asString(), "1");
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), ServedPath(cut, "cuturl")), paths.end());
+    for (const char* picture : {"road-cutting-logs-tiles.png", "road-cutting-logs-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsLog) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-customers.session", cutter.Environment());
+
+    // The find asked for the first page of all customers; the opened customer's pages listed
+    // shop1's (user 11) saved files and logs, once each.
+    const std::vector<RecordedRequest> customers = service.RequestsTo("/api/kolt/customer/list");
+    ASSERT_FALSE(customers.empty());
+    EXPECT_EQ(customers[0].Param("pageNum"), "1");
+    EXPECT_EQ(customers[0].Param("searchValue"), "");
+    const auto listedFor = [this](const char* path, const char* key) {
+        std::vector<std::string> ids;
+        for (const RecordedRequest& list : service.RequestsTo(path))
+            ids.push_back(list.Param(key));
+        return std::count(ids.begin(), ids.end(), "11");
+    };
+    EXPECT_EQ(listedFor("/api/kolt/userdraw/list", "userid"), 1);
+    EXPECT_EQ(listedFor("/api/kolt/cut/list", "cutmanid"), 1);
+    // Shop1's share code, listed with its saved drawing, stays out of the program's output.
+    EXPECT_EQ(program.errors.find("film 55"), std::string::npos);
+
+    // The double-clicked log was asked for by its id, shop1's, and its drawing fetched.
+    const std::vector<RecordedRequest> details = service.RequestsTo("/api/kolt/cut/detail");
+    ASSERT_EQ(details.size(), 1u);
+    const Json::Value log = SampleCutLog(service, details[0].Param("id"));
+    ASSERT_FALSE(log.isNull()) << details[0].Param("id");
+    EXPECT_EQ(log["userid"].asString(), "11");
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), ServedPath(log, "cuturl")), paths.end());
+
+    // The workspace cut that drawing as the service serves it.
+    const ArchiveListing served = ReadArchive(fs::path(ARDENIX_SAMPLE_DATA) / ServedPath(log, "cuturl").substr(1));
+    ASSERT_GT(served.groups, 0);
+    const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-customers");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].groups, served.groups) << cut[0].text;
+    EXPECT_NEAR(OutlineArea(cut[0]), OutlineArea(served), OutlineArea(served) * 1e-4);
+    for (const char* picture : {"road-customers-list.png", "road-customers-saved-files.png",
+                                "road-customers-cut-logs.png", "road-customers-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

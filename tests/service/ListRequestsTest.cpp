@@ -63,6 +63,15 @@ TEST_F(ListRequestsTest, ExactUrls) {
         {[&] { RequestDrawRecordList(users, e); }, "/api/kolt/drawRecord/list?"},
         {[&] { RequestDrawFavouriteList(1, 20, L"10", users, e, total, L""); },
          "/api/kolt/draw/favouriteList?pageNum=1&pageSize=20&userid=10"},
+        // An account id is one query value whatever it holds.
+        {[&] { RequestCutList(1, 20, L"1&userid=2", logs, e, total, L""); },
+         "/api/kolt/cut/list?pageNum=1&pageSize=20&cutmanid=1%26userid%3D2"},
+        {[&] { RequestCutListTotal("1&userid=2", e, total); },
+         "/api/kolt/cut/list?pageNum=0&pageSize=1&userid=1%26userid%3D2"},
+        {[&] { RequestUserDrawList(1, 20, L"1 2", users, e, total, L""); },
+         "/api/kolt/userdraw/list?pageNum=1&pageSize=20&userid=1%202"},
+        {[&] { RequestUserDrawListTotal("1&pageNum=9", e, total); },
+         "/api/kolt/userdraw/list?pageNum=0&pageSize=1&userid=1%26pageNum%3D9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

@@ -14,6 +14,7 @@
 #include "service/tasks/CarFilmTasks.h"
 #include "service/tasks/TaskMessage.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
+#include "ui/datacenter/ShownAt.h"
 
 namespace {
 
@@ -23,22 +24,6 @@ void ShowBox(HWND owner, const std::wstring& text, const wchar_t* captionKey) {
 
 COptionUI* TileCheck(CPaintManagerUI* pm, CControlUI* tile) {
     return dynamic_cast<COptionUI*>(pm->FindSubControlByName(tile, L"btn_check"));
-}
-
-bool StrictlyInside(const RECT& rc, POINT point) {
-    return point.x > rc.left && point.x < rc.right && point.y > rc.top && point.y < rc.bottom;
-}
-
-// Whether the point is on the part of the control the page shows: the control and every
-// container around it visible, and the point inside each of them (a tile scrolled out of its
-// list, or a list hidden under the user strip, is not under the mouse).
-bool ShownAt(CControlUI* control, POINT point) {
-    for (CControlUI* at = control; at != nullptr; at = at->GetParent()) {
-        if (!at->IsVisible() || !StrictlyInside(at->GetPos(), point)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,15 +1,270 @@
 #include "ui/datacenter/DataCuttingLogsWnd.h"
 
-DataCuttingLogsWnd::DataCuttingLogsWnd(CMainWnd* window) : mainWnd(window) {}
+#include "app/DesignPage.h"
+#include "app/ListRowHelpers.h"
+#include "foundation/LanguagePack.h"
+#include "foundation/TextConvert.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIDialogBuilder.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIOption.h"
+#include "platform/ui/UITabLayout.h"
+#include "platform/ui/UITileLayout.h"
+#include "platform/win32/MessageBox.h"
+#include "service/tasks/ListTasks.h"
+#include "service/tasks/SavedDrawingOpenTasks.h"
+#include "service/tasks/TaskFrame.h"
+#include "ui/datacenter/ShownAt.h"
+
+#include <cwchar>
+
+namespace {
+
+constexpr int kCuttingLogPage = 5;  // of "MainMenuSwitch"
+constexpr float kThumbnailWidth = 275.0f;
+constexpr DWORD kTickedTextColour = 0xFFEEEEEE;
+constexpr DWORD kTitleColour = 0xFFEEEEEE;
+constexpr DWORD kLabelColour = 0xFFCCCCCC;
+const wchar_t* const kTileLayout = L"listitemcuttingLogs.xml";
+const wchar_t* const kTileCheck = L"btn_checkcuttingLogs";
+const wchar_t* const kTileTitle = L"label_titlecuttingLogs";
+// The labels of a tile, its title first.
+const wchar_t* const kTileLabels[] = {kTileTitle,
+                                      L"label_sizecuttingLogs",
+                                      L"label_desccuttingLogs",
+                                      L"label_uploadcuttingLogs",
+                                      L"label_authorcuttingLogs",
+                                      L"label_helpcuttingLogs",
+                                      L"label_mobilecuttingLogs"};
+
+std::wstring Text(const wchar_t* key) {
+    return GetLanguageText(key);
+}
+
+template <class Control> Control* FindIn(CPaintManagerUI* pm, const wchar_t* name) {
+    return pm != nullptr ? dynamic_cast<Control*>(pm->FindControl(name)) : nullptr;
+}
+
+template <class Control> Control* FindInTile(CPaintManagerUI* pm, CControlUI* tile, const wchar_t* name) {
+    return pm != nullptr ? dynamic_cast<Control*>(pm->FindSubControlByName(tile, name)) : nullptr;
+}
+
+void SetText(CControlUI* control, const std::wstring& text) {
+    if (control != nullptr) {
+        control->SetText(text.c_str());
+    }
+}
+
+}  // namespace
+
+PagedListSetup DataCuttingLogsWnd::Setup() {
+    PagedListSetup setup;
+    setup.names = {L"CuttingLogsFindEdit",     L"CuttingLogsFindBtn",    L"dataLogslist",
+                   L"CuttingLogsTotalPageNum", L"CuttingLogsCurPageNum", L"CuttingLogsFrontPageBtn",
+                   L"CuttingLogsNextPageBtn",  L"CuttingLogsJumpEdit",   L"CuttingLogsJumpBtn"};
+    setup.identifiers = {static_cast<LPARAM>(TaskPage::CuttingLogs)};
+    // The tasks fill the tiles, and the find's task stores its "查找成功!".
+    setup.find = TaskCuttingLogFind;
+    setup.prevPage = TaskCuttingLogPrevPage;
+    setup.nextPage = TaskCuttingLogNextPage;
+    setup.goToPage = TaskCuttingLogGoToPage;
+    setup.findBox = FindBoxStyle::UserCentre;
+    setup.placeholderKey = L"MainWndFindTips";
+    return setup;
+}
+
+DataCuttingLogsWnd::DataCuttingLogsWnd(CMainWnd* window)
+    : mainWnd(window), paging(window, window->GetListSplashSlot(), Setup()) {
+    paging.SetTaskWindow(static_cast<ListPage<CutingLog>*>(this));
+}
 
 DataCuttingLogsWnd::~DataCuttingLogsWnd() = default;
 
-void DataCuttingLogsWnd::InitWindow() {}
-
-void DataCuttingLogsWnd::Notify(TNotifyUI&) {}
-
-LRESULT DataCuttingLogsWnd::HandleMessage(UINT, WPARAM, LPARAM) {
-    return 1;
+bool DataCuttingLogsWnd::IsPageShown() const {
+    auto* pageSwitch = FindIn<CTabLayoutUI>(PaintManager(), L"MainMenuSwitch");
+    return pageSwitch != nullptr && pageSwitch->GetCurSel() == kCuttingLogPage;
 }
 
-void DataCuttingLogsWnd::FillList(int, int, int, const std::vector<CutingLog>&) {}
+void DataCuttingLogsWnd::InitWindow() {
+    CPaintManagerUI* pm = PaintManager();
+    if (pm == nullptr) {
+        return;
+    }
+    paging.InitWindow();
+    addButton = FindIn<CButtonUI>(pm, L"CuttingLogsAdd");
+    tileList = FindIn<CTileLayoutUI>(pm, L"dataLogslist");
+    SetText(addButton, Text(L"MainWndSubmit"));
+    if (addButton != nullptr) {
+        addButton->SetVisible(false);
+    }
+    SetText(paging.GetFindButton(), Text(L"MainWndFind"));
+    SetPagingLabelTexts(
+        paging.GetJumpButton(), FindIn<CLabelUI>(pm, L"CuttingLogsTipsPageLabel"),
+        FindIn<CLabelUI>(pm, L"CuttingLogsTipsSumLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsRecordLabel"),
+        FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnPageLabel"));
+}
+
+void DataCuttingLogsWnd::Notify(TNotifyUI& msg) {
+    paging.Notify(msg);
+}
+
+std::optional<CutingLog> DataCuttingLogsWnd::FindLog(const std::wstring& id) const {
+    std::lock_guard<std::mutex> guard(lock);
+    const auto found = logs.find(id);
+    if (found == logs.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+std::size_t DataCuttingLogsWnd::GetRecordCount() const {
+    std::lock_guard<std::mutex> guard(lock);
+    return logs.size();
+}
+
+void DataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) {
+    paging.WriteLabels(total, pageCount, curPage);
+    paging.RemoveRows();
+    double factor = 1.0;
+    CDuiString unit;
+    GetAreaUnitText(factor, unit);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        logs.clear();
+        for (const CutingLog& record : rows) {
+            logs[record.cutId] = record;
+        }
+    }
+    for (const CutingLog& record : rows) {
+        const std::wstring size = StringToWString(FormatTwoDecimals(record.cutArea * factor)) + unit.str();
+        AddTile(record, record.fileName, size, record.remark, record.createTime, record.cutMan, record.createBy, L"");
+    }
+    if (IsPageShown()) {
+        ApplyTileColours();
+    }
+}
+
+void DataCuttingLogsWnd::AddTile(const CutingLog& record, const std::wstring& title, const std::wstring& sizeText,
+                                 const std::wstring& description, const std::wstring& uploadText,
+                                 const std::wstring& author, const std::wstring& contributor,
+                                 const std::wstring& mobileText) {
+    CPaintManagerUI* pm = PaintManager();
+    if (tileList == nullptr || pm == nullptr) {
+        return;
+    }
+    CDialogBuilder builder;
+    CControlUI* tile = builder.Create(kTileLayout, nullptr, mainWnd, pm);
+    if (tile == nullptr) {
+        return;
+    }
+    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, record.cutId.c_str(),
+                     record.thumbnail, kThumbnailWidth);
+    if (CControlUI* titleLabel = FindInTile<CControlUI>(pm, tile, kTileTitle)) {
+        titleLabel->SetText(title.c_str());
+        titleLabel->SetToolTip(title.c_str());
+    }
+    if (CControlUI* check = FindInTile<CControlUI>(pm, tile, kTileCheck)) {
+        check->SetText(L"");
+        check->SetTag(reinterpret_cast<UINT_PTR>(tile));
+    }
+    SetText(FindInTile<CControlUI>(pm, tile, L"label_sizecuttingLogs"), Text(L"MainWndDesignSize") + sizeText);
+    SetText(FindInTile<CControlUI>(pm, tile, L"label_desccuttingLogs"), Text(L"MainWndDesignDesc") + description);
+    SetText(FindInTile<CControlUI>(pm, tile, L"label_uploadcuttingLogs"), Text(L"MainWndDesignUpload") + uploadText);
+    SetText(FindInTile<CControlUI>(pm, tile, L"label_authorcuttingLogs"), Text(L"MainWndDesignAuthor") + author);
+    SetText(FindInTile<CControlUI>(pm, tile, L"label_helpcuttingLogs"), Text(L"MainWndDesignHelper") + contributor);
+    SetText(FindInTile<CControlUI>(pm, tile, L"label_mobilecuttingLogs"), mobileText);
+    paging.AppendRow(tile, record.cutId);
+}
+
+bool DataCuttingLogsWnd::CollectChecked(std::vector<std::wstring>& ids) const {
+    CPaintManagerUI* pm = PaintManager();
+    for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
+        CControlUI* tile = tileList->GetItemAt(i);
+        if (auto* check = FindInTile<COptionUI>(pm, tile, kTileCheck); check != nullptr && check->IsSelected()) {
+            ids.push_back(tile->GetUserData().str());
+        }
+    }
+    return !ids.empty();
+}
+
+void DataCuttingLogsWnd::OpenChecked() {
+    selectedIds.clear();
+    if (!CollectChecked(selectedIds)) {
+        return;
+    }
+    DesignPage* design = mainWnd != nullptr ? mainWnd->GetDesignPlatformWnd() : nullptr;
+    openTabs = design != nullptr ? design->CloudTabs() : nullptr;
+    // The open task reads the page as a CutLogPage.
+    paging.SetTaskWindow(static_cast<CutLogPage*>(this));
+    paging.QueueWithSplash(TaskCuttingLogOpenDrawing, 0);
+    paging.SetTaskWindow(static_cast<ListPage<CutingLog>*>(this));
+}
+
+bool DataCuttingLogsWnd::TickTileAt(POINT point) {
+    CPaintManagerUI* pm = PaintManager();
+    bool hit = false;
+    for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
+        CControlUI* tile = tileList->GetItemAt(i);
+        auto* check = FindInTile<COptionUI>(pm, tile, kTileCheck);
+        if (check == nullptr) {
+            continue;
+        }
+        check->Selected(false, true);
+        if (!hit && ShownAt(tile, point)) {
+            check->Selected(true, true);
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+void DataCuttingLogsWnd::ApplyTileColours() {
+    CPaintManagerUI* pm = PaintManager();
+    for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
+        CControlUI* tile = tileList->GetItemAt(i);
+        auto* check = FindInTile<COptionUI>(pm, tile, kTileCheck);
+        const bool ticked = check != nullptr && check->IsSelected();
+        for (const wchar_t* name : kTileLabels) {
+            auto* label = FindInTile<CLabelUI>(pm, tile, name);
+            if (label == nullptr) {
+                continue;
+            }
+            const bool title = std::wcscmp(name, kTileTitle) == 0;
+            const DWORD colour = ticked ? kTickedTextColour : (title ? kTitleColour : kLabelColour);
+            if (label->GetTextColor() != colour) {
+                label->SetTextColor(colour);
+            }
+        }
+    }
+}
+
+void DataCuttingLogsWnd::HandleOpenResult(WPARAM result) {
+    paging.CloseOwnSplash();
+    // A failed detail request leaves its text here; the fixed text below stands for it.
+    paging.SetOperationMsg(L"");
+    if (static_cast<TaskResult>(result) == TaskResult::JobDone) {
+        if (mainWnd != nullptr) {
+            mainWnd->SelectDesignPlatform();
+        }
+    } else if (static_cast<TaskResult>(result) == TaskResult::JobFailed) {
+        MessageBoxW(paging.GetMainWindowHandle(), Text(L"MainWndDesignGetErrorDrawing").c_str(),
+                    Text(L"MainWndDesignErrorTips").c_str(), MB_OK);
+    }
+}
+
+LRESULT DataCuttingLogsWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (paging.HandleMessage(uMsg, wParam, lParam)) {
+        // The task filled the tiles from the cache's current page on this thread.
+    } else if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::OpenCutLogDrawing)) {
+        HandleOpenResult(wParam);
+    } else if (uMsg == WM_LBUTTONDBLCLK && IsPageShown()) {
+        const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        if (TickTileAt(point)) {
+            OpenChecked();
+        }
+    }
+    if (IsPageShown()) {
+        ApplyTileColours();
+    }
+    return 0;
+}
