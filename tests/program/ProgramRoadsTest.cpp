@@ -1067,3 +1067,49 @@ TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsL
                                 "road-customers-cut-logs.png", "road-customers-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+TEST_F(ProgramRoads, SaveAndReopenBringsTheSavedPiecesBackAfterARestart) {
+    PlayRoad("road-save-reopen.session");
+    const Json::Value saved = service.Collection("userDraws");
+    ASSERT_GT(saved.size(), 0u);
+    const Json::Value& added = saved[saved.size() - 1];
+    ASSERT_EQ(added["filename"].asString(), "再开的后挡");
+    EXPECT_EQ(added["userid"].asInt(), 1);
+    const fs::path file = PictureFolder() / "road-save-reopen.quorla";
+    std::ofstream(file, std::ios::binary)
+        << service.StoredFile("userdraw-" + added["id"].asString() + ".quorla").value_or("");
+    const ArchiveListing kept = ReadArchive(file);
+    ASSERT_EQ(kept.closed.size(), 2u) << kept.text;
+
+    // The second start opens the saved drawing and cuts it: the cut holds the same two pieces.
+    service.ClearRequests();
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-save-reopen-open.session", cutter.Environment());
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/files/userdraw-" + added["id"].asString() + ".quorla"),
+              paths.end())
+        << testing::PrintToString(paths);
+    const std::vector<ArchiveListing> cuts = CutDrawings(service, cutsBefore, "road-save-reopen");
+    ASSERT_EQ(cuts.size(), 1u);
+    const auto sizes = [](const ArchiveListing& listing) {
+        std::vector<std::pair<long, long>> found;
+        for (const Box& box : listing.closed)
+            found.emplace_back(std::lround(box.Width()), std::lround(box.Height()));
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(sizes(cuts[0]), sizes(kept)) << cuts[0].text;
+    // The plotter got both pieces, as far apart as they were drawn.
+    const std::vector<std::string> texts = cutter.Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    const PlotterPaths read = ReadWithHp2xx(folder.path(), texts[0]);
+    EXPECT_EQ(read.paths, 2) << texts[0];
+    constexpr double kUnits = 40.0;
+    constexpr long kTolerance = 90;
+    EXPECT_NEAR(read.maxX - read.minX, std::lround(kept.all.Width() * kUnits), kTolerance) << texts[0];
+    EXPECT_NEAR(read.maxY - read.minY, std::lround(kept.all.Height() * kUnits), kTolerance) << texts[0];
+    for (const char* picture :
+         {"road-save-reopen-drawn.png", "road-save-reopen-found.png", "road-save-reopen-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
