@@ -213,14 +213,17 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     };
     std::vector<std::string> before, during;
     RECT hostBefore{}, hostDuring{};
-    int resizes = 0;
-    // The plotter's clear-to-send comes only once the splash's handler has resized the dialog,
-    // so that the cut cannot end (and the dialog close) before.
+    bool resized = false;
+    // The plotter's clear-to-send comes only once a splash's handler has resized the dialog
+    // while the send waits for it, so that the cut cannot end (and the dialog close) before.
+    // The preparing task's splash may still be pumping when the send's splash comes inside it.
     CuttingDialogTestSeams().serialBound = 20s;
     ctsOn = false;
     driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd*) {
         const HWND window = modal.Current();  // the splash may have freed itself already
-        if (resizes++ == 0) {
+        modal.PumpUntil([&] { return resized || ctsPolls.load() > 0 || !IsWindow(window); }, 20s);
+        if (!resized && ctsPolls.load() > 0) {
+            resized = true;
             const HWND host = lastPreviewHost;
             // A piece the preview holds only now: a reload from the drawing would drop it.
             CGLCurveGroup marker;
@@ -243,6 +246,7 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
               }),
               1u);
     EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
+    ASSERT_TRUE(resized);
     ASSERT_EQ(before.size(), 3u);
     EXPECT_EQ(during, before);  // not reloaded
     EXPECT_GT(hostDuring.right - hostDuring.left, hostBefore.right - hostBefore.left);
