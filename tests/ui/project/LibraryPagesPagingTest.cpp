@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 struct PagedLibrary {
@@ -21,7 +23,10 @@ TEST_P(LibraryPagesPagingTest, PagesLoadBehindTheSplashAndTheEndsAndFailuresSayS
         rows.append(LibraryRow("p" + std::to_string(i), "图" + std::to_string(i), GetParam().state));
     }
     OpenPage(GetParam().prefix, rows);
+    // Held back long enough for the splash to be read while it is up.
+    service.DelayAnswers(kDrawListPath, 1, std::chrono::milliseconds(150), std::chrono::milliseconds(150));
     Find();
+    service.DelayAnswers(kDrawListPath, 1, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"1/3");
     EXPECT_EQ(driver.Text(Name(L"DataTotalPageNum")).str(), L"45");
     EXPECT_EQ(splashTexts, std::vector<std::wstring>{L"加载中，请稍后..."});
