@@ -974,6 +974,12 @@ TEST_F(ProgramRoads, TheReviewShareAndTestPagesMoveTheirDrawingsOnAndShareOneUnd
     }
     ASSERT_GT(publishAt, 0u);
     EXPECT_GT(lastCarData, publishAt) << testing::PrintToString(paths);
+    // Its keyword search, without a restart, finds the model's published drawings with the new one.
+    int published = 0;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        published += drawing["cartype"].asString() == "xDrive40i" && states[drawing["urlid"].asString()][0] == '6';
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(ReadShown(program.sessionLog, "CarFilmFindTotalPageNum"), std::to_string(published));
 
     // The first drawing waiting to be shared: shared under the library's source type with the
     // number the dialog proposed and the typed password, then withdrawn under the same type.
@@ -1003,7 +1009,8 @@ TEST_F(ProgramRoads, TheReviewShareAndTestPagesMoveTheirDrawingsOnAndShareOneUnd
     // The other drawing waiting for test came into the workspace.
     EXPECT_NE(std::find(paths.begin(), paths.end(), "/files/toyota-camry-rear.pdd"), paths.end())
         << testing::PrintToString(paths);
-    for (const char* picture : {"road-library-review.png", "road-library-published.png", "road-library-share.png",
-                                "road-library-shared.png", "road-library-test.png", "road-library-test-modify.png"})
+    for (const char* picture :
+         {"road-library-review.png", "road-library-published.png", "road-library-found.png", "road-library-share.png",
+          "road-library-shared.png", "road-library-test.png", "road-library-test-modify.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
