@@ -25,7 +25,7 @@ constexpr int kWaitingTest = 4;
 constexpr int kInternalData = 5;
 constexpr int kPublished = 6;
 
-constexpr int kShareSourceLibrary = 1;  // RequestShareCancelShare: a library drawing
+constexpr int kShareSourceLibrary = 0;  // RequestShareCancelShare: a library drawing, as it was shared
 
 enum class Rows { InState, Every, ScopeNot };
 enum class Send { Approve, Rollback, Scope };

@@ -1254,3 +1254,78 @@ TEST_F(ProgramOnDesktop, ADrawingSubmittedToReviewFromTheDesignListWithTheMouse)
 }
 
 }  // namespace
+
+namespace {
+
+// The review page with the mouse: the sample designer opens project management, its review
+// page from the frame's menu, finds the drawings waiting for review, ticks the first row by a
+// click on it and passes it; the pass shows no box and the list loses the row.
+TEST_F(ProgramOnDesktop, ADrawingPassedOnTheReviewPageWithTheMouse) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ClickIn(login, 640, 194);
+    desktop.Type("designer");
+    ClickIn(login, 640, 262);
+    desktop.Type("design-pass-1");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime));
+
+    // Project management: the design list's import button is the only green one of its command
+    // row; "图档审核" in the frame's menu brings the review page, whose row is empty until a row
+    // is ticked.
+    constexpr std::uint32_t kButtonGreen = 0xBDE71C;
+    const RECT firstCommand{340, 98, 420, 130};
+    ClickIn(main, 120, 145);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), firstCommand, kButtonGreen, 12) > 1500; }, kWindowTime))
+        << "project management does not show";
+    ClickIn(main, 236, 183);
+    const bool chosen = desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), firstCommand, kButtonGreen, 12) < 100; }, kStepTime);
+    desktop.Shot(main.rect, "desktop-review-page.png");
+    ASSERT_TRUE(chosen) << "the review page is not chosen";
+    // The find brings three rows with pictures.
+    const RECT thirdRow{340, 580, 1270, 670};
+    const TWindowImage empty = desktop.Shot(main.rect);
+    ClickIn(main, 1235, 150);  // 查找
+    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), empty, thirdRow) > 2000; },
+                                  kWindowTime))
+        << "no rows after the find";
+    desktop.Shot(main.rect, "desktop-review-found.png");
+
+    // A click on the first row's labels ticks it; "通过" is the first of the row actions.
+    const TWindowImage found = desktop.Shot(main.rect);
+    ClickIn(main, 1000, 297);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] { return PixelsOfColour(desktop.Shot(main.rect), firstCommand, kButtonGreen, 12) > 1500; }, kStepTime))
+        << "the row actions do not show";
+    desktop.Shot(main.rect, "desktop-review-selected.png");
+    ClickIn(main, 380, 114);  // 通过
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/draw/approve"); }, kWindowTime)) << "the pass sends nothing";
+    // The refilled list: the third row's place is empty.
+    EXPECT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), found, thirdRow) > 2000; },
+                                  kWindowTime))
+        << "the passed drawing stays in the list";
+    desktop.Shot(main.rect, "desktop-review-passed.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    const std::vector<RecordedRequest> approvals = service.RequestsTo("/api/kolt/draw/approve");
+    ASSERT_EQ(approvals.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(approvals[0].body, body)) << approvals[0].body;
+    EXPECT_EQ(body["urlid"].asString(), "u1007");
+    EXPECT_EQ(body["usestatus"].isString() ? body["usestatus"].asString()
+                                           : body["usestatus"].toStyledString().substr(0, 1),
+              "2");
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+}  // namespace

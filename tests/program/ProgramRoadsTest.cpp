@@ -1113,3 +1113,84 @@ TEST_F(ProgramRoads, SaveAndReopenBringsTheSavedPiecesBackAfterARestart) {
          {"road-save-reopen-drawn.png", "road-save-reopen-found.png", "road-save-reopen-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+namespace {
+
+// The (urlid, usestatus) of each approval request, in order.
+std::vector<std::pair<std::string, int>> Approvals(const WebTestService& service) {
+    std::vector<std::pair<std::string, int>> sent;
+    for (const RecordedRequest& request : service.RequestsTo("/api/kolt/draw/approve")) {
+        Json::Value body;
+        Json::Reader().parse(request.body, body);
+        const Json::Value& state = body["usestatus"];
+        sent.emplace_back(body["urlid"].asString(), state.isString() ? std::stoi(state.asString()) : state.asInt());
+    }
+    return sent;
+}
+
+}  // namespace
+
+TEST_F(ProgramRoads, TheReviewShareAndTestPagesMoveTheirDrawingsOnAndShareOneUnderTheLibrarysType) {
+    PlayRoad("road-library-pages.session");
+
+    // The first drawing waiting for review is passed and then published; the first drawing
+    // waiting for test goes to sharing. Nothing else changes state.
+    EXPECT_EQ(Approvals(service), (std::vector<std::pair<std::string, int>>{{"u1007", 2}, {"u1007", 6}, {"u1016", 5}}));
+    std::map<std::string, std::string> states;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        states[drawing["urlid"].asString()] =
+            drawing["usestatus"].isString() ? drawing["usestatus"].asString() : drawing["usestatus"].toStyledString();
+    EXPECT_EQ(states["u1007"].substr(0, 1), "6");
+    EXPECT_EQ(states["u1016"].substr(0, 1), "5");
+    EXPECT_EQ(states["u1028"].substr(0, 1), "4");
+    // After the publication the published car data is fetched again, for the car-film library.
+    const std::vector<std::string> paths = RequestPaths();
+    std::size_t publishAt = 0, lastCarData = 0;
+    for (std::size_t i = 0, approvals = 0; i < paths.size(); ++i) {
+        if (paths[i] == "/api/kolt/draw/approve" && ++approvals == 2)
+            publishAt = i;
+        if (paths[i] == "/api/kolt/draw/getPubf")
+            lastCarData = i;
+    }
+    ASSERT_GT(publishAt, 0u);
+    EXPECT_GT(lastCarData, publishAt) << testing::PrintToString(paths);
+    // Its keyword search, without a restart, finds the model's published drawings with the new one.
+    int published = 0;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        published += drawing["cartype"].asString() == "xDrive40i" && states[drawing["urlid"].asString()][0] == '6';
+    EXPECT_EQ(published, 2);
+    EXPECT_EQ(ReadShown(program.sessionLog, "CarFilmFindTotalPageNum"), std::to_string(published));
+
+    // The first drawing waiting to be shared: shared under the library's source type with the
+    // number the dialog proposed and the typed password, then withdrawn under the same type.
+    const std::string number = ReadShown(program.sessionLog, "ShareFileIdEdits");
+    ASSERT_EQ(number.size(), 7u) << program.sessionLog;
+    EXPECT_GE(std::stoi(number), 1000000);
+    for (const char* path : {"/api/kolt/share/share", "/api/kolt/share/cancelshare"}) {
+        const std::vector<RecordedRequest> requests = service.RequestsTo(path);
+        ASSERT_EQ(requests.size(), 1u) << path;
+        Json::Value body;
+        ASSERT_TRUE(Json::Reader().parse(requests[0].body, body)) << requests[0].body;
+        EXPECT_EQ(body["sourcetype"].asInt(), 0) << path;
+        EXPECT_EQ(body["sourceid"].asString(), "u1017") << path;
+        EXPECT_EQ(body["sharenum"].asString(), number) << path;
+    }
+    for (const Json::Value& share : service.Collection("shares"))
+        EXPECT_NE(share["sourceid"].asString(), "u1017") << share.toStyledString();
+    for (const Json::Value& drawing : service.Collection("drawings")) {
+        if (drawing["urlid"].asString() == "u1017") {
+            EXPECT_FALSE(drawing.isMember("shareNum")) << drawing.toStyledString();
+        }
+    }
+    for (const std::string& line : service.LogLines())
+        EXPECT_EQ(line.find("road-lib-pw"), std::string::npos) << line;
+    EXPECT_EQ(program.errors.find("road-lib-pw"), std::string::npos);
+
+    // The other drawing waiting for test came into the workspace.
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/files/toyota-camry-rear.pdd"), paths.end())
+        << testing::PrintToString(paths);
+    for (const char* picture :
+         {"road-library-review.png", "road-library-published.png", "road-library-found.png", "road-library-share.png",
+          "road-library-shared.png", "road-library-test.png", "road-library-test-modify.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

@@ -245,7 +245,10 @@ WebTestService::Answer WebTestService::ShareShare(const RecordedRequest& request
         }
     }
     library_["shares"].append(body);
-    if (!library) {
+    if (library) {
+        (*source)["shareNum"] = body["sharenum"];
+        (*source)["sharePwd"] = body["sharepwd"];
+    } else {
         (*source)["sharenum"] = body["sharenum"];
         (*source)["password"] = body["sharepwd"];
     }
@@ -260,7 +263,9 @@ WebTestService::Answer WebTestService::ShareCancelShare(const RecordedRequest& r
     std::lock_guard<std::mutex> guard(lock_);
     Json::Value kept(Json::arrayValue);
     for (const Json::Value& share : library_["shares"]) {
-        const bool same = Text(share, "sourceid") == Text(body, "sourceid") &&
+        // A share is one of a saved drawing or of a library drawing: the source type tells.
+        const bool same = share["sourcetype"].asInt() == body["sourcetype"].asInt() &&
+                          Text(share, "sourceid") == Text(body, "sourceid") &&
                           Text(share, "sharenum") == Text(body, "sharenum") &&
                           Text(share, "sharepwd") == Text(body, "sharepwd");
         if (!same) {
@@ -271,6 +276,13 @@ WebTestService::Answer WebTestService::ShareCancelShare(const RecordedRequest& r
         return Refusal(400, "分享不存在");
     }
     library_["shares"] = kept;
+    for (Json::Value& row : library_["drawings"]) {
+        if (body["sourcetype"].asInt() == kLibrarySource && Text(row, "urlid") == Text(body, "sourceid") &&
+            Text(row, "shareNum") == Text(body, "sharenum")) {
+            row.removeMember("shareNum");
+            row.removeMember("sharePwd");
+        }
+    }
     for (Json::Value& row : library_["userDraws"]) {
         if (NamesUserDraw(row, Text(body, "sourceid")) && Text(row, "sharenum") == Text(body, "sharenum")) {
             row.removeMember("sharenum");

@@ -17,6 +17,7 @@
 #include "service/tasks/ReviewTasks.h"
 #include "service/tasks/ThumbnailRefreshTask.h"
 #include "ui/datacenter/DataCarPicture.h"
+#include "ui/project/LibraryPageHelpers.h"
 #include "ui/project/ProjDrawingDesignAddWnd.h"
 #include "ui/project/ProjDrawingDesignImportWnd.h"
 #include "ui/project/ProjectManageWnd.h"
@@ -25,32 +26,9 @@
 
 namespace {
 
-constexpr DWORD kCellTextColor = 0xFFCCCCCC;
+constexpr DWORD kCellTextColor = kLibraryCellTextColor;
 constexpr int kWaitingDesign = 0;  // "usestatus"
 constexpr const wchar_t* kWaitingDesignOption = L"Drawing_DisplayWaitDesign";
-
-struct VersionLabel {
-    const wchar_t* text;
-    DWORD colour;
-};
-
-// The release version code ("useType") as the list shows it, the same in both languages.
-VersionLabel VersionOf(const std::wstring& useType) {
-    static const struct {
-        const wchar_t* code;
-        VersionLabel label;
-    } versions[] = {
-        {L"1", {L"高版本", 0xFFFF0000}},   {L"2", {L"海外版", 0xFF00FF00}},  {L"3", {L"低版本", 0xFF0000FF}},
-        {L"12", {L"高海版", 0xFFFFFF00}},  {L"13", {L"高低版", 0xFFFF00FF}}, {L"23", {L"低海版", 0xFF00FFFF}},
-        {L"123", {L"高中低", 0xFFFFFFFF}},
-    };
-    for (const auto& version : versions) {
-        if (useType == version.code) {
-            return version.label;
-        }
-    }
-    return {L"无", 0xFFCCCCCC};
-}
 
 DrawingLibrarySetup DesignSetup() {
     DrawingLibrarySetup setup;
@@ -97,33 +75,6 @@ DrawingLibrarySetup DesignSetup() {
 
 template <class Control> Control* As(CControlUI* control) {
     return dynamic_cast<Control*>(control);
-}
-
-// English or Chinese by the language.
-const wchar_t* ByLanguage(const wchar_t* english, const wchar_t* chinese) {
-    return IsEnglishLanguage() ? english : chinese;
-}
-
-void SetTextByLanguage(CControlUI* control, const wchar_t* english, const wchar_t* chinese) {
-    if (control != nullptr) {
-        control->SetText(ByLanguage(english, chinese));
-    }
-}
-
-void Show(CControlUI* control, bool visible) {
-    if (control != nullptr) {
-        control->SetVisible(visible);
-    }
-}
-
-// The role-menu value of the key; none when the map does not hold it.
-std::optional<bool> Permission(const wchar_t* key) {
-    const MenuPermissionMap& menus = GetAppGlobalData().menuPermissions;
-    const auto found = key != nullptr ? menus.find(key) : menus.end();
-    if (found == menus.end()) {
-        return std::nullopt;
-    }
-    return found->second;
 }
 
 }  // namespace
@@ -268,8 +219,7 @@ void ProjDrawingDesignWnd::AddRowCells(CFileListItemUI* row, const CProjectData&
                                      &record.brandEn, &record.carSysEn, &record.carTypeEn}) {
         AddListLabel(row, text->c_str(), true, false, kCellTextColor);
     }
-    AddListLabel(row, record.isuse != 0 ? ByLanguage(L"Enable", L"启用") : ByLanguage(L"Disable", L"停用"), true, false,
-                 kCellTextColor);
+    AddListLabel(row, InUseText(record.isuse), true, false, kCellTextColor);
     AddListLabelA(row, FormatTwoDecimals(record.area), true, false, kCellTextColor);
     AddListLabelA(row, record.credate, true, false, kCellTextColor);
     AddListLabel(row, record.remark.c_str(), true, false, kCellTextColor);

@@ -1,16 +1,21 @@
 #include "ui/project/ProjDrawingLibraryPage.h"
 
+#include "app/DrawViews.h"
 #include "app/ListRowHelpers.h"
+#include "app/shared/ProgramFiles.h"
 #include "foundation/CFileListItemUI.h"
 #include "foundation/CFileListUI.h"
 #include "foundation/LanguageFlag.h"
 #include "foundation/LanguagePack.h"
+#include "foundation/PathHelpers.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIListHeader.h"
 #include "platform/ui/UIListHeaderItem.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "service/tasks/TaskFrame.h"
+#include "thumbnail/DrawingThumbnails.h"
+#include "ui/design/CurrentDrawingKind.h"
 #include "ui/project/ProjectManageWnd.h"
 
 #include <algorithm>
@@ -206,6 +211,14 @@ bool ProjDrawingLibraryPage::CollectSelection() {
     return CollectSelectedIds(selectedIds);
 }
 
+bool ProjDrawingLibraryPage::CollectSelectionOrPrompt() {
+    if (CollectSelection()) {
+        return true;
+    }
+    ShowPrompt(L"Please select a file");
+    return false;
+}
+
 bool ProjDrawingLibraryPage::QueueAction(TaskFunction task) {
     CMainWnd* main = owner != nullptr ? owner->GetMainWnd() : nullptr;
     if (task == nullptr || main == nullptr || main->GetThreadPool() == nullptr) {
@@ -238,7 +251,7 @@ LRESULT ProjDrawingLibraryPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
     if (lParam == static_cast<LPARAM>(setup.openPage)) {
         CloseActionSplash();
         if (result == TaskResult::JobDone) {
-            owner->GetMainWnd()->SelectDesignPlatform();
+            OnDrawingsOpened();
         } else if (result == TaskResult::JobFailed) {
             MessageBoxW(owner->GetMainWnd()->GetHWND(), GetLanguageText(L"MainWndDesignGetErrorDrawing").c_str(),
                         GetLanguageText(L"MainWndDesignErrorTips").c_str(), MB_OK);
@@ -315,4 +328,45 @@ void ProjDrawingLibraryPage::ShowReviewBody() {
     if (body != nullptr) {
         body->SetVisible(true);
     }
+}
+
+void ProjDrawingLibraryPage::OnDrawingsOpened() {
+    owner->GetMainWnd()->SelectDesignPlatform();
+}
+
+void ProjDrawingLibraryPage::AddThumbnailCell(CFileListItemUI* row, const CProjectData& record) {
+    if (row == nullptr) {
+        return;
+    }
+    const int cells = row->GetCount();
+    if (!record.thumbnail.empty()) {
+        AddListThumbnail(row, GetPaintManager(), StringToWString(record.urlid).c_str(), record.thumbnail,
+                         kPlainThumbnailWidth);
+    }
+    // A picture that does not decode adds no cell: the placeholder keeps the columns in place.
+    if (row->GetCount() == cells) {
+        AddListPicture(row, GetModuleDir(kProgramFileName) + "//LogPicture.png");
+    }
+}
+
+void ProjDrawingLibraryPage::ShowOpenedLibraryDrawing(int kind) {
+    CGLDrawView& view = GetDesignView();
+    std::string width;
+    std::string height;
+    thumbnail::GetUsefullDataSizeText(view, width, height);
+    view.AddHistory(0);
+    CurrentDrawingKind() = kind;
+    CControlUI* heightEdit = FindControl(L"ToolsSumLengthEdit");
+    CControlUI* widthEdit = FindControl(L"ToolsSumWidthEdit");
+    if (heightEdit != nullptr && widthEdit != nullptr) {
+        heightEdit->SetText(AnsiToUnicode(height).c_str());
+        widthEdit->SetText(AnsiToUnicode(width).c_str());
+    }
+    owner->GetMainWnd()->SelectDesignPlatform();
+    view.UpdateViewRect(true);
+}
+
+CProjectData* ProjDrawingLibraryPage::MutableRow(const std::wstring& id) {
+    const auto found = shownRecords.find(id);
+    return found != shownRecords.end() ? &found->second : nullptr;
 }

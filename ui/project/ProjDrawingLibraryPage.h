@@ -104,6 +104,18 @@ protected:
     virtual void AddRowCells(CFileListItemUI* row, const CProjectData& record) = 0;
     // The page's own clicks; the paging base has had the notification first.
     virtual void OnClick(TNotifyUI& msg);
+    // An open task opened a drawing at least: the main window shows the design workspace.
+    virtual void OnDrawingsOpened();
+
+    // The thumbnail cell of the review, share and test rows: the record's picture 420 wide
+    // under the name of its id, or the program folder's "LogPicture.png" when it has none or
+    // its bytes do not decode.
+    void AddThumbnailCell(CFileListItemUI* row, const CProjectData& record);
+    // After an open of the share or test page: the used size into the workspace's size edits,
+    // the drawing as a whole undo state, the drawing kind, then the design workspace shown.
+    void ShowOpenedLibraryDrawing(int kind);
+    // The shown record of that id, to change in place; null when none is shown.
+    CProjectData* MutableRow(const std::wstring& id);
 
     // Empties the operation message, queues the action with the page as DrawingLibraryPage
     // and shows the wait splash until the action's result closes it.
@@ -113,6 +125,8 @@ protected:
     void QueueFind(bool withFindText);
     // Empties the selected ids and collects the selected rows into them.
     bool CollectSelection();
+    // The same, with the box "Please select a file" when no row is selected.
+    bool CollectSelectionOrPrompt();
     // Refills the list from the page's cache (current page, page count, total).
     void RefillFromCache();
     // A modal box over the main window with the prompt caption.

@@ -1,28 +1,39 @@
-// The drawing library's test page of the project-management frame (tab 7).
+// The drawing library's test page (tab 7 of the project-management frame): the drawings
+// submitted to test (state 4), opened for trial and modification and then sent back to
+// design, submitted to review or submitted to internal sharing; the other status options list
+// later states without actions. UI thread only (see ProjDrawingLibraryPage.h for what its
+// tasks read).
 #pragma once
 
-#include "files/CProjectData.h"
-#include "platform/ui/UIDefine.h"
-#include "platform/win32/WinDef.h"
+#include "ui/project/ProjDrawingLibraryPage.h"
 
-#include <vector>
+class CButtonUI;
 
-class ProjectManageWnd;
-
-class ProjDrawingTestWnd {
+class ProjDrawingTestWnd : public ProjDrawingLibraryPage {
 public:
     explicit ProjDrawingTestWnd(ProjectManageWnd* owner);
-    ~ProjDrawingTestWnd();
+    ~ProjDrawingTestWnd() override;
 
     void InitWindow();
     void Notify(TNotifyUI& msg);
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
-    ProjectManageWnd* GetOwner() const { return owner; }
-    // The status filter of the page's options, -1 for none.
-    int GetUseStatus();
-    // Shows one page of the list.
-    void FillList(int total, int pageCount, int curPage, const std::vector<CProjectData>& rows);
+
+    // Shows the four action buttons on the waiting-test list with a row selected, else hides them.
+    void UpdateActionButtons(bool waitingTest);
+
+protected:
+    void OnUseStatus(size_t chosen) override;
+    void AddRowCells(CFileListItemUI* row, const CProjectData& record) override;
+    void OnClick(TNotifyUI& msg) override;
+    void OnDrawingsOpened() override;
 
 private:
-    ProjectManageWnd* owner = nullptr;  // the frame; outlives the page
+    void OnModify();
+    void OnReject();
+    // Asks "Confirm submit <name> and so on<after>" of the one selected drawing, then queues.
+    void OnSubmit(TaskFunction task, const wchar_t* after);
+
+    CButtonUI* modifyButton = nullptr;
+    CButtonUI* rejectButton = nullptr;
+    CButtonUI* reviewButton = nullptr;
+    CButtonUI* shareButton = nullptr;
 };

@@ -335,7 +335,9 @@ TEST_F(ReviewTasksTest, AFailedRowStillRefillsButReportsFailure) {
 TEST_F(ReviewTasksTest, ShareRejectGoesOnWhenTheWithdrawalFails) {
     service.FailNext(kCancelShare, AnswerFault::ServerError);
     EXPECT_EQ(Run(TaskShareReject), One(TaskResult::ShareSubmitDone, TaskPage::DrawingShare));
-    EXPECT_EQ(service.RequestsTo(kCancelShare).size(), 1U);
+    ASSERT_EQ(service.RequestsTo(kCancelShare).size(), 1U);
+    // Withdrawn with the source type the share dialog registered a library drawing under.
+    EXPECT_NE(service.RequestsTo(kCancelShare)[0].body.find("\"sourcetype\" : 0"), std::string::npos);
     EXPECT_EQ(SentTo(kApprove, "usestatus"), (Sent{{"e", "0"}}));
 }
 

@@ -1,0 +1,70 @@
+// Find, previous, next and jump on the review, share and test pages, against the test
+// service: each behind the splash, the cache's texts at the ends, a refused load keeping the
+// rows.
+#include "platform/win32/MessageBox.h"
+#include "tests/ui/project/LibraryPageFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+struct PagedLibrary {
+    const wchar_t* prefix;
+    int state;  // of the seeded drawings: what the page lists at start
+};
+
+class LibraryPagesPagingTest : public LibraryPageTest, public testing::WithParamInterface<PagedLibrary> {};
+
+TEST_P(LibraryPagesPagingTest, PagesLoadBehindTheSplashAndTheEndsAndFailuresSaySo) {
+    Json::Value rows(Json::arrayValue);
+    for (int i = 0; i < 45; ++i) {  // 3 pages
+        rows.append(LibraryRow("p" + std::to_string(i), "图" + std::to_string(i), GetParam().state));
+    }
+    OpenPage(GetParam().prefix, rows);
+    // Held back long enough for the splash to be read while it is up.
+    service.DelayAnswers(kDrawListPath, 1, std::chrono::milliseconds(150), std::chrono::milliseconds(150));
+    Find();
+    service.DelayAnswers(kDrawListPath, 1, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"1/3");
+    EXPECT_EQ(driver.Text(Name(L"DataTotalPageNum")).str(), L"45");
+    EXPECT_EQ(splashTexts, std::vector<std::wstring>{L"加载中，请稍后..."});
+    driver.Click(Name(L"DataFrontPageBtn"));
+    driver.PumpUntilIdle();
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].text, GetLanguageText(L"MainWndDesignTheFirstPage"));
+    EXPECT_EQ(driver.MessageBoxes()[0].caption, L"提示");
+
+    driver.Click(Name(L"DataNextPageBtn"));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
+    EXPECT_EQ(List()->GetListItemAt(0)->GetUserData().str(), L"p20");
+    Jump(L"3");
+    EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"3/3");
+    driver.Click(Name(L"DataNextPageBtn"));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(driver.MessageBoxes().back().text, GetLanguageText(L"MainWndDesignTheLastPage"));
+    driver.Click(Name(L"DataFrontPageBtn"));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
+    EXPECT_TRUE(splashClosed);
+
+    // A refused find: its text, and the rows of page 2 stay.
+    const size_t boxes = driver.MessageBoxes().size();
+    service.FailNext(kDrawListPath, AnswerFault::ServerError);
+    Find();
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
+    EXPECT_FALSE(driver.MessageBoxes().back().text.empty());
+    EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
+    EXPECT_EQ(List()->GetCount(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LibraryPagesPagingTest,
+                         testing::Values(PagedLibrary{L"Review", 1}, PagedLibrary{L"Share", 5},
+                                         PagedLibrary{L"Test", 4}),
+                         [](const testing::TestParamInfo<PagedLibrary>& info) {
+                             return UnicodeToUtf8(info.param.prefix);
+                         });
+
+}  // namespace
