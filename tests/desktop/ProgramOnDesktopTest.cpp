@@ -1073,3 +1073,107 @@ TEST_F(ProgramOnDesktop, ADrawingSubmittedToReviewFromTheDesignListWithTheMouse)
 }
 
 }  // namespace
+
+namespace {
+
+// The sample designer signed in, the main window settled and the design list's drawings waiting
+// for design found; false (with the failure logged) when one of these does not come.
+bool ShowDesignListRows(DesktopSession& desktop, const std::function<void(const ShownWindow&, int, int)>& clickIn,
+                        ShownWindow& main) {
+    ShownWindow login;
+    if (!desktop.WaitForWindow(kLoginTitle, login, kWindowTime)) {
+        ADD_FAILURE() << "no login window";
+        return false;
+    }
+    clickIn(login, 640, 194);
+    desktop.Type("designer");
+    clickIn(login, 640, 262);
+    desktop.Type("design-pass-1");
+    clickIn(login, 640, 382);
+    if (!desktop.WaitForWindow(kMainTitle, main, kWindowTime)) {
+        ADD_FAILURE() << "no main window after the sign-in";
+        return false;
+    }
+    desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime);
+    constexpr std::uint32_t kButtonGreen = 0xBDE71C;
+    clickIn(main, 120, 145);  // project management; the design list is its first page
+    if (!desktop.WaitUntil(
+            [&] {
+                return PixelsOfColour(desktop.Shot(main.rect), RECT{340, 98, 420, 130}, kButtonGreen, 12) > 1500;
+            },
+            kWindowTime)) {
+        ADD_FAILURE() << "the design list does not show";
+        return false;
+    }
+    const RECT rows{340, 205, 1270, 265};
+    const TWindowImage empty = desktop.Shot(main.rect);
+    clickIn(main, 1235, 150);  // 查找
+    if (!desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), empty, rows) > 1000; }, kWindowTime)) {
+        ADD_FAILURE() << "no rows after the find";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The record dialog with the mouse and the keyboard: the first drawing waiting for design ticked
+// by a click on its row, "修改属性", the sub-model field clicked, emptied with Backspace and typed
+// anew, OK. The service receives the modify with the typed sub-model.
+TEST_F(ProgramOnDesktop, ADrawingsRecordEditedInTheRecordDialogWithTheMouseAndKeys) {
+    ShownWindow main;
+    ASSERT_TRUE(ShowDesignListRows(
+        desktop, [this](const ShownWindow& w, int x, int y) { ClickIn(w, x, y); }, main));
+    const RECT commandRow{340, 98, 1270, 130};
+    const TWindowImage found = desktop.Shot(main.rect);
+    ClickIn(main, 700, 219);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), found, commandRow) > 2000; },
+                                  kStepTime))
+        << "the row actions do not show";
+    const TWindowImage selected = desktop.Shot(main.rect, "desktop-design-record-selected.png");
+    ClickIn(main, 395, 114);  // 修改属性, first of the row actions
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("ProjDesignAddDlg", dialog, kStepTime)) << "no record dialog";
+    EXPECT_EQ(Width(dialog.rect), 800);
+    EXPECT_EQ(Height(dialog.rect), 660);
+    Settle();
+    const RECT subModel{130, 236, 375, 266};
+    const TWindowImage opened = desktop.Shot(dialog.rect);
+    ClickIn(dialog, 250, 251);  // 选择车型, "xDrive40i"
+    Settle();
+    for (int i = 0; i < 9; ++i)
+        desktop.Key("BackSpace");
+    desktop.Type("xDrive30i M");
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), opened, subModel) > 20; }, kStepTime))
+        << "the typed sub-model does not show";
+    desktop.Shot(dialog.rect, "desktop-design-record-typed.png");
+    ClickIn(dialog, 575, 620);  // 确定
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/draw/modify"); }, kWindowTime)) << "OK sends nothing";
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("ProjDesignAddDlg") == 0; }, kStepTime))
+        << "the dialog stays after the save";
+
+    const std::vector<RecordedRequest> modifies = service.RequestsTo("/api/kolt/draw/modify");
+    ASSERT_EQ(modifies.size(), 1u);
+    EXPECT_NE(modifies[0].body.find("\"u1006\""), std::string::npos) << modifies[0].body;
+    EXPECT_NE(modifies[0].body.find("\"xDrive30i M\""), std::string::npos) << modifies[0].body;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        if (drawing["urlid"].asString() == "u1006") {
+            EXPECT_EQ(drawing["cartype"].asString(), "xDrive30i M");
+        }
+    // The list is filled anew from the saved records (the tick goes with the old rows; the
+    // sub-model column lies beyond this width, the road reads it).
+    const RECT firstRow{340, 208, 1270, 230};
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), selected, firstRow) > 20; }, kStepTime))
+        << "the list is not filled anew";
+    desktop.Shot(main.rect, "desktop-design-record-saved.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
