@@ -1177,3 +1177,71 @@ TEST_F(ProgramOnDesktop, ADrawingsRecordEditedInTheRecordDialogWithTheMouseAndKe
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
+
+// The batch import with the mouse and the keyboard: the design list's import button, Convert,
+// the folder dialog answered by typing the drawing folder's path and OK, the rows shown, the
+// dialog's OK and the report box answered with Return. The service holds the two new drawings.
+TEST_F(ProgramOnDesktop, ADrawingFolderConvertedAndUploadedThroughTheImportDialogWithTheMouseAndKeys) {
+    // Real drawings in folders that name the car: a cut, a part and an SVG drawing of one
+    // library drawing, an SVG drawing of another.
+    const fs::path root = folder.path() / "drawings";
+    const fs::path car = root / fs::u8path("轿车/宝马/2019-2022/X5/XDRIVE30I");
+    fs::create_directories(car);
+    const fs::path data = fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "drawings";
+    fs::copy_file(data / "dxf" / "polylines.dxf", car / fs::u8path("X5前挡裁切图.dxf"));
+    fs::copy_file(data / "dxf" / "arc1.dxf", car / fs::u8path("X5前挡部位图.dxf"));
+    fs::copy_file(data / "svg" / "circle.svg", car / fs::u8path("X5前挡.svg"));
+    fs::copy_file(data / "svg" / "polygons.svg", car / fs::u8path("X5后挡.svg"));
+    const std::size_t before = service.Collection("drawings").size();
+
+    ShownWindow main;
+    ASSERT_TRUE(ShowDesignListRows(
+        desktop, [this](const ShownWindow& w, int x, int y) { ClickIn(w, x, y); }, main));
+    // The dialog's window has no title; it is the new 1600 x 800 window, wider than this screen:
+    // its OK button shows at the right edge.
+    const std::vector<ShownWindow> shown = desktop.Windows();
+    ClickIn(main, 380, 114);  // 导入
+    ShownWindow dialog;
+    ASSERT_TRUE(
+        desktop.WaitUntil([&] { return NewUntitledWindow(shown, dialog) && Width(dialog.rect) == 1600; }, kStepTime))
+        << "no import dialog";
+    Settle();
+    desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-dialog.png");
+    ClickIn(dialog, 70, 68);  // 转换
+    ShownWindow folders;
+    ASSERT_TRUE(desktop.WaitForWindow("请选择文件夹", folders, kStepTime)) << "no folder dialog";
+    Settle();
+    ClickIn(folders, 300, 360);  // the name field
+    desktop.Type(root.string());
+    desktop.Shot(folders.rect, "desktop-design-import-folder.png");
+    ClickIn(folders, 367, 395);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("请选择文件夹") == 0; }, kStepTime))
+        << "the folder dialog stays";
+    const RECT rows{20, 130, 1400, 200};
+    const TWindowImage empty = desktop.Shot(dialog.rect);
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), empty, rows) > 1000; }, kWindowTime))
+        << "no rows after the conversion";
+    Settle(1000);
+    desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-rows.png");
+    ClickIn(dialog, 1400, 768);  // 确定
+    ShownWindow report;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, report, kWindowTime)) << "no report after the upload";
+    desktop.Shot(report.rect, "desktop-design-import-report.png");
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime));
+    // One upload of both drawings, with the folders' car.
+    const std::vector<RecordedRequest> adds = service.RequestsTo("/api/kolt/draw/add");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].PartsNamed("file").size(), 2u);
+    const Json::Value drawings = service.Collection("drawings");
+    EXPECT_EQ(drawings.size(), before + 2);
+    for (const char* name : {"X5前挡", "X5后挡"}) {
+        const auto found = std::find_if(drawings.begin(), drawings.end(), [&](const Json::Value& drawing) {
+            return drawing["filename"].asString() == name;
+        });
+        ASSERT_NE(found, drawings.end()) << name;
+        EXPECT_EQ((*found)["brand"].asString(), "宝马");
+        EXPECT_EQ((*found)["cartype"].asString(), "XDRIVE30I");
+    }
+}
