@@ -1124,7 +1124,8 @@ bool ShowDesignListRows(DesktopSession& desktop, const std::function<void(const 
 
 // The record dialog with the mouse and the keyboard: the first drawing waiting for design ticked
 // by a click on its row, "修改属性", the sub-model field clicked, emptied with Backspace and typed
-// anew, OK. The service receives the modify with the typed sub-model.
+// anew, Tab to the next field and a sub-sub-model typed there, OK. The service receives the
+// modify with both.
 TEST_F(ProgramOnDesktop, ADrawingsRecordEditedInTheRecordDialogWithTheMouseAndKeys) {
     ShownWindow main;
     ASSERT_TRUE(ShowDesignListRows(
@@ -1152,6 +1153,14 @@ TEST_F(ProgramOnDesktop, ADrawingsRecordEditedInTheRecordDialogWithTheMouseAndKe
     EXPECT_TRUE(
         desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), opened, subModel) > 20; }, kStepTime))
         << "the typed sub-model does not show";
+    // Tab goes on to the next field of the row, 选择子型.
+    const RECT child{505, 236, 760, 266};
+    const TWindowImage typed = desktop.Shot(dialog.rect);
+    desktop.Key("Tab");
+    desktop.Type("Sport");
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), typed, child) > 20; }, kStepTime))
+        << "the text typed after Tab does not show in the next field";
     desktop.Shot(dialog.rect, "desktop-design-record-typed.png");
     ClickIn(dialog, 575, 620);  // 确定
     ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/draw/modify"); }, kWindowTime)) << "OK sends nothing";
@@ -1165,6 +1174,7 @@ TEST_F(ProgramOnDesktop, ADrawingsRecordEditedInTheRecordDialogWithTheMouseAndKe
     for (const Json::Value& drawing : service.Collection("drawings"))
         if (drawing["urlid"].asString() == "u1006") {
             EXPECT_EQ(drawing["cartype"].asString(), "xDrive30i M");
+            EXPECT_EQ(drawing["cartypechild"].asString(), "Sport");
         }
     // The list is filled anew from the saved records (the tick goes with the old rows; the
     // sub-model column lies beyond this width, the road reads it).
