@@ -203,7 +203,17 @@ private:
     }
 
     void PlaySteps(HWND context) {
-        while (next_ < steps_.size() && !failed_ && (context == nullptr || IsWindow(context))) {
+        while (next_ < steps_.size() && !failed_) {
+            if (context != nullptr && !IsWindow(context)) {
+                // The step before closed the driven modal window: a `closed` for it is met here,
+                // not played against the outer window.
+                if (steps_[next_].command == L"closed" && driver_.Current() == context) {
+                    ++next_;
+                    ++played_;
+                    Log(std::to_string(played_) + " closed (the window closed during the step before)");
+                }
+                return;
+            }
             const SessionStep step = steps_[next_++];
             ++played_;
             std::string text = std::to_string(played_) + " " + ardenix::ToUtf8(step.command);

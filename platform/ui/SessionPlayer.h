@@ -5,7 +5,8 @@
 //
 //   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
 //   shown <control> [milliseconds]      waits until the driven window's control is visible
-//   closed [milliseconds]               waits until the driven window is gone
+//   closed [milliseconds]               waits until the driven window is gone (a modal one
+//                                       the step before closed counts as gone)
 //   pause <milliseconds>                lets the program run that long (a task's progress)
 //   type <control> <text>               clicks the control and types the text
 //   click <control>

@@ -39,6 +39,35 @@ std::vector<TNotifyUI> asyncNotifies;  // UI thread only
 bool PointIn(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
+
+// Tab and Shift+Tab: the focus goes to the next (or previous) shown, enabled control that
+// takes the keyboard (its first control flag; a list's rows are not stops, the list is), in
+// layout order, wrapping round.
+bool MoveFocusByTab(CPaintManagerUI& manager, bool forward) {
+    CControlUI* root = manager.GetRoot();
+    if (root == nullptr)
+        return false;
+    std::vector<CControlUI*> stops;
+    root->FindControl(
+        [](CControlUI* control, LPVOID data) -> CControlUI* {
+            if ((control->GetControlFlags() & 1u) != 0 && control->GetInterface(L"ListItem") == nullptr)
+                static_cast<std::vector<CControlUI*>*>(data)->push_back(control);
+            return nullptr;
+        },
+        &stops, UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
+    if (stops.empty())
+        return false;
+    const auto at = std::find(stops.begin(), stops.end(), manager.GetFocus());
+    std::size_t next = 0;
+    if (at == stops.end())
+        next = forward ? 0 : stops.size() - 1;
+    else if (forward)
+        next = (static_cast<std::size_t>(at - stops.begin()) + 1) % stops.size();
+    else
+        next = (static_cast<std::size_t>(at - stops.begin()) + stops.size() - 1) % stops.size();
+    manager.SetFocus(stops[next]);
+    return true;
+}
 }  // namespace
 
 CPaintManagerUI::CPaintManagerUI() = default;
@@ -819,6 +848,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR: {
+        if (uMsg == WM_KEYDOWN && wParam == VK_TAB && MoveFocusByTab(*this, ::GetKeyState(VK_SHIFT) >= 0))
+            return true;
         if (m_pFocus == nullptr)
             break;
         TEventUI event;

@@ -1329,3 +1329,185 @@ TEST_F(ProgramOnDesktop, ADrawingPassedOnTheReviewPageWithTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample designer signed in, the main window settled and the design list's drawings waiting
+// for design found; false (with the failure logged) when one of these does not come.
+bool ShowDesignListRows(DesktopSession& desktop, const std::function<void(const ShownWindow&, int, int)>& clickIn,
+                        ShownWindow& main) {
+    ShownWindow login;
+    if (!desktop.WaitForWindow(kLoginTitle, login, kWindowTime)) {
+        ADD_FAILURE() << "no login window";
+        return false;
+    }
+    clickIn(login, 640, 194);
+    desktop.Type("designer");
+    clickIn(login, 640, 262);
+    desktop.Type("design-pass-1");
+    clickIn(login, 640, 382);
+    if (!desktop.WaitForWindow(kMainTitle, main, kWindowTime)) {
+        ADD_FAILURE() << "no main window after the sign-in";
+        return false;
+    }
+    desktop.WaitUntil(
+        [&] {
+            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+        },
+        kStepTime);
+    constexpr std::uint32_t kButtonGreen = 0xBDE71C;
+    clickIn(main, 120, 145);  // project management; the design list is its first page
+    if (!desktop.WaitUntil(
+            [&] {
+                return PixelsOfColour(desktop.Shot(main.rect), RECT{340, 98, 420, 130}, kButtonGreen, 12) > 1500;
+            },
+            kWindowTime)) {
+        ADD_FAILURE() << "the design list does not show";
+        return false;
+    }
+    const RECT rows{340, 205, 1270, 265};
+    const TWindowImage empty = desktop.Shot(main.rect);
+    clickIn(main, 1235, 150);  // 查找
+    if (!desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), empty, rows) > 1000; }, kWindowTime)) {
+        ADD_FAILURE() << "no rows after the find";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The record dialog with the mouse and the keyboard: the first drawing waiting for design ticked
+// by a click on its row, "修改属性", the sub-model field clicked, emptied with Backspace and typed
+// anew, Tab to the next field and a sub-sub-model typed there, OK. The service receives the
+// modify with both.
+TEST_F(ProgramOnDesktop, ADrawingsRecordEditedInTheRecordDialogWithTheMouseAndKeys) {
+    ShownWindow main;
+    ASSERT_TRUE(ShowDesignListRows(
+        desktop, [this](const ShownWindow& w, int x, int y) { ClickIn(w, x, y); }, main));
+    const RECT commandRow{340, 98, 1270, 130};
+    const TWindowImage found = desktop.Shot(main.rect);
+    ClickIn(main, 700, 219);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), found, commandRow) > 2000; },
+                                  kStepTime))
+        << "the row actions do not show";
+    const TWindowImage selected = desktop.Shot(main.rect, "desktop-design-record-selected.png");
+    ClickIn(main, 395, 114);  // 修改属性, first of the row actions
+    ShownWindow dialog;
+    ASSERT_TRUE(desktop.WaitForWindow("ProjDesignAddDlg", dialog, kStepTime)) << "no record dialog";
+    EXPECT_EQ(Width(dialog.rect), 800);
+    EXPECT_EQ(Height(dialog.rect), 660);
+    Settle();
+    const RECT subModel{130, 236, 375, 266};
+    const TWindowImage opened = desktop.Shot(dialog.rect);
+    ClickIn(dialog, 250, 251);  // 选择车型, "xDrive40i"
+    Settle();
+    for (int i = 0; i < 9; ++i)
+        desktop.Key("BackSpace");
+    desktop.Type("xDrive30i M");
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), opened, subModel) > 20; }, kStepTime))
+        << "the typed sub-model does not show";
+    // Tab goes on to the next field of the row, 选择子型.
+    const RECT child{505, 236, 760, 266};
+    const TWindowImage typed = desktop.Shot(dialog.rect);
+    desktop.Key("Tab");
+    desktop.Type("Sport");
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), typed, child) > 20; }, kStepTime))
+        << "the text typed after Tab does not show in the next field";
+    desktop.Shot(dialog.rect, "desktop-design-record-typed.png");
+    ClickIn(dialog, 575, 620);  // 确定
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/draw/modify"); }, kWindowTime)) << "OK sends nothing";
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("ProjDesignAddDlg") == 0; }, kStepTime))
+        << "the dialog stays after the save";
+
+    const std::vector<RecordedRequest> modifies = service.RequestsTo("/api/kolt/draw/modify");
+    ASSERT_EQ(modifies.size(), 1u);
+    EXPECT_NE(modifies[0].body.find("\"u1006\""), std::string::npos) << modifies[0].body;
+    EXPECT_NE(modifies[0].body.find("\"xDrive30i M\""), std::string::npos) << modifies[0].body;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        if (drawing["urlid"].asString() == "u1006") {
+            EXPECT_EQ(drawing["cartype"].asString(), "xDrive30i M");
+            EXPECT_EQ(drawing["cartypechild"].asString(), "Sport");
+        }
+    // The list is filled anew from the saved records (the tick goes with the old rows; the
+    // sub-model column lies beyond this width, the road reads it).
+    const RECT firstRow{340, 208, 1270, 230};
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), selected, firstRow) > 20; }, kStepTime))
+        << "the list is not filled anew";
+    desktop.Shot(main.rect, "desktop-design-record-saved.png");
+    EXPECT_EQ(CountTitled(kPromptTitle), 0);
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+// The batch import with the mouse and the keyboard: the design list's import button, Convert,
+// the folder dialog answered by typing the drawing folder's path and OK, the rows shown, the
+// dialog's OK and the report box answered with Return. The service holds the two new drawings.
+TEST_F(ProgramOnDesktop, ADrawingFolderConvertedAndUploadedThroughTheImportDialogWithTheMouseAndKeys) {
+    // Real drawings in folders that name the car: a cut, a part and an SVG drawing of one
+    // library drawing, an SVG drawing of another.
+    const fs::path root = folder.path() / "drawings";
+    const fs::path car = root / fs::u8path("轿车/宝马/2019-2022/X5/XDRIVE30I");
+    fs::create_directories(car);
+    const fs::path data = fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "drawings";
+    fs::copy_file(data / "dxf" / "polylines.dxf", car / fs::u8path("X5前挡裁切图.dxf"));
+    fs::copy_file(data / "dxf" / "arc1.dxf", car / fs::u8path("X5前挡部位图.dxf"));
+    fs::copy_file(data / "svg" / "circle.svg", car / fs::u8path("X5前挡.svg"));
+    fs::copy_file(data / "svg" / "polygons.svg", car / fs::u8path("X5后挡.svg"));
+    const std::size_t before = service.Collection("drawings").size();
+
+    ShownWindow main;
+    ASSERT_TRUE(ShowDesignListRows(
+        desktop, [this](const ShownWindow& w, int x, int y) { ClickIn(w, x, y); }, main));
+    // The dialog's window has no title; it is the new 1600 x 800 window, wider than this screen:
+    // its OK button shows at the right edge.
+    const std::vector<ShownWindow> shown = desktop.Windows();
+    ClickIn(main, 380, 114);  // 导入
+    ShownWindow dialog;
+    ASSERT_TRUE(
+        desktop.WaitUntil([&] { return NewUntitledWindow(shown, dialog) && Width(dialog.rect) == 1600; }, kStepTime))
+        << "no import dialog";
+    Settle();
+    desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-dialog.png");
+    ClickIn(dialog, 70, 68);  // 转换
+    ShownWindow folders;
+    ASSERT_TRUE(desktop.WaitForWindow("请选择文件夹", folders, kStepTime)) << "no folder dialog";
+    Settle();
+    ClickIn(folders, 300, 360);  // the name field
+    desktop.Type(root.string());
+    desktop.Shot(folders.rect, "desktop-design-import-folder.png");
+    ClickIn(folders, 367, 395);  // OK
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("请选择文件夹") == 0; }, kStepTime))
+        << "the folder dialog stays";
+    const RECT rows{20, 130, 1400, 200};
+    const TWindowImage empty = desktop.Shot(dialog.rect);
+    EXPECT_TRUE(
+        desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), empty, rows) > 1000; }, kWindowTime))
+        << "no rows after the conversion";
+    Settle(1000);
+    desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-rows.png");
+    ClickIn(dialog, 1400, 768);  // 确定
+    ShownWindow report;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, report, kWindowTime)) << "no report after the upload";
+    desktop.Shot(report.rect, "desktop-design-import-report.png");
+    desktop.Key("Return");
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPromptTitle) == 0; }, kStepTime));
+    // One upload of both drawings, with the folders' car.
+    const std::vector<RecordedRequest> adds = service.RequestsTo("/api/kolt/draw/add");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(adds[0].PartsNamed("file").size(), 2u);
+    const Json::Value drawings = service.Collection("drawings");
+    EXPECT_EQ(drawings.size(), before + 2);
+    for (const char* name : {"X5前挡", "X5后挡"}) {
+        const auto found = std::find_if(drawings.begin(), drawings.end(), [&](const Json::Value& drawing) {
+            return drawing["filename"].asString() == name;
+        });
+        ASSERT_NE(found, drawings.end()) << name;
+        EXPECT_EQ((*found)["brand"].asString(), "宝马");
+        EXPECT_EQ((*found)["cartype"].asString(), "XDRIVE30I");
+    }
+}

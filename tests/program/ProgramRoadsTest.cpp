@@ -1194,3 +1194,33 @@ TEST_F(ProgramRoads, TheReviewShareAndTestPagesMoveTheirDrawingsOnAndShareOneUnd
           "road-library-shared.png", "road-library-test.png", "road-library-test-modify.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
+
+TEST_F(ProgramRoads, TheRecordDialogSavesAnEditedSubModelOfADrawingWaitingForDesign) {
+    PlayRoad("road-design-record.session");
+
+    // The dialog opened on the first row's record, its sub-model as the service had it.
+    EXPECT_EQ(ReadShown(program.sessionLog, "DesignAddCheXing"), "xDrive40i") << program.sessionLog;
+
+    // One modify, for that drawing, with the re-entered sub-model and the record's other texts.
+    const std::vector<RecordedRequest> modifies = service.RequestsTo("/api/kolt/draw/modify");
+    ASSERT_EQ(modifies.size(), 1u) << program.sessionLog;
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(modifies[0].body, body)) << modifies[0].body;
+    EXPECT_EQ(body["urlid"].asString(), "u1006");
+    EXPECT_EQ(body["cartype"].asString(), "xDrive30i 运动版");
+    EXPECT_EQ(body["brand"].asString(), "宝马");
+    EXPECT_EQ(body["carsys"].asString(), "X5");
+    EXPECT_EQ(body["filename"].asString(), "2019 宝马 X5 xDrive40i 前挡.pdd");
+    EXPECT_EQ(service.RequestsTo("/api/kolt/draw/add").size(), 0u);
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        if (drawing["urlid"].asString() == "u1006") {
+            EXPECT_EQ(drawing["cartype"].asString(), "xDrive30i 运动版");
+            EXPECT_EQ(drawing["cartypeen"].asString(), "xDrive40i");
+        }
+
+    // The list shows the saved sub-model without another find.
+    EXPECT_NE(program.sessionLog.find("\"xDrive30i 运动版\""), std::string::npos) << program.sessionLog;
+    EXPECT_EQ(program.errors.find("[message box]"), std::string::npos) << program.errors;
+    for (const char* picture : {"road-design-record-edit.png", "road-design-record-saved.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}

@@ -360,3 +360,24 @@ TEST(ParseSession, RefusesLinesThatAreNoSteps) {
 }
 
 }  // namespace
+
+// A modal window closed by the step that clicked it is gone before "closed" runs: the wait is
+// met, not played against the window under it.
+TEST_F(SessionPlayerTest, ClosedAfterTheStepThatClosedTheModalWindowIsMet) {
+    ardenix::ResetDialogScript();
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 2000\n"
+                                            "box YES\n"
+                                            "click ok\n"
+                                            "wait ConfirmWnd\n"
+                                            "click yes\n"
+                                            "closed 2000\n"
+                                            "close 5\n")));
+    AskWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(window.ShowModal(), 5u);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 7);
+    EXPECT_EQ(window.confirmResult, 1u);
+}

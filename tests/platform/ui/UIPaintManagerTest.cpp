@@ -120,3 +120,38 @@ TEST(UIPaintManagerTest, NamedImagesAndFindWithinSubtree) {
     EXPECT_EQ(CRenderEngine::CreateARGB32Bitmap(nullptr, 16385, 1, &bits), nullptr);
     EXPECT_EQ(CRenderEngine::CreateARGB32Bitmap(nullptr, 0, 5, &bits), nullptr);
 }
+
+// Tab moves the focus on through the shown, enabled fields and buttons in layout order (a
+// disabled or hidden one is passed over, the last wraps to the first), Shift+Tab goes back;
+// what is typed then reaches the field the focus went to.
+TEST(UIPaintManagerTest, TabAndShiftTabMoveTheFocusThroughTheFields) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout>
+      <Edit name="first" height="30"/><Label name="label" height="30" text="Name"/>
+      <Edit name="off" height="30" enabled="false"/><Edit name="hidden" height="30" visible="false"/>
+      <HorizontalLayout height="30"><Edit name="second" height="30"/></HorizontalLayout>
+      <Button name="ok" height="30" text="OK"/>
+    </VerticalLayout></Window>)");
+    ASSERT_NE(driver.Open(window.get()), nullptr);
+    auto focused = [&] {
+        CControlUI* focus = driver.Manager()->GetFocus();
+        return focus != nullptr ? std::wstring(focus->GetName().GetData()) : std::wstring(L"-");
+    };
+    driver.TypeText(L"first", L"a");
+    const struct {
+        bool back;
+        const wchar_t* focus;
+    } steps[] = {{false, L"second"}, {false, L"ok"}, {false, L"first"}, {true, L"ok"}, {true, L"second"}};
+    for (const auto& step : steps) {
+        if (step.back)
+            driver.HoldKey(VK_SHIFT, true);
+        driver.SendKey(VK_TAB);
+        if (step.back)
+            driver.HoldKey(VK_SHIFT, false);
+        driver.PumpUntilIdle();
+        EXPECT_EQ(focused(), step.focus) << (step.back ? "Shift+Tab" : "Tab");
+    }
+    driver.Type(L"b");
+    EXPECT_EQ(driver.Text(L"first"), L"a");
+    EXPECT_EQ(driver.Text(L"second"), L"b");
+}
