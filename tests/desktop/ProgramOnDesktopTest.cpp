@@ -99,14 +99,29 @@ protected:
         return false;
     }
     void ClickIn(const ShownWindow& w, int x, int y) { desktop.Click(w.rect.left + x, w.rect.top + y); }
-    // The sample user's name and password typed into the login window, then its OK button.
-    void SignInAsDemo(const ShownWindow& login) {
-        ClickIn(login, 640, 194);
-        desktop.Type("demo");
-        ClickIn(login, 640, 262);
-        desktop.Type("demo-pass-1");
+    // A login window that has just shown may not take the keyboard yet: the field is clicked,
+    // emptied and typed into again until it shows a change.
+    void TypeIntoLoginField(const ShownWindow& login, int x, int y, const std::string& text) {
+        const RECT field{x - 196, y - 18, x + 196, y + 18};  // the edit, 400 wide
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            ClickIn(login, x, y);
+            for (std::size_t erased = 0; erased < 24; erased += 8)
+                desktop.Key("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+            Settle(150);
+            const TWindowImage before = desktop.Shot(login.rect);
+            desktop.Type(text);
+            if (desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(login.rect), before, field) > 20; },
+                                  std::chrono::seconds(3)))
+                return;
+        }
+    }
+    // A user's name and password typed into the login window, then its OK button.
+    void SignIn(const ShownWindow& login, const std::string& user, const std::string& password) {
+        TypeIntoLoginField(login, 640, 194, user);
+        TypeIntoLoginField(login, 640, 262, password);
         ClickIn(login, 640, 382);
     }
+    void SignInAsDemo(const ShownWindow& login) { SignIn(login, "demo", "demo-pass-1"); }
     // Lets a window that just showed, or an edit that just took the focus, take its input.
     void Settle(int ms = 300) {
         desktop.WaitUntil([] { return false; }, std::chrono::milliseconds(ms));
@@ -502,11 +517,7 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
     std::ofstream(folder.path() / "panel.dxf") << "0\nSECTION\n2\nENTITIES\n" + lines + "0\nENDSEC\n0\nEOF\n";
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    ClickIn(login, 640, 194);
-    desktop.Type("demo");
-    ClickIn(login, 640, 262);
-    desktop.Type("demo-pass-1");
-    ClickIn(login, 640, 382);
+    SignIn(login, "demo", "demo-pass-1");
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
     ClickIn(main, 120, 185);  // the design page
@@ -635,11 +646,7 @@ TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
 TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInTheirWindows) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    ClickIn(login, 640, 194);
-    desktop.Type("demo");
-    ClickIn(login, 640, 262);
-    desktop.Type("demo-pass-1");
-    ClickIn(login, 640, 382);
+    SignIn(login, "demo", "demo-pass-1");
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
 
@@ -857,11 +864,7 @@ TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog
 TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    ClickIn(login, 640, 194);
-    desktop.Type("admin");
-    ClickIn(login, 640, 262);
-    desktop.Type("admin-pass-1");
-    ClickIn(login, 640, 382);
+    SignIn(login, "admin", "admin-pass-1");
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
     EXPECT_TRUE(desktop.WaitUntil(
@@ -889,7 +892,10 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
         << "the machine models do not show";
     desktop.Shot(main.rect, "desktop-machine-list.png");
 
-    // The add button's dialog, every field typed into after a click on it, OK.
+    // The add button's dialog, every field typed into after a click on it, OK. The click waits
+    // for the list's splash to go, which takes the mouse while it is up.
+    EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("msgwnd") == 0; }, kStepTime)) << "the splash stays up";
+    Settle();
     ClickIn(main, 375, 160);
     ShownWindow dialog;
     ASSERT_TRUE(desktop.WaitForWindow("CuttingMechineAddDlg", dialog, kStepTime)) << "no machine model dialog";
@@ -1189,11 +1195,7 @@ namespace {
 TEST_F(ProgramOnDesktop, ADrawingSubmittedToReviewFromTheDesignListWithTheMouse) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    ClickIn(login, 640, 194);
-    desktop.Type("designer");
-    ClickIn(login, 640, 262);
-    desktop.Type("design-pass-1");
-    ClickIn(login, 640, 382);
+    SignIn(login, "designer", "design-pass-1");
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
     EXPECT_TRUE(desktop.WaitUntil(
@@ -1263,11 +1265,7 @@ namespace {
 TEST_F(ProgramOnDesktop, ADrawingPassedOnTheReviewPageWithTheMouse) {
     ShownWindow login;
     ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    ClickIn(login, 640, 194);
-    desktop.Type("designer");
-    ClickIn(login, 640, 262);
-    desktop.Type("design-pass-1");
-    ClickIn(login, 640, 382);
+    SignIn(login, "designer", "design-pass-1");
     ShownWindow main;
     ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
     EXPECT_TRUE(desktop.WaitUntil(
