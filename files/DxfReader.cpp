@@ -29,6 +29,8 @@ constexpr int kMaxInsertDepth = 16;
 constexpr size_t kMaxPlacedPoints = 50'000'000;
 
 constexpr double kSameBoxCell = 1e-3;
+// Twice the distance at which boxes count as the same, so rounding cannot leave a cell out.
+constexpr double kSameBoxReach = 2e-4;
 constexpr double kCellLimit = 1e15;
 
 // Reads a text in memory as a stream, without a copy.
@@ -186,6 +188,7 @@ private:
             return;
         }
         ImportPointList placed;
+        placed.reserve(polyline.points.size());
         for (const ImportPoint& p : polyline.points) {
             const ImportPoint q = placement.Apply(p);
             if (!q.IsFinite())
@@ -205,13 +208,13 @@ private:
     }
 
     bool IsDuplicate(const ImportContour& contour) const {
-        const int64_t cx = CellOf(contour.GetBoxMin().x);
-        const int64_t cy = CellOf(contour.GetBoxMin().y);
-        for (int64_t dx = -1; dx <= 1; ++dx) {
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                const bool none = cells.ForEach(CellKey(cx + dx, cy + dy), [&](int i) {
-                    return !contour.IsSameContour(out[static_cast<size_t>(i)]);
-                });
+        // Only the cells that a corner within the tolerance can fall in.
+        const double x = contour.GetBoxMin().x;
+        const double y = contour.GetBoxMin().y;
+        for (int64_t cx = CellOf(x - kSameBoxReach); cx <= CellOf(x + kSameBoxReach); ++cx) {
+            for (int64_t cy = CellOf(y - kSameBoxReach); cy <= CellOf(y + kSameBoxReach); ++cy) {
+                const bool none = cells.ForEach(
+                    CellKey(cx, cy), [&](int i) { return !contour.IsSameContour(out[static_cast<size_t>(i)]); });
                 if (!none)
                     return true;
             }

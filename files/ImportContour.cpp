@@ -134,9 +134,25 @@ int ImportContour::Join(ImportContour& other) {
 
     const bool reverseOther = joinCase == 2 || joinCase == 4 || joinCase == 6;
     const bool otherFirst = joinCase == 1 || joinCase == 2 || joinCase == 5 || joinCase == 6;
-    if (reverseOther)
-        other.points.reverse();
-    points.splice(otherFirst ? points.begin() : points.end(), other.points);
+    if (!reverseOther && other.points.size() > points.size()) {
+        // The shorter run is the one copied.
+        std::swap(points, other.points);
+        if (otherFirst)
+            points.append(other.points.begin(), other.points.end());
+        else
+            points.prepend(other.points.begin(), other.points.end());
+    } else if (otherFirst) {
+        if (reverseOther)
+            points.prepend(other.points.rbegin(), other.points.rend());
+        else
+            points.prepend(other.points.begin(), other.points.end());
+    } else {
+        if (reverseOther)
+            points.append(other.points.rbegin(), other.points.rend());
+        else
+            points.append(other.points.begin(), other.points.end());
+    }
+    ImportPointList().swap(other.points);
     length += other.length;
     kind = kKindJoined;
     const ImportBox box = BoxOf(*this).Union(BoxOf(other));

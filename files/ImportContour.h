@@ -1,12 +1,9 @@
 #pragma once
 
 #include "files/ImportPoint.h"
+#include "files/ImportPointList.h"
 
 #include <cstdint>
-#include <list>
-
-// Linked, so that joining moves whole runs of points between contours.
-using ImportPointList = std::list<ImportPoint>;
 
 // One imported polyline with its state in the joining and nesting passes.
 class ImportContour {
