@@ -14,9 +14,15 @@ constexpr double kCellLimit = 1e15;
 
 ContourEndIndex::ContourEndIndex(const std::vector<ImportContour>& list, double cell)
     : contours(list), cellSize(std::max(cell, 1e-9)) {
-    cells.Reserve(2 * contours.size());
-    for (int i = 0; i < static_cast<int>(contours.size()); ++i)
-        Insert(i);
+    // A contour that closes by itself is never joined, so its ends are left out.
+    size_t open = 0;
+    for (const ImportContour& c : contours)
+        open += c.ClosesAtAnyTolerance() ? 0 : 1;
+    cells.Reserve(2 * open);
+    for (int i = 0; i < static_cast<int>(contours.size()); ++i) {
+        if (!contours[static_cast<size_t>(i)].ClosesAtAnyTolerance())
+            Insert(i);
+    }
 }
 
 int64_t ContourEndIndex::CellOf(double v) const {

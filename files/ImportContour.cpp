@@ -65,6 +65,10 @@ void ImportContour::UpdateBox() {
     boxMax = ImportPoint(box.maxX, box.maxY, 0.0);
 }
 
+bool ImportContour::ClosesAtAnyTolerance() const {
+    return kind == kKindClosedSeven || kind == kKindClosedCircle || kind == kKindClosed || (closed && !points.empty());
+}
+
 bool ImportContour::TryClose() {
     if (kind == kKindClosedSeven || kind == kKindClosedCircle || kind == kKindClosed)
         return true;

@@ -25,6 +25,8 @@ public:
     void SetPoints(ImportPointList&& pts);
     void UpdateBox();
     bool TryClose();
+    // TryClose succeeds at every tolerance (closed by its flag or its kind).
+    bool ClosesAtAnyTolerance() const;
     // -1 when nothing was joined, else the case number 1 to 6.
     int Join(ImportContour& other);
     bool IsSameContour(const ImportContour& other) const;

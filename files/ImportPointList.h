@@ -20,6 +20,8 @@ public:
 
     ImportPointList() = default;
     template <class It> ImportPointList(It first, It last) { append(first, last); }
+    // Takes the points over without copying them.
+    explicit ImportPointList(std::vector<ImportPoint>&& points) noexcept : store(std::move(points)) {}
     ImportPointList(const ImportPointList& other) : store(other.begin(), other.end()) {}
     ImportPointList(ImportPointList&& other) noexcept;
     ImportPointList& operator=(const ImportPointList& other);
