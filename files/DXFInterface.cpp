@@ -74,16 +74,19 @@ DxfBlock& DXFInterface::ReceivingBlock() {
     return *currentBlock;
 }
 
-void DXFInterface::AddInObjectCoordinates(std::unique_ptr<CADObject> entity) {
+void DXFInterface::AddInObjectCoordinates(std::unique_ptr<CADObject> entity, bool complete) {
     if (const DL_Extrusion* extrusion = getExtrusion()) {
         const double* d = extrusion->getDirection();
         entity->SetObjectAxes(ImportPoint(d[0], d[1], d[2]));
     }
-    Add(std::move(entity));
+    Add(std::move(entity), complete);
 }
 
-void DXFInterface::Add(std::unique_ptr<CADObject> entity) {
-    ReceivingBlock().AddEntity(std::move(entity));
+void DXFInterface::Add(std::unique_ptr<CADObject> entity, bool complete) {
+    if (complete)
+        ReceivingBlock().AddCompleteEntity(std::move(entity));
+    else
+        ReceivingBlock().AddEntity(std::move(entity));
 }
 
 void DXFInterface::addBlock(const DL_BlockData& data) {
@@ -105,7 +108,8 @@ void DXFInterface::endBlock() {
 void DXFInterface::addLine(const DL_LineData& data) {
     if (!AllFinite({data.x1, data.y1, data.z1, data.x2, data.y2, data.z2}))
         return;
-    Add(std::make_unique<LineObject>(ImportPoint(data.x1, data.y1, data.z1), ImportPoint(data.x2, data.y2, data.z2)));
+    Add(std::make_unique<LineObject>(ImportPoint(data.x1, data.y1, data.z1), ImportPoint(data.x2, data.y2, data.z2)),
+        true);
 }
 
 void DXFInterface::addArc(const DL_ArcData& data) {
@@ -114,20 +118,22 @@ void DXFInterface::addArc(const DL_ArcData& data) {
     // Degrees come into range before they are turned into radians.
     AddInObjectCoordinates(std::make_unique<ArcObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius,
                                                        std::fmod(data.angle1, 360.0), std::fmod(data.angle2, 360.0),
-                                                       false));
+                                                       false),
+                           true);
 }
 
 void DXFInterface::addCircle(const DL_CircleData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius}))
         return;
-    AddInObjectCoordinates(std::make_unique<CircleObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius));
+    AddInObjectCoordinates(std::make_unique<CircleObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius), true);
 }
 
 void DXFInterface::addEllipse(const DL_EllipseData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.mx, data.my, data.mz, data.ratio, data.angle1, data.angle2}))
         return;
     Add(std::make_unique<EllipseObject>(ImportPoint(data.cx, data.cy, data.cz), ImportPoint(data.mx, data.my, data.mz),
-                                        data.ratio, data.angle1, data.angle2));
+                                        data.ratio, data.angle1, data.angle2),
+        true);
 }
 
 void DXFInterface::addPolyline(const DL_PolylineData& data) {

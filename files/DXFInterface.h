@@ -30,9 +30,10 @@ public:
 
 private:
     DxfBlock& ReceivingBlock();
-    void Add(std::unique_ptr<CADObject> entity);
+    // complete: the entity takes no vertices, control points or knots after it.
+    void Add(std::unique_ptr<CADObject> entity, bool complete = false);
     // Arcs, circles and polylines lie in the plane of the entity's extrusion direction.
-    void AddInObjectCoordinates(std::unique_ptr<CADObject> entity);
+    void AddInObjectCoordinates(std::unique_ptr<CADObject> entity, bool complete = false);
 
     DxfBlockList* blocks = nullptr;      // not owned
     DxfBlock* currentBlock = nullptr;    // into blocks

@@ -37,8 +37,12 @@ public:
     // Turns every entity into a polyline (chord tolerance 2.0) and frees the entities.
     void Discretize();
     void AddEntity(std::unique_ptr<CADObject> entity);
+    // An entity that takes no further data (a line, arc, circle or ellipse): discretised
+    // now, so that it is freed before the next one is read.
+    void AddCompleteEntity(std::unique_ptr<CADObject> entity);
     void AddInsert(DxfInsert insert);
 
+    // Null where the entity was complete and went straight into polylines.
     std::vector<std::unique_ptr<CADObject>> entities;
     std::vector<DxfBlockPolyline> polylines;
     std::vector<DxfInsert> inserts;
