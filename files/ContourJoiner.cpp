@@ -146,8 +146,10 @@ bool ContourJoiner::BuildNestEntries(const std::vector<ImportContour>& contours,
         }
         entries.push_back(e);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const NestEntry& a, const NestEntry& b) { return a.area > b.area; });
+    // Equal areas keep the list order.
+    std::sort(entries.begin(), entries.end(), [](const NestEntry& a, const NestEntry& b) {
+        return a.area > b.area || (a.area == b.area && a.index < b.index);
+    });
     return true;
 }
 

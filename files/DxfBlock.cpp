@@ -26,11 +26,20 @@ void DxfBlock::AddEntity(std::unique_ptr<CADObject> entity) {
     entities.push_back(std::move(entity));
 }
 
-void DxfBlock::AddCompleteEntity(std::unique_ptr<CADObject> entity) {
+void DxfBlock::AddCompleteEntity(CADObject& entity) {
     // The slots of the entities before it that are still waiting for their data.
     polylines.resize(entities.size());
-    polylines.push_back(Discretized(*entity));
+    polylines.push_back(Discretized(entity));
     entities.push_back(nullptr);
+}
+
+void DxfBlock::Complete(size_t i) {
+    if (i >= entities.size() || !entities[i])
+        return;
+    if (polylines.size() <= i)
+        polylines.resize(i + 1);
+    polylines[i] = Discretized(*entities[i]);
+    entities[i].reset();
 }
 
 void DxfBlock::AddInsert(DxfInsert insert) {

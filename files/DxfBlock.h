@@ -38,11 +38,13 @@ public:
     void Discretize();
     void AddEntity(std::unique_ptr<CADObject> entity);
     // An entity that takes no further data (a line, arc, circle or ellipse): discretised
-    // now, so that it is freed before the next one is read.
-    void AddCompleteEntity(std::unique_ptr<CADObject> entity);
+    // now, its points taken; the entity itself is not kept.
+    void AddCompleteEntity(CADObject& entity);
+    // Discretises entity i, which takes no more data, and frees it.
+    void Complete(size_t i);
     void AddInsert(DxfInsert insert);
 
-    // Null where the entity was complete and went straight into polylines.
+    // Null where the entity was completed and went into polylines.
     std::vector<std::unique_ptr<CADObject>> entities;
     std::vector<DxfBlockPolyline> polylines;
     std::vector<DxfInsert> inserts;

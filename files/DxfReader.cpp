@@ -400,17 +400,12 @@ size_t CountDxfTextLines(std::string_view text) {
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
+    // A line counts where a character other than a line feed starts it.
     size_t count = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t feed = text.find('\n', start);
-        if (feed == std::string_view::npos) {
-            ++count;
-            break;
-        }
-        if (feed > start)
-            ++count;
-        start = feed + 1;
+    char previous = '\n';
+    for (const char c : text) {
+        count += static_cast<size_t>(previous == '\n' && c != '\n');
+        previous = c;
     }
     return count;
 }
