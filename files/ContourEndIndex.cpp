@@ -18,7 +18,9 @@ ContourEndIndex::ContourEndIndex(const std::vector<ImportContour>& list, double 
     size_t open = 0;
     for (const ImportContour& c : contours)
         open += c.ClosesAtAnyTolerance() ? 0 : 1;
-    cells.Reserve(2 * open);
+    // Two ends a contour, and two more for each join; the ends of joining contours share
+    // their cells.
+    cells.Reserve(4 * open, open);
     for (int i = 0; i < static_cast<int>(contours.size()); ++i) {
         if (!contours[static_cast<size_t>(i)].ClosesAtAnyTolerance())
             Insert(i);

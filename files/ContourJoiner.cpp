@@ -171,9 +171,12 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
     }
     // Each contour's polygon is built once, when it is first needed as outer or candidate,
     // and made valid then: a relate on a self-crossing or collapsed ring throws or errs.
-    std::vector<std::unique_ptr<geos::geom::Geometry>> polygons(entries.size());
+    // The room for them is made when the first is built: many drawings nest nothing.
+    std::vector<std::unique_ptr<geos::geom::Geometry>> polygons;
     std::vector<bool> built(entries.size(), false);
     const auto polygonOf = [&](size_t k) -> const geos::geom::Geometry* {
+        if (polygons.empty())
+            polygons.resize(entries.size());
         if (!built[k]) {
             polygons[k] =
                 GeosMakeRelatable(ContourToPolygon(contours[static_cast<size_t>(entries[k].index)].GetPoints(), false));
@@ -246,9 +249,11 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         }
         groups.push_back(std::move(group));
         // Neither the outer nor its holes are looked at again.
-        polygons[k].reset();
-        for (size_t f : taken)
-            polygons[f].reset();
+        if (!polygons.empty()) {
+            polygons[k].reset();
+            for (size_t f : taken)
+                polygons[f].reset();
+        }
         taken.clear();
     }
     return true;
