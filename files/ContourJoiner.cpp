@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kToleranceStep = 0.005;
 constexpr size_t kMinRingCoordinates = 4;
+// GEOS's own default.
+constexpr size_t kTreeNodeCapacity = 10;
 
 void ReportGeosError(const std::exception& e) {
     std::fprintf(stderr, "Caught %s\nType %s\n", e.what(), typeid(e).name());
@@ -160,10 +162,14 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
     for (ImportContour& c : contours)
         c.SetOuter(0);
     groups.clear();
+    // At most a group a contour.
+    groups.reserve(entries.size());
 
     // Candidates for holes come from a tree of the contours' boxes: a covered contour
     // lies inside the outer's box. They are taken in sorted order, as a scan would.
-    geos::index::strtree::TemplateSTRtree<size_t> boxes;
+    const auto withArea = static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const NestEntry& e) { return e.area > 0.0; }));
+    geos::index::strtree::TemplateSTRtree<size_t> boxes(kTreeNodeCapacity, withArea);
     for (size_t k = 0; k < entries.size(); ++k) {
         const ImportContour& c = contours[static_cast<size_t>(entries[k].index)];
         if (entries[k].area > 0.0)
