@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,10 +106,6 @@ namespace {
 class GroupLimiter {
 public:
     GroupLimiter(std::string_view fileText, std::string* output) : text(fileText), out(output) {
-        size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-        if (!text.empty() && text.back() != '\n')
-            ++count;
-        pairs = count / 2;
         if (out)
             out->reserve(text.size() + 16);
     }
@@ -183,7 +180,7 @@ private:
             if (p.valueCode != 0)
                 wanted = static_cast<long long>(occurrences[static_cast<size_t>(p.valueCode)]);
             else
-                wanted = std::clamp<long long>(stated, 0, static_cast<long long>(pairs));
+                wanted = std::clamp<long long>(stated, 0, static_cast<long long>(Pairs()));
             if (wanted != stated || value.empty())
                 Replace(p.line, std::to_string(wanted));
         }
@@ -207,6 +204,17 @@ private:
         replaced.clear();
     }
 
+    // The group pairs of the whole text, counted when first asked for.
+    size_t Pairs() {
+        if (!pairs) {
+            size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+            if (!text.empty() && text.back() != '\n')
+                ++count;
+            pairs = count / 2;
+        }
+        return *pairs;
+    }
+
     void Replace(size_t line, std::string value) {
         changed = true;
         if (out)
@@ -228,7 +236,7 @@ private:
 
     std::string_view text;
     std::string* out;
-    size_t pairs = 0;
+    std::optional<size_t> pairs;
     bool changed = false;
     std::vector<std::string_view> lines;  // of the current entity, from its code 0
     std::vector<std::pair<size_t, std::string>> replaced;
