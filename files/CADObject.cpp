@@ -61,6 +61,7 @@ LineObject::LineObject(const ImportPoint& first, const ImportPoint& second) : st
 }
 
 void LineObject::Discretize(double) {
+    points.reserve(2);
     points.push_back(start);
     points.push_back(end);
 }

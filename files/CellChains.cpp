@@ -16,8 +16,8 @@ std::uint64_t Mixed(std::uint64_t key) {
 }
 
 // Cells per slot at most: probes stay short, and the table small enough to stay in cache.
-constexpr std::size_t kLoadNumerator = 3;
-constexpr std::size_t kLoadDenominator = 4;
+constexpr std::size_t kLoadNumerator = 4;
+constexpr std::size_t kLoadDenominator = 5;
 
 std::size_t TableSizeFor(std::size_t count) {
     std::size_t size = 16;
@@ -28,11 +28,11 @@ std::size_t TableSizeFor(std::size_t count) {
 
 }  // namespace
 
-void CellChains::Reserve(std::size_t values) {
+void CellChains::Reserve(std::size_t values, std::size_t keys) {
     entries.reserve(values);
-    if (cells.size() < TableSizeFor(values)) {
+    if (cells.size() < TableSizeFor(keys)) {
         std::vector<Cell> old = std::move(cells);
-        cells.assign(TableSizeFor(values), Cell{});
+        cells.assign(TableSizeFor(keys), Cell{});
         for (const Cell& cell : old) {
             if (cell.head >= 0)
                 cells[SlotOf(cell.key)] = cell;
@@ -56,7 +56,7 @@ long CellChains::Find(std::uint64_t key) const {
 }
 
 void CellChains::Grow() {
-    Reserve(std::max<std::size_t>(2 * used, 8));
+    Reserve(entries.size(), std::max<std::size_t>(2 * used, 8));
 }
 
 void CellChains::Add(std::uint64_t key, int value) {

@@ -9,7 +9,9 @@
 // own. A cell's values come back in the order they were filed.
 class CellChains {
 public:
-    void Reserve(std::size_t values);
+    // Room for the values, and for the distinct keys among them (all of them by default).
+    void Reserve(std::size_t values, std::size_t keys);
+    void Reserve(std::size_t values) { Reserve(values, values); }
     void Add(std::uint64_t key, int value);
 
     // Calls f(value) for each value of the cell, oldest first; f answers false to stop there.
@@ -41,7 +43,7 @@ private:
     std::size_t SlotOf(std::uint64_t key) const;
     void Grow();
 
-    std::vector<Cell> cells;  // a power of two long, at most three quarters used
+    std::vector<Cell> cells;  // a power of two long, at most four fifths used
     std::size_t used = 0;
     std::vector<Entry> entries;
 };

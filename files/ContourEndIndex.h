@@ -11,7 +11,8 @@
 // check every candidate against its current ends, so stale entries cost only time.
 class ContourEndIndex {
 public:
-    // cell must be at least the largest tolerance queried.
+    // cell must be at least the largest tolerance queried. Contours that close at any
+    // tolerance are never joined and are not filed.
     ContourEndIndex(const std::vector<ImportContour>& contours, double cell);
 
     // Adds the current ends of contour i.

@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kToleranceStep = 0.005;
 constexpr size_t kMinRingCoordinates = 4;
+// GEOS's own default.
+constexpr size_t kTreeNodeCapacity = 10;
 
 void ReportGeosError(const std::exception& e) {
     std::fprintf(stderr, "Caught %s\nType %s\n", e.what(), typeid(e).name());
@@ -146,8 +148,10 @@ bool ContourJoiner::BuildNestEntries(const std::vector<ImportContour>& contours,
         }
         entries.push_back(e);
     }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const NestEntry& a, const NestEntry& b) { return a.area > b.area; });
+    // Equal areas keep the list order.
+    std::sort(entries.begin(), entries.end(), [](const NestEntry& a, const NestEntry& b) {
+        return a.area > b.area || (a.area == b.area && a.index < b.index);
+    });
     return true;
 }
 
@@ -158,10 +162,14 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
     for (ImportContour& c : contours)
         c.SetOuter(0);
     groups.clear();
+    // At most a group a contour.
+    groups.reserve(entries.size());
 
     // Candidates for holes come from a tree of the contours' boxes: a covered contour
     // lies inside the outer's box. They are taken in sorted order, as a scan would.
-    geos::index::strtree::TemplateSTRtree<size_t> boxes;
+    const auto withArea = static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const NestEntry& e) { return e.area > 0.0; }));
+    geos::index::strtree::TemplateSTRtree<size_t> boxes(kTreeNodeCapacity, withArea);
     for (size_t k = 0; k < entries.size(); ++k) {
         const ImportContour& c = contours[static_cast<size_t>(entries[k].index)];
         if (entries[k].area > 0.0)
@@ -169,9 +177,12 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
     }
     // Each contour's polygon is built once, when it is first needed as outer or candidate,
     // and made valid then: a relate on a self-crossing or collapsed ring throws or errs.
-    std::vector<std::unique_ptr<geos::geom::Geometry>> polygons(entries.size());
+    // The room for them is made when the first is built: many drawings nest nothing.
+    std::vector<std::unique_ptr<geos::geom::Geometry>> polygons;
     std::vector<bool> built(entries.size(), false);
     const auto polygonOf = [&](size_t k) -> const geos::geom::Geometry* {
+        if (polygons.empty())
+            polygons.resize(entries.size());
         if (!built[k]) {
             polygons[k] =
                 GeosMakeRelatable(ContourToPolygon(contours[static_cast<size_t>(entries[k].index)].GetPoints(), false));
@@ -244,9 +255,11 @@ bool ContourJoiner::Nest(std::vector<ImportContour>& contours, std::vector<Impor
         }
         groups.push_back(std::move(group));
         // Neither the outer nor its holes are looked at again.
-        polygons[k].reset();
-        for (size_t f : taken)
-            polygons[f].reset();
+        if (!polygons.empty()) {
+            polygons[k].reset();
+            for (size_t f : taken)
+                polygons[f].reset();
+        }
         taken.clear();
     }
     return true;

@@ -18,8 +18,8 @@ struct NestEntry {
     static constexpr int kOpen = -1;
     static constexpr int kDuplicate = -2;
 
-    int32_t index = 0;
     double area = 0.0;
+    int32_t index = 0;
     int32_t flag = kFree;
 };
 

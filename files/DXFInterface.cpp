@@ -74,21 +74,35 @@ DxfBlock& DXFInterface::ReceivingBlock() {
     return *currentBlock;
 }
 
-void DXFInterface::AddInObjectCoordinates(std::unique_ptr<CADObject> entity) {
-    if (const DL_Extrusion* extrusion = getExtrusion()) {
-        const double* d = extrusion->getDirection();
-        entity->SetObjectAxes(ImportPoint(d[0], d[1], d[2]));
-    }
-    Add(std::move(entity));
+void DXFInterface::SetCurrentEntity(std::unique_ptr<CADObject> entity, bool inObjectCoordinates) {
+    // The entity before it takes no more data: it is discretised and freed now.
+    if (currentEntity)
+        currentEntityBlock->Complete(currentEntityIndex);
+    currentEntity = entity.get();
+    currentEntityBlock = nullptr;
+    if (!entity)
+        return;
+    if (inObjectCoordinates)
+        PlaceInObjectCoordinates(*entity);
+    currentEntityBlock = &ReceivingBlock();
+    currentEntityBlock->AddEntity(std::move(entity));
+    currentEntityIndex = currentEntityBlock->entities.size() - 1;
 }
 
-void DXFInterface::Add(std::unique_ptr<CADObject> entity) {
-    ReceivingBlock().AddEntity(std::move(entity));
+void DXFInterface::PlaceInObjectCoordinates(CADObject& entity) {
+    if (const DL_Extrusion* extrusion = getExtrusion()) {
+        const double* d = extrusion->getDirection();
+        entity.SetObjectAxes(ImportPoint(d[0], d[1], d[2]));
+    }
+}
+
+void DXFInterface::AddComplete(CADObject& entity) {
+    ReceivingBlock().AddCompleteEntity(entity);
 }
 
 void DXFInterface::addBlock(const DL_BlockData& data) {
+    SetCurrentEntity(nullptr, false);
     currentBlock = nullptr;
-    currentEntity = nullptr;
     auto block = std::make_unique<DxfBlock>();
     block->name = data.name;
     if (AllFinite({data.bpx, data.bpy, data.bpz}))
@@ -98,54 +112,55 @@ void DXFInterface::addBlock(const DL_BlockData& data) {
 }
 
 void DXFInterface::endBlock() {
+    SetCurrentEntity(nullptr, false);
     currentBlock = nullptr;
-    currentEntity = nullptr;
 }
 
 void DXFInterface::addLine(const DL_LineData& data) {
     if (!AllFinite({data.x1, data.y1, data.z1, data.x2, data.y2, data.z2}))
         return;
-    Add(std::make_unique<LineObject>(ImportPoint(data.x1, data.y1, data.z1), ImportPoint(data.x2, data.y2, data.z2)));
+    LineObject line(ImportPoint(data.x1, data.y1, data.z1), ImportPoint(data.x2, data.y2, data.z2));
+    AddComplete(line);
 }
 
 void DXFInterface::addArc(const DL_ArcData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius, data.angle1, data.angle2}))
         return;
     // Degrees come into range before they are turned into radians.
-    AddInObjectCoordinates(std::make_unique<ArcObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius,
-                                                       std::fmod(data.angle1, 360.0), std::fmod(data.angle2, 360.0),
-                                                       false));
+    ArcObject arc(ImportPoint(data.cx, data.cy, data.cz), data.radius, std::fmod(data.angle1, 360.0),
+                  std::fmod(data.angle2, 360.0), false);
+    PlaceInObjectCoordinates(arc);
+    AddComplete(arc);
 }
 
 void DXFInterface::addCircle(const DL_CircleData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.radius}))
         return;
-    AddInObjectCoordinates(std::make_unique<CircleObject>(ImportPoint(data.cx, data.cy, data.cz), data.radius));
+    CircleObject circle(ImportPoint(data.cx, data.cy, data.cz), data.radius);
+    PlaceInObjectCoordinates(circle);
+    AddComplete(circle);
 }
 
 void DXFInterface::addEllipse(const DL_EllipseData& data) {
     if (!AllFinite({data.cx, data.cy, data.cz, data.mx, data.my, data.mz, data.ratio, data.angle1, data.angle2}))
         return;
-    Add(std::make_unique<EllipseObject>(ImportPoint(data.cx, data.cy, data.cz), ImportPoint(data.mx, data.my, data.mz),
-                                        data.ratio, data.angle1, data.angle2));
+    EllipseObject ellipse(ImportPoint(data.cx, data.cy, data.cz), ImportPoint(data.mx, data.my, data.mz), data.ratio,
+                          data.angle1, data.angle2);
+    AddComplete(ellipse);
 }
 
 void DXFInterface::addPolyline(const DL_PolylineData& data) {
     if (data.flags & (kPolygonMesh | kPolyfaceMesh)) {
         // Its vertices and faces are dropped with it.
-        currentEntity = nullptr;
+        SetCurrentEntity(nullptr, false);
         ++skippedMeshes;
         return;
     }
     const bool isClosed = data.flags > 0 && data.flags % 2 == 1;
     polylineElevation = std::isfinite(data.elevation) ? data.elevation : 0.0;
-    auto polyline = std::make_unique<PolylineObject>(isClosed, static_cast<int>(std::min(data.number, 1u << 20)));
-    currentEntity = polyline.get();
     // 3D polylines are drawn in world coordinates.
-    if (data.flags & kPolyline3d)
-        Add(std::move(polyline));
-    else
-        AddInObjectCoordinates(std::move(polyline));
+    SetCurrentEntity(std::make_unique<PolylineObject>(isClosed, static_cast<int>(std::min(data.number, 1u << 20))),
+                     (data.flags & kPolyline3d) == 0);
 }
 
 void DXFInterface::addVertex(const DL_VertexData& data) {
@@ -160,9 +175,7 @@ void DXFInterface::addVertex(const DL_VertexData& data) {
 }
 
 void DXFInterface::addSpline(const DL_SplineData& data) {
-    auto spline = std::make_unique<SplineObject>(data.degree, data.nKnots, data.nControl, data.flags);
-    currentEntity = spline.get();
-    Add(std::move(spline));
+    SetCurrentEntity(std::make_unique<SplineObject>(data.degree, data.nKnots, data.nControl, data.flags), false);
 }
 
 void DXFInterface::addControlPoint(const DL_ControlPointData& data) {

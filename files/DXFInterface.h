@@ -30,13 +30,18 @@ public:
 
 private:
     DxfBlock& ReceivingBlock();
-    void Add(std::unique_ptr<CADObject> entity);
+    // An entity that takes no vertices, control points or knots after it.
+    void AddComplete(CADObject& entity);
     // Arcs, circles and polylines lie in the plane of the entity's extrusion direction.
-    void AddInObjectCoordinates(std::unique_ptr<CADObject> entity);
+    void PlaceInObjectCoordinates(CADObject& entity);
+    // The entity that the vertices, control points and knots that follow go to (none: null).
+    void SetCurrentEntity(std::unique_ptr<CADObject> entity, bool inObjectCoordinates);
 
     DxfBlockList* blocks = nullptr;      // not owned
     DxfBlock* currentBlock = nullptr;    // into blocks
-    CADObject* currentEntity = nullptr;  // into currentBlock's entities
-    double polylineElevation = 0.0;      // of the polyline receiving vertices
+    CADObject* currentEntity = nullptr;  // into currentEntityBlock's entities
+    DxfBlock* currentEntityBlock = nullptr;
+    size_t currentEntityIndex = 0;
+    double polylineElevation = 0.0;  // of the polyline receiving vertices
     size_t skippedMeshes = 0;
 };

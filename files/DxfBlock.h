@@ -37,8 +37,14 @@ public:
     // Turns every entity into a polyline (chord tolerance 2.0) and frees the entities.
     void Discretize();
     void AddEntity(std::unique_ptr<CADObject> entity);
+    // An entity that takes no further data (a line, arc, circle or ellipse): discretised
+    // now, its points taken; the entity itself is not kept.
+    void AddCompleteEntity(CADObject& entity);
+    // Discretises entity i, which takes no more data, and frees it.
+    void Complete(size_t i);
     void AddInsert(DxfInsert insert);
 
+    // Null where the entity was completed and went into polylines.
     std::vector<std::unique_ptr<CADObject>> entities;
     std::vector<DxfBlockPolyline> polylines;
     std::vector<DxfInsert> inserts;

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,14 +15,19 @@ namespace {
 
 // dxflib reads lines into a buffer of 1024 bytes and stops making progress on longer ones.
 constexpr size_t kMaxLineLength = 1000;
-constexpr std::string_view kWhitespace = " \t\r\n";
+
+bool IsWhitespace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Stripped(std::string_view s) {
-    const size_t first = s.find_first_not_of(kWhitespace);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = s.find_last_not_of(kWhitespace);
-    return s.substr(first, last - first + 1);
+    size_t first = 0;
+    size_t last = s.size();
+    while (first < last && IsWhitespace(s[first]))
+        ++first;
+    while (last > first && IsWhitespace(s[last - 1]))
+        --last;
+    return s.substr(first, last - first);
 }
 
 // The group code as strtol reads it: a sign, digits, and 0 without digits.
@@ -99,10 +106,6 @@ namespace {
 class GroupLimiter {
 public:
     GroupLimiter(std::string_view fileText, std::string* output) : text(fileText), out(output) {
-        size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-        if (!text.empty() && text.back() != '\n')
-            ++count;
-        pairs = count / 2;
         if (out)
             out->reserve(text.size() + 16);
     }
@@ -147,6 +150,8 @@ private:
             Flush(i);
             lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i));
             entity = Stripped(lines[1]);
+            entityCounted = std::any_of(std::begin(kCountRules), std::end(kCountRules),
+                                        [&](const CountRule& rule) { return rule.entity == entity; });
             return;
         }
         if (IsRealCode(code)) {
@@ -158,6 +163,8 @@ private:
             if (occurrences[static_cast<size_t>(code)]++ == 0)
                 counted.push_back(code);
         }
+        if (!entityCounted)
+            return;
         for (const CountRule& rule : kCountRules) {
             if (rule.entity == entity && rule.countCode == code)
                 pending.push_back({i + 1, rule.valueCode});
@@ -173,7 +180,7 @@ private:
             if (p.valueCode != 0)
                 wanted = static_cast<long long>(occurrences[static_cast<size_t>(p.valueCode)]);
             else
-                wanted = std::clamp<long long>(stated, 0, static_cast<long long>(pairs));
+                wanted = std::clamp<long long>(stated, 0, static_cast<long long>(Pairs()));
             if (wanted != stated || value.empty())
                 Replace(p.line, std::to_string(wanted));
         }
@@ -197,6 +204,17 @@ private:
         replaced.clear();
     }
 
+    // The group pairs of the whole text, counted when first asked for.
+    size_t Pairs() {
+        if (!pairs) {
+            size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+            if (!text.empty() && text.back() != '\n')
+                ++count;
+            pairs = count / 2;
+        }
+        return *pairs;
+    }
+
     void Replace(size_t line, std::string value) {
         changed = true;
         if (out)
@@ -218,11 +236,12 @@ private:
 
     std::string_view text;
     std::string* out;
-    size_t pairs = 0;
+    std::optional<size_t> pairs;
     bool changed = false;
     std::vector<std::string_view> lines;  // of the current entity, from its code 0
     std::vector<std::pair<size_t, std::string>> replaced;
     std::string_view entity;
+    bool entityCounted = false;  // whether a count rule names the entity
     std::vector<PendingCount> pending;
     std::vector<size_t> occurrences = std::vector<size_t>(1000, 0);
     std::vector<int> counted;  // codes with occurrences in the current entity

@@ -29,6 +29,8 @@ constexpr int kMaxInsertDepth = 16;
 constexpr size_t kMaxPlacedPoints = 50'000'000;
 
 constexpr double kSameBoxCell = 1e-3;
+// Twice the distance at which boxes count as the same, so rounding cannot leave a cell out.
+constexpr double kSameBoxReach = 2e-4;
 constexpr double kCellLimit = 1e15;
 
 // Reads a text in memory as a stream, without a copy.
@@ -114,18 +116,35 @@ uint64_t CellKey(int64_t x, int64_t y) {
 // within 1e-4, so candidates come from a grid of box corners.
 class ContourCollector {
 public:
-    ContourCollector(const DxfBlockList& blockList, std::vector<ImportContour>& output)
-        : blocks(blockList), out(output) {
+    ContourCollector(DxfBlockList& blockList, std::vector<ImportContour>& output) : blocks(blockList), out(output) {
         size_t polylines = 0;
         for (const auto& block : blocks) {
             byName.emplace(block->name, block.get());
             polylines += block->polylines.size();
+            for (const DxfInsert& insert : block->inserts)
+                defaultReferenced = defaultReferenced || insert.name == kDefaultBlockName;
         }
         // Room for every entity drawn once; arrays and repeated references grow it.
         out.reserve(out.size() + polylines);
         cells.Reserve(out.capacity());
         for (size_t i = 0; i < out.size(); ++i)
             Index(i);
+    }
+
+    // The entities outside blocks are placed once, unless a reference draws them again:
+    // their points are then taken over rather than copied.
+    void ExpandDefault(DxfBlock& block) {
+        size_t nextInsert = 0;
+        for (size_t i = 0; i <= block.polylines.size() && !overBudget; ++i) {
+            while (nextInsert < block.inserts.size() && block.inserts[nextInsert].position == i && !overBudget)
+                Insert(block.inserts[nextInsert++], Placement{}, 0);
+            if (i >= block.polylines.size())
+                continue;
+            if (defaultReferenced)
+                Emit(block.polylines[i], Placement{}, false);
+            else
+                Take(block.polylines[i]);
+        }
     }
 
     void Expand(const DxfBlock& block, const Placement& placement, int depth) {
@@ -186,12 +205,36 @@ private:
             return;
         }
         ImportPointList placed;
+        placed.reserve(polyline.points.size());
         for (const ImportPoint& p : polyline.points) {
             const ImportPoint q = placement.Apply(p);
             if (!q.IsFinite())
                 return;
             placed.push_back(q);
         }
+        Add(polyline, std::move(placed));
+    }
+
+    // Emit at no placement, the points placed where they are and then taken over.
+    void Take(DxfBlockPolyline& polyline) {
+        if (polyline.points.empty() || overBudget)
+            return;
+        if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
+            overBudget = true;
+            return;
+        }
+        const Placement none;
+        for (ImportPoint& p : polyline.points) {
+            const ImportPoint q = none.Apply(p);
+            if (!q.IsFinite())
+                return;
+            p = q;
+            p.valid = q.valid;
+        }
+        Add(polyline, ImportPointList(std::move(polyline.points)));
+    }
+
+    void Add(const DxfBlockPolyline& polyline, ImportPointList&& placed) {
         placedPoints += placed.size();
         ImportContour contour;
         contour.SetClosed(polyline.closed);
@@ -205,13 +248,13 @@ private:
     }
 
     bool IsDuplicate(const ImportContour& contour) const {
-        const int64_t cx = CellOf(contour.GetBoxMin().x);
-        const int64_t cy = CellOf(contour.GetBoxMin().y);
-        for (int64_t dx = -1; dx <= 1; ++dx) {
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                const bool none = cells.ForEach(CellKey(cx + dx, cy + dy), [&](int i) {
-                    return !contour.IsSameContour(out[static_cast<size_t>(i)]);
-                });
+        // Only the cells that a corner within the tolerance can fall in.
+        const double x = contour.GetBoxMin().x;
+        const double y = contour.GetBoxMin().y;
+        for (int64_t cx = CellOf(x - kSameBoxReach); cx <= CellOf(x + kSameBoxReach); ++cx) {
+            for (int64_t cy = CellOf(y - kSameBoxReach); cy <= CellOf(y + kSameBoxReach); ++cy) {
+                const bool none = cells.ForEach(
+                    CellKey(cx, cy), [&](int i) { return !contour.IsSameContour(out[static_cast<size_t>(i)]); });
                 if (!none)
                     return true;
             }
@@ -225,8 +268,10 @@ private:
         cells.Add(CellKey(CellOf(out[i].GetBoxMin().x), CellOf(out[i].GetBoxMin().y)), static_cast<int>(i));
     }
 
-    const DxfBlockList& blocks;
+    DxfBlockList& blocks;
     std::vector<ImportContour>& out;
+    // Whether a reference names the block of the entities outside blocks.
+    bool defaultReferenced = false;
     std::unordered_map<std::string, const DxfBlock*> byName;  // the first block of each name
     CellChains cells;
     std::vector<const DxfBlock*> stack;
@@ -328,14 +373,14 @@ void DiscretizeDxfBlocks(DxfBlockList& blocks) {
         block->Discretize();
 }
 
-bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double, DxfImportNotes* notes) {
+bool CollectDxfContours(DxfBlockList& blocks, std::vector<ImportContour>& out, double, DxfImportNotes* notes) {
     const size_t before = out.size();
     bool overBudget = false;
     {
         ContourCollector collector(blocks, out);
         for (const auto& block : blocks) {
             if (block->name == kDefaultBlockName) {
-                collector.Expand(*block, Placement{}, 0);
+                collector.ExpandDefault(*block);
                 break;
             }
         }
@@ -355,17 +400,12 @@ size_t CountDxfTextLines(std::string_view text) {
     const size_t zero = text.find('\0');
     if (zero != std::string_view::npos)
         text = text.substr(0, zero);
+    // A line counts where a character other than a line feed starts it.
     size_t count = 0;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t feed = text.find('\n', start);
-        if (feed == std::string_view::npos) {
-            ++count;
-            break;
-        }
-        if (feed > start)
-            ++count;
-        start = feed + 1;
+    char previous = '\n';
+    for (const char c : text) {
+        count += static_cast<size_t>(previous == '\n' && c != '\n');
+        previous = c;
     }
     return count;
 }

@@ -39,8 +39,9 @@ void DiscretizeDxfBlocks(DxfBlockList& blocks);
 // Appends every drawn contour: the entities outside block definitions, and every
 // INSERT's block placed by it, each copy of an array. Contours equal to one already in
 // out are left out. Block references that expand past a budget of visits, contours or
-// points give false, with out as it was.
-bool CollectDxfContours(const DxfBlockList& blocks, std::vector<ImportContour>& out, double tolerance = 0.0,
+// points give false, with out as it was. The points of the entities outside blocks may be
+// taken over: the blocks are spent.
+bool CollectDxfContours(DxfBlockList& blocks, std::vector<ImportContour>& out, double tolerance = 0.0,
                         DxfImportNotes* notes = nullptr);
 // Block copies, and contours and points drawn through them, that the expansion of block
 // references may make.

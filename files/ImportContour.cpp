@@ -33,8 +33,7 @@ void ImportContour::Reset() {
     status = kOpen;
     closed = false;
     tolerance = 0.0;
-    boxMin = ImportPoint(0.0, 0.0, 0.0);
-    boxMax = ImportPoint(0.0, 0.0, 0.0);
+    boxMinX = boxMinY = boxMaxX = boxMaxY = 0.0f;
     ImportPointList().swap(points);
     kind = kKindUnset;
 }
@@ -61,8 +60,18 @@ void ImportContour::UpdateBox() {
     ImportBox box(points.front(), points.front());
     for (const ImportPoint& p : points)
         box.Extend(p);
-    boxMin = ImportPoint(box.minX, box.minY, 0.0);
-    boxMax = ImportPoint(box.maxX, box.maxY, 0.0);
+    SetBox(box);
+}
+
+void ImportContour::SetBox(const ImportBox& box) {
+    boxMinX = box.minX;
+    boxMinY = box.minY;
+    boxMaxX = box.maxX;
+    boxMaxY = box.maxY;
+}
+
+bool ImportContour::ClosesAtAnyTolerance() const {
+    return kind == kKindClosedSeven || kind == kKindClosedCircle || kind == kKindClosed || (closed && !points.empty());
 }
 
 bool ImportContour::TryClose() {
@@ -134,21 +143,37 @@ int ImportContour::Join(ImportContour& other) {
 
     const bool reverseOther = joinCase == 2 || joinCase == 4 || joinCase == 6;
     const bool otherFirst = joinCase == 1 || joinCase == 2 || joinCase == 5 || joinCase == 6;
-    if (reverseOther)
-        other.points.reverse();
-    points.splice(otherFirst ? points.begin() : points.end(), other.points);
+    if (!reverseOther && other.points.size() > points.size()) {
+        // The shorter run is the one copied.
+        std::swap(points, other.points);
+        if (otherFirst)
+            points.append(other.points.begin(), other.points.end());
+        else
+            points.prepend(other.points.begin(), other.points.end());
+    } else if (otherFirst) {
+        if (reverseOther)
+            points.prepend(other.points.rbegin(), other.points.rend());
+        else
+            points.prepend(other.points.begin(), other.points.end());
+    } else {
+        if (reverseOther)
+            points.append(other.points.rbegin(), other.points.rend());
+        else
+            points.append(other.points.begin(), other.points.end());
+    }
+    ImportPointList().swap(other.points);
     length += other.length;
     kind = kKindJoined;
     const ImportBox box = BoxOf(*this).Union(BoxOf(other));
-    boxMin = ImportPoint(box.minX, box.minY, 0.0);
-    boxMax = ImportPoint(box.maxX, box.maxY, 0.0);
+    SetBox(box);
     return joinCase;
 }
 
 bool ImportContour::IsSameContour(const ImportContour& other) const {
     if (points.size() != other.points.size())
         return false;
-    if (!boxMin.IsNear(other.boxMin, kSameContourTolerance) || !boxMax.IsNear(other.boxMax, kSameContourTolerance))
+    if (!GetBoxMin().IsNear(other.GetBoxMin(), kSameContourTolerance) ||
+        !GetBoxMax().IsNear(other.GetBoxMax(), kSameContourTolerance))
         return false;
     const auto near = [](const ImportPoint& a, const ImportPoint& b) { return a.IsNear(b, kSameContourTolerance); };
     if (std::equal(points.begin(), points.end(), other.points.begin(), near))

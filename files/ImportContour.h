@@ -1,12 +1,10 @@
 #pragma once
 
+#include "files/ImportBox.h"
 #include "files/ImportPoint.h"
+#include "files/ImportPointList.h"
 
 #include <cstdint>
-#include <list>
-
-// Linked, so that joining moves whole runs of points between contours.
-using ImportPointList = std::list<ImportPoint>;
 
 // One imported polyline with its state in the joining and nesting passes.
 class ImportContour {
@@ -28,6 +26,8 @@ public:
     void SetPoints(ImportPointList&& pts);
     void UpdateBox();
     bool TryClose();
+    // TryClose succeeds at every tolerance (closed by its flag or its kind).
+    bool ClosesAtAnyTolerance() const;
     // -1 when nothing was joined, else the case number 1 to 6.
     int Join(ImportContour& other);
     bool IsSameContour(const ImportContour& other) const;
@@ -37,8 +37,8 @@ public:
     ImportPoint GetLastPoint() const;
     const ImportPointList& GetPoints() const { return points; }
     double GetLength() const { return length; }
-    const ImportPoint& GetBoxMin() const { return boxMin; }
-    const ImportPoint& GetBoxMax() const { return boxMax; }
+    ImportPoint GetBoxMin() const { return ImportPoint(boxMinX, boxMinY, 0.0); }
+    ImportPoint GetBoxMax() const { return ImportPoint(boxMaxX, boxMaxY, 0.0); }
     int GetStatus() const { return status; }
     int GetKind() const { return kind; }
     int GetOuter() const { return outer; }
@@ -53,13 +53,18 @@ public:
     void SetOuter(int value) { outer = value; }
 
 private:
+    void SetBox(const ImportBox& box);
+
     int32_t status = kOpen;
+    int32_t kind = kKindUnset;
+    int32_t outer = 0;
     bool closed = false;
     double tolerance = 0.0;
-    ImportPoint boxMin{0.0, 0.0, 0.0};
-    ImportPoint boxMax{0.0, 0.0, 0.0};
-    ImportPointList points;
-    int32_t kind = kKindUnset;
     double length = 0.0;
-    int32_t outer = 0;
+    // The box in x and y, in the single precision of ImportBox.
+    float boxMinX = 0.0f;
+    float boxMinY = 0.0f;
+    float boxMaxX = 0.0f;
+    float boxMaxY = 0.0f;
+    ImportPointList points;
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 SvgReader::SvgReader(const std::string& filePath) : path(filePath) {}
 
@@ -38,10 +39,11 @@ bool SvgReader::ReadContours(std::vector<ImportContour>& out, double tolerance) 
     for (const auto& [id, filed] : polylines) {
         for (const SvgPolyline& polyline : filed) {
             ImportPointList points;
+            points.reserve(polyline.size());
             for (const PlanePoint& p : polyline)
                 points.emplace_back(p.x, -p.y, 0.0, 0.0);
             ImportContour contour;
-            contour.SetPoints(points);
+            contour.SetPoints(std::move(points));
             out.push_back(std::move(contour));
         }
     }

@@ -317,3 +317,63 @@ TEST(CDrawingImport, DxfEntryPointFailures) {
     EXPECT_FALSE(import.ImportDxfFile(L"/nonexistent/file.dxf", contours));
     EXPECT_TRUE(contours.empty());
 }
+
+TEST(DxfReader, EntitiesKeepTheirPlaceWhenEachIsDiscretisedAsTheNextBegins) {
+    // Polylines end where the next entity begins, lines and circles at once; an INSERT keeps its
+    // place among them, in a block and outside one, and the last polyline ends with the read.
+    const auto polyline = [](const std::string& vertices) {
+        return "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n" + vertices + "0\nSEQEND\n8\n0\n";
+    };
+    const auto vertex = [](double x, double y) {
+        std::ostringstream s;
+        s << "0\nVERTEX\n8\n0\n10\n" << x << "\n20\n" << y << "\n30\n0\n";
+        return s.str();
+    };
+    const std::string text =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nLWPOLYLINE\n8\n0\n90\n3\n70\n0\n10\n0\n20\n0\n10\n1\n20\n0\n10\n1\n20\n1\n" +
+        Line(5, 5, 6, 6) + "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+        polyline(vertex(0, 0) + vertex(2, 0) + vertex(2, 2)) + Line(10, 0, 11, 0) +
+        "0\nINSERT\n8\n0\n2\nB\n10\n100\n20\n0\n30\n0\n"
+        "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n3\n20\n0\n10\n3\n20\n3\n10\n0\n20\n3\n" +
+        Circle(50, 50, 5) + polyline(vertex(7, 7) + vertex(8, 8)) + "0\nENDSEC\n0\nEOF\n";
+    const auto blocks = ReadDxfText(text);
+    ASSERT_NE(blocks, nullptr);
+    DiscretizeDxfBlocks(*blocks);
+    const DxfBlock* outside = nullptr;
+    const DxfBlock* b = nullptr;
+    for (const auto& block : *blocks) {
+        EXPECT_TRUE(block->entities.empty());
+        (block->name == "B" ? b : outside) = block.get();
+    }
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(b, nullptr);
+    struct Expected {
+        int kind;
+        bool closed;
+        size_t points;
+        double firstX;
+    };
+    const auto check = [](const DxfBlock& block, const std::vector<Expected>& expected) {
+        ASSERT_EQ(block.polylines.size(), expected.size()) << block.name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const DxfBlockPolyline& p = block.polylines[i];
+            EXPECT_EQ(p.kind, expected[i].kind) << block.name << " " << i;
+            EXPECT_EQ(p.closed, expected[i].closed) << block.name << " " << i;
+            if (expected[i].points > 0) {
+                EXPECT_EQ(p.points.size(), expected[i].points) << block.name << " " << i;
+            }
+            ASSERT_FALSE(p.points.empty()) << block.name << " " << i;
+            EXPECT_EQ(p.points.front().x, expected[i].firstX) << block.name << " " << i;
+        }
+    };
+    check(*b, {{CADObject::kPolyline, false, 3, 0}, {CADObject::kLine, false, 2, 5}});
+    // The circle's point count is its discretisation's own (0: not checked).
+    check(*outside, {{CADObject::kPolyline, false, 3, 0},
+                     {CADObject::kLine, false, 2, 10},
+                     {CADObject::kPolyline, true, 4, 0},
+                     {CADObject::kCircle, true, 0, 55},
+                     {CADObject::kPolyline, false, 2, 7}});
+    ASSERT_EQ(outside->inserts.size(), 1u);
+    EXPECT_EQ(outside->inserts[0].position, 2u);
+}
