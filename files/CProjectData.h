@@ -28,7 +28,8 @@ public:
     std::wstring useStatus;
     double area = 0.0;
     std::string credate;
-    std::string thumbnail;
+    std::string thumbnail;      // picture bytes (the car-data catalogue keeps the link here)
+    std::string thumbnailLink;  // the enciphered link a listed record carries, fetched after the list
     std::string extraText;
     std::string url;
     std::string urlid;

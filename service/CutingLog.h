@@ -7,8 +7,9 @@ struct CutingLog {
     double cutArea = 0.0;
     std::wstring cutId;
     int cutManId = -1;
-    std::string thumbnail;    // picture bytes
-    std::string drawingText;  // the cut drawing's project string; filled locally only
+    std::string thumbnail;      // picture bytes
+    std::string thumbnailLink;  // the enciphered link a listed record carries
+    std::string drawingText;    // the cut drawing's project string; filled locally only
     std::wstring cutMan;
     std::wstring fileName;
     std::wstring cutUrl;

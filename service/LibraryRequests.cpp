@@ -16,12 +16,13 @@ bool PostRecord(const char* path, const Json::Value& body, std::wstring& errorTe
 
 }  // namespace
 
-bool RequestUrlGetInfo(const std::string& pdrawid, CProjectData& record, std::wstring& errorText) {
+bool RequestUrlGetInfo(const std::string& pdrawid, CProjectData& record, std::wstring& errorText,
+                       LinkFetch thumbnailFetch) {
     if (pdrawid.empty()) {
         return false;
     }
     const GetOutcome outcome = GetServiceAnswer(ServiceUrl("url/getInfo?") + "pdrawid=" + QueryValue(pdrawid));
-    const ServiceAnswer answer = ReadUrlGetInfoAnswer(outcome.answer, record);
+    const ServiceAnswer answer = ReadUrlGetInfoAnswer(outcome.answer, record, thumbnailFetch);
     JudgeGetAnswer(outcome, answer, errorText);
     return !record.url.empty();
 }

@@ -9,8 +9,10 @@
 #include <vector>
 
 // The files of the library drawing `pdrawid` into `record` (a fresh one); true when the
-// record ends with a `url`. An empty id sends nothing and is false.
-bool RequestUrlGetInfo(const std::string& pdrawid, CProjectData& record, std::wstring& errorText);
+// record ends with a `url`. An empty id sends nothing and is false. The thumbnails come
+// through `thumbnailFetch` (DeferLinkFetch: none, the records keep their links).
+bool RequestUrlGetInfo(const std::string& pdrawid, CProjectData& record, std::wstring& errorText,
+                       LinkFetch thumbnailFetch = DownloadEncryptedLink);
 // True only when the file is published.
 bool RequestUrlGetInfoUseStatus(const std::string& urlid, std::wstring& errorText);
 // The published car-data file; every failure gives the text of "MainWndDesignUnknowError".

@@ -1,21 +1,14 @@
 #include "service/ListAnswers.h"
 
 #include "foundation/JsonValueCount.h"
+#include "service/ListThumbnails.h"
 
 #include <new>
 
 namespace {
 
-bool NoFetch(const std::string&, std::string&) {
-    return false;
-}
-
-// A record's thumbnail field; none for records without one.
-template <class Record> using ThumbnailField = std::string* (*)(Record&);
-
 template <class Record, class Parse>
-ListAnswer<Record> ReadList(const std::string& text, std::size_t maxRows, Parse parse,
-                            ThumbnailField<Record> thumbnail = nullptr, LinkFetch fetch = NoFetch) {
+ListAnswer<Record> ReadList(const std::string& text, std::size_t maxRows, Parse parse) {
     ListAnswer<Record> answer;
     const std::size_t budget = ListValueBudget(maxRows);
     if (CountJsonValues(text, budget) > budget) {
@@ -40,7 +33,6 @@ ListAnswer<Record> ReadList(const std::string& text, std::size_t maxRows, Parse 
             return answer;
         }
         answer.rowsShape = RowsShape::Array;
-        std::vector<ThumbnailLink> links;
         for (const Json::Value& element : rows) {
             if (answer.rows.size() >= maxRows) {
                 break;  // never more than the page asked for
@@ -52,33 +44,13 @@ ListAnswer<Record> ReadList(const std::string& text, std::size_t maxRows, Parse 
             if (!parse(element, record)) {
                 continue;
             }
-            if (thumbnail != nullptr) {
-                if (std::optional<std::string> link = JsonStringMember(element, "thumbnail")) {
-                    links.push_back({std::move(*link), answer.rows.size()});
-                }
-            }
             answer.rows.push_back(std::move(record));
-        }
-        if (thumbnail != nullptr) {
-            for (ThumbnailResult& result : FetchListThumbnails(links, fetch)) {
-                *thumbnail(answer.rows[result.row]) = std::move(result.thumbnail);
-            }
         }
     } catch (const std::bad_alloc&) {
         answer = ListAnswer<Record>();
         answer.refused = true;
     }
     return answer;
-}
-
-std::string* CutThumbnail(CutingLog& record) {
-    return &record.thumbnail;
-}
-std::string* DrawThumbnail(CProjectData& record) {
-    return &record.thumbnail;
-}
-std::string* UserDrawThumbnail(UserDraw& record) {
-    return &record.projectData.thumbnail;
 }
 
 }  // namespace
@@ -94,37 +66,28 @@ ListAnswer<CustomerManage> ReadCustomerListAnswer(const std::string& text, std::
     });
 }
 
-ListAnswer<CutingLog> ReadCutListAnswer(const std::string& text, std::size_t maxRows, LinkFetch fetch) {
-    return ReadList<CutingLog>(
-        text, maxRows,
-        [](const Json::Value& element, CutingLog& record) { return ParseCutingLogJson(element, record, NoFetch); },
-        CutThumbnail, fetch);
+ListAnswer<CutingLog> ReadCutListAnswer(const std::string& text, std::size_t maxRows) {
+    return ReadList<CutingLog>(text, maxRows, [](const Json::Value& element, CutingLog& record) {
+        return ParseCutingLogJson(element, record, DeferLinkFetch);
+    });
 }
 
-ListAnswer<CProjectData> ReadDrawListAnswer(const std::string& text, bool readEnglishNames, std::size_t maxRows,
-                                            LinkFetch fetch) {
-    return ReadList<CProjectData>(
-        text, maxRows,
-        [readEnglishNames](const Json::Value& element, CProjectData& record) {
-            return ParseProjectDataJson(element, record, false, true, readEnglishNames, NoFetch);
-        },
-        DrawThumbnail, fetch);
+ListAnswer<CProjectData> ReadDrawListAnswer(const std::string& text, bool readEnglishNames, std::size_t maxRows) {
+    return ReadList<CProjectData>(text, maxRows, [readEnglishNames](const Json::Value& element, CProjectData& record) {
+        return ParseProjectDataJson(element, record, false, true, readEnglishNames, DeferLinkFetch);
+    });
 }
 
-ListAnswer<UserDraw> ReadUserDrawListAnswer(const std::string& text, std::size_t maxRows, LinkFetch fetch) {
-    return ReadList<UserDraw>(
-        text, maxRows,
-        [](const Json::Value& element, UserDraw& record) { return ParseUserDrawJson(element, record, NoFetch); },
-        UserDrawThumbnail, fetch);
+ListAnswer<UserDraw> ReadUserDrawListAnswer(const std::string& text, std::size_t maxRows) {
+    return ReadList<UserDraw>(text, maxRows, [](const Json::Value& element, UserDraw& record) {
+        return ParseUserDrawJson(element, record, DeferLinkFetch);
+    });
 }
 
-ListAnswer<UserDraw> ReadFavouriteListAnswer(const std::string& text, std::size_t maxRows, LinkFetch fetch) {
-    return ReadList<UserDraw>(
-        text, maxRows,
-        [](const Json::Value& element, UserDraw& record) {
-            return ParseFavouriteUserDrawJson(element, record, NoFetch);
-        },
-        UserDrawThumbnail, fetch);
+ListAnswer<UserDraw> ReadFavouriteListAnswer(const std::string& text, std::size_t maxRows) {
+    return ReadList<UserDraw>(text, maxRows, [](const Json::Value& element, UserDraw& record) {
+        return ParseFavouriteUserDrawJson(element, record, DeferLinkFetch);
+    });
 }
 
 ListAnswer<int> ReadListTotalAnswer(const std::string& text) {

@@ -3,10 +3,10 @@
 // members becomes a fresh record (null, empty and other elements are skipped), and no more
 // records are read than the rows asked for. An answer holding more JSON values than such a
 // page could is refused before it is parsed, and so is one that runs out of memory.
-// Thumbnails are fetched after all rows are read (ListThumbnails).
+// No thumbnail is fetched: a record keeps its link in thumbnailLink, and the page that shows
+// the rows fetches them afterwards (ListThumbnails).
 #pragma once
 
-#include "service/ListThumbnails.h"
 #include "service/RequestFrame.h"
 #include "service/WebRecordParsers.h"
 
@@ -39,14 +39,10 @@ template <class Record> struct ListAnswer {
 std::size_t ListValueBudget(std::size_t rows);
 
 ListAnswer<CustomerManage> ReadCustomerListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows);
-ListAnswer<CutingLog> ReadCutListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows,
-                                        LinkFetch fetch = DownloadThumbnailLink);
+ListAnswer<CutingLog> ReadCutListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows);
 ListAnswer<CProjectData> ReadDrawListAnswer(const std::string& text, bool readEnglishNames,
-                                            std::size_t maxRows = kMaxUnpagedRows,
-                                            LinkFetch fetch = DownloadThumbnailLink);
-ListAnswer<UserDraw> ReadUserDrawListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows,
-                                            LinkFetch fetch = DownloadThumbnailLink);
-ListAnswer<UserDraw> ReadFavouriteListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows,
-                                             LinkFetch fetch = DownloadThumbnailLink);
+                                            std::size_t maxRows = kMaxUnpagedRows);
+ListAnswer<UserDraw> ReadUserDrawListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows);
+ListAnswer<UserDraw> ReadFavouriteListAnswer(const std::string& text, std::size_t maxRows = kMaxUnpagedRows);
 // The count members: "total" only.
 ListAnswer<int> ReadListTotalAnswer(const std::string& text);

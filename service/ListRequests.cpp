@@ -93,9 +93,8 @@ bool RequestTotal(const std::string& url, std::wstring& errorText, int& total) {
     return RequestList(url, ReadListTotalAnswer, RowsUse::Count, noRows, errorText, &total);
 }
 
-template <class Record>
-auto PageReader(ListAnswer<Record> (*read)(const std::string&, std::size_t, LinkFetch), std::size_t rows) {
-    return [read, rows](const std::string& text) { return read(text, rows, DownloadThumbnailLink); };
+template <class Record> auto PageReader(ListAnswer<Record> (*read)(const std::string&, std::size_t), std::size_t rows) {
+    return [read, rows](const std::string& text) { return read(text, rows); };
 }
 
 }  // namespace

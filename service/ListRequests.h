@@ -1,9 +1,9 @@
-// The paged list endpoints. Each blocks for one GET and then the thumbnails of its rows
-// (ListThumbnails); true only when the answer says 200 and holds a "rows" array. A page holds
-// at most the rows asked for; an answer that says 200 without rows, or holds far more than
-// the page, fails with the text of "MainWndDesignGetErrorMessage" and leaves the rows as they
-// were. A total is written only when the
-// answer gives an integer "total". The rows and totals are the caller's to guard.
+// The paged list endpoints. Each blocks for one GET; the rows keep their thumbnails' links,
+// which the page fetches once it shows them (ListThumbnails). True only when the answer says
+// 200 and holds a "rows" array. A page holds at most the rows asked for; an answer that says
+// 200 without rows, or holds far more than the page, fails with the text of
+// "MainWndDesignGetErrorMessage" and leaves the rows as they were. A total is written only
+// when the answer gives an integer "total". The rows and totals are the caller's to guard.
 #pragma once
 
 #include "files/CProjectData.h"

@@ -7,20 +7,21 @@
 #include <system_error>
 #include <thread>
 
-std::vector<ThumbnailResult> FetchListThumbnails(const std::vector<ThumbnailLink>& links, LinkFetch fetch) {
-    std::vector<ThumbnailResult> results;
+void FetchListThumbnails(const std::vector<ThumbnailLink>& links, LinkFetch fetch, const std::function<bool()>& stopped,
+                         const std::function<void(ThumbnailResult)>& arrived) {
     if (links.empty()) {
-        return results;
+        return;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kThumbnailBudgetSeconds);
     std::atomic<std::size_t> next{0};
-    std::mutex resultsLock;  // guards results
+    std::mutex arrivedLock;  // one call of `arrived` at a time
     auto work = [&] {
-        for (std::size_t k = next++; k < links.size() && std::chrono::steady_clock::now() < deadline; k = next++) {
+        for (std::size_t k = next++; k < links.size() && std::chrono::steady_clock::now() < deadline && !stopped();
+             k = next++) {
             std::string thumbnail;
             if (ThumbnailFromLink(links[k].link, fetch, thumbnail)) {
-                std::lock_guard<std::mutex> guard(resultsLock);
-                results.push_back({links[k].row, std::move(thumbnail)});
+                std::lock_guard<std::mutex> guard(arrivedLock);
+                arrived({links[k].row, std::move(thumbnail)});
             }
         }
     };
@@ -37,7 +38,17 @@ std::vector<ThumbnailResult> FetchListThumbnails(const std::vector<ThumbnailLink
     for (std::thread& fetcher : fetchers) {
         fetcher.join();
     }
+}
+
+std::vector<ThumbnailResult> FetchListThumbnails(const std::vector<ThumbnailLink>& links, LinkFetch fetch) {
+    std::vector<ThumbnailResult> results;
+    FetchListThumbnails(
+        links, fetch, [] { return false; }, [&](ThumbnailResult result) { results.push_back(std::move(result)); });
     return results;
+}
+
+bool DeferLinkFetch(const std::string&, std::string&) {
+    return false;
 }
 
 bool DownloadThumbnailLink(const std::string& encryptedLink, std::string& content) {

@@ -1,11 +1,12 @@
-// The thumbnails of a list's rows, fetched once the whole list has been read: several links at
-// a time, each with a short time-out, and none started once the list's budget is spent, so that
-// stalled links hold a page for about the budget and not for the time-out of every row.
+// The thumbnails of a list's rows, fetched once the page shows them: several links at a time,
+// each with a short time-out, and none started once the list's budget is spent or the caller
+// stops them, so that stalled links cost about the budget and not the time-out of every row.
 #pragma once
 
 #include "service/WebRecordParsers.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,16 @@ struct ThumbnailResult {
     std::string thumbnail;  // the decoded picture
 };
 
-// The thumbnails that arrived and decoded, in no particular order; a failed or unstarted link
-// gives none.
+// Hands each thumbnail that arrived and decoded to `arrived` (on the fetching threads, one at a
+// time), in no particular order; a failed or unstarted link gives none. No link is started once
+// `stopped` holds. Returns when every started link has ended.
+void FetchListThumbnails(const std::vector<ThumbnailLink>& links, LinkFetch fetch, const std::function<bool()>& stopped,
+                         const std::function<void(ThumbnailResult)>& arrived);
+// The same, gathered.
 std::vector<ThumbnailResult> FetchListThumbnails(const std::vector<ThumbnailLink>& links, LinkFetch fetch);
+
+// A LinkFetch that fetches nothing: the record keeps only its link, for a fetch after the list.
+bool DeferLinkFetch(const std::string& encryptedLink, std::string& content);
 
 // DownloadEncryptedLink with kThumbnailTimeoutSeconds.
 bool DownloadThumbnailLink(const std::string& encryptedLink, std::string& content);

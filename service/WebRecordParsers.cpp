@@ -67,10 +67,12 @@ void ReadReal(const Json::Value& object, const char* key, double& field) {
     }
 }
 
-// The Base64 picture behind the enciphered "thumbnail" link; a failed fetch keeps the field.
-void FetchThumbnail(const Json::Value& object, std::string& thumbnail, LinkFetch fetch) {
-    if (const std::optional<std::string> link = Text(object, "thumbnail")) {
-        ThumbnailFromLink(*link, fetch, thumbnail);
+// The enciphered "thumbnail" link, kept in `link`, and the picture behind it; a failed fetch
+// keeps the picture field.
+void FetchThumbnail(const Json::Value& object, std::string& thumbnail, std::string& link, LinkFetch fetch) {
+    if (const std::optional<std::string> text = Text(object, "thumbnail")) {
+        link = *text;
+        ThumbnailFromLink(*text, fetch, thumbnail);
     }
 }
 
@@ -174,7 +176,7 @@ bool ParseCutingLogJson(const Json::Value& object, CutingLog& record, LinkFetch 
     ReadWide(object, "params", record.params);
     ReadWide(object, "remark", record.remark);
     ReadWide(object, "searchValue", record.searchValue);
-    FetchThumbnail(object, record.thumbnail, fetch);
+    FetchThumbnail(object, record.thumbnail, record.thumbnailLink, fetch);
     ReadWide(object, "updateBy", record.updateBy);
     ReadWide(object, "updateTime", record.updateTime);
     ReadWide(object, "cutMac", record.cutMac);
@@ -208,7 +210,7 @@ bool ParseProjectDataJson(const Json::Value& object, CProjectData& record, bool 
         record.endYear = *endYear == kEndYearOpen ? kEndYearCurrent : Utf8ToUnicode(*endYear);
     }
     if (downloadThumbnail) {
-        FetchThumbnail(object, record.thumbnail, fetch);
+        FetchThumbnail(object, record.thumbnail, record.thumbnailLink, fetch);
     } else {
         ReadNarrow(object, "thumbnail", record.thumbnail);
     }
@@ -251,7 +253,7 @@ bool ParseUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fe
     ReadWide(object, "url", record.fileUrl);
     ReadInteger(object, "pdrawid", record.pdrawId);
     ReadWide(object, "filename", record.userFileName);
-    FetchThumbnail(object, record.projectData.thumbnail, fetch);
+    FetchThumbnail(object, record.projectData.thumbnail, record.projectData.thumbnailLink, fetch);
     ReadReal(object, "pdrawarea", record.drawArea);
     ReadInteger(object, "usestatus", record.useStatus);
     ReadInteger(object, "approveid", record.approveId);
@@ -278,7 +280,7 @@ bool ParseFavouriteUserDrawJson(const Json::Value& object, UserDraw& record, Lin
     ReadWide(object, "urlid", record.userUrlId);
     ReadWide(object, "url", record.fileUrl);
     ReadWide(object, "filename", record.userFileName);
-    FetchThumbnail(object, drawing.thumbnail, fetch);
+    FetchThumbnail(object, drawing.thumbnail, drawing.thumbnailLink, fetch);
     ReadReal(object, "pdrawarea", record.drawArea);
     ReadWide(object, "typename", drawing.typeName);
     ReadWide(object, "typenameen", drawing.typeNameEn);

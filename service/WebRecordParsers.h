@@ -1,8 +1,9 @@
 // Readers of one JSON object into one record. A key is taken only with the type its row
 // names (text, a 32-bit integer, or a real written with a fraction or exponent); any other
 // value leaves the field as it was, and nothing is read before its type is tested.
-// Thumbnails are fetched while parsing: one download per record that carries one (the list
-// readers fetch them after the list instead).
+// Thumbnails are fetched while parsing: one download per record that carries one; the link
+// itself is kept in the record's thumbnailLink (the list readers fetch nothing, and the page
+// fetches the links once it shows).
 #pragma once
 
 #include "files/CProjectData.h"

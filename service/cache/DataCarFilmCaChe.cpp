@@ -1,6 +1,7 @@
 #include "service/cache/DataCarFilmCaChe.h"
 
 #include "service/LibraryRequests.h"
+#include "service/ListThumbnails.h"
 #include "service/cache/PrefetchTasks.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ void CopyCatalogueFields(const CProjectData& from, CProjectData& to) {
 CProjectData CompleteCarFilmRecord(const CProjectData& record) {
     CProjectData completed;
     std::wstring errorText;  // dropped: the page shows the catalogue record instead
-    if (!RequestUrlGetInfo(record.pdrawid, completed, errorText)) {
+    if (!RequestUrlGetInfo(record.pdrawid, completed, errorText, DeferLinkFetch)) {
         return record;
     }
     CopyCatalogueFields(record, completed);

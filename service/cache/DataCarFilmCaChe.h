@@ -33,8 +33,8 @@ private:
 };
 
 // The drawing-info record of the catalogue record's "pdrawid", carrying the catalogue's
-// names and years (in its further files too); the catalogue record itself when the request
-// fails.
+// names and years (in its further files too), its thumbnails' links unfetched; the catalogue
+// record itself when the request fails.
 CProjectData CompleteCarFilmRecord(const CProjectData& record);
 
 // The fields a record takes from the catalogue record: type, brand, series, model and their

@@ -279,6 +279,15 @@ template <class T> void MultiPageCache<T>::SetNextPageData(int page, const Recor
     prefetchChanged.notify_all();
 }
 
+template <class T> void MultiPageCache<T>::EditRecords(const std::function<void(T&)>& edit) {
+    std::lock_guard<std::mutex> lock(cacheLock);
+    for (Records* records : {&curRecords, &lastRecords, &nextRecords}) {
+        for (T& record : *records) {
+            edit(record);
+        }
+    }
+}
+
 template <class T> bool MultiPageCache<T>::IsLoadLastPage() const {
     std::lock_guard<std::mutex> lock(cacheLock);
     return lastLoad;

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -83,6 +84,9 @@ public:
     // Replace a neighbour buffer; the due flags stay.
     void SetLastPageData(int page, const Records& records);
     void SetNextPageData(int page, const Records& records);
+    // Applies `edit` to every record held, the current page's and the neighbours' (a
+    // thumbnail that arrived after its page, so that the page shown again has it).
+    void EditRecords(const std::function<void(T&)>& edit);
     bool IsLoadLastPage() const;
     bool IsLoadNextPage() const;
     int GetTotalPageNum() const;

@@ -24,7 +24,8 @@ public:
     // The records the user ticked for loading.
     virtual std::vector<CProjectData>& ChosenRecords() = 0;
     // Completes each record in place through the drawing-info request, stopping at the
-    // first failure (with its text); pictures are fetched when asked.
+    // first failure (with its text). No picture is fetched here: when asked, the records keep
+    // their thumbnails' links, which the page fetches once it shows them.
     virtual bool ConvertItemsToProjectData(std::vector<CProjectData>& items, bool fetchThumbnails,
                                            std::wstring& errorText) = 0;
     // The "urlid" texts of the ticked tiles.

@@ -1,12 +1,13 @@
 // What the program reads of the project-data files: a thumbnail file as a list page's link
 // delivers it (OpenOneThumDataFileByString, then the Base64 decoding), alone and for the rows
-// of a loaded page, whose links are fetched side by side.
+// of a loaded page, whose links the page fetches side by side once it shows them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "files/CProjectDataMess.h"
 #include "service/ListAnswers.h"
+#include "service/ListThumbnails.h"
 #include "service/WebRecordParsers.h"
 
 namespace {
@@ -31,9 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CProjectDataMess::OpenOneThumDataFileByString(delivered, base64);
     std::string thumbnail;
     ThumbnailFromLink("l1", DeliverInput, thumbnail);
-    ReadDrawListAnswer(kPage, true, 20, DeliverInput);
-    ReadUserDrawListAnswer(kPage, 20, DeliverInput);
-    ReadFavouriteListAnswer(kPage, 20, DeliverInput);
-    ReadCutListAnswer(kPage, 20, DeliverInput);
+    std::vector<ThumbnailLink> links;
+    const auto add = [&links](const std::string& link) {
+        if (!link.empty()) {
+            links.push_back({link, links.size()});
+        }
+    };
+    for (const CProjectData& row : ReadDrawListAnswer(kPage, true, 20).rows) {
+        add(row.thumbnailLink);
+    }
+    for (const UserDraw& row : ReadUserDrawListAnswer(kPage, 20).rows) {
+        add(row.projectData.thumbnailLink);
+    }
+    for (const UserDraw& row : ReadFavouriteListAnswer(kPage, 20).rows) {
+        add(row.projectData.thumbnailLink);
+    }
+    for (const CutingLog& row : ReadCutListAnswer(kPage, 20).rows) {
+        add(row.thumbnailLink);
+    }
+    FetchListThumbnails(links, DeliverInput);
     return 0;
 }

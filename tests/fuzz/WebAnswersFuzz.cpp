@@ -54,10 +54,10 @@ void ReadGeneratedRows(std::string_view input) {
         }
     };
     within(ReadCustomerListAnswer(list, kPageRows).rows.size(), kPageRows);
-    within(ReadCutListAnswer(list, kPageRows, NoFetch).rows.size(), kPageRows);
-    within(ReadDrawListAnswer(list, true, kPageRows, NoFetch).rows.size(), kPageRows);
-    within(ReadUserDrawListAnswer(list, kMaxUnpagedRows, NoFetch).rows.size(), kMaxUnpagedRows);
-    within(ReadFavouriteListAnswer(list, kPageRows, NoFetch).rows.size(), kPageRows);
+    within(ReadCutListAnswer(list, kPageRows).rows.size(), kPageRows);
+    within(ReadDrawListAnswer(list, true, kPageRows).rows.size(), kPageRows);
+    within(ReadUserDrawListAnswer(list, kMaxUnpagedRows).rows.size(), kMaxUnpagedRows);
+    within(ReadFavouriteListAnswer(list, kPageRows).rows.size(), kPageRows);
     std::vector<CProjectData> carData;
     ReadCarDataList("[" + rows + "]", carData);
     within(carData.size(), kMaxCarDataRecords);
@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadLoginOutAnswer(text);
 
     ReadCustomerListAnswer(text);
-    ReadCutListAnswer(text, kPageRows, NoFetch);
-    ReadDrawListAnswer(text, true, kPageRows, NoFetch);
-    ReadUserDrawListAnswer(text, kMaxUnpagedRows, NoFetch);
-    ReadFavouriteListAnswer(text, kPageRows, NoFetch);
+    ReadCutListAnswer(text, kPageRows);
+    ReadDrawListAnswer(text, true, kPageRows);
+    ReadUserDrawListAnswer(text, kMaxUnpagedRows);
+    ReadFavouriteListAnswer(text, kPageRows);
     ReadListTotalAnswer(text);
     CProjectData record;
     ReadUrlGetInfoAnswer(text, record, NoFetch);

@@ -1,4 +1,5 @@
 #include "service/CuttingRequests.h"
+#include "service/ListThumbnails.h"
 
 #include "foundation/Base64.h"
 #include "service/ListRequests.h"
@@ -210,7 +211,9 @@ TEST_F(CuttingRequestsTest, ACutMakesTwoUploadsAndIsListedWithItsThumbnail) {
     ASSERT_FALSE(rows.empty());  // the user's earlier cuts, then this one
     EXPECT_EQ(rows.back().fileName, cut.fileName);
     EXPECT_EQ(rows.back().cutArea, 12.5);
-    EXPECT_EQ(rows.back().thumbnail, cut.thumbnail);
+    std::string listed;  // the page fetches the row's link after the list
+    EXPECT_TRUE(ThumbnailFromLink(rows.back().thumbnailLink, DownloadThumbnailLink, listed));
+    EXPECT_EQ(listed, cut.thumbnail);
 
     // Without a thumbnail the second upload carries an empty part.
     service.ClearRequests();

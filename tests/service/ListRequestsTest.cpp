@@ -1,5 +1,7 @@
 #include "service/ListRequests.h"
+#include "service/ListThumbnails.h"
 
+#include "foundation/Base64.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 
@@ -90,11 +92,23 @@ TEST_F(ListRequestsTest, PageOfTwentyDrawingsFetchesEachThumbnail) {
     std::wstring errorText;
     int total = -1;
     ASSERT_TRUE(RequestDrawList(1, 20, -1, rows, errorText, total, L""));
-    EXPECT_EQ(service.Requests().size(), 21u);
+    EXPECT_EQ(service.Requests().size(), 1u);  // the list alone: the page fetches the thumbnails
     ASSERT_EQ(rows.size(), 20u);
     EXPECT_EQ(total, 30);
     EXPECT_EQ(errorText, L"操作成功");
-    EXPECT_EQ(rows[0].thumbnail.substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
+    std::vector<ThumbnailLink> links;
+    for (const CProjectData& row : rows) {
+        EXPECT_TRUE(row.thumbnail.empty());
+        links.push_back({row.thumbnailLink, links.size()});
+    }
+    const std::vector<ThumbnailResult> fetched = FetchListThumbnails(links, DownloadThumbnailLink);
+    EXPECT_EQ(service.Requests().size(), 21u);
+    ASSERT_EQ(fetched.size(), 20u);
+    for (const ThumbnailResult& result : fetched) {
+        if (result.row == 0) {
+            EXPECT_EQ(result.thumbnail.substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
+        }
+    }
     EXPECT_EQ(rows[0].endYear, L"2024");
     EXPECT_EQ(rows[10].endYear, L"Current");  // "9999"
     EXPECT_EQ(rows[0].typeNameEn, L"Car");
@@ -162,7 +176,11 @@ TEST_F(ListRequestsTest, AnswerShapes) {
         }
         if (c.result && !rows.empty()) {
             EXPECT_EQ(rows[0].fileName, L"");
-            EXPECT_EQ(rows[0].thumbnail.empty(), c.noThumbnail);
+            // The list fetches nothing; the page fetches the kept link.
+            EXPECT_TRUE(rows[0].thumbnail.empty());
+            std::string fetched;
+            ThumbnailFromLink(rows[0].thumbnailLink, DownloadThumbnailLink, fetched);
+            EXPECT_EQ(fetched.empty(), c.noThumbnail);
         }
     }
     std::vector<CProjectData> byCar;
@@ -195,6 +213,7 @@ TEST_F(ListRequestsTest, StalledThumbnailsHoldAPageForAboutOneLinkTimeOut) {
     EXPECT_EQ(drawings[19].fileName, L"f19");
     for (const CProjectData& drawing : drawings) {
         EXPECT_EQ(drawing.thumbnail, "");
+        EXPECT_FALSE(drawing.thumbnailLink.empty());  // for the page to fetch
     }
     // One after another, 20 links would take 20 time-outs.
     EXPECT_LT(took, std::chrono::seconds(8));
@@ -332,6 +351,31 @@ TEST_F(ListRequestsTest, FailuresKeepWhatTheCallerHeld) {
     int total = 0;
     EXPECT_FALSE(RequestCustomerList(1, 20, customers, errorText, total, L""));
     EXPECT_EQ(errorText, Text(L"MainWndDesignUnknowError"));
+}
+
+// After the list: twenty stalled links cost a few link time-outs side by side, and the
+// link that answers is not held behind them.
+TEST_F(ListRequestsTest, StalledLinksAfterTheListCostAFewTimeOutsAndHoldNoneThatAnswer) {
+    SetHttpTimeoutSeconds(1);  // stands for the links' own short time-out
+    std::vector<ThumbnailLink> links;
+    for (int k = 0; k < 20; ++k) {
+        const std::string name = "stalled-" + std::to_string(k) + ".png";
+        links.push_back({service.AddLinkFile(name, "never sent"), links.size()});
+        service.FailNext("/files/" + name, AnswerFault::Stall);
+    }
+    const std::string picture = "\xFF\xD8\xFF picture";
+    const std::string base64 =
+        Base64Encode(reinterpret_cast<const unsigned char*>(picture.data()), static_cast<unsigned int>(picture.size()));
+    links.push_back({service.AddLinkFile("answers.png", base64), links.size()});
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<ThumbnailResult> fetched = FetchListThumbnails(links, DownloadThumbnailLink);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].row, 20u);
+    EXPECT_EQ(fetched[0].thumbnail, picture);
+    EXPECT_EQ(service.RequestsTo("/files/answers.png").size(), 1u);
+    // One after another, 20 links would take 20 time-outs; eight at a time take three.
+    EXPECT_LT(took, std::chrono::seconds(8));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "service/DownloadEncryptedLink.h"
 #include "service/LibraryRequests.h"
 #include "service/ListRequests.h"
+#include "service/ListThumbnails.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 #include "thumbnail/ScratchDrawingView.h"
@@ -103,7 +104,9 @@ TEST_F(SampleLibraryTest, EveryDrawingLinkOpensWithThePiecesItWasMadeWith) {
     std::set<int> states;
     for (const CProjectData& drawing : drawings) {
         ExpectOpens(drawing.url, drawing.urlid);
-        ExpectPicture(drawing.thumbnail, drawing.urlid);
+        std::string picture;  // the page fetches the row's link after the list
+        EXPECT_TRUE(ThumbnailFromLink(drawing.thumbnailLink, DownloadThumbnailLink, picture)) << drawing.urlid;
+        ExpectPicture(picture, drawing.urlid);
         states.insert(drawing.useStatusNumber);
         CProjectData info;
         if (RequestUrlGetInfo(drawing.pdrawid, info, errorText)) {

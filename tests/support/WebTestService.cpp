@@ -33,6 +33,7 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kApiPrefix = "/api";
 constexpr const char* kFilesPrefix = "/files/";
 constexpr auto kStallLimit = 30s;
+constexpr std::size_t kServerWorkers = 48;
 constexpr time_t kReadTimeoutSeconds = 5;
 // The first byte of a TLS record carrying a handshake: a client speaking https to this
 // plain port. It is closed at once, so the client fails its handshake without waiting.
@@ -381,6 +382,8 @@ bool WebTestService::Start(int port) {
     server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         Serve(request, response, RecordedRequest{});
     });
+    // Enough workers that a page of stalled links leaves the others answered.
+    server->new_task_queue = [] { return new httplib::ThreadPool(kServerWorkers); };
     const int bound = port == 0 ? server->bind_to_any_port(kHost) : (server->bind_to_port(kHost, port) ? port : -1);
     if (bound <= 0) {
         return false;

@@ -7,7 +7,6 @@
 #include "service/cache/AppGlobalData.h"
 #include "ui/datacenter/BrandLetterGroups.h"
 #include "ui/datacenter/CLetterWnd.h"
-#include "ui/datacenter/CarFilmThumbnail.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
 
 #include <algorithm>
@@ -146,11 +145,12 @@ void DataCarFilmWnd::OnBrandChosen() {
         if (currentType.index < 0 || index < 0) {
             return;
         }
-        // A brand that is itself a leaf: its drawings with their pictures, fetched here.
+        // A brand that is itself a leaf: its drawings at once, their pictures behind the
+        // catalogue's links after them.
         std::vector<CProjectData> items;
         GetAppGlobalData().carDataTree.GetLeafData({currentType.index, index}, items);
         for (CProjectData& item : items) {
-            LoadCarFilmThumbnail(item);
+            item.thumbnailLink = item.thumbnail;
         }
         FillTiles(items, false);
         UpdateSubmitButton(items);

@@ -24,7 +24,6 @@
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/TaskFrame.h"
 #include "ui/datacenter/CLetterWnd.h"
-#include "ui/datacenter/CarFilmThumbnail.h"
 #include "ui/datacenter/DataCenterWnd.h"
 
 #include <algorithm>
@@ -460,6 +459,13 @@ void DataCarFilmWnd::ShowOperationMessage() {
 }
 
 void DataCarFilmWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == kListThumbnailMessage) {
+        SetArrivedThumbnails();
+        return;
+    }
+    if (uMsg == WM_DESTROY) {
+        thumbnails.Stop();  // no further link once the window goes
+    }
     if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::OpenCarFilmDrawing) &&
         HandleOpenResult(wParam)) {
         return;
@@ -545,18 +551,18 @@ bool DataCarFilmWnd::ConvertItemsToProjectData(std::vector<CProjectData>& items,
                                                std::wstring& errorText) {
     for (CProjectData& item : items) {
         CProjectData record;
-        if (!RequestUrlGetInfo(item.pdrawid, record, errorText)) {
+        if (!RequestUrlGetInfo(item.pdrawid, record, errorText, DeferLinkFetch)) {
             return false;
         }
         CopyCarNames(item, record);
-        if (withThumbnails) {
-            LoadCarFilmThumbnail(record);
-        }
         for (CProjectData& further : record.items) {
             CopyCarNames(item, further);
-            if (withThumbnails) {
-                LoadCarFilmThumbnail(further);
+            if (!withThumbnails) {
+                further.thumbnailLink.clear();
             }
+        }
+        if (!withThumbnails) {
+            record.thumbnailLink.clear();
         }
         item = record;
     }
@@ -618,6 +624,54 @@ void DataCarFilmWnd::FillTiles(const std::vector<CProjectData>& records, bool sh
     if (!userTileAdded) {
         ShowUserList(false);
     }
+    std::vector<ListThumbnailRequest> links;
+    for (const auto& [urlid, record] : shownRecords) {
+        if (!record.thumbnailLink.empty()) {
+            links.push_back({Utf8ToUnicode(urlid), record.thumbnailLink});
+        }
+    }
+    CMainWnd* window = MainWindow();
+    thumbnails.Start(window != nullptr ? window->GetThreadPool() : nullptr, MainHandle(), std::move(links));
+}
+
+void DataCarFilmWnd::SetArrivedThumbnails() {
+    std::vector<ArrivedThumbnail> arrived = thumbnails.TakeArrived();
+    if (arrived.empty()) {
+        return;
+    }
+    CPaintManagerUI* pm = PaintManager();
+    std::map<std::string, std::string> pictures;
+    for (ArrivedThumbnail& picture : arrived) {
+        const std::string urlid = UnicodeToUtf8(picture.id);
+        const auto shown = shownRecords.find(urlid);
+        if (shown != shownRecords.end()) {
+            shown->second.thumbnail = picture.picture;
+            shown->second.thumbnailLink.clear();
+        }
+        for (CTileLayoutUI* list : {tileList, userTileList}) {
+            for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+                CControlUI* tile = list->GetItemAt(i);
+                if (tile != nullptr && tile->GetUserData().str() == picture.id) {
+                    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"image"), pm, picture.id.c_str(),
+                                     picture.picture, static_cast<float>(kThumbnailWidth));
+                }
+            }
+        }
+        pictures[urlid] = std::move(picture.picture);
+    }
+    auto take = [&](CProjectData& record) {
+        const auto found = pictures.find(record.urlid);
+        if (found != pictures.end() && !record.thumbnailLink.empty()) {
+            record.thumbnail = found->second;
+            record.thumbnailLink.clear();
+        }
+    };
+    GetAppGlobalData().dataCarFilmCache.EditRecords([&](CProjectData& record) {
+        take(record);
+        for (CProjectData& further : record.items) {
+            take(further);
+        }
+    });
 }
 
 void DataCarFilmWnd::AddTile(CTileLayoutUI* list, const CProjectData& record, const std::wstring& title,

@@ -15,6 +15,7 @@
 #include "files/CProjectData.h"
 #include "platform/ui/UIDefine.h"
 #include "service/tasks/CarFilmPage.h"
+#include "service/tasks/ListThumbnailLoader.h"
 #include "service/tasks/WaitingSplash.h"
 #include "ui/datacenter/DeferredCloudDrawingTabs.h"
 
@@ -68,7 +69,8 @@ public:
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     // Replaces the tiles of both lists by those of the records (each further file a tile of
-    // its own) and shows or hides the paging controls.
+    // its own) and shows or hides the paging controls; the thumbnails still to fetch (the
+    // records' links) come onto the tiles afterwards.
     void FillTiles(const std::vector<CProjectData>& records, bool showPaging);
     void AddTile(CTileLayoutUI* tileList, const CProjectData& record, const std::wstring& title,
                  const std::wstring& sizeText, const std::wstring& description, const std::wstring& uploadText,
@@ -117,6 +119,7 @@ public:
 
     // For the tests and the main window's wiring.
     const std::map<std::string, CProjectData>& GetShownRecords() const { return shownRecords; }
+    const ListThumbnailLoader& GetThumbnailLoader() const { return thumbnails; }
     // The brand picker while its window lives, else null.
     CLetterWnd* GetBrandPicker() const;
     const std::vector<NameRecord>& GetTypeRecords() const { return typeRecords; }
@@ -187,6 +190,8 @@ private:
     // Adds or removes the favourite whose button of the list holds the focus; true when one did.
     bool HandleFavouriteButtons(CTileLayoutUI* tileList);
     void ApplyTileColours(CTileLayoutUI* tileList);
+    // The thumbnails that arrived onto their tiles, into the shown records and the cache.
+    void SetArrivedThumbnails();
 
     DataCenterWnd* owner = nullptr;  // outlives the page
     DataCenterLink dataCenterLink{*this};
@@ -239,6 +244,7 @@ private:
     std::vector<std::wstring> selectedIds;
     int protectedIndex = -1;
     std::map<std::string, CProjectData> shownRecords;
+    ListThumbnailLoader thumbnails;  // of the shown tiles
 
     WaitingSplashSlot splashSlot;
     FavouriteRequest favouriteRequest;

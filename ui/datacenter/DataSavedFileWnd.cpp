@@ -223,6 +223,51 @@ void DataSavedFileWnd::FillList(int recordCount, int pageCount, int curPage, con
             const std::wstring size = Utf8ToUnicode(FormatTwoDecimals(record.drawArea * factor)) + unitText.str();
             return BuildTile(record, title, size, record.userRemark, record.createDate, author, L"", L"", favourites);
         });
+    std::vector<ListThumbnailRequest> links;
+    for (const UserDraw& record : rows) {
+        if (!record.projectData.thumbnailLink.empty()) {
+            links.push_back({record.userUrlId, record.projectData.thumbnailLink});
+        }
+    }
+    thumbnailsOfFavourites = favourites;
+    thumbnails.Start(mainWnd->GetThreadPool(), paging.GetMainWindowHandle(), std::move(links));
+}
+
+void DataSavedFileWnd::SetArrivedThumbnails() {
+    std::vector<ArrivedThumbnail> arrived = thumbnails.TakeArrived();
+    if (arrived.empty()) {
+        return;
+    }
+    CPaintManagerUI* pm = paging.GetPaintManager();
+    std::map<std::wstring, std::string> pictures;
+    for (ArrivedThumbnail& picture : arrived) {
+        const auto shown = records.find(picture.id);
+        if (shown != records.end()) {
+            shown->second.projectData.thumbnail = picture.picture;
+            shown->second.projectData.thumbnailLink.clear();
+        }
+        if (tileList != nullptr) {
+            for (int i = 0; i < tileList->GetCount(); ++i) {
+                CControlUI* tile = tileList->GetItemAt(i);
+                if (tile != nullptr && tile->GetUserData().str() == picture.id) {
+                    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagesavedFile"), pm, picture.id.c_str(),
+                                     picture.picture, kThumbnailWidth);
+                }
+            }
+        }
+        pictures[picture.id] = std::move(picture.picture);
+    }
+    AppGlobalData& data = GetAppGlobalData();
+    MultiPageCache<UserDraw>& cache = thumbnailsOfFavourites
+                                          ? static_cast<MultiPageCache<UserDraw>&>(data.userLoveDrawCache)
+                                          : static_cast<MultiPageCache<UserDraw>&>(data.userDrawCache);
+    cache.EditRecords([&](UserDraw& record) {
+        const auto found = pictures.find(record.userUrlId);
+        if (found != pictures.end() && !record.projectData.thumbnailLink.empty()) {
+            record.projectData.thumbnail = found->second;
+            record.projectData.thumbnailLink.clear();
+        }
+    });
 }
 
 void DataSavedFileWnd::AddSavedFileItem(const UserDraw& record, const std::wstring& title, const std::wstring& size,
@@ -332,6 +377,10 @@ LRESULT DataSavedFileWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         HandleOpenResult(wParam);
     } else if (uMsg == kTileActionMessage) {
         RunTileAction(static_cast<TileAction>(wParam));
+    } else if (uMsg == kListThumbnailMessage) {
+        SetArrivedThumbnails();
+    } else if (uMsg == WM_DESTROY) {
+        thumbnails.Stop();  // no further link once the window goes
     } else if (uMsg == WM_LBUTTONDBLCLK && IsPageShown()) {
         OnDoubleClick(lParam);
     }

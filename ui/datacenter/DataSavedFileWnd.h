@@ -14,6 +14,7 @@
 #include "app/CMainWnd.h"
 #include "app/PagedListPage.h"
 #include "service/tasks/ListPage.h"
+#include "service/tasks/ListThumbnailLoader.h"
 #include "service/tasks/SavedFilePage.h"
 
 #include <atomic>
@@ -77,6 +78,7 @@ public:
 
     // For the tests.
     const std::map<std::wstring, UserDraw>& GetRecords() const { return records; }
+    const ListThumbnailLoader& GetThumbnailLoader() const { return thumbnails; }
     const PagedListPage& GetPaging() const { return paging; }
 
 private:
@@ -99,6 +101,8 @@ private:
     void ShareFocusedItem();
     void CancelFocusedShare();
     void HandleOpenResult(WPARAM result);
+    // The thumbnails that arrived onto their tiles, into the record map and the list's cache.
+    void SetArrivedThumbnails();
     // Writes the share fields of the own list's current row of that id back into the cache;
     // the page number written, or 0 when the cache has no page.
     int WriteShareBack(const std::wstring& id, const std::wstring& number, const std::wstring& password);
@@ -121,4 +125,7 @@ private:
     std::atomic<int> protectedIndex{-1};
     CloudDrawingTabGroup* openTabs = nullptr;  // taken when the open is queued
     int openSplashes = 0;
+    // The thumbnails of the shown tiles, fetched after them; of the favourites or the own list.
+    ListThumbnailLoader thumbnails;
+    bool thumbnailsOfFavourites = true;
 };

@@ -133,6 +133,17 @@ protected:
         }
     }
 
+    // Pumps until the thumbnails of the shown tiles have come (or failed) and are set.
+    void WaitForThumbnails() {
+        EXPECT_TRUE(driver.PumpUntil(
+            [this] {
+                return !page->GetThumbnailLoader().IsFetching() &&
+                       (savedFiles == nullptr || !savedFiles->GetThumbnailLoader().IsFetching());
+            },
+            std::chrono::seconds(30)));
+        driver.PumpUntilIdle();
+    }
+
     // Types the keywords into the find box and presses the find button.
     void Search(const std::wstring& keywords) {
         driver.FindAs<CControlUI>(L"CarFilmFindEdit")->SetText(L"");

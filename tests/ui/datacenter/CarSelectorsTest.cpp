@@ -298,7 +298,7 @@ TEST_F(CarSelectorTest, AModelWithSubModelsShowsNothingAndQueuesNothing) {
     EXPECT_FALSE(driver.IsVisible(L"CarFilmAddBtn"));
 }
 
-TEST_F(CarSelectorTest, ABrandThatIsALeafFetchesEachThumbnailOnTheUiThread) {
+TEST_F(CarSelectorTest, ABrandThatIsALeafShowsItsTilesAtOnceAndTheirThumbnailsAfter) {
     std::vector<CProjectData> catalogue = Catalogue();
     const std::string link = service.AddLinkFile("cadillac.png", ThumbnailFileText(275, 190));
     CProjectData second = Car(6, {L"CAR", L"Cadillac", L"", L"", L"2019", L"2019", L"", L"", ""});
@@ -311,6 +311,9 @@ TEST_F(CarSelectorTest, ABrandThatIsALeafFetchesEachThumbnailOnTheUiThread) {
     ChooseBrand(L"Cadillac");
     EXPECT_TRUE(splashTexts.empty());
     EXPECT_EQ(Tiles(L"tilelist"), (std::vector<std::wstring>{L"u4", L"u6"}));
+    // The pictures come once a worker is free.
+    *gate = true;
+    WaitForThumbnails();
     EXPECT_EQ(service.RequestsTo("/files/cadillac.png").size(), 1u);
     EXPECT_NE(driver.Manager()->GetImage(L"u4"), nullptr);
     // A link that cannot be fetched stays in the record.
@@ -368,6 +371,7 @@ TEST_F(CarSelectorTest, ScreenshotOfTheFourCombosAndALeafsTiles) {
     EXPECT_EQ(driver.Text(L"CarFilmCheXi"), L"2019");
     EXPECT_EQ(driver.Text(L"CarFilmCheXing"), L"FULL");
     EXPECT_EQ(Tiles(L"tilelist"), (std::vector<std::wstring>{L"u0", L"u0b"}));
+    WaitForThumbnails();
     EXPECT_NE(driver.Manager()->GetImage(L"u0"), nullptr);
     EXPECT_NE(driver.Manager()->GetImage(L"u0b"), nullptr);
     EXPECT_TRUE(driver.IsVisible(L"CarFilmAddBtn"));

@@ -138,6 +138,7 @@ TEST_F(SampleLibraryPageTest, TheTilesStayInsideTheirListsAndADoubleClickAsksOnl
     auto* users = driver.FindAs<CContainerUI>(L"CarFilmUserList");
     auto* paging = driver.FindAs<CContainerUI>(L"CarFilmPagingRow");
     ASSERT_TRUE(users->IsVisible());
+    WaitForThumbnails();
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/car-film-sample-tiles.png"));
     // Below the official list come the user strip and the paging bar, in that order.
     EXPECT_LE(official->GetPos().bottom, users->GetPos().top);

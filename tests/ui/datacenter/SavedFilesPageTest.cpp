@@ -3,6 +3,7 @@
 // tiles, sharing and cancelling shares, deleting, unfavouriting and opening, as a user clicks.
 #include "app/DrawViews.h"
 #include "foundation/CBrowserTab.h"
+#include "foundation/HttpTransport.h"
 #include "foundation/ParseJson.h"
 #include "foundation/TextConvert.h"
 #include "platform/ui/UIContainer.h"
@@ -14,6 +15,7 @@
 #include "service/ListRequests.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
+#include "tests/ui/datacenter/ThumbnailPng.h"
 #include "tests/view/ViewDrawingHelpers.h"
 #include "ui/datacenter/DataSavedFileShareWnd.h"
 
@@ -384,11 +386,13 @@ TEST_F(SavedFilesPageTest, TilesShowTheShareStateProtectionAndArea) {
     ClickControl(Tile(1, L"btn_checksavedFile"));
     EXPECT_EQ(TileColour(1, L"label_sizesavedFile"), 0xFFCCCCCCu);
 
+    WaitForThumbnails();
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/saved-files-own.png"));
     std::string faults = PaintedLayoutReport(*driver.Manager());
     EXPECT_TRUE(faults.empty()) << faults;
     driver.Click(L"DataSavedMyLove");
     driver.PumpUntilIdle();
+    WaitForThumbnails();
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/saved-files-favourites.png"));
     faults = PaintedLayoutReport(*driver.Manager());
     EXPECT_TRUE(faults.empty()) << faults;
@@ -719,6 +723,53 @@ TEST_F(SavedFilesPageTest, OpenResultsShowTheirBoxesAndAProtectedDrawingMayBeApp
         }
         EXPECT_FALSE(window->IsDesignPlatformSelected());
         EXPECT_TRUE(saved->GetPaging().GetOperationMsg().empty());
+    }
+}
+
+TEST_F(SavedFilesPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThatComeStayInTheCache) {
+    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    const std::string picture = ThumbnailFileText(275, 190);
+    Json::Value favourites(Json::arrayValue);
+    for (int i = 0; i < 20; ++i) {
+        Json::Value row = FavouriteRow(i);
+        const std::string name = (i % 2 == 0 ? "stalled-" : "come-") + std::to_string(i) + ".png";
+        row["thumbnail"] = service.AddLinkFile(name, picture);
+        if (i % 2 == 0) {
+            service.FailNext("/files/" + name, AnswerFault::Stall);
+        }
+        favourites.append(row);
+    }
+    OpenSavedFiles(Json::Value(Json::arrayValue), favourites);
+    ASSERT_EQ(Tiles(kList).size(), 20u);
+    EXPECT_TRUE(saved->GetThumbnailLoader().IsFetching());  // the page is up while they stall
+
+    WaitForThumbnails();
+    const auto check = [&](const char* when) {
+        for (int i = 0; i < 20; ++i) {
+            const std::wstring id = L"f" + std::to_wstring(i);
+            EXPECT_EQ(driver.Manager()->GetImage(id.c_str()) != nullptr, i % 2 == 1) << when << " " << i;
+            EXPECT_EQ(saved->GetRecords().at(id).projectData.thumbnail.empty(), i % 2 == 0) << when << " " << i;
+        }
+    };
+    check("arrived");
+    int number = 0;
+    std::vector<UserDraw> cached;
+    GetAppGlobalData().userLoveDrawCache.GetCurPageData(number, cached);
+    ASSERT_EQ(cached.size(), 20u);
+    for (std::size_t k = 0; k < cached.size(); ++k) {
+        EXPECT_EQ(cached[k].projectData.thumbnail.empty(), k % 2 == 0) << k;
+    }
+    // Shown again from the cache: the pictures that came are there at once and not asked again.
+    ShowOwn();
+    service.ClearRequests();
+    driver.Click(L"DataSavedMyLove");
+    driver.PumpUntilIdle();
+    for (int i = 1; i < 20; i += 2) {
+        EXPECT_NE(driver.Manager()->GetImage((L"f" + std::to_wstring(i)).c_str()), nullptr) << i;
+    }
+    WaitForThumbnails();
+    for (int i = 1; i < 20; i += 2) {
+        EXPECT_TRUE(service.RequestsTo("/files/come-" + std::to_string(i) + ".png").empty()) << i;
     }
 }
 

@@ -1,0 +1,108 @@
+#include "service/tasks/ListThumbnailLoader.h"
+
+#include <mutex>
+#include <utility>
+
+struct ListThumbnailLoader::Delivery {
+    std::mutex lock;
+    bool stopped = false;                 // guarded by lock
+    bool running = true;                  // guarded by lock
+    std::vector<ArrivedThumbnail> ready;  // guarded by lock
+
+    bool IsStopped() {
+        std::lock_guard<std::mutex> guard(lock);
+        return stopped;
+    }
+    // True when the window is to be told (nothing was waiting for it yet).
+    bool Add(ArrivedThumbnail picture) {
+        std::lock_guard<std::mutex> guard(lock);
+        if (stopped) {
+            return false;
+        }
+        ready.push_back(std::move(picture));
+        return ready.size() == 1;
+    }
+};
+
+ListThumbnailLoader::~ListThumbnailLoader() {
+    Stop();
+}
+
+void ListThumbnailLoader::Start(CThreadPool* pool, HWND window, std::vector<ListThumbnailRequest> requests,
+                                LinkFetch fetch) {
+    Stop();
+    if (pool == nullptr || window == nullptr || requests.empty()) {
+        return;
+    }
+    auto delivery = std::make_shared<Delivery>();
+    // The job ends its delivery when it has run, and also when the pool drops it unrun.
+    struct Job {
+        std::shared_ptr<Delivery> delivery;
+        HWND window = nullptr;
+        std::vector<ListThumbnailRequest> requests;
+        LinkFetch fetch = nullptr;
+        void End() {
+            if (delivery) {
+                std::lock_guard<std::mutex> guard(delivery->lock);
+                delivery->running = false;
+            }
+        }
+        ~Job() { End(); }
+    };
+    auto job = std::make_shared<Job>();  // built in place: a copy's end would end the delivery
+    job->delivery = delivery;
+    job->window = window;
+    job->requests = std::move(requests);
+    job->fetch = fetch;
+    const bool queued = pool->PostTask(
+        [job](WPARAM, LPARAM) {
+            std::vector<ThumbnailLink> links;
+            links.reserve(job->requests.size());
+            for (std::size_t k = 0; k < job->requests.size(); ++k) {
+                links.push_back({job->requests[k].link, k});
+            }
+            Delivery& delivery = *job->delivery;
+            FetchListThumbnails(
+                links, job->fetch, [&] { return delivery.IsStopped(); },
+                [&](ThumbnailResult result) {
+                    if (delivery.Add({job->requests[result.row].id, std::move(result.thumbnail)})) {
+                        PostMessageW(job->window, kListThumbnailMessage, 0, 0);  // fails once the window is gone
+                    }
+                });
+            job->End();  // every picture that came has been posted
+            return 0;
+        },
+        0, 0);
+    if (queued) {
+        current = std::move(delivery);
+    }
+}
+
+void ListThumbnailLoader::Stop() {
+    if (!current) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(current->lock);
+        current->stopped = true;
+        current->ready.clear();
+    }
+    current.reset();
+}
+
+std::vector<ArrivedThumbnail> ListThumbnailLoader::TakeArrived() {
+    std::vector<ArrivedThumbnail> taken;
+    if (current) {
+        std::lock_guard<std::mutex> guard(current->lock);
+        taken.swap(current->ready);
+    }
+    return taken;
+}
+
+bool ListThumbnailLoader::IsFetching() const {
+    if (!current) {
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(current->lock);
+    return current->running;
+}

@@ -1,0 +1,52 @@
+// The thumbnails of the page a window shows, fetched after the page has been shown: one job on
+// the thread pool runs FetchListThumbnails (several links at a time, a short time-out each, a
+// budget for the page), keeps each picture that arrives and posts kListThumbnailMessage to the
+// window; the page, on that message, takes the pictures (TakeArrived) and sets them on its
+// tiles. Starting the loader for a new page or destroying it stops the earlier job: no further
+// link is started and what still arrives is dropped, so nothing reaches a page that has gone.
+//
+// Thread rule: Start, Stop and TakeArrived on the window's thread. The job shares only the
+// delivery (its own lock) and the window handle, which it only posts to.
+#pragma once
+
+#include "foundation/CThreadPool.h"
+#include "platform/ui/WinUser.h"
+#include "service/ListThumbnails.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Posted to the window when thumbnails have arrived; wParam and lParam are 0.
+inline constexpr UINT kListThumbnailMessage = WM_USER + 1063;
+
+struct ListThumbnailRequest {
+    std::wstring id;   // the tile's
+    std::string link;  // enciphered
+};
+struct ArrivedThumbnail {
+    std::wstring id;
+    std::string picture;  // decoded picture bytes
+};
+
+class ListThumbnailLoader {
+public:
+    ListThumbnailLoader() = default;
+    ~ListThumbnailLoader();
+    ListThumbnailLoader(const ListThumbnailLoader&) = delete;
+    ListThumbnailLoader& operator=(const ListThumbnailLoader&) = delete;
+
+    // Stops the earlier job and queues one for these links; nothing is queued without pool,
+    // window or links.
+    void Start(CThreadPool* pool, HWND window, std::vector<ListThumbnailRequest> requests,
+               LinkFetch fetch = DownloadThumbnailLink);
+    void Stop();
+    // The pictures of the current job that arrived since the last call.
+    std::vector<ArrivedThumbnail> TakeArrived();
+    // Whether the current job is queued or running.
+    bool IsFetching() const;
+
+private:
+    struct Delivery;
+    std::shared_ptr<Delivery> current;  // UI thread only (the pointer; the delivery has its lock)
+};

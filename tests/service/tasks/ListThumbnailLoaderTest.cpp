@@ -1,0 +1,149 @@
+// The loader of a shown page's thumbnails: the pictures reach the window's thread through its
+// message, and a loader started again or stopped lets nothing of its earlier job through.
+#include "service/tasks/ListThumbnailLoader.h"
+
+#include "foundation/Base64.h"
+#include "foundation/CThreadPool.h"
+#include "platform/ui/UITestDriver.h"
+#include "platform/ui/UIWindowImplBase.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Links answer only once released; each link's picture is its own text.
+std::mutex fetchLock;
+std::condition_variable fetchReleased;
+bool released = false;  // guarded by fetchLock
+std::atomic<int> fetchesDone{0};
+
+bool HeldFetch(const std::string& link, std::string& content) {
+    {
+        std::unique_lock<std::mutex> guard(fetchLock);
+        fetchReleased.wait(guard, [] { return released; });
+    }
+    content = Base64Encode(reinterpret_cast<const unsigned char*>(link.data()), static_cast<unsigned int>(link.size()));
+    ++fetchesDone;
+    return true;
+}
+
+void Release(bool open) {
+    {
+        std::lock_guard<std::mutex> guard(fetchLock);
+        released = open;
+    }
+    fetchReleased.notify_all();
+}
+
+// A window that takes the loader's pictures on its message, noting the thread.
+class ThumbnailWindow : public WindowImplBase {
+public:
+    ListThumbnailLoader loader;
+    std::vector<ArrivedThumbnail> arrived;  // UI thread only
+    std::vector<std::thread::id> threads;   // UI thread only
+
+protected:
+    CDuiString GetSkinFile() override { return LR"(<Window size="200,100"><VerticalLayout/></Window>)"; }
+    LPCTSTR GetWindowClassName() const override { return L"ThumbnailWindow"; }
+    LRESULT HandleCustomMessage(UINT message, WPARAM, LPARAM, BOOL& bHandled) override {
+        bHandled = message == kListThumbnailMessage;
+        if (bHandled) {
+            for (ArrivedThumbnail& picture : loader.TakeArrived()) {
+                arrived.push_back(std::move(picture));
+                threads.push_back(std::this_thread::get_id());
+            }
+        }
+        return 0;
+    }
+};
+
+class ListThumbnailLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Release(false);
+        fetchesDone = 0;
+        hwnd = driver.Open(&window);
+        ASSERT_NE(hwnd, nullptr);
+    }
+    void TearDown() override {
+        Release(true);
+        window.loader.Stop();
+        pool.reset();
+        if (IsWindow(hwnd)) {
+            DestroyWindow(hwnd);
+        }
+        driver.PumpUntilIdle();
+    }
+    static std::vector<ListThumbnailRequest> Requests(const std::wstring& prefix, int count) {
+        std::vector<ListThumbnailRequest> requests;
+        for (int i = 0; i < count; ++i) {
+            requests.push_back({prefix + std::to_wstring(i), "picture-" + std::to_string(i)});
+        }
+        return requests;
+    }
+
+    CUITestDriver driver;
+    ThumbnailWindow window;
+    HWND hwnd = nullptr;
+    std::unique_ptr<CThreadPool> pool = std::make_unique<CThreadPool>(2, 4);
+};
+
+TEST_F(ListThumbnailLoaderTest, PicturesReachTheWindowsThreadOnItsMessage) {
+    window.loader.Start(pool.get(), hwnd, Requests(L"t", 12), HeldFetch);
+    EXPECT_TRUE(window.loader.IsFetching());
+    driver.PumpUntilIdle();
+    EXPECT_TRUE(window.arrived.empty());  // the page is up while every link is held
+    Release(true);
+    ASSERT_TRUE(driver.PumpUntil([&] { return !window.loader.IsFetching(); }));
+    driver.PumpUntilIdle();
+    ASSERT_EQ(window.arrived.size(), 12u);
+    for (const ArrivedThumbnail& picture : window.arrived) {
+        EXPECT_EQ("picture-" + std::to_string(std::stoi(picture.id.substr(1))), picture.picture);
+    }
+    for (const std::thread::id thread : window.threads) {
+        EXPECT_EQ(thread, std::this_thread::get_id());
+    }
+}
+
+TEST_F(ListThumbnailLoaderTest, AStartedAgainOrStoppedLoaderLetsNothingOfItsEarlierJobThrough) {
+    struct Case {
+        const char* what;
+        bool startAgain;  // a new page; else the page's end
+    };
+    for (const Case c : {Case{"new page", true}, Case{"stopped", false}}) {
+        SCOPED_TRACE(c.what);
+        Release(false);
+        fetchesDone = 0;
+        window.arrived.clear();
+        window.loader.Start(pool.get(), hwnd, Requests(L"old", 20), HeldFetch);
+        if (c.startAgain) {
+            window.loader.Start(pool.get(), hwnd, Requests(L"new", 2), HeldFetch);
+        } else {
+            window.loader.Stop();
+            EXPECT_FALSE(window.loader.IsFetching());
+        }
+        Release(true);
+        if (c.startAgain) {
+            ASSERT_TRUE(driver.PumpUntil([&] { return window.arrived.size() >= 2; }));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        driver.PumpUntilIdle();
+        // The old job ends the links its fetchers held and starts none of the others.
+        EXPECT_LE(fetchesDone.load(), static_cast<int>(kThumbnailFetchers) + (c.startAgain ? 2 : 0));
+        for (const ArrivedThumbnail& picture : window.arrived) {
+            EXPECT_EQ(picture.id.rfind(L"new", 0), 0u) << picture.id.size();
+        }
+        EXPECT_EQ(window.arrived.size(), c.startAgain ? 2u : 0u);
+    }
+}
+
+}  // namespace
