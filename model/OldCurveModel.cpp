@@ -12,8 +12,8 @@
 
 #include "foundation/GuidString.h"
 #include "geometry/GeosBridge.h"
-#include "model/ArchiveStream.h"
 #include "model/CGLCurve.h"
+#include "model/archive/ArchiveStream.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "service/CuttingRequests.h"
 
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 #include "foundation/Base64.h"
 #include "foundation/FormatDouble.h"
 #include "foundation/LanguagePack.h"

@@ -1,6 +1,6 @@
 #include "service/UserDrawRequests.h"
 
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 #include "foundation/FormatDouble.h"
 #include "foundation/LanguagePack.h"
 #include "foundation/TextConvert.h"

@@ -1,6 +1,6 @@
 #include "service/WebRecordParsers.h"
 
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 #include "foundation/Base64.h"
 #include "foundation/HttpTransport.h"
 #include "foundation/LanguagePack.h"

@@ -5,7 +5,7 @@
 // readers fetch them after the list instead).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"
 #include "service/DownloadEncryptedLink.h"

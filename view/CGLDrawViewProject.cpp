@@ -8,9 +8,9 @@
 
 #include "foundation/SystemPath.h"
 
-#include "model/ArchiveStream.h"
 #include "model/CGLCurveModel.h"
 #include "model/OldCurveModel.h"
+#include "model/archive/ArchiveStream.h"
 
 #include <exception>
 #include <fstream>

@@ -16,7 +16,7 @@
 // joined before the cache goes (AppGlobalData::ReleaseThreadPool).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"

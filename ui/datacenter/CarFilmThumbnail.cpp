@@ -1,6 +1,6 @@
 #include "ui/datacenter/CarFilmThumbnail.h"
 
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 #include "foundation/Base64.h"
 #include "service/DownloadEncryptedLink.h"
 

@@ -13,7 +13,7 @@
 #include "cutting/transport/CUsbIF.h"
 #include "cutting/transport/CuttingDevice.h"
 #include "cutting/transport/MimakiLibrary.h"
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "foundation/WndDPIBase.h"
 #include "service/CutingLog.h"

@@ -6,7 +6,7 @@
 // the refreshes block the dialog.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/WndDPIBase.h"
 
 #include <string>

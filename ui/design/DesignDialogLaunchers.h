@@ -5,7 +5,7 @@
 // whose dialog is not part of this build yet.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "platform/win32/WinDef.h"
 #include "ui/design/LaunchDialog.h"

@@ -10,7 +10,7 @@
 // the two). FillList changes controls and runs on the UI thread whoever calls it.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "foundation/WndDPIBase.h"
 #include "service/UserDraw.h"

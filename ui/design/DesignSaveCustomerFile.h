@@ -5,7 +5,7 @@
 // thread only: the requests and list reloads block the dialog.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "foundation/WndDPIBase.h"
 

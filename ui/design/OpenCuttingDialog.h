@@ -5,7 +5,7 @@
 // when the window cannot be created.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "platform/win32/WinDef.h"
 #include "ui/design/CuttingDialogViews.h"

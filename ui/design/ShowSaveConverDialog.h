@@ -3,7 +3,7 @@
 // 0 after cancel or close, or when the window could not be made.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "foundation/CThreadPool.h"
 #include "ui/design/DesignDialogLaunchers.h"
 

@@ -1,7 +1,7 @@
 // The drawing library's review page of the project-management frame (tab 4).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIDefine.h"
 #include "platform/win32/WinDef.h"
 

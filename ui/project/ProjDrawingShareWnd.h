@@ -1,7 +1,7 @@
 // The drawing library's share page of the project-management frame (tab 8).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIDefine.h"
 #include "platform/win32/WinDef.h"
 

@@ -1,7 +1,7 @@
 // The drawing library's test page of the project-management frame (tab 7).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIDefine.h"
 #include "platform/win32/WinDef.h"
 

@@ -20,6 +20,7 @@
 #include "tests/service/tasks/RecordingLibraryPage.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
 #include "tests/service/tasks/TaskRunFixture.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 #include "view/CGLDrawView.h"
 
 #include <gtest/gtest.h>
@@ -424,7 +425,7 @@ public:
 };
 
 TEST_F(ReviewTasksTest, ThumbnailRefreshLeavesTheUsersOpenDrawingAsItWas) {
-    SetThumbnailRenderer(nullptr);  // the scratch-view renderer
+    SetThumbnailRenderer(std::make_shared<DesignThumbnailRenderer>());
     OpenDesignView open(120, 60);
     const std::string before = open.Saved();
     const std::size_t history = open.view.GetHistory().size();

@@ -1,4 +1,4 @@
-#include "model/ArchiveStream.h"
+#include "model/archive/ArchiveStream.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "files/ProjectDataRecord.h"
+#include "files/records/ProjectDataRecord.h"
 
 #include "foundation/TextConvert.h"
 

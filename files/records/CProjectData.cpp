@@ -1,4 +1,4 @@
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 bool CProjectData::isEmpty() const {
     return typeName.empty() && brand.empty();

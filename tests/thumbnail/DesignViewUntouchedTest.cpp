@@ -1,7 +1,7 @@
 // Uploads render their thumbnails from what they are handed: the drawing open in the design
 // view stays as it was through a save and an add.
-#include "model/ArchiveStream.h"
 #include "model/CGLCurveModel.h"
+#include "model/archive/ArchiveStream.h"
 #include "platform/gdi/WindowSurface.h"
 #include "service/LibraryMaintenanceRequests.h"
 #include "service/UserDrawRequests.h"
@@ -9,6 +9,7 @@
 #include "tests/service/FailureTable.h"
 #include "tests/service/RecordingThumbnailRenderer.h"
 #include "tests/support/TestFolder.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 #include "view/CGLDrawView.h"
 
 #include <fstream>
@@ -83,7 +84,7 @@ TEST_F(DesignViewUntouchedTest, TheWorkspaceRendererPicturesTheSavedDrawingAndLe
     view.AddHistory(0);
     const std::string open = ProjectString();
     const std::size_t history = view.GetHistory().size();
-    SetThumbnailRenderer(nullptr);  // the scratch-view renderer
+    SetThumbnailRenderer(std::make_shared<DesignThumbnailRenderer>());
 
     UserDraw draw;
     draw.userFileName = L"Door";

@@ -1,10 +1,10 @@
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "files/ProjectDataRecord.h"
-#include "model/ArchiveStream.h"
+#include "files/records/ProjectDataRecord.h"
+#include "model/archive/ArchiveStream.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 struct ProjectDataRecord : CProjectData {
     ProjectDataRecord() = default;

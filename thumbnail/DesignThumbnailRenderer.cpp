@@ -1,4 +1,4 @@
-#include "service/DesignThumbnailRenderer.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 
 #include "foundation/SystemPath.h"
 #include "thumbnail/DrawingThumbnails.h"

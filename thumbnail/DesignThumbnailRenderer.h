@@ -1,5 +1,6 @@
-// The workspace's thumbnail functions behind the uploads' renderer seam: each call loads the
-// drawing into a scratch view of its own on the calling thread.
+// The workspace's thumbnail functions behind the uploads' renderer seam of service/ (set by
+// the program's start-up): each call loads the drawing into a scratch view of its own on the
+// calling thread.
 #pragma once
 
 #include "service/ThumbnailRenderer.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 class CProjectDataMess {
 public:

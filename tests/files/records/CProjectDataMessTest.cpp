@@ -1,4 +1,4 @@
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 
 #include "tests/support/TestFolder.h"
 
