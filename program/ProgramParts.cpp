@@ -2,7 +2,7 @@
 
 #include "cutting/PltDialectGenerators.h"
 #include "cutting/PltTextEntry.h"
-#include "foundation/ThreadLog.h"
+#include "foundation/threads/ThreadLog.h"
 #include "model/CGLCurveModel.h"
 #include "platform/win32/Module.h"
 #include "service/ThumbnailRenderer.h"

@@ -1,6 +1,6 @@
 #include "thumbnail/DesignThumbnailRenderer.h"
 
-#include "foundation/SystemPath.h"
+#include "foundation/system/SystemPath.h"
 #include "thumbnail/DrawingThumbnails.h"
 
 void DesignThumbnailRenderer::RenderProjectFileThumbnail(const std::string& localPath, double& area,

@@ -6,7 +6,7 @@
 
 #include "view/ProjectStaging.h"
 
-#include "foundation/SystemPath.h"
+#include "foundation/system/SystemPath.h"
 
 #include "model/CGLCurveModel.h"
 #include "model/OldCurveModel.h"

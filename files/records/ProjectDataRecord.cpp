@@ -1,6 +1,6 @@
 #include "files/records/ProjectDataRecord.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 
 ProjectDataRecord::ProjectDataRecord(const CProjectData& data) {
     id = data.id;

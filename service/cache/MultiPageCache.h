@@ -17,7 +17,7 @@
 #pragma once
 
 #include "files/records/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"
 #include "service/UserDraw.h"

@@ -4,8 +4,8 @@
 // workspace opens it, and holds the pieces the generator put there; every thumbnail is a
 // picture; the sample user owns rows of each kind, and the library has drawings in every
 // review state.
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
 #include "model/CGLCurveModel.h"
 #include "service/CuttingRequests.h"
 #include "service/DownloadEncryptedLink.h"

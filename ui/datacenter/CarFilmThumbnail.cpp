@@ -1,7 +1,7 @@
 #include "ui/datacenter/CarFilmThumbnail.h"
 
 #include "files/records/CProjectDataMess.h"
-#include "foundation/Base64.h"
+#include "foundation/cipher/Base64.h"
 #include "service/DownloadEncryptedLink.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "files/records/CProjectData.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "files/records/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/win32/WinDef.h"
 #include "ui/design/LaunchDialog.h"
 #include "ui/design/ShowCarDataNestDialog.h"

@@ -11,8 +11,8 @@
 #pragma once
 
 #include "files/records/CProjectData.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/UserDraw.h"
 #include "service/tasks/ListPage.h"
 #include "service/tasks/TaskFrame.h"

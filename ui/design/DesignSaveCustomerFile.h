@@ -6,8 +6,8 @@
 #pragma once
 
 #include "files/records/CProjectData.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/threads/CThreadPool.h"
 
 #include <string>
 

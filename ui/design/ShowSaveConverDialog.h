@@ -4,7 +4,7 @@
 #pragma once
 
 #include "files/records/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "ui/design/DesignDialogLaunchers.h"
 
 inline constexpr DialogLaunchRow kSaveConverRow{L"DesignSaveConverDlg", kFramedPopupStyle, kWindowEdgeExStyle, true,

@@ -3,9 +3,9 @@
 // task runs on a real pool; the uploads' thumbnails come from the scratch-view renderer.
 #include "ui/project/ProjDrawingDesignAddWnd.h"
 #include "app/CMainWnd.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/CodePage.h"
