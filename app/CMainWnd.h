@@ -11,7 +11,7 @@
 #include "app/MyThread.h"
 #include "app/MyThreadUpdateToken.h"
 #include "app/PageController.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIWebBrowserEventHandler.h"
 #include "service/tasks/WaitingSplash.h"
 

@@ -1,10 +1,10 @@
 #include "app/CMainWndBase.h"
 
-#include "foundation/CBrowserTab.h"
-#include "foundation/CEditComboUI.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/controls/CEditComboUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIString.h"
 

@@ -2,7 +2,7 @@
 // header and the factory of the program's custom controls.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 class CButtonUI;
 

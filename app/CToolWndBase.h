@@ -4,7 +4,7 @@
 // calls FollowOwner to bring the bar back to it after the owner moved. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 class CToolWndBase : public WndDPIBase {
 public:

@@ -1,7 +1,7 @@
 #include "app/CarTypeBtnWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/win32/MessageBox.h"
 #include "service/tasks/TaskMessage.h"

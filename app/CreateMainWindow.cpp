@@ -1,6 +1,6 @@
 #include "app/CreateMainWindow.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/win32/ScreenDpi.h"
 

@@ -6,9 +6,9 @@
 // thread, by its window handle. The object deletes itself when its window is gone.
 #pragma once
 
-#include "foundation/CThreadPool.h"
-#include "foundation/GlobalRegion.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/language/GlobalRegion.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"

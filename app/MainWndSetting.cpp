@@ -2,9 +2,9 @@
 
 #include "app/DrawViews.h"
 #include "app/FilmSizePresets.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/NumberChecks.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/NumberChecks.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIListLabelElement.h"

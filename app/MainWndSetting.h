@@ -4,7 +4,7 @@
 // it. Modal over the main window; it deletes itself when its window ends. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <optional>
 #include <string>

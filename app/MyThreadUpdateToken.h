@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/TimedThreadClock.h"
-#include "foundation/CreateThread.h"
+#include "foundation/threads/CreateThread.h"
 #include "platform/ui/WinUser.h"
 
 class MyThreadUpdateToken : public CreateThread {

@@ -2,7 +2,7 @@
 
 #include "app/CMainWnd.h"
 #include "app/ListRowHelpers.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIEdit.h"

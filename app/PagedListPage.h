@@ -15,8 +15,8 @@
 // tasks read and write on their pool workers; textLock guards both.
 #pragma once
 
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "platform/ui/UIDefine.h"
 #include "service/tasks/TaskFrame.h"
 #include "service/tasks/WaitingSplash.h"

@@ -1,7 +1,7 @@
 #include "app/ShowLoginWindow.h"
 
 #include "app/LoginWnd.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/gdi/WinGdi.h"
 #include "platform/win32/ScreenDpi.h"
 

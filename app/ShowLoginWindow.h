@@ -1,7 +1,7 @@
 // The login window's entry: runs it modally and answers 1 when the user signed in.
 #pragma once
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/WinUser.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/StartUpdater.h"
 
 #include "app/shared/ProgramFiles.h"
-#include "foundation/PathHelpers.h"
+#include "foundation/system/PathHelpers.h"
 #include "platform/win32/Process.h"
 
 #include <string>

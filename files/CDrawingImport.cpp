@@ -4,7 +4,7 @@
 #include "files/DxfReader.h"
 #include "files/PltReader.h"
 #include "files/SvgReader.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "geometry/BoundBox.h"
 #include "geometry/GeomCurve.h"
 #include "model/CGLCurve.h"

@@ -1,6 +1,6 @@
 #include "model/CGLCurve.h"
 
-#include "foundation/GuidString.h"
+#include "foundation/text/GuidString.h"
 #include "geometry/GeosBridge.h"
 
 #include <geos/geom/Geometry.h>

@@ -1,6 +1,6 @@
 #include "model/CGLCurveDomain.h"
 
-#include "foundation/GuidString.h"
+#include "foundation/text/GuidString.h"
 
 namespace {
 const char* const kNoColourText = "6";

@@ -1,6 +1,6 @@
 #include "model/CGLCurveGroup.h"
 
-#include "foundation/GuidString.h"
+#include "foundation/text/GuidString.h"
 #include "platform/gdi/WinGL.h"
 
 #include <GL/gl.h>

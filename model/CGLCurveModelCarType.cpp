@@ -1,6 +1,6 @@
 #include "model/CGLCurveModel.h"
 
-#include "foundation/GuidString.h"
+#include "foundation/text/GuidString.h"
 
 #include <array>
 

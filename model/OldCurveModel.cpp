@@ -10,10 +10,10 @@
 #include <geos/geom/LinearRing.h>
 #include <geos/geom/Polygon.h>
 
-#include "foundation/GuidString.h"
+#include "foundation/text/GuidString.h"
 #include "geometry/GeosBridge.h"
-#include "model/ArchiveStream.h"
 #include "model/CGLCurve.h"
+#include "model/archive/ArchiveStream.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "geometry/BoundBox.h"
-#include "model/ArchiveStream.h"
 #include "model/CGLCurveGroup.h"
+#include "model/archive/ArchiveStream.h"
 
 using CurveGroupMap = std::unordered_map<std::string, CGLCurveGroup>;
 

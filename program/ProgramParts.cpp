@@ -2,11 +2,12 @@
 
 #include "cutting/PltDialectGenerators.h"
 #include "cutting/PltTextEntry.h"
-#include "foundation/ThreadLog.h"
+#include "foundation/threads/ThreadLog.h"
 #include "model/CGLCurveModel.h"
 #include "platform/win32/Module.h"
 #include "service/ThumbnailRenderer.h"
 #include "service/cache/AppGlobalData.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 #include "ui/datacenter/DataCenterWnd.h"
 #include "ui/datacenter/DataCuttingLogsWnd.h"
 #include "ui/datacenter/DataModifyPasswordWnd.h"
@@ -62,6 +63,6 @@ void InstallProgramParts() {
     RegisterPltGenerators();
     RegisterViewPltText();
     CGLCurveModel::SetOperationLineFactory(&MakeLineTool);
-    SetThumbnailRenderer(nullptr);
+    SetThumbnailRenderer(std::make_shared<DesignThumbnailRenderer>());
     static_cast<void>(GetAppGlobalData());
 }

@@ -1,7 +1,7 @@
 // The process's entry on this platform: real windows when a desktop is there, the program's
 // parts (ProgramParts.h), then the Windows entry function.
 #include "app/ProgramEntry.h"
-#include "foundation/ThreadLog.h"
+#include "foundation/threads/ThreadLog.h"
 #include "platform/desktop/DesktopWindows.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"

@@ -1,6 +1,6 @@
 #include "service/AccountAnswers.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "service/WebRecordParsers.h"
 
 namespace {

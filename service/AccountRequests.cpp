@@ -1,9 +1,9 @@
 #include "service/AccountRequests.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
 #include "service/AccountAnswers.h"
 #include "service/ServiceGet.h"
 #include "service/ServiceSettings.h"

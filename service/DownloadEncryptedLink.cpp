@@ -1,9 +1,9 @@
 #include "service/DownloadEncryptedLink.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/HttpTransport.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/net/HttpTransport.h"
+#include "foundation/text/TextConvert.h"
 #include "service/ServiceSettings.h"
 
 bool IsServiceErrorObject(std::string_view body) {

@@ -1,6 +1,6 @@
 #include "service/LibraryAnswers.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 
 namespace {
 

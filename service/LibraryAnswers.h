@@ -2,7 +2,7 @@
 // thumbnail fetch) that never throw.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/RequestFrame.h"
 #include "service/WebRecordParsers.h"
 

@@ -1,6 +1,6 @@
 #include "service/LibraryMaintenanceAnswers.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 
 DrawAddAnswer ReadDrawAddAnswer(const std::string& text) {
     DrawAddAnswer answer;

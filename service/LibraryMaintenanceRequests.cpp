@@ -1,8 +1,8 @@
 #include "service/LibraryMaintenanceRequests.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
 #include "service/DrawingThumbnailSink.h"
 #include "service/LibraryMaintenanceAnswers.h"
 #include "service/RequestFrame.h"

@@ -5,7 +5,7 @@
 // thumbnail renderer in use (ThumbnailRenderer.h), never from the user's design view.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/LibraryAnswers.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // Each blocks for one request; texts passed in are UTF-8.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/LibraryAnswers.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "service/ListAnswers.h"
 
-#include "foundation/JsonValueCount.h"
+#include "foundation/formats/JsonValueCount.h"
 #include "service/ListThumbnails.h"
 
 #include <new>

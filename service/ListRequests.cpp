@@ -1,7 +1,7 @@
 #include "service/ListRequests.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "service/ListAnswers.h"
 #include "service/ServiceGet.h"
 #include "service/ServiceSettings.h"

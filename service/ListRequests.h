@@ -6,7 +6,7 @@
 // when the answer gives an integer "total". The rows and totals are the caller's to guard.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"
 #include "service/UserDraw.h"

@@ -1,7 +1,7 @@
 #include "service/LoginAnswers.h"
 
-#include "foundation/TextConvert.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <algorithm>
 

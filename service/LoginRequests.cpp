@@ -1,8 +1,8 @@
 #include "service/LoginRequests.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/LanguageFlag.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
 #include "service/LoginAnswers.h"
 #include "service/LoginState.h"
 #include "service/RequestFrame.h"

@@ -1,8 +1,8 @@
 #include "service/RequestFrame.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "service/LoginState.h"
 #include "service/ServiceSettings.h"
 

@@ -8,8 +8,8 @@
 // - values are read only after their type test: jsoncpp throws on a wrong-typed read.
 #pragma once
 
-#include "foundation/HttpTransport.h"
-#include "foundation/StyledJsonText.h"
+#include "foundation/formats/StyledJsonText.h"
+#include "foundation/net/HttpTransport.h"
 
 #include <json/json.h>
 

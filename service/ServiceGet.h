@@ -3,7 +3,7 @@
 // no JSON object gives the text of "MainWndDesignUnknowError"; otherwise "msg" is taken.
 #pragma once
 
-#include "foundation/HttpTransport.h"
+#include "foundation/net/HttpTransport.h"
 #include "service/RequestFrame.h"
 
 #include <string>

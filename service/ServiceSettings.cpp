@@ -1,6 +1,6 @@
 #include "service/ServiceSettings.h"
 
-#include "foundation/BuildSettings.h"
+#include "foundation/system/BuildSettings.h"
 
 #include <cstdlib>
 

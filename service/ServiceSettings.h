@@ -1,4 +1,4 @@
-// Settings of the build that the requests use (foundation/BuildSettings.cpp holds the rows).
+// Settings of the build that the requests use (foundation/system/BuildSettings.cpp holds the rows).
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
-// The design workspace's thumbnail renderers as the uploads call them: the scratch-view
-// renderer of thumbnail/ unless another is set (tests set recording ones). A renderer works
-// on the text or file it is given and never opens, replaces or clears the drawing the user
-// has open.
+// The design workspace's thumbnail renderers as the uploads call them: the program's start-up
+// sets the scratch-view renderer of thumbnail/ (DesignThumbnailRenderer.h), tests set recording
+// ones; with none set the uploads go without a picture. A renderer works on the text or file it
+// is given and never opens, replaces or clears the drawing the user has open.
 //
 // Thread rule: the renderer in use is swapped under a mutex of its own; a call keeps its
 // renderer alive while it runs. A renderer may be called on any thread.
@@ -22,6 +22,6 @@ public:
                                              bool withFilm) = 0;
 };
 
-// Null restores the scratch-view renderer (DesignThumbnailRenderer.h).
+// Null leaves none set.
 void SetThumbnailRenderer(std::shared_ptr<ThumbnailRenderer> renderer);
 std::shared_ptr<ThumbnailRenderer> CurrentThumbnailRenderer();

@@ -1,6 +1,6 @@
 #include "service/ThumbnailUpload.h"
 
-#include "foundation/Base64.h"
+#include "foundation/cipher/Base64.h"
 
 std::string ThumbnailBase64(const std::string& picture) {
     return Base64Encode(reinterpret_cast<const unsigned char*>(picture.data()),

@@ -1,8 +1,8 @@
 #include "service/UpdateRequests.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
 #include "service/ServiceGet.h"
 #include "service/ServiceSettings.h"
 #include "service/UpdateAnswers.h"

@@ -2,7 +2,7 @@
 // record followed by the user drawing's own fields.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "service/UserDrawRequests.h"
 
-#include "files/CProjectDataMess.h"
-#include "foundation/FormatDouble.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "files/records/CProjectDataMess.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "service/RequestFrame.h"
 #include "service/ServiceGet.h"
 #include "service/ServiceSettings.h"

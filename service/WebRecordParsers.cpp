@@ -1,10 +1,10 @@
 #include "service/WebRecordParsers.h"
 
-#include "files/CProjectDataMess.h"
-#include "foundation/Base64.h"
-#include "foundation/HttpTransport.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "files/records/CProjectDataMess.h"
+#include "foundation/cipher/Base64.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/net/HttpTransport.h"
+#include "foundation/text/TextConvert.h"
 #include "service/RequestFrame.h"
 
 #include <climits>

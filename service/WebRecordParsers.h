@@ -6,7 +6,7 @@
 // fetches the links once it shows).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"
 #include "service/DownloadEncryptedLink.h"

@@ -5,9 +5,9 @@
 #include "updater/UpdaterMessages.h"
 #include "updater/UpdaterResources.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIProgress.h"
 
 #include <chrono>

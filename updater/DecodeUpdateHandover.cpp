@@ -1,7 +1,7 @@
 #include "updater/DecodeUpdateHandover.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/ParseJson.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/formats/ParseJson.h"
 
 #include <json/json.h>
 

@@ -2,7 +2,7 @@
 
 #include "updater/UpdaterResources.h"
 
-#include "foundation/LanguageResources.h"
+#include "foundation/language/LanguageResources.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>

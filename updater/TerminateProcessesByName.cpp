@@ -2,7 +2,7 @@
 
 #include "updater/UpdateJobCheck.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/Process.h"
 
 #include <chrono>

@@ -1,9 +1,9 @@
 #include "updater/UpdateJobCheck.h"
 
 #include "app/shared/ProgramFiles.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
-#include "foundation/WebAddress.h"
+#include "foundation/net/WebAddress.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
 
 #include <filesystem>
 #include <system_error>

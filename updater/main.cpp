@@ -3,7 +3,7 @@
 #include "updater/RunUpdater.h"
 #include "updater/UpdaterResources.h"
 
-#include "foundation/PathHelpers.h"
+#include "foundation/system/PathHelpers.h"
 #include "platform/desktop/DesktopWindows.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"

@@ -4,7 +4,7 @@
 
 #include "model/BlockLoopWire.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 
 #include "geometry/BoundBox.h"
 #include "geometry/Position3D.h"

@@ -6,11 +6,11 @@
 
 #include "view/ProjectStaging.h"
 
-#include "foundation/SystemPath.h"
+#include "foundation/system/SystemPath.h"
 
-#include "model/ArchiveStream.h"
 #include "model/CGLCurveModel.h"
 #include "model/OldCurveModel.h"
+#include "model/archive/ArchiveStream.h"
 
 #include <exception>
 #include <fstream>

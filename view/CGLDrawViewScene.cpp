@@ -8,7 +8,7 @@
 #include "view/frame/GLDrawFunctions.h"
 #include "view/frame/TipsText.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "model/CGLCurveModel.h"
 #include "platform/gdi/WinGL.h"
 #include "platform/ui/WinUser.h"

@@ -1,6 +1,6 @@
 #include "view/PenPath.h"
 
-#include "model/ArchiveStream.h"
+#include "model/archive/ArchiveStream.h"
 
 #include <exception>
 #include <sstream>

@@ -1,7 +1,7 @@
 #include "view/ProjectStaging.h"
 
-#include "model/ArchiveStream.h"
 #include "model/OldCurveModel.h"
+#include "model/archive/ArchiveStream.h"
 
 #include <exception>
 #include <sstream>

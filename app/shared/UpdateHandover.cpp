@@ -1,10 +1,10 @@
 #include "app/shared/UpdateHandover.h"
 
 #include "app/shared/ProgramFiles.h"
-#include "foundation/CBm53AES.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/RegistryValues.h"
-#include "foundation/StyledJsonText.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/formats/StyledJsonText.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/system/RegistryValues.h"
 
 #include <json/json.h>
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "foundation/CsvReader.h"
+#include "foundation/formats/CsvReader.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cutting/transport/CSerialChannel.h"
 #include "cutting/transport/SerialPortFile.h"
 #include "cutting/transport/SystemVersion.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include "cutting/transport/GunnerUsb.h"
 #include "cutting/transport/MimakiLibrary.h"
 #include "cutting/transport/SummaUsb.h"
-#include "foundation/GuidString.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/GuidString.h"
+#include "foundation/text/TextConvert.h"
 
 #include <stdexcept>
 

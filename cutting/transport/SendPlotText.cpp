@@ -5,7 +5,7 @@
 #include "cutting/transport/MimakiLibrary.h"
 #include "cutting/transport/PlotBlocks.h"
 #include "cutting/transport/SummaUsb.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 
 #include <thread>
 

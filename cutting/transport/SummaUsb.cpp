@@ -7,7 +7,7 @@
 
 #include "cutting/transport/BoundedIo.h"
 #include "cutting/transport/VendorModule.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/win32/LastError.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "foundation/settings/AppSettings.h"
 
-#include "foundation/CIniFile.h"
-#include "foundation/PathHelpers.h"
+#include "foundation/formats/CIniFile.h"
+#include "foundation/system/PathHelpers.h"
 
 #include <cstdlib>
 #include <cstring>

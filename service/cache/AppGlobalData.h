@@ -13,9 +13,9 @@
 // goes at exit.
 #pragma once
 
-#include "foundation/CThreadPool.h"
-#include "foundation/MenuPermissions.h"
+#include "foundation/account/MenuPermissions.h"
 #include "foundation/settings/AppSettings.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/CustomerManage.h"
 #include "service/cache/CarDataTree.h"
 #include "service/cache/CustomerCache.h"

@@ -3,7 +3,7 @@
 // catalogue's lock guards it.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <string>
 #include <utility>

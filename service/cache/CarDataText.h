@@ -2,7 +2,7 @@
 // as they are) and the name fields of a record in the language in force.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <string>
 

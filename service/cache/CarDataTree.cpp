@@ -1,7 +1,7 @@
 #include "service/cache/CarDataTree.h"
 
-#include "foundation/LanguageFlag.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/text/TextConvert.h"
 #include "service/LoginState.h"
 #include "service/cache/CarDataText.h"
 

@@ -8,7 +8,7 @@
 // hold it while they read (the car-film page, on the window thread).
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/cache/CarDataNode.h"
 
 #include <mutex>

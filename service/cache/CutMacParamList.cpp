@@ -1,6 +1,6 @@
 #include "service/cache/CutMacParamList.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 
 #include <utility>
 

@@ -7,7 +7,7 @@
 // lock and completed without it.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/cache/MultiPageCache.h"
 
 class DataCarFilmCaChe : public MultiPageCache<CProjectData> {

@@ -1,9 +1,9 @@
 #include "service/cache/DownloadCarDataList.h"
 
-#include "foundation/JsonValueCount.h"
-#include "foundation/MD5.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/MD5.h"
+#include "foundation/formats/JsonValueCount.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
 #include "service/DownloadEncryptedLink.h"
 #include "service/LibraryRequests.h"
 #include "service/WebRecordParsers.h"

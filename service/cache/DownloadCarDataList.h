@@ -2,7 +2,7 @@
 // catalogue is built, fetched whole through the link that the service publishes.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <cstddef>
 #include <string>

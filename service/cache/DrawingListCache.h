@@ -2,7 +2,7 @@
 // share and test caches, which differ in their prefetch task.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/cache/MultiPageCache.h"
 
 class DrawingListCache : public MultiPageCache<CProjectData> {

@@ -1,6 +1,6 @@
 #include "service/cache/MultiPageCache.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 
 #include <algorithm>
 #include <utility>

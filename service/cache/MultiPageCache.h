@@ -16,8 +16,8 @@
 // joined before the cache goes (AppGlobalData::ReleaseThreadPool).
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "files/records/CProjectData.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"
 #include "service/UserDraw.h"

@@ -3,7 +3,7 @@
 // slot (SetTaskText) is SetProgressText; the messages go to the window itself.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/tasks/TaskWindow.h"
 
 #include <string>

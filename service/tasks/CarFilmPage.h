@@ -5,7 +5,7 @@
 // (SetTaskText) is the page's operation message.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/tasks/CarFilmDataCenter.h"
 #include "service/tasks/TaskWindow.h"
 

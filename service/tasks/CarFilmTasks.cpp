@@ -1,6 +1,6 @@
 #include "service/tasks/CarFilmTasks.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "service/LibraryRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/CarFilmPage.h"

@@ -3,7 +3,7 @@
 // group does its window part on its own window's thread and returns when that is done.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <string>
 

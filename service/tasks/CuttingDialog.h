@@ -4,7 +4,7 @@
 // Its failure-text slot (SetTaskText) is the dialog's operation message.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/CutingLog.h"
 #include "service/tasks/TaskWindow.h"
 

@@ -1,7 +1,7 @@
 #include "service/tasks/CuttingTasks.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "service/AccountRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/CuttingDialog.h"

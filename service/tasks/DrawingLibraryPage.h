@@ -5,7 +5,7 @@
 // message goes to the main window.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/tasks/DrawingTabGroup.h"
 #include "service/tasks/TaskWindow.h"
 

@@ -1,9 +1,9 @@
 #include "service/tasks/ImportList.h"
 
-#include "foundation/CsvReader.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/formats/CsvReader.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/text/TextHelpers.h"
 
 #include <algorithm>
 #include <fstream>

@@ -4,7 +4,7 @@
 // else ANSI.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <cstddef>
 #include <map>

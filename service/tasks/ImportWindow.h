@@ -4,7 +4,7 @@
 // slot (SetTaskText) replaces the result text; the messages go to the window itself.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/tasks/TaskWindow.h"
 
 #include <map>

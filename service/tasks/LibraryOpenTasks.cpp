@@ -1,6 +1,6 @@
 #include "service/tasks/LibraryOpenTasks.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "service/tasks/DrawingLibraryPage.h"
 #include "service/tasks/TaskFrame.h"
 

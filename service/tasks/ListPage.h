@@ -4,7 +4,7 @@
 // error text.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/CustomerManage.h"
 #include "service/CutingLog.h"
 #include "service/UserDraw.h"

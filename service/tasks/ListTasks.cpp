@@ -1,6 +1,6 @@
 #include "service/tasks/ListTasks.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "service/RequestFrame.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/cache/DrawingListLock.h"

@@ -9,7 +9,7 @@
 // delivery (its own lock) and the window handle, which it only posts to.
 #pragma once
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/WinUser.h"
 #include "service/ListThumbnails.h"
 

@@ -1,9 +1,9 @@
 #include "service/tasks/LoginTasks.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/MenuPermissions.h"
-#include "foundation/RememberedLogin.h"
-#include "foundation/TextConvert.h"
+#include "foundation/account/MenuPermissions.h"
+#include "foundation/account/RememberedLogin.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "service/AccountRequests.h"
 #include "service/LoginRequests.h"
 #include "service/LoginState.h"

@@ -3,7 +3,7 @@
 // which a queued or running task no longer reaches the dialog.
 #pragma once
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/win32/WinDef.h"
 #include "service/tasks/NestingDialog.h"
 

@@ -1,7 +1,7 @@
 #include "service/tasks/ReviewTasks.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "service/LibraryMaintenanceRequests.h"
 #include "service/UserDrawRequests.h"
 #include "service/cache/AppGlobalData.h"

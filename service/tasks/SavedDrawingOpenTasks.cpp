@@ -1,6 +1,6 @@
 #include "service/tasks/SavedDrawingOpenTasks.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "service/CuttingRequests.h"
 #include "service/LibraryRequests.h"
 #include "service/UserDrawRequests.h"

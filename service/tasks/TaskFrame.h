@@ -3,7 +3,7 @@
 // it (as the interface the task uses), second 0 or the task's own value (a page number).
 #pragma once
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/tasks/TaskMessage.h"
 #include "service/tasks/TaskWindow.h"
 

@@ -1,6 +1,6 @@
 #include "service/tasks/ThumbnailRefreshTask.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "service/DownloadEncryptedLink.h"
 #include "service/LibraryMaintenanceRequests.h"
 #include "service/ThumbnailRenderer.h"

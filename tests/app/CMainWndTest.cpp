@@ -1,11 +1,11 @@
 // The main window from its layout, with recording pages, driven through the test driver.
 #include "app/CMainWnd.h"
 
-#include "foundation/CBrowserTab.h"
-#include "foundation/CEditComboUI.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/LanguageFlag.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/controls/CEditComboUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguageFlag.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIOption.h"

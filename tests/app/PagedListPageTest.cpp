@@ -5,9 +5,9 @@
 #include "app/PagedListPage.h"
 
 #include "app/CMainWnd.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/LanguageResources.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/language/LanguageResources.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITestDriver.h"

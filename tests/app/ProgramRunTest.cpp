@@ -1,8 +1,8 @@
 // The built program, copied into a fresh install folder with the updater stand-in, run against
 // the test service with registry and runtime folders of its own.
-#include "foundation/LanguagePack.h"
-#include "foundation/RegistryValues.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/system/RegistryValues.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/NamedMutex.h"
 #include "tests/support/InstalledProgram.h"
 #include "tests/support/TestFolder.h"

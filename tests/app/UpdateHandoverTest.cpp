@@ -1,7 +1,7 @@
 #include "app/shared/UpdateHandover.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/RegistryValues.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/RegistryValues.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>

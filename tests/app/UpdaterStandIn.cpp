@@ -1,8 +1,8 @@
 // A stand-in for ArdenixDudODUpdate.exe in the program's tests: records in "ArdenixDudODUpdate.record"
 // beside itself that it started and the hand-over it read and decrypted, and installs nothing.
-#include "foundation/CBm53AES.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/RegistryValues.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/system/RegistryValues.h"
 
 #include <fstream>
 #include <string>

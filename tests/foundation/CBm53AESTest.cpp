@@ -1,4 +1,4 @@
-#include "foundation/CBm53AES.h"
+#include "foundation/cipher/CBm53AES.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

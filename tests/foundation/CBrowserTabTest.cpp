@@ -1,4 +1,4 @@
-#include "foundation/CBrowserTab.h"
+#include "foundation/controls/CBrowserTab.h"
 
 #include <gtest/gtest.h>
 

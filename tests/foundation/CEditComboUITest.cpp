@@ -1,4 +1,4 @@
-#include "foundation/CEditComboUI.h"
+#include "foundation/controls/CEditComboUI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListUI.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/CFileListItemUI.h"
+#include "foundation/controls/CFileListItemUI.h"
 #include "platform/ui/UICheckBox.h"
 #include "platform/ui/UIHorizontalLayout.h"
 #include "platform/ui/UIListHeaderItem.h"

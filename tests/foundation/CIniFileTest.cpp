@@ -1,4 +1,4 @@
-#include "foundation/CIniFile.h"
+#include "foundation/formats/CIniFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

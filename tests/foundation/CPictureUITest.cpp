@@ -1,4 +1,4 @@
-#include "foundation/CPictureUI.h"
+#include "foundation/controls/CPictureUI.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

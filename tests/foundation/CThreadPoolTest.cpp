@@ -1,4 +1,4 @@
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/CBrowserTab.h"
-#include "foundation/CEditComboUI.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/CPictureUI.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/controls/CEditComboUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/controls/CPictureUI.h"
+#include "foundation/controls/WndDPIBase.h"
 
 class ControlsWindow : public WndDPIBase {
 public:

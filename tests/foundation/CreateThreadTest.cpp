@@ -1,5 +1,5 @@
-#include "foundation/CreateThread.h"
-#include "foundation/ThreadLog.h"
+#include "foundation/threads/CreateThread.h"
+#include "foundation/threads/ThreadLog.h"
 
 #include <gtest/gtest.h>
 

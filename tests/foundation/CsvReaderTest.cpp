@@ -1,4 +1,4 @@
-#include "foundation/CsvReader.h"
+#include "foundation/formats/CsvReader.h"
 
 #include <gtest/gtest.h>
 

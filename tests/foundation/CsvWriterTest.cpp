@@ -1,11 +1,11 @@
-#include "foundation/CsvWriter.h"
+#include "foundation/formats/CsvWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "foundation/CsvReader.h"
+#include "foundation/formats/CsvReader.h"
 #include "tests/support/TestFolder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/FormatDouble.h"
+#include "foundation/text/FormatDouble.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/GuidString.h"
+#include "foundation/text/GuidString.h"
 
 #include <gtest/gtest.h>
 

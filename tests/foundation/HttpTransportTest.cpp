@@ -1,6 +1,6 @@
-#include "foundation/HttpTransport.h"
+#include "foundation/net/HttpTransport.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/MD5.h"
+#include "foundation/cipher/MD5.h"
 
 #include <gtest/gtest.h>
 

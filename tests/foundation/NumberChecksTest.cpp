@@ -1,4 +1,4 @@
-#include "foundation/NumberChecks.h"
+#include "foundation/text/NumberChecks.h"
 
 #include <gtest/gtest.h>
 

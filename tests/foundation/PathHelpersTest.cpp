@@ -1,4 +1,4 @@
-#include "foundation/PathHelpers.h"
+#include "foundation/system/PathHelpers.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <regex>
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/CodePage.h"
 #include "tests/support/TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/PinyinConverter.h"
+#include "foundation/text/PinyinConverter.h"
 
 #include <gtest/gtest.h>
 

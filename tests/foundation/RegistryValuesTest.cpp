@@ -1,4 +1,4 @@
-#include "foundation/RegistryValues.h"
+#include "foundation/system/RegistryValues.h"
 
 #include <gtest/gtest.h>
 

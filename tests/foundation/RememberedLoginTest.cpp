@@ -1,9 +1,9 @@
 // The remembered login in a registry store of the test's own: what reads, what is rewritten
 // and what stays, and that the store never holds the password or the record in clear.
-#include "foundation/RememberedLogin.h"
+#include "foundation/account/RememberedLogin.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/RegistryValues.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/RegistryValues.h"
 #include "platform/win32/DataProtection.h"
 #include "tests/support/TestFolder.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Base64.h"
-#include "foundation/CBm53AES.h"
+#include "foundation/cipher/Base64.h"
+#include "foundation/cipher/CBm53AES.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

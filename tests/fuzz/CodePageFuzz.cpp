@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/CodePage.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
 

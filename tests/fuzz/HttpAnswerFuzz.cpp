@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "foundation/HttpTransport.h"
+#include "foundation/net/HttpTransport.h"
 
 namespace {
 

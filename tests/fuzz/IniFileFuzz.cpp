@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/CIniFile.h"
+#include "foundation/formats/CIniFile.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/CPictureUI.h"
+#include "foundation/controls/CPictureUI.h"
 #include "platform/ui/UIPaintManager.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "files/CProjectDataMess.h"
+#include "files/records/CProjectDataMess.h"
 #include "service/ListAnswers.h"
 #include "service/ListThumbnails.h"
 #include "service/WebRecordParsers.h"

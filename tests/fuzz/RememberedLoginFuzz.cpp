@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/RememberedLogin.h"
+#include "foundation/account/RememberedLogin.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/CBm53AES.h"
+#include "foundation/cipher/CBm53AES.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "updater/DecodeUpdateHandover.h"
 #include "updater/UpdateJobCheck.h"

@@ -5,7 +5,7 @@
 // Generated-rows mode, for answers larger than an input: an input that starts with "#rows"
 // and two bytes n gives n * 64 copies of the rest as the rows of a list answer and as the
 // elements of a car-data file; the readers must stay within their row bounds.
-#include "foundation/ParseJson.h"
+#include "foundation/formats/ParseJson.h"
 #include "service/AccountAnswers.h"
 #include "service/CuttingAnswers.h"
 #include "service/LibraryAnswers.h"

@@ -1,7 +1,7 @@
 // Archives in the older project layout, written field by field, for the readers' tests.
 #pragma once
 
-#include "model/ArchiveStream.h"
+#include "model/archive/ArchiveStream.h"
 
 #include "geometry/BoundBox.h"
 

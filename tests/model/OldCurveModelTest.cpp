@@ -2,8 +2,8 @@
 
 #include "LegacyArchive.h"
 
-#include "model/ArchiveStream.h"
 #include "model/CGLCurve.h"
+#include "model/archive/ArchiveStream.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,11 +5,14 @@
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "platform/ui/WinUser.h"
+#include "service/ThumbnailRenderer.h"
 #include "tests/model/CurveShapes.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 #include "view/CGLDrawView.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -65,6 +68,11 @@ TEST_F(ProgramParts, TheMainWindowGetsEveryPageAndHost) {
     // Real time for the timed threads.
     EXPECT_EQ(pages.autosaveClock, nullptr);
     EXPECT_EQ(pages.tokenClock, nullptr);
+}
+
+TEST_F(ProgramParts, TheUploadsRenderTheirThumbnailsInScratchViews) {
+    const std::shared_ptr<ThumbnailRenderer> renderer = CurrentThumbnailRenderer();
+    EXPECT_NE(dynamic_cast<DesignThumbnailRenderer*>(renderer.get()), nullptr);
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // install folder against the test service, judged only from outside: the service's records,
 // the bytes on the plotter's end of a pseudo-terminal (read back by hp2xx), the drawing the
 // service keeps (read by the independent archive reader), the program's exit and pictures.
-#include "foundation/LanguagePack.h"
-#include "foundation/MD5.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/MD5.h"
+#include "foundation/language/LanguagePack.h"
 #include "foundation/settings/AppSettings.h"
+#include "foundation/text/TextConvert.h"
 #include "tests/cutting/transport/PlotterEnd.h"
 #include "tests/cutting/transport/PseudoTerminal.h"
 #include "tests/support/InstalledProgram.h"

@@ -1,7 +1,7 @@
 #include "service/AccountRequests.h"
 
-#include "foundation/BuildSettings.h"
-#include "foundation/CBm53AES.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/BuildSettings.h"
 #include "platform/win32/CodePage.h"
 #include "service/LoginRequests.h"
 #include "service/LoginState.h"

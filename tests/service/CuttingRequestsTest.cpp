@@ -1,7 +1,7 @@
 #include "service/CuttingRequests.h"
 #include "service/ListThumbnails.h"
 
-#include "foundation/Base64.h"
+#include "foundation/cipher/Base64.h"
 #include "service/ListRequests.h"
 #include "service/LoginState.h"
 #include "tests/service/FailureTable.h"

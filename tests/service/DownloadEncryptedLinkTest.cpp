@@ -1,6 +1,6 @@
 #include "service/DownloadEncryptedLink.h"
 
-#include "foundation/CBm53AES.h"
+#include "foundation/cipher/CBm53AES.h"
 #include "tests/service/ServiceFixture.h"
 
 #include <functional>

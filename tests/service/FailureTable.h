@@ -2,7 +2,7 @@
 // endpoint leaves for each of them.
 #pragma once
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 

@@ -1,6 +1,6 @@
 #include "service/LibraryMaintenanceRequests.h"
 
-#include "foundation/ParseJson.h"
+#include "foundation/formats/ParseJson.h"
 #include "service/DrawingThumbnailSink.h"
 #include "service/LibraryRequests.h"
 #include "service/ListRequests.h"

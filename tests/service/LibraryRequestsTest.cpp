@@ -1,8 +1,8 @@
 #include "service/LibraryRequests.h"
 
-#include "foundation/CBm53AES.h"
-#include "foundation/MD5.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/cipher/MD5.h"
+#include "foundation/text/TextConvert.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 

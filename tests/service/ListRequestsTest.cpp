@@ -1,7 +1,7 @@
 #include "service/ListRequests.h"
 #include "service/ListThumbnails.h"
 
-#include "foundation/Base64.h"
+#include "foundation/cipher/Base64.h"
 #include "service/LoginRequests.h"
 #include "tests/service/ServiceFixture.h"
 

@@ -1,9 +1,9 @@
 #include "service/LoginRequests.h"
 
-#include "foundation/BuildSettings.h"
-#include "foundation/CBm53AES.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/BuildSettings.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/LoginState.h"
 #include "tests/service/ServiceFixture.h"
 

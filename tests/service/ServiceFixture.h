@@ -2,10 +2,10 @@
 // empty login state.
 #pragma once
 
-#include "foundation/HttpTransport.h"
-#include "foundation/LanguageFlag.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/LanguageResources.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/language/LanguageResources.h"
+#include "foundation/net/HttpTransport.h"
 #include "service/LoginState.h"
 #include "tests/support/WebTestService.h"
 

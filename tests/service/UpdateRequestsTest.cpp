@@ -1,6 +1,6 @@
 #include "service/UpdateRequests.h"
 
-#include "foundation/BuildSettings.h"
+#include "foundation/system/BuildSettings.h"
 #include "service/LoginState.h"
 #include "tests/service/FailureTable.h"
 #include "tests/support/TestFolder.h"

@@ -1,9 +1,9 @@
 #include "service/WebRecordParsers.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/LanguageResources.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/language/LanguageResources.h"
+#include "foundation/text/TextConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // (x, y) on the film, coloured and named, the drawing written as a project file, and the
 // file's thumbnail rendered as the workspace renders it. Prints "pieces <count> area <mm²>".
 #include "files/CDrawingImport.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "thumbnail/DrawingThumbnails.h"

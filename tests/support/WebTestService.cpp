@@ -1,9 +1,9 @@
 #include "tests/support/WebTestService.h"
 
-#include "foundation/BuildSettings.h"
-#include "foundation/CBm53AES.h"
-#include "foundation/MD5.h"
-#include "foundation/ParseJson.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/cipher/MD5.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/system/BuildSettings.h"
 
 #include <httplib.h>
 #include <poll.h>

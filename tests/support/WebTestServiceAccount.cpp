@@ -2,9 +2,9 @@
 // registration with its mailed verification code, and the password change.
 #include "tests/support/WebTestService.h"
 
-#include "foundation/BuildSettings.h"
-#include "foundation/CBm53AES.h"
-#include "foundation/ParseJson.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/system/BuildSettings.h"
 
 #include <random>
 #include <sstream>

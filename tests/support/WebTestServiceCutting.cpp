@@ -3,7 +3,7 @@
 // their uploaded drawings and thumbnails.
 #include "tests/support/WebTestService.h"
 
-#include "foundation/ParseJson.h"
+#include "foundation/formats/ParseJson.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // attachments. Every change shows in the next list and query.
 #include "tests/support/WebTestService.h"
 
-#include "foundation/ParseJson.h"
+#include "foundation/formats/ParseJson.h"
 
 #include <algorithm>
 #include <sstream>

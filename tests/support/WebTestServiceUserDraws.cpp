@@ -2,7 +2,7 @@
 // history, fetches and removals, and the shares by number and password.
 #include "tests/support/WebTestService.h"
 
-#include "foundation/ParseJson.h"
+#include "foundation/formats/ParseJson.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "updater/UpdaterResources.h"
 
 #include "app/shared/AppResources.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIProgress.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/support/TestFolder.h"

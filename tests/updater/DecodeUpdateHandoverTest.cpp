@@ -2,7 +2,7 @@
 #include "updater/UpdateJobCheck.h"
 
 #include "app/shared/UpdateHandover.h"
-#include "foundation/CBm53AES.h"
+#include "foundation/cipher/CBm53AES.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>

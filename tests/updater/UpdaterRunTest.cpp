@@ -2,8 +2,8 @@
 // its settings, run as a process against the test service with registry and runtime folders of
 // its own; a session confirms the finished download as a user would.
 #include "app/shared/UpdateHandover.h"
-#include "foundation/CBm53AES.h"
-#include "foundation/RegistryValues.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/RegistryValues.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 #include "tests/updater/PackageFixture.h"

@@ -1,8 +1,8 @@
 #include "ViewDrawingHelpers.h"
 #include "ViewSurfaceFixture.h"
 
-#include "model/ArchiveStream.h"
 #include "model/CGLCurveModel.h"
+#include "model/archive/ArchiveStream.h"
 
 #include <gtest/gtest.h>
 

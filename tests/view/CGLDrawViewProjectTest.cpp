@@ -4,7 +4,7 @@
 
 #include "view/frame/CGLDrawFrame.h"
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/WinUser.h"
 #include "tests/support/TestFolder.h"
 

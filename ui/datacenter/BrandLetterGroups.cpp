@@ -1,7 +1,7 @@
 #include "ui/datacenter/BrandLetterGroups.h"
 
-#include "foundation/PinyinConverter.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/PinyinConverter.h"
+#include "foundation/text/TextConvert.h"
 #include "ui/datacenter/DataCarFilmWnd.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/datacenter/CDialogBuilderCallbackEx.h"
 
-#include "foundation/CEditComboUI.h"
+#include "foundation/controls/CEditComboUI.h"
 #include "platform/ui/UIString.h"
 
 CControlUI* CDialogBuilderCallbackEx::CreateControl(LPCTSTR pstrClass) {

@@ -5,7 +5,7 @@
 // (wParam -1, lParam 0) to its owner, which reads the choice back. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <map>
 #include <string>

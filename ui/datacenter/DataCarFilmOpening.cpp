@@ -3,8 +3,8 @@
 // are carried out here, on the UI thread, through the design platform's tab group.
 #include "app/CMainWnd.h"
 #include "app/DesignPage.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITileLayout.h"

@@ -1,7 +1,7 @@
 // The car-film page's picture button: the first ticked drawing with its two picture
 // attachments, fetched on the UI thread, in the car picture viewer.
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/gdi/PictureDecoder.h"
 #include "platform/ui/UIButton.h"
 #include "platform/win32/MessageBox.h"

@@ -1,7 +1,7 @@
 // The car selectors of the car-film page: the film-type tabs' cascade, the brand picker's
 // driving, the series, year and model combos and the leaf loads they start.
 #include "app/CMainWnd.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIControl.h"
 #include "service/cache/AppGlobalData.h"

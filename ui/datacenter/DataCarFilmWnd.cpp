@@ -1,9 +1,9 @@
 #include "ui/datacenter/DataCarFilmWnd.h"
 
 #include "app/ListRowHelpers.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIDialogBuilder.h"

@@ -12,7 +12,7 @@
 // `deferredTabs` (under its own lock) and carried out here when the message arrives.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIDefine.h"
 #include "service/tasks/CarFilmPage.h"
 #include "service/tasks/ListThumbnailLoader.h"

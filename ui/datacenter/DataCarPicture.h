@@ -6,7 +6,7 @@
 // block the window while they run.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIWindowImplBase.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/datacenter/DataCenterWnd.h"
 
-#include "foundation/WriteLogLine.h"
+#include "foundation/system/WriteLogLine.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITabLayout.h"
 #include "ui/datacenter/DataCarFilmWnd.h"

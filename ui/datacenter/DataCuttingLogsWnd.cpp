@@ -2,8 +2,8 @@
 
 #include "app/DesignPage.h"
 #include "app/ListRowHelpers.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDialogBuilder.h"
 #include "platform/ui/UILabel.h"

@@ -1,7 +1,7 @@
 #include "ui/datacenter/DataModifyPasswordWnd.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIPaintManager.h"

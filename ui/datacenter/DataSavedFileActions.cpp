@@ -2,9 +2,9 @@
 // button) with the open task's results, delete, remove from favourites, share and cancel a
 // share. The requests of delete, remove, cancel and the application run on the UI thread.
 #include "app/DesignPage.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/NumberChecks.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/NumberChecks.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITileLayout.h"

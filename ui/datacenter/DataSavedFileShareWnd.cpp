@@ -1,6 +1,6 @@
 #include "ui/datacenter/DataSavedFileShareWnd.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIPaintManager.h"
 #include "platform/win32/MessageBox.h"

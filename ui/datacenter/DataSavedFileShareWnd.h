@@ -5,7 +5,7 @@
 // text is kept when the edit loses the focus. UI thread only; the request blocks the dialog.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <string>
 

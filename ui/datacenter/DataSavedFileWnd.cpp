@@ -1,8 +1,8 @@
 #include "ui/datacenter/DataSavedFileWnd.h"
 
 #include "app/ListRowHelpers.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDialogBuilder.h"
 #include "platform/ui/UILabel.h"

@@ -1,7 +1,7 @@
 #include "ui/design/DesignBtnWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"

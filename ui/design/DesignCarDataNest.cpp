@@ -2,9 +2,9 @@
 
 #include "app/DrawViews.h"
 
-#include "foundation/FormatDouble.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"

@@ -7,8 +7,8 @@
 // nothing of the dialog but the job's engine link. No end of a run waits on the window thread.
 #pragma once
 
-#include "foundation/CThreadPool.h"
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/threads/CThreadPool.h"
 #include "geometry/Position3D.h"
 #include "model/BlockLoopWire.h"
 #include "nesting/CNestJob.h"

@@ -1,9 +1,9 @@
 #include "ui/design/DesignCreateTextWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/FormatDouble.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "geometry/Position3D.h"
 #include "platform/gdi/FontFamilies.h"
 #include "platform/ui/UICombo.h"

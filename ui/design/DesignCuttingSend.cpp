@@ -4,9 +4,9 @@
 
 #include "app/ListRowHelpers.h"
 #include "cutting/transport/SendPlotText.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/NumberChecks.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/NumberChecks.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"

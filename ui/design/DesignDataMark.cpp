@@ -1,7 +1,7 @@
 #include "ui/design/DesignDataMark.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UILabel.h"
 #include "platform/win32/MessageBox.h"

@@ -6,8 +6,8 @@
 // the refreshes block the dialog.
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/WndDPIBase.h"
+#include "files/records/CProjectData.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <string>
 

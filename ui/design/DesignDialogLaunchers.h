@@ -5,8 +5,8 @@
 // whose dialog is not part of this build yet.
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "files/records/CProjectData.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/win32/WinDef.h"
 #include "ui/design/LaunchDialog.h"
 #include "ui/design/ShowCarDataNestDialog.h"

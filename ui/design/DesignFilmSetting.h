@@ -3,7 +3,7 @@
 // to the design view. Modal; it deletes itself when its window ends. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <optional>
 #include <string>

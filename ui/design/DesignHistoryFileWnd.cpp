@@ -2,9 +2,9 @@
 
 #include "app/ListRowHelpers.h"
 #include "cutting/transport/FormatULongLong.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/win32/MessageBox.h"
 #include "service/ListRequests.h"

@@ -4,7 +4,7 @@
 // nor opens anything. UI thread only; the list request blocks while the window is made.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 #include "service/UserDraw.h"
 
 #include <map>

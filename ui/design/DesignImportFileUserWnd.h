@@ -4,7 +4,7 @@
 // with a path, 0 after Cancel, 16 after the title row's close button. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "ui/design/DesignMarkBlockName.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguageFlag.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIListLabelElement.h"

@@ -4,7 +4,7 @@
 // its window ends. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <string>
 #include <vector>

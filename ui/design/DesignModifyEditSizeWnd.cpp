@@ -1,9 +1,9 @@
 #include "ui/design/DesignModifyEditSizeWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/FormatDouble.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"

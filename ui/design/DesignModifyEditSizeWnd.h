@@ -5,7 +5,7 @@
 // it deletes itself when its window ends. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 class CEditUI;
 class COptionUI;

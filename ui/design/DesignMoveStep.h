@@ -3,7 +3,7 @@
 // itself when its window ends. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // ends. UI thread only.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "ui/design/DesignOpenFileShareWnd.h"
 
-#include "foundation/LanguageFlag.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
 #include "service/UserDrawRequests.h"

@@ -5,7 +5,7 @@
 // thread only; the request blocks the dialog.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 #include "service/UserDraw.h"
 
 class CEditUI;

@@ -3,8 +3,8 @@
 #include "ui/design/DesignPlatformWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "service/DownloadEncryptedLink.h"

@@ -7,9 +7,9 @@
 
 #include "app/DrawViews.h"
 #include "app/FileDialogs.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/NumberChecks.h"
-#include "foundation/TextConvert.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/NumberChecks.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "service/cache/AppGlobalData.h"

@@ -5,7 +5,7 @@
 #include "ui/design/DesignPlatformWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "service/cache/AppGlobalData.h"

@@ -4,7 +4,7 @@
 #include "ui/design/DesignPlatformWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIOption.h"
 #include "service/cache/AppGlobalData.h"
 #include "ui/design/DesignDialogLaunchers.h"

@@ -10,9 +10,9 @@
 // the two). FillList changes controls and runs on the UI thread whoever calls it.
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/WndDPIBase.h"
+#include "files/records/CProjectData.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/UserDraw.h"
 #include "service/tasks/ListPage.h"
 #include "service/tasks/TaskFrame.h"

@@ -5,9 +5,9 @@
 // thread only: the requests and list reloads block the dialog.
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/WndDPIBase.h"
+#include "files/records/CProjectData.h"
+#include "foundation/controls/WndDPIBase.h"
+#include "foundation/threads/CThreadPool.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "ui/design/DesignSetBlockClr.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguageFlag.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
 #include "model/CGLCurveDomain.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIListLabelElement.h"

@@ -1,7 +1,7 @@
 #include "ui/design/DialogFieldNumbers.h"
 
-#include "foundation/NumberChecks.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/NumberChecks.h"
+#include "foundation/text/TextConvert.h"
 
 #include <climits>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "service/cache/AppGlobalData.h"
 
 namespace viewhost {

@@ -3,7 +3,7 @@
 // applied before the window is centred or after, and whether it runs modally.
 #pragma once
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 
 // Window styles of the launchers' rows.
 inline constexpr DWORD kFramedPopupStyle =

@@ -1,7 +1,7 @@
 #include "ui/design/NestStartChecks.h"
 
-#include "foundation/NumberChecks.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/NumberChecks.h"
+#include "foundation/text/TextConvert.h"
 
 #include <algorithm>
 #include <array>

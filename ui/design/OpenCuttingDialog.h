@@ -5,8 +5,8 @@
 // when the window cannot be created.
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "files/records/CProjectData.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/win32/WinDef.h"
 #include "ui/design/CuttingDialogViews.h"
 

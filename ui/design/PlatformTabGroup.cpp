@@ -1,9 +1,9 @@
 #include "ui/design/PlatformTabGroup.h"
 
 #include "app/DrawViews.h"
-#include "foundation/CBrowserTab.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "service/DownloadEncryptedLink.h"

@@ -9,7 +9,7 @@
 // splash's too) and waited for. The UI thread never waits for a task.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "model/ModelHistory.h"
 #include "platform/ui/UIDefine.h"
 #include "platform/win32/WinDef.h"

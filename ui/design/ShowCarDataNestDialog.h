@@ -3,7 +3,7 @@
 // then scaled for the main monitor's DPI. The dialog deletes itself when its window ends.
 #pragma once
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "ui/design/DesignCarDataNest.h"
 
 // 1 once the window is shown (the call does not wait for it); 0 when the window could not be

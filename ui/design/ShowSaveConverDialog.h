@@ -3,8 +3,8 @@
 // 0 after cancel or close, or when the window could not be made.
 #pragma once
 
-#include "files/CProjectData.h"
-#include "foundation/CThreadPool.h"
+#include "files/records/CProjectData.h"
+#include "foundation/threads/CThreadPool.h"
 #include "ui/design/DesignDialogLaunchers.h"
 
 inline constexpr DialogLaunchRow kSaveConverRow{L"DesignSaveConverDlg", kFramedPopupStyle, kWindowEdgeExStyle, true,

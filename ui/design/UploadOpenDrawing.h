@@ -6,7 +6,7 @@
 // UI thread only; the request blocks.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/UserDraw.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "ui/project/DrawingFolderConversion.h"
 
 #include "files/CDrawingImport.h"
-#include "foundation/MD5.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/TextConvert.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/cipher/MD5.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/text/TextHelpers.h"
 #include "thumbnail/ScratchDrawingView.h"
 #include "ui/project/UploadListFile.h"
 

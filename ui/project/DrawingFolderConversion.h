@@ -5,7 +5,7 @@
 // "QuorlaUploadFile". The conversion draws on a view of its own, never the user's.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <map>
 #include <string>

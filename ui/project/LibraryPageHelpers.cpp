@@ -1,6 +1,6 @@
 #include "ui/project/LibraryPageHelpers.h"
 
-#include "foundation/LanguageFlag.h"
+#include "foundation/language/LanguageFlag.h"
 #include "platform/ui/UIControl.h"
 #include "service/cache/AppGlobalData.h"
 

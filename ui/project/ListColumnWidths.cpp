@@ -1,6 +1,6 @@
 #include "ui/project/ListColumnWidths.h"
 
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "platform/ui/UIListHeader.h"
 
 void FitCellsToHeader(CFileListUI* list, CContainerUI* row) {

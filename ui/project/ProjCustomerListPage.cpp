@@ -2,7 +2,7 @@
 
 #include "app/CMainWnd.h"
 #include "app/DesignPage.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/win32/MessageBox.h"
 #include "ui/project/ProjCustomerManageWnd.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/CMainWnd.h"
 #include "app/ListRowHelpers.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/SavedDrawingOpenTasks.h"
 #include "ui/project/ListColumnWidths.h"

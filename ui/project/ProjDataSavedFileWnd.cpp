@@ -1,8 +1,8 @@
 #include "ui/project/ProjDataSavedFileWnd.h"
 
 #include "app/ListRowHelpers.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/SavedDrawingOpenTasks.h"
 #include "ui/project/ListColumnWidths.h"

@@ -9,7 +9,7 @@
 // refused while the task runs, and the window's end waits for the task to let go of it.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIWindowImplBase.h"
 #include "service/tasks/AddRecordWindow.h"
 

@@ -10,7 +10,7 @@
 // has come. `textLock` guards the texts both threads write.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "platform/ui/UIWindowImplBase.h"
 #include "service/tasks/ImportWindow.h"
 #include "service/tasks/WaitingSplash.h"

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "app/PagedListPage.h"
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 #include "service/cache/DrawingListCache.h"
 #include "service/tasks/DrawingLibraryPage.h"
 #include "service/tasks/ListPage.h"

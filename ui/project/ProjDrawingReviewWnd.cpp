@@ -1,8 +1,8 @@
 #include "ui/project/ProjDrawingReviewWnd.h"
 
 #include "app/ListRowHelpers.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIOption.h"
 #include "service/cache/AppGlobalData.h"

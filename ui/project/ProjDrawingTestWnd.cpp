@@ -1,9 +1,9 @@
 #include "ui/project/ProjDrawingTestWnd.h"
 
 #include "app/ListRowHelpers.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/win32/MessageBox.h"
 #include "service/cache/AppGlobalData.h"

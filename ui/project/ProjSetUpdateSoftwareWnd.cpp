@@ -1,6 +1,6 @@
 #include "ui/project/ProjSetUpdateSoftwareWnd.h"
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/win32/MessageBox.h"
 
 ProjSetUpdateSoftwareWnd::ProjSetUpdateSoftwareWnd(ProjSystemSettingWnd* owner)

@@ -1,8 +1,8 @@
 #include "ui/project/ProjSettingListPage.h"
 
 #include "app/CMainWnd.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEdit.h"
 #include "ui/project/ProjSystemSettingWnd.h"

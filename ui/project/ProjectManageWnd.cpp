@@ -1,6 +1,6 @@
 #include "ui/project/ProjectManageWnd.h"
 
-#include "foundation/LanguageFlag.h"
+#include "foundation/language/LanguageFlag.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITabLayout.h"
 #include "service/cache/AppGlobalData.h"

@@ -1,11 +1,11 @@
 #include "ui/project/UploadListFile.h"
 
-#include "foundation/CsvReader.h"
-#include "foundation/CsvWriter.h"
-#include "foundation/PathHelpers.h"
-#include "foundation/SystemPath.h"
-#include "foundation/TextConvert.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/formats/CsvReader.h"
+#include "foundation/formats/CsvWriter.h"
+#include "foundation/system/PathHelpers.h"
+#include "foundation/system/SystemPath.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/text/TextHelpers.h"
 #include "platform/win32/CodePage.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 // rows are keyed by file name; `remark` holds the change kind and `useStatus` the upload flag.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
 
 #include <string>
 

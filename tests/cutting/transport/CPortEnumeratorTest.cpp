@@ -10,7 +10,7 @@
 #include "PseudoTerminal.h"
 #include "cutting/transport/CSerialChannel.h"
 #include "cutting/transport/SystemVersion.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "tests/support/TestFolder.h"
 
 namespace fs = std::filesystem;

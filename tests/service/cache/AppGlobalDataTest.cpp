@@ -1,6 +1,6 @@
 #include "service/cache/AppGlobalData.h"
 
-#include "foundation/MenuPermissions.h"
+#include "foundation/account/MenuPermissions.h"
 #include "service/LibraryMaintenanceRequests.h"
 #include "tests/service/cache/CacheFixture.h"
 #include "tests/service/cache/CarFilmLibrary.h"

@@ -2,8 +2,8 @@
 // the caches under test as members: the pool ends in TearDown, before the caches go.
 #pragma once
 
-#include "foundation/CThreadPool.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "service/LoginRequests.h"
 #include "service/cache/DrawingCache.h"
 #include "service/cache/MultiPageCache.h"

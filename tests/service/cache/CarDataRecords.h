@@ -2,7 +2,7 @@
 // upper case, the English names copies of the Chinese ones.
 #pragma once
 
-#include "files/CProjectData.h"
+#include "files/records/CProjectData.h"
 
 #include <string>
 #include <vector>

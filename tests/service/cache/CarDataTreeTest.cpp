@@ -2,11 +2,11 @@
 // records, the year span, the index paths, and the keyword rules.
 #include "service/cache/CarDataTree.h"
 
-#include "foundation/LanguageFlag.h"
+#include "foundation/language/LanguageFlag.h"
 #include "service/LoginState.h"
 #include "tests/service/cache/CarDataRecords.h"
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 
 #include <gtest/gtest.h>
 

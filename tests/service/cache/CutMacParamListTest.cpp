@@ -1,7 +1,7 @@
 #include "service/cache/CutMacParamList.h"
 
-#include "foundation/LanguagePack.h"
-#include "foundation/LanguageResources.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/language/LanguageResources.h"
 
 #include <gtest/gtest.h>
 

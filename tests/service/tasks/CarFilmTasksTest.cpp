@@ -3,9 +3,9 @@
 // open.
 #include "service/tasks/CarFilmTasks.h"
 
-#include "foundation/CThreadPool.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"

@@ -5,8 +5,8 @@
 
 #include "cutting/PltDialectGenerators.h"
 #include "cutting/PltTextEntry.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/threads/CThreadPool.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "platform/ui/UITestDriver.h"

@@ -3,11 +3,11 @@
 // and marks the lines, and what the add task refuses.
 #include "service/tasks/ImportTasks.h"
 
-#include "foundation/CThreadPool.h"
-#include "foundation/CsvReader.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/CsvReader.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/CodePage.h"
 #include "service/LoginRequests.h"

@@ -3,8 +3,8 @@
 // the caches, the saved-files reload and the design find's hold on the drawing-list lock.
 #include "service/tasks/ListTasks.h"
 
-#include "foundation/CThreadPool.h"
-#include "foundation/LanguagePack.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"
 #include "service/cache/AppGlobalData.h"

@@ -2,8 +2,8 @@
 // message, and a loader started again or stopped lets nothing of its earlier job through.
 #include "service/tasks/ListThumbnailLoader.h"
 
-#include "foundation/Base64.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/cipher/Base64.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/ui/UIWindowImplBase.h"
 

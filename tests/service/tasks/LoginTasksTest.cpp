@@ -3,10 +3,10 @@
 // (changed on the window's thread) and the remembered login.
 #include "service/tasks/LoginTasks.h"
 
-#include "foundation/CThreadPool.h"
-#include "foundation/MenuPermissions.h"
-#include "foundation/RememberedLogin.h"
-#include "foundation/TextConvert.h"
+#include "foundation/account/MenuPermissions.h"
+#include "foundation/account/RememberedLogin.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginState.h"
 #include "service/cache/AppGlobalData.h"

@@ -2,9 +2,9 @@
 // service: the requests they send, what they open and the codes they post.
 #include "service/tasks/SavedDrawingOpenTasks.h"
 
-#include "foundation/CThreadPool.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"
 #include "service/tasks/TaskFrame.h"

@@ -5,10 +5,10 @@
 #include "service/tasks/LibraryOpenTasks.h"
 #include "service/tasks/ThumbnailRefreshTask.h"
 
-#include "foundation/CThreadPool.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "model/CGLCurveModel.h"
 #include "platform/gdi/WindowSurface.h"
 #include "platform/ui/UITestDriver.h"
@@ -20,6 +20,7 @@
 #include "tests/service/tasks/RecordingLibraryPage.h"
 #include "tests/service/tasks/RecordingTaskWindow.h"
 #include "tests/service/tasks/TaskRunFixture.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 #include "view/CGLDrawView.h"
 
 #include <gtest/gtest.h>
@@ -426,7 +427,7 @@ public:
 };
 
 TEST_F(ReviewTasksTest, ThumbnailRefreshLeavesTheUsersOpenDrawingAsItWas) {
-    SetThumbnailRenderer(nullptr);  // the scratch-view renderer
+    SetThumbnailRenderer(std::make_shared<DesignThumbnailRenderer>());
     OpenDesignView open(120, 60);
     const std::string before = open.Saved();
     const std::size_t history = open.view.GetHistory().size();

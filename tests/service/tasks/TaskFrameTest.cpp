@@ -3,7 +3,7 @@
 // splash closed by the window's handler.
 #include "service/tasks/TaskFrame.h"
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/tasks/WaitingSplash.h"
 #include "service/tasks/WindowStep.h"

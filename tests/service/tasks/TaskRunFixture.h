@@ -3,7 +3,7 @@
 // for a window and gives the messages it brought.
 #pragma once
 
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"
 #include "service/tasks/TaskFrame.h"

@@ -3,9 +3,9 @@
 // records, the protected and unpublished drawings, and the tab group (a recording one) on
 // the UI thread.
 #include "app/DrawViews.h"
-#include "foundation/CBrowserTab.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/CMainWnd.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITabLayout.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/Module.h"

@@ -1,8 +1,8 @@
 // The car-film page's thumbnails come after its tiles: a page whose links stall shows at once,
 // the pictures that come land on their tiles and in the list's cache, and a window closed while
 // they come starts no further link.
-#include "foundation/HttpTransport.h"
-#include "foundation/TextConvert.h"
+#include "foundation/net/HttpTransport.h"
+#include "foundation/text/TextConvert.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
 #include "tests/ui/datacenter/ThumbnailPng.h"
 

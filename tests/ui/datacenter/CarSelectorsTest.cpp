@@ -1,7 +1,7 @@
 // The car selectors of the car-film page in the main window, signed in against the test
 // service: the type tabs, the brand picker's groups and toggle, the cascade of the series,
 // year and model combos, and the leaf loads they start.
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIOption.h"
 #include "tests/ui/datacenter/CarSelectorSteps.h"
 #include "tests/ui/datacenter/ThumbnailPng.h"

@@ -4,8 +4,8 @@
 #include "ui/datacenter/DataCarFilmWnd.h"
 
 #include "app/DrawViews.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/gdi/WindowSurface.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"

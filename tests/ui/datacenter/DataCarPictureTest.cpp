@@ -4,7 +4,7 @@
 // buttons, and the car-film page's picture button.
 #include "ui/datacenter/DataCarPicture.h"
 #include "app/DrawViews.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "platform/ui/UIEdit.h"

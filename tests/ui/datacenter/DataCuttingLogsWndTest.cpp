@@ -4,7 +4,7 @@
 #include "ui/datacenter/DataCuttingLogsWnd.h"
 #include "app/CMainWnd.h"
 #include "app/DrawViews.h"
-#include "foundation/CThreadPool.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"

@@ -3,8 +3,8 @@
 #include "ui/datacenter/DataModifyPasswordWnd.h"
 
 #include "app/CMainWnd.h"
-#include "foundation/CBm53AES.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/CBm53AES.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"

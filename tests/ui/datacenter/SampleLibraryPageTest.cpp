@@ -2,8 +2,8 @@
 // catalogue as sign-in downloads it, a car chosen in the selectors, and its drawings opened
 // into the design workspace, where their pieces must arrive; the page as a user sees it.
 #include "app/DrawViews.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "service/cache/DownloadCarDataList.h"

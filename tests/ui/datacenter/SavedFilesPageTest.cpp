@@ -2,10 +2,10 @@
 // the test service with seeded saved drawings and favourites: paging through both lists, the
 // tiles, sharing and cancelling shares, deleting, unfavouriting and opening, as a user clicks.
 #include "app/DrawViews.h"
-#include "foundation/CBrowserTab.h"
-#include "foundation/HttpTransport.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/net/HttpTransport.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UILabel.h"

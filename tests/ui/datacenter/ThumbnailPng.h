@@ -1,7 +1,7 @@
 // Thumbnail bytes for the car-film tests, written by cairo.
 #pragma once
 
-#include "foundation/Base64.h"
+#include "foundation/cipher/Base64.h"
 
 #include <cairo.h>
 

@@ -2,9 +2,9 @@
 // launcher over the main window with the real design page, against the test service.
 #include "DesignTabsFixture.h"
 
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
 #include "ui/design/DesignDialogLaunchers.h"

@@ -4,8 +4,8 @@
 // platform.
 #include "DesignPageFixture.h"
 
-#include "foundation/FormatDouble.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/gdi/FontFamilies.h"
 #include "ui/design/DesignCreateTextWnd.h"
 #include "ui/design/DesignDialogLaunchers.h"

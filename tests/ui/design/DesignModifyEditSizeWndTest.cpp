@@ -4,8 +4,8 @@
 // platform, which applies it to the selection.
 #include "DesignPageFixture.h"
 
-#include "foundation/FormatDouble.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "ui/design/DesignDialogLaunchers.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "DesignTabsFixture.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/MessageBox.h"
 #include "service/ThumbnailUpload.h"
 #include "service/cache/AppGlobalData.h"

@@ -3,8 +3,8 @@
 #include "DesignPageFixture.h"
 
 #include "app/CToolWndBase.h"
-#include "foundation/FormatDouble.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/FormatDouble.h"
+#include "foundation/text/TextConvert.h"
 #include "service/tasks/WaitingSplash.h"
 
 using MessagesTest = DesignPageFixture;

@@ -5,9 +5,9 @@
 #include "MainWindowFixture.h"
 
 #include "../../view/ViewDrawingHelpers.h"
-#include "foundation/CBrowserTab.h"
-#include "foundation/HttpTransport.h"
-#include "foundation/LanguageResources.h"
+#include "foundation/controls/CBrowserTab.h"
+#include "foundation/language/LanguageResources.h"
+#include "foundation/net/HttpTransport.h"
 #include "platform/ui/UIContainer.h"
 #include "service/LoginRequests.h"
 #include "service/LoginState.h"

@@ -2,7 +2,7 @@
 // centring and DPI, dialogs that cannot be made; and the launchers of dialogs not in this build.
 #include <gtest/gtest.h>
 
-#include "foundation/WndDPIBase.h"
+#include "foundation/controls/WndDPIBase.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/ScreenDpi.h"
 #include "ui/design/DesignDialogLaunchers.h"

@@ -5,8 +5,8 @@
 #include "ui/design/ShowCarDataNestDialog.h"
 
 #include "app/DrawViews.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/LanguageResources.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/language/LanguageResources.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "platform/ui/UITestDriver.h"

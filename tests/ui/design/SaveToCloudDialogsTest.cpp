@@ -3,9 +3,9 @@
 // the test service.
 #include "DesignTabsFixture.h"
 
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
 #include "service/cache/AppGlobalData.h"

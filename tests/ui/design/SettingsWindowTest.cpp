@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/MainWndSetting.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
 

@@ -4,7 +4,7 @@
 
 #include "../../view/ViewDrawingHelpers.h"
 #include "app/FilmSizePresets.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
 #include "ui/design/DesignDialogLaunchers.h"

@@ -4,12 +4,12 @@
 // a refused group, and the closes that leave the upload list as it was.
 #include "ui/project/ProjDrawingDesignImportWnd.h"
 
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/LanguageFlag.h"
-#include "foundation/MD5.h"
-#include "foundation/TextConvert.h"
+#include "foundation/cipher/MD5.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIList.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/CodePage.h"

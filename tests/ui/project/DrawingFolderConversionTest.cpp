@@ -6,7 +6,7 @@
 
 #include "app/DrawViews.h"
 #include "files/CDrawingImport.h"
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "platform/gdi/WindowSurface.h"

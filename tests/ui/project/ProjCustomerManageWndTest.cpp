@@ -5,8 +5,8 @@
 // real design platform.
 #include "ui/project/ProjCustomerManageWnd.h"
 #include "app/DrawViews.h"
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/Module.h"

@@ -3,17 +3,19 @@
 // task runs on a real pool; the uploads' thumbnails come from the scratch-view renderer.
 #include "ui/project/ProjDrawingDesignAddWnd.h"
 #include "app/CMainWnd.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/ParseJson.h"
-#include "foundation/TextConvert.h"
+#include "foundation/formats/ParseJson.h"
+#include "foundation/text/TextConvert.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/CodePage.h"
 #include "service/LoginRequests.h"
+#include "service/ThumbnailRenderer.h"
 #include "service/cache/AppGlobalData.h"
 #include "tests/service/ServiceFixture.h"
 #include "tests/support/ProgramSkin.h"
 #include "tests/support/TestFolder.h"
+#include "thumbnail/DesignThumbnailRenderer.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,7 @@ protected:
     void SetUp() override {
         ServiceFixture::SetUp();
         UseProgramSkin();
+        SetThumbnailRenderer(std::make_shared<DesignThumbnailRenderer>());
         std::wstring errorText;
         ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));
         window = std::make_unique<CMainWnd>(&pool, MainWindowPages{});
@@ -62,6 +65,7 @@ protected:
     void TearDown() override {
         ardenix::SetAnsiCodePage(CP_UTF8);
         ardenix::ResetDialogScript();
+        SetThumbnailRenderer(nullptr);
         GetAppGlobalData().drawingCache.SetThreadPool(nullptr);
         if (IsWindow(mainWindow))
             DestroyWindow(mainWindow);

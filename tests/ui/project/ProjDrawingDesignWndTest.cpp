@@ -4,10 +4,10 @@
 // and the actions' questions, requests and answers.
 #include "ui/project/ProjDrawingDesignWnd.h"
 
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/LanguagePack.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/language/LanguagePack.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIListHeader.h"
 #include "platform/ui/UIListHeaderItem.h"

@@ -3,7 +3,7 @@
 // actions send and show; opening drawings into the design workspace.
 #include "ui/project/ProjDrawingReviewWnd.h"
 
-#include "foundation/CPictureUI.h"
+#include "foundation/controls/CPictureUI.h"
 #include "platform/ui/UIListHeader.h"
 #include "platform/ui/UIListHeaderItem.h"
 #include "platform/win32/MessageBox.h"

@@ -3,8 +3,8 @@
 // without a request, and the first page's picture.
 #include "ui/project/ProjectManageWnd.h"
 
-#include "foundation/CFileListUI.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIScrollBar.h"

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "app/CMainWnd.h"
-#include "foundation/CThreadPool.h"
-#include "foundation/LanguageFlag.h"
-#include "foundation/MenuPermissions.h"
+#include "foundation/account/MenuPermissions.h"
+#include "foundation/language/LanguageFlag.h"
+#include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITabLayout.h"
 #include "platform/ui/UITestDriver.h"
 #include "service/LoginRequests.h"

@@ -3,9 +3,9 @@
 // in against the test service with machine models seeded, driven through the test driver.
 #include "ProjectPageFixture.h"
 
-#include "foundation/CFileListItemUI.h"
-#include "foundation/CFileListUI.h"
-#include "foundation/TextConvert.h"
+#include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
 #include "tests/support/PaintedLayoutFaults.h"

@@ -2,7 +2,7 @@
 // lists, and the rows that cannot be read or written, in both encodings a list may have.
 #include "ui/project/UploadListFile.h"
 
-#include "foundation/TextConvert.h"
+#include "foundation/text/TextConvert.h"
 #include "platform/win32/CodePage.h"
 #include "tests/support/TestFolder.h"
 

@@ -1,5 +1,0 @@
-#include "files/CProjectData.h"
-
-bool CProjectData::isEmpty() const {
-    return typeName.empty() && brand.empty();
-}

@@ -1,0 +1,5 @@
+#include "files/records/CProjectData.h"
+
+bool CProjectData::isEmpty() const {
+    return typeName.empty() && brand.empty();
+}
