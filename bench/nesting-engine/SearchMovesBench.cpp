@@ -1,6 +1,7 @@
 // The improvement search's inner loop on jobs of 20, 60 and 150 parts piled at random into a
 // strip: line moves and window moves per second in passes with penalty updates between them,
-// as the solves run them, and whole solves of a pile that fits.
+// as the solves run them, and whole solves of a pile that fits. Line moves also on 30 copies of
+// smooth outlines of 300 vertices, as car-film pieces are, whose no-fit polygons are long.
 
 #include "tests/nesting-engine/SearchTestJob.h"
 
@@ -45,6 +46,30 @@ SearchJob MakeJob(int partCount) {
     return SearchJob(std::move(parts), 1520, 20000);
 }
 
+// Ten types of lobed blobs of 300 vertices and 80 to 400 mm, three copies each, half turn.
+SearchJob MakeCurvedJob(int partCount) {
+    std::mt19937_64 random(static_cast<uint64_t>(partCount) + 1);
+    std::uniform_real_distribution<double> size(40, 200), phase(0, 2 * M_PI);
+    std::vector<nx_part*> parts;
+    const int types = std::max(1, partCount / 3);
+    for (int id = 0; id < types; ++id) {
+        const double rx = size(random), ry = size(random), a = phase(random), b = phase(random);
+        auto* part = new nx_part;
+        part->id = id;
+        part->quantity = partCount / types;
+        part->rotation = 1;
+        part->outline = new nx_contour;
+        constexpr int kVertices = 300;
+        for (int k = 0; k < kVertices; ++k) {
+            const double t = 2 * M_PI * k / kVertices;
+            const double r = 1 + 0.25 * std::sin(3 * t + a) + 0.1 * std::sin(7 * t + b);
+            part->outline->points.push_back({rx * r * std::cos(t), ry * r * std::sin(t)});
+        }
+        parts.push_back(part);
+    }
+    return SearchJob(std::move(parts), 1520, 20000);
+}
+
 // A worker with every part at a random place in a strip whose area is the parts' box area over
 // fill: the layout overlaps and the moves have work to do.
 std::unique_ptr<SearchWorkerInternals> PiledWorker(SearchJob& job, double fill, int64_t& length) {
@@ -71,11 +96,12 @@ std::unique_ptr<SearchWorkerInternals> PiledWorker(SearchJob& job, double fill, 
 
 // Moves of one kind in passes: overlaps measured, a pass of moves, the penalties raised; the
 // pile comes back whenever nothing overlaps.
-template <typename Move> void RunMoves(benchmark::State& state, Move move) {
+template <typename Move> void RunMoves(benchmark::State& state, Move move, bool curved = false) {
     std::ostringstream quiet;
     std::streambuf* console = std::cout.rdbuf(quiet.rdbuf());
     {
-        SearchJob job = MakeJob(static_cast<int>(state.range(0)));
+        SearchJob job =
+            curved ? MakeCurvedJob(static_cast<int>(state.range(0))) : MakeJob(static_cast<int>(state.range(0)));
         int64_t length = 0;
         std::unique_ptr<SearchWorkerInternals> worker = PiledWorker(job, 0.85, length);
         worker->ComputeOverlaps();
@@ -109,6 +135,12 @@ void BM_LineMove(benchmark::State& state) {
              [](SearchWorkerInternals& worker, int item) { return worker.LineMoveX(item) || worker.LineMoveY(item); });
 }
 
+void BM_LineMoveCurved(benchmark::State& state) {
+    RunMoves(
+        state, [](SearchWorkerInternals& worker, int item) { return worker.LineMoveX(item) || worker.LineMoveY(item); },
+        true);
+}
+
 void BM_WindowMove(benchmark::State& state) {
     RunMoves(state,
              [](SearchWorkerInternals& worker, int item) { return worker.WindowMove(item, worker.windowRadius / 2); });
@@ -136,6 +168,7 @@ void BM_SolveAtLength(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LineMove)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LineMoveCurved)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowMove)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolveAtLength)->Arg(20)->Arg(60)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(3);
 

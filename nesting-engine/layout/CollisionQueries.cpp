@@ -44,9 +44,12 @@ int64_t PenetrationMeasure(const NfpGenerator& generator, const PartInstance& p,
     const NfpPairLookup lookup = Lookup(generator, p, g);
     if (lookup.nfp == nullptr)
         return 0;
+    // Outside along one axis is outside: the other is not asked.
     int64_t depthX = std::llabs(lookup.nfp->DepthAlongX(lookup.query));
+    if (depthX == 0)
+        return 0;
     int64_t depthY = std::llabs(lookup.nfp->DepthAlongY(lookup.query));
-    if (depthX == 0 || depthY == 0)
+    if (depthY == 0)
         return 0;
     if (FixedOrientation(lookup, p, g) % 2 == 1)
         std::swap(depthX, depthY);

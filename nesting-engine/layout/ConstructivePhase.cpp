@@ -116,7 +116,11 @@ ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned sta
     InitSolution(phaseSolution, engine.instances);
     const auto deadline = began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double>(std::clamp(budget, 0.0, 1e6)));
+    // Each builder copies every instance, which on a large job takes long: a stop or the
+    // deadline ends the making of them, and the phase runs on the builders made (at least one).
     for (unsigned k = 0; k < processors; ++k) {
+        if (k > 0 && (stopFlag.load() != 0 || std::chrono::steady_clock::now() > deadline))
+            break;
         builders.push_back(std::make_unique<LayoutBuilder>(*engine.nfpGenerator, *engine.occupancy, engine,
                                                            static_cast<int32_t>(this->start),
                                                            static_cast<int32_t>(this->end)));
@@ -124,6 +128,7 @@ ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned sta
         builders.back()->failed = &engine.runFailed;
         builders.back()->deadline = deadline;
     }
+    processors = static_cast<unsigned>(builders.size());
 
     initial.order.resize(count);
     std::iota(initial.order.begin(), initial.order.end(), 0);

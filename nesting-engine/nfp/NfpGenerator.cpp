@@ -142,6 +142,13 @@ bool NfpGenerator::Generate(const std::atomic<uint8_t>* stop) {
             work();
     }
     while (pending_.load(std::memory_order_acquire) != 0) {
+        // Once stopped, the queued items are dropped rather than taken one by one: a large job
+        // queues far more than its workers run before the stop.
+        if (leftOff()) {
+            failed_.exchange(1);
+            if (const size_t dropped = pool.DropQueued(); dropped != 0)
+                pending_.fetch_sub(static_cast<int32_t>(dropped), std::memory_order_release);
+        }
         std::this_thread::sleep_for(kPollInterval);
     }
     pool.Close();

@@ -197,7 +197,8 @@ void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>
 void NfpIndex::BuildSlabs(bool horizontal) {
     const Events events =
         horizontal ? SlabEvents(edges, ringStarts, minY, maxY, true) : SlabEvents(edges, ringStarts, minX, maxX, false);
-    std::vector<Slab>& slabs = horizontal ? horizontalSlabs : verticalSlabs;
+    SlabAxis& axis = horizontal ? horizontalSlabs : verticalSlabs;
+    std::vector<Slab>& slabs = axis.slabs;
     if (events.empty()) {
         return;
     }
@@ -261,17 +262,53 @@ void NfpIndex::BuildSlabs(bool horizontal) {
             slabEdges.push_back(member.edge);
         }
     }
+    axis.BuildBuckets();
 }
 
-const Slab* NfpIndex::FindSlab(const std::vector<Slab>& slabs, int64_t coordinate) const {
-    auto it = std::upper_bound(slabs.begin(), slabs.end(), coordinate,
-                               [](int64_t value, const Slab& slab) { return value < slab.key; });
+void SlabAxis::BuildBuckets() {
+    buckets.clear();
+    if (slabs.size() < kBucketedSlabs) {
+        return;
+    }
+    base = slabs.front().key;
+    const int64_t span = int64_t(slabs.back().key) - base;
+    // About one slab a bucket.
+    shift = 0;
+    while ((span >> shift) >= static_cast<int64_t>(slabs.size())) {
+        ++shift;
+    }
+    const size_t count = static_cast<size_t>(span >> shift) + 1;
+    buckets.resize(count + 1);
+    size_t slab = 0;
+    for (size_t b = 0; b <= count; ++b) {
+        const int64_t start = base + (static_cast<int64_t>(b) << shift);
+        while (slab < slabs.size() && slabs[slab].key <= start) {
+            ++slab;
+        }
+        buckets[b] = static_cast<uint32_t>(slab);
+    }
+}
+
+const Slab* SlabAxis::Find(int64_t coordinate) const {
+    auto first = slabs.begin();
+    auto last = slabs.end();
+    if (!buckets.empty() && coordinate >= base) {
+        // The first key above coordinate lies between the first keys above the bucket's ends.
+        const size_t b = static_cast<size_t>((coordinate - base) >> shift);
+        if (b + 1 >= buckets.size()) {
+            return nullptr;
+        }
+        last = first + std::min<size_t>(buckets[b + 1] + 1, slabs.size());
+        first += buckets[b];
+    }
+    const auto it =
+        std::upper_bound(first, last, coordinate, [](int64_t value, const Slab& slab) { return value < slab.key; });
     // Beyond the last key the line misses the NFP.
     return it == slabs.end() ? nullptr : &*it;
 }
 
 void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const {
-    const Slab* slab = FindSlab(horizontalSlabs, Y(p));
+    const Slab* slab = horizontalSlabs.Find(Y(p));
     if (slab == nullptr) {
         return;
     }
@@ -283,7 +320,7 @@ void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer&
 }
 
 void NfpIndex::VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const {
-    const Slab* slab = FindSlab(verticalSlabs, X(p));
+    const Slab* slab = verticalSlabs.Find(X(p));
     if (slab == nullptr) {
         return;
     }
@@ -324,12 +361,12 @@ void NfpIndex::Crossings(int kind, PackedPoint p, CrossingBuffer& out) const {
     }
 }
 
-int64_t NfpIndex::DepthAlong(const std::vector<Slab>& slabs, int64_t coordinate, int64_t low, int64_t high,
-                             PackedPoint p, int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const {
+int64_t NfpIndex::DepthAlong(const SlabAxis& slabs, int64_t coordinate, int64_t low, int64_t high, PackedPoint p,
+                             int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const {
     if (coordinate >= high || coordinate <= low) {
         return 0;
     }
-    const Slab* slab = FindSlab(slabs, coordinate);
+    const Slab* slab = slabs.Find(coordinate);
     if (slab == nullptr || slab->count == 0) {
         return 0;
     }

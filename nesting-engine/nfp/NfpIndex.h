@@ -6,6 +6,7 @@
 #include "nesting-engine/geometry/IntPolygon.h"
 #include "nesting-engine/geometry/PackedPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,22 @@ struct Slab {
     int32_t key = 0;
     uint32_t first = 0;  // into the index's slab edge numbers
     uint32_t count = 0;
+};
+
+// The slabs of one axis; with many slabs also a table of equal buckets over their keys, so that
+// finding the slab of a coordinate reads a few neighbouring slabs instead of searching them all.
+struct SlabAxis {
+    static constexpr size_t kBucketedSlabs = 32;  // fewer slabs are searched directly
+
+    std::vector<Slab> slabs;
+    std::vector<uint32_t> buckets;  // first slab whose key exceeds each bucket's start, and an end
+    int64_t base = 0;               // the first key
+    int32_t shift = 0;              // a bucket spans 1 << shift units
+
+    // The slab whose band holds coordinate, nullptr beyond the last key.
+    const Slab* Find(int64_t coordinate) const;
+    // Builds the buckets over the slabs.
+    void BuildBuckets();
 };
 
 class NfpIndex {
@@ -51,8 +68,8 @@ public:
     int64_t maxY = 0;
     std::vector<NfpEdge> edges;        // outer ring, then the inner rings
     std::vector<uint32_t> ringStarts;  // 0, the first edge of every inner ring, the edge count
-    std::vector<Slab> horizontalSlabs;
-    std::vector<Slab> verticalSlabs;
+    SlabAxis horizontalSlabs;
+    SlabAxis verticalSlabs;
     std::vector<uint32_t> slabEdges;  // edge numbers of all slabs
 
 private:
@@ -61,10 +78,9 @@ private:
     void BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>& inner);
     // The slabs of one axis over the edges.
     void BuildSlabs(bool horizontal);
-    const Slab* FindSlab(const std::vector<Slab>& slabs, int64_t coordinate) const;
     // Depth along one axis: the slabs across it, P's coordinate across it and the index's
     // extent there, and the signed offset of an edge along it.
-    int64_t DepthAlong(const std::vector<Slab>& slabs, int64_t coordinate, int64_t low, int64_t high, PackedPoint p,
+    int64_t DepthAlong(const SlabAxis& slabs, int64_t coordinate, int64_t low, int64_t high, PackedPoint p,
                        int64_t (*offsetOf)(const NfpEdge&, PackedPoint)) const;
     void HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const;
     void VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const;

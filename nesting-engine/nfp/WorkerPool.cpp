@@ -49,6 +49,15 @@ bool WorkerPool::TrySubmit(std::function<void()> work) {
     return true;
 }
 
+size_t WorkerPool::DropQueued() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(queue_);
+    }
+    return dropped.size();  // freed outside the lock
+}
+
 void WorkerPool::Close() {
     std::vector<std::thread> workers;
     {

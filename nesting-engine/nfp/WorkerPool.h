@@ -26,6 +26,9 @@ public:
     // Queues work for a worker; false when the pool is closed or has no worker to run it.
     bool TrySubmit(std::function<void()> work);
 
+    // Removes the work not yet taken by a worker, which then never runs; the count removed.
+    size_t DropQueued();
+
     // Lets the workers finish the queued work and joins them; later submissions are refused.
     void Close();
 

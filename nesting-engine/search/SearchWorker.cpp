@@ -37,6 +37,8 @@ constexpr int kDisruptionDraws = 16;
 constexpr int kDisruptionTournament = 3;
 // How much longer than the last overlap-free layout a disruption is solved, in shrink fractions.
 constexpr double kDisruptionRoom = 3.0;
+// Solves of a disruption, each with twice the room of the one before.
+constexpr int kDisruptionWidenings = 4;
 // Fine phases a disrupted thread searches its own way before it takes the best again.
 constexpr int kExplorationPhases = 3;
 
@@ -537,10 +539,18 @@ bool SearchWorker::Disrupt(const Stopwatch& watch) {
         const int64_t bx = (b.x0 + b.x1) / 2, by = (b.y0 + b.y1) / 2;
         a.TranslateBox(bx - ax, by - ay);
         b.TranslateBox(ax - bx, ay - by);
+        // A solve that fails leaves its overlapping layout, which the next, with twice the room,
+        // goes on from.
         const int64_t before = currentLength;
-        const int64_t length =
-            before + static_cast<int64_t>(double(StripLength()) * kDisruptionRoom * shrinkFraction(shrinkRandom));
-        const bool solved = length <= sheetLength && SolveAtLength(length, watch.Remaining());
+        const double room = double(StripLength()) * kDisruptionRoom * shrinkFraction(shrinkRandom);
+        bool solved = false;
+        int64_t length = before;
+        for (int widening = 0; widening < kDisruptionWidenings && !solved; ++widening) {
+            length = before + static_cast<int64_t>(room * double(1 << widening));
+            if (length > sheetLength || Stopped() || !watch.Left())
+                break;
+            solved = SolveAtLength(length, watch.Remaining());
+        }
         if (!solved)
             ApplyTo(lastFree);
         snapshot.CaptureFrom(parts);

@@ -160,7 +160,8 @@ bool SearchWorker::Sweep(PartInstance& p, int64_t budget, bool alongY, int64_t& 
     eventList.clear();
     for (SweepEvent& event : eventPool)
         eventList.push_back(&event);
-    std::sort(eventList.begin(), eventList.end(), SweepBefore);
+    std::sort(eventList.begin(), eventList.end(),
+              [](const SweepEvent* a, const SweepEvent* b) { return SweepBefore(a, b); });
     activeList.clear();
 
     const size_t code = static_cast<size_t>(p.Orientation());

@@ -85,8 +85,8 @@ void ExpectSameIndex(const NfpIndex& a, const NfpIndex& b) {
     }
     EXPECT_EQ(a.ringStarts, b.ringStarts);
     EXPECT_EQ(a.slabEdges, b.slabEdges);
-    ASSERT_EQ(a.horizontalSlabs.size(), b.horizontalSlabs.size());
-    ASSERT_EQ(a.verticalSlabs.size(), b.verticalSlabs.size());
+    ASSERT_EQ(a.horizontalSlabs.slabs.size(), b.horizontalSlabs.slabs.size());
+    ASSERT_EQ(a.verticalSlabs.slabs.size(), b.verticalSlabs.slabs.size());
 }
 
 }  // namespace

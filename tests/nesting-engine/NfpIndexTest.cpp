@@ -2,6 +2,9 @@
 
 #include "tests/nesting-engine/NfpTestShapes.h"
 
+#include <algorithm>
+#include <random>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -100,11 +103,11 @@ TEST(NfpIndex, HorizontalEdgeInsideTheBoxMakesAOneUnitSlab) {
     // ordinates, so [500, 501) is a slab of its own, sampled at 501.
     const NfpIndex index(RingOf({P(0, 0), P(1000, 0), P(1000, 500), P(500, 500), P(500, 1000), P(0, 1000)}), {});
     std::vector<int32_t> keys;
-    for (const Slab& slab : index.horizontalSlabs) {
+    for (const Slab& slab : index.horizontalSlabs.slabs) {
         keys.push_back(slab.key);
     }
     EXPECT_THAT(keys, ElementsAre(0, 500, 501, 1000));
-    EXPECT_EQ(index.horizontalSlabs.front().count, 0u);
+    EXPECT_EQ(index.horizontalSlabs.slabs.front().count, 0u);
     // On the edge's line the region is the one just above it.
     EXPECT_THAT(Query(index, 0, P(100, 500)), ElementsAre(-100, 400));
     EXPECT_THAT(Query(index, 0, P(100, 499)), ElementsAre(-100, 900));
@@ -143,5 +146,32 @@ TEST(NfpIndex, TransformPointCodes) {
                  {5, 1, 3}, {6, -3, 1}, {7, -1, -3}, {9, 3, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(TransformPoint(P(3, 1), c.code), P(c.x, c.y)) << "code " << c.code;
+    }
+}
+
+TEST(NfpIndex, BucketedSlabLookupAgreesWithASearchOverAllKeys) {
+    // Slab keys crowded at the tips of a star and sparse between them, and a ring of one band.
+    std::mt19937_64 random(7);
+    const NfpIndex star(RingOf(StarRing(random, 400, 90000, 40000, 0.2)), {});
+    const NfpIndex flat(RingOf(Rect(-5, 3, 7, 4)), {});
+    for (const NfpIndex* index : {&star, &flat}) {
+        for (const SlabAxis* axis : {&index->horizontalSlabs, &index->verticalSlabs}) {
+            ASSERT_FALSE(axis->slabs.empty());
+            const int64_t low = axis->slabs.front().key - 3, high = axis->slabs.back().key + 3;
+            const int64_t step = std::max<int64_t>(1, (high - low) / 20000);
+            for (int64_t c = low; c <= high; c += step) {
+                const auto it = std::upper_bound(axis->slabs.begin(), axis->slabs.end(), c,
+                                                 [](int64_t value, const Slab& slab) { return value < slab.key; });
+                const Slab* expected = it == axis->slabs.end() ? nullptr : &*it;
+                ASSERT_EQ(axis->Find(c), expected) << c;
+            }
+            for (const Slab& slab : axis->slabs) {
+                for (int64_t c : {int64_t(slab.key) - 1, int64_t(slab.key)}) {
+                    const auto it = std::upper_bound(axis->slabs.begin(), axis->slabs.end(), c,
+                                                     [](int64_t value, const Slab& s) { return value < s.key; });
+                    ASSERT_EQ(axis->Find(c), it == axis->slabs.end() ? nullptr : &*it) << c;
+                }
+            }
+        }
     }
 }

@@ -43,3 +43,24 @@ TEST(WorkerPool, RefusesWorkItCannotRun) {
     closed.Close();
     EXPECT_FALSE(closed.TrySubmit([] {}));
 }
+
+TEST(WorkerPool, DroppedItemsNeverRun) {
+    WorkerPool pool;
+    pool.SetThreadMaximum(1);
+    std::atomic<bool> started{false}, release{false};
+    std::atomic<int> ran{0};
+    ASSERT_TRUE(pool.TrySubmit([&] {
+        started = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }));
+    while (!started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(pool.TrySubmit([&] { ++ran; }));
+    EXPECT_EQ(pool.DropQueued(), 3u);
+    release = true;
+    ASSERT_TRUE(pool.TrySubmit([&] { ++ran; }));  // the pool still runs what comes after
+    pool.Close();
+    EXPECT_EQ(ran.load(), 1);
+}
