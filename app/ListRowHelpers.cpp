@@ -45,6 +45,25 @@ CPictureUI* NewThumbnailPicture(float width, RECT padding) {
     return picture;
 }
 
+// The cell of a list thumbnail; null when the bytes do not decode (registered under imageName).
+CContainerUI* NewThumbnailCell(CPaintManagerUI* pm, const CDuiString& imageName, const std::string& imageBytes,
+                               float width) {
+    const bool plain = IsPlainWidth(width);
+    CPictureUI* picture = NewThumbnailPicture(width, RECT{plain ? 1 : 20, 15, 1, 15});
+    if (!plain) {
+        picture->SetBorderRound(kThumbnailRound);
+    }
+    if (!CPictureUI::AddImageFromMemory(pm, imageName, imageBytes)) {
+        delete picture;
+        return nullptr;
+    }
+    picture->SetBkImage(imageName);
+    auto* cell = new CHorizontalLayoutUI();
+    cell->SetBkColor(kThumbnailBackground);
+    cell->Add(picture);
+    return cell;
+}
+
 }  // namespace
 
 void AddListLabel(CContainerUI* row, const CDuiString& text, bool visible, bool highlight, DWORD textColor) {
@@ -105,20 +124,24 @@ void AddListThumbnail(CContainerUI* row, CPaintManagerUI* pm, const CDuiString& 
     if (row == nullptr) {
         return;
     }
-    const bool plain = IsPlainWidth(width);
-    CPictureUI* picture = NewThumbnailPicture(width, RECT{plain ? 1 : 20, 15, 1, 15});
-    if (!plain) {
-        picture->SetBorderRound(kThumbnailRound);
+    if (CContainerUI* cell = NewThumbnailCell(pm, imageName, imageBytes, width)) {
+        row->Add(cell);
     }
-    if (!CPictureUI::AddImageFromMemory(pm, imageName, imageBytes)) {
-        delete picture;
-        return;
+}
+
+bool PutListThumbnail(CContainerUI* row, int index, CPaintManagerUI* pm, const CDuiString& imageName,
+                      const std::string& imageBytes, float width) {
+    if (row == nullptr || index < 0 || index >= row->GetCount()) {
+        return false;
     }
-    picture->SetBkImage(imageName);
-    auto* cell = new CHorizontalLayoutUI();
-    cell->SetBkColor(kThumbnailBackground);
-    cell->Add(picture);
-    row->Add(cell);
+    CContainerUI* cell = NewThumbnailCell(pm, imageName, imageBytes, width);
+    if (cell == nullptr) {
+        return false;
+    }
+    cell->SetFixedWidth(row->GetItemAt(index)->GetFixedWidth());
+    row->RemoveAt(index);
+    row->AddAt(cell, index);
+    return true;
 }
 
 void SetListThumbnail(CContainerUI* cell, CPaintManagerUI* pm, const CDuiString& imageName,

@@ -28,6 +28,11 @@ void AddListPicture(CContainerUI* row, const std::string& imageFile);
 // The cell joins the row only when the bytes decode; they are registered under imageName.
 void AddListThumbnail(CContainerUI* row, CPaintManagerUI* pm, const CDuiString& imageName,
                       const std::string& imageBytes, float width);
+// The cell at index replaced by the one AddListThumbnail makes, at the replaced cell's width
+// (a thumbnail that came after its row); false, the row unchanged, when the bytes do not
+// decode or the row has no such cell.
+bool PutListThumbnail(CContainerUI* row, int index, CPaintManagerUI* pm, const CDuiString& imageName,
+                      const std::string& imageBytes, float width);
 // Fills a given cell with a thumbnail picture; the picture joins it only when the bytes decode.
 void SetListThumbnail(CContainerUI* cell, CPaintManagerUI* pm, const CDuiString& imageName,
                       const std::string& imageBytes, float width);

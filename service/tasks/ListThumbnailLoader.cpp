@@ -106,3 +106,11 @@ bool ListThumbnailLoader::IsFetching() const {
     std::lock_guard<std::mutex> guard(current->lock);
     return current->running;
 }
+
+std::map<std::wstring, std::string> PicturesById(std::vector<ArrivedThumbnail> arrived) {
+    std::map<std::wstring, std::string> pictures;
+    for (ArrivedThumbnail& picture : arrived) {
+        pictures[picture.id] = std::move(picture.picture);
+    }
+    return pictures;
+}

@@ -13,6 +13,7 @@
 #include "platform/ui/WinUser.h"
 #include "service/ListThumbnails.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,3 +51,31 @@ private:
     struct Delivery;
     std::shared_ptr<Delivery> current;  // UI thread only (the pointer; the delivery has its lock)
 };
+
+// The requests of the rows whose thumbnail is still to come (a link kept, nothing fetched yet).
+template <class Record, class IdOf>
+std::vector<ListThumbnailRequest> PendingThumbnails(const std::vector<Record>& rows, IdOf idOf) {
+    std::vector<ListThumbnailRequest> requests;
+    for (const Record& record : rows) {
+        if (!record.thumbnailLink.empty()) {
+            requests.push_back({idOf(record), record.thumbnailLink});
+        }
+    }
+    return requests;
+}
+
+// The pictures by id.
+std::map<std::wstring, std::string> PicturesById(std::vector<ArrivedThumbnail> arrived);
+
+// Gives the record of that id the picture that came for it, its link done with; false when
+// none came or the record waits for none.
+template <class Record>
+bool SetArrivedPicture(Record& record, const std::wstring& id, const std::map<std::wstring, std::string>& pictures) {
+    const auto found = pictures.find(id);
+    if (found == pictures.end() || record.thumbnailLink.empty()) {
+        return false;
+    }
+    record.thumbnail = found->second;
+    record.thumbnailLink.clear();
+    return true;
+}

@@ -11,6 +11,7 @@
 #include "platform/ui/UITabLayout.h"
 #include "platform/ui/UITileLayout.h"
 #include "platform/win32/MessageBox.h"
+#include "service/cache/AppGlobalData.h"
 #include "service/tasks/ListTasks.h"
 #include "service/tasks/SavedDrawingOpenTasks.h"
 #include "service/tasks/TaskFrame.h"
@@ -142,6 +143,32 @@ void DataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, const s
     if (IsPageShown()) {
         ApplyTileColours();
     }
+    thumbnails.Start(mainWnd != nullptr ? mainWnd->GetThreadPool() : nullptr, paging.GetMainWindowHandle(),
+                     PendingThumbnails(rows, [](const CutingLog& record) { return record.cutId; }));
+}
+
+void DataCuttingLogsWnd::SetArrivedThumbnails() {
+    const std::map<std::wstring, std::string> pictures = PicturesById(thumbnails.TakeArrived());
+    if (pictures.empty()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto& [id, record] : logs) {
+            SetArrivedPicture(record, id, pictures);
+        }
+    }
+    CPaintManagerUI* pm = PaintManager();
+    for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
+        CControlUI* tile = tileList->GetItemAt(i);
+        const auto found = tile != nullptr ? pictures.find(tile->GetUserData().str()) : pictures.end();
+        if (found != pictures.end()) {
+            SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, found->first.c_str(),
+                             found->second, kThumbnailWidth);
+        }
+    }
+    GetAppGlobalData().cutingLogCache.EditRecords(
+        [&](CutingLog& record) { SetArrivedPicture(record, record.cutId, pictures); });
 }
 
 void DataCuttingLogsWnd::AddTile(const CutingLog& record, const std::wstring& title, const std::wstring& sizeText,
@@ -257,6 +284,10 @@ LRESULT DataCuttingLogsWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPara
         // The task filled the tiles from the cache's current page on this thread.
     } else if (uMsg == kTaskMessage && lParam == static_cast<LPARAM>(TaskPage::OpenCutLogDrawing)) {
         HandleOpenResult(wParam);
+    } else if (uMsg == kListThumbnailMessage) {
+        SetArrivedThumbnails();
+    } else if (uMsg == WM_DESTROY) {
+        thumbnails.Stop();  // no further link once the window goes
     } else if (uMsg == WM_LBUTTONDBLCLK && IsPageShown()) {
         const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         if (TickTileAt(point)) {

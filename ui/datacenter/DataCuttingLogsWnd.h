@@ -1,6 +1,7 @@
 // The user's cutting-log page of the main window (page 5 of "MainMenuSwitch"): one tile per
 // cut with its thumbnail, the find box and the paging row over the cutting-log cache, and the
-// opening of the ticked (or double-clicked) cuts' drawings in the design platform.
+// opening of the ticked (or double-clicked) cuts' drawings in the design platform. The tiles'
+// thumbnails are fetched after the tiles are shown.
 //
 // The find box, the paging row and the list results are the paged list base's.
 //
@@ -13,6 +14,7 @@
 #include "app/PagedListPage.h"
 #include "service/tasks/CutLogPage.h"
 #include "service/tasks/ListPage.h"
+#include "service/tasks/ListThumbnailLoader.h"
 
 #include <map>
 #include <mutex>
@@ -57,6 +59,7 @@ public:
 
     // For the tests.
     std::size_t GetRecordCount() const;
+    const ListThumbnailLoader& GetThumbnailLoader() const { return thumbnails; }
 
 private:
     static PagedListSetup Setup();
@@ -66,6 +69,8 @@ private:
     bool TickTileAt(POINT point);
     void HandleOpenResult(WPARAM result);
     void ApplyTileColours();
+    // The thumbnails that arrived onto their tiles, into the record map and the list's cache.
+    void SetArrivedThumbnails();
 
     CMainWnd* mainWnd = nullptr;  // the owner; outlives the page
     PagedListPage paging;
@@ -76,4 +81,5 @@ private:
     std::map<std::wstring, CutingLog> logs;    // guarded by lock; cutid -> the shown record
     std::vector<std::wstring> selectedIds;     // written on the UI thread before the open task is queued
     CloudDrawingTabGroup* openTabs = nullptr;  // taken on the UI thread before the open task is queued
+    ListThumbnailLoader thumbnails;            // of the shown tiles
 };

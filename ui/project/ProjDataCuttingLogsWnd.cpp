@@ -56,8 +56,8 @@ void ProjDataCuttingLogsWnd::CollectSelectedIds(std::vector<std::wstring>& ids) 
 
 void ProjDataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) {
     CPaintManagerUI* pm = paging.GetPaintManager();
-    std::lock_guard<std::mutex> guard(lock);
-    paging.FillList(
+    std::unique_lock<std::mutex> guard(lock);
+    const bool filled = paging.FillList(
         total, pageCount, curPage, rows, logs, [](const CutingLog& record) { return record.cutId; },
         [this, pm](const CutingLog& record, const std::wstring&) -> CControlUI* {
             CFileListItemUI* row = paging.NewListRow();
@@ -79,4 +79,44 @@ void ProjDataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, con
             FitCellsToHeader(paging.GetFileList(), row);
             return row;
         });
+    guard.unlock();
+    if (filled) {
+        CMainWnd* window = paging.GetMainWindow();
+        thumbnails.Start(window != nullptr ? window->GetThreadPool() : nullptr, paging.GetMainWindowHandle(),
+                         PendingThumbnails(rows, [](const CutingLog& record) { return record.cutId; }));
+    }
+}
+
+void ProjDataCuttingLogsWnd::SetArrivedThumbnails() {
+    const std::map<std::wstring, std::string> pictures = PicturesById(thumbnails.TakeArrived());
+    if (pictures.empty()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (auto& [id, record] : logs) {
+            SetArrivedPicture(record, id, pictures);
+        }
+    }
+    CFileListUI* list = paging.GetFileList();
+    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        CFileListItemUI* row = list->GetListItemAt(i);
+        const auto found = row != nullptr ? pictures.find(row->GetUserData().str()) : pictures.end();
+        if (found != pictures.end()) {
+            PutListThumbnail(row, 0, paging.GetPaintManager(), found->first.c_str(), found->second,
+                             kPlainThumbnailWidth);
+        }
+    }
+    GetCustomerCache().EditRecords([&](CutingLog& record) { SetArrivedPicture(record, record.cutId, pictures); });
+}
+
+LRESULT ProjDataCuttingLogsWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == kListThumbnailMessage) {
+        SetArrivedThumbnails();
+        return 0;
+    }
+    if (uMsg == WM_DESTROY) {
+        thumbnails.Stop();  // no further link once the window goes
+    }
+    return ProjCustomerListPage::HandleMessage(uMsg, wParam, lParam);
 }

@@ -1,11 +1,12 @@
 // The opened customer's cutting logs, sub-page 2 of the customer page: 85-pixel rows with the
 // cut's thumbnail, the find box and the paging row over the customer page's cutting-log
-// cache, and the opening of the selected cuts' drawings.
+// cache, and the opening of the selected cuts' drawings. The thumbnails come after the rows.
 // Thread rule: as ProjCustomerListPage; `lock` also guards the record map.
 #pragma once
 
 #include "service/tasks/CutLogPage.h"
 #include "service/tasks/ListPage.h"
+#include "service/tasks/ListThumbnailLoader.h"
 #include "ui/project/ProjCustomerListPage.h"
 
 #include <map>
@@ -15,8 +16,11 @@ class ProjDataCuttingLogsWnd : public ProjCustomerListPage, public ProjCuttingLo
 public:
     explicit ProjDataCuttingLogsWnd(ProjCustomerManageWnd* owner);
 
-    // As ProjDataSavedFileWnd::FillList.
+    // As ProjDataSavedFileWnd::FillList; then the rows' thumbnails are fetched.
     void FillList(int total, int pageCount, int curPage, const std::vector<CutingLog>& rows) override;
+    // The arrived thumbnails and the window's end, then the base's messages.
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    const ListThumbnailLoader& GetThumbnailLoader() const { return thumbnails; }
 
     // ListPage and CutLogPage.
     HWND GetTaskMessageWindow() const override { return paging.GetMainWindowHandle(); }
@@ -34,5 +38,9 @@ protected:
     void CollectSelectedIds(std::vector<std::wstring>& ids) const override;
 
 private:
+    // The thumbnails that arrived into their rows' first cells, the record map and the cache.
+    void SetArrivedThumbnails();
+
     std::map<std::wstring, CutingLog> logs;  // guarded by lock; cutid -> the shown record
+    ListThumbnailLoader thumbnails;          // of the shown rows
 };

@@ -159,6 +159,7 @@ void ProjDrawingLibraryPage::FillList(int total, int pageCount, int curPage, con
     if (!paging.WriteLabels(total, pageCount, curPage)) {
         return;
     }
+    SetArrivedThumbnails();  // what came for the rows that go, into the cache
     paging.RemoveRows();
     shownRecords.clear();
     int index = 0;
@@ -166,6 +167,38 @@ void ProjDrawingLibraryPage::FillList(int total, int pageCount, int curPage, con
         // A later record of the same id leaves the first in the map.
         shownRecords.emplace(StringToWString(record.urlid), record);
         AddListRow(index++, record);
+    }
+    CMainWnd* main = owner != nullptr ? owner->GetMainWnd() : nullptr;
+    std::vector<ListThumbnailRequest> links;
+    if (thumbnailCell >= 0) {
+        links = PendingThumbnails(rows, [](const CProjectData& record) { return StringToWString(record.urlid); });
+    }
+    thumbnails.Start(main != nullptr ? main->GetThreadPool() : nullptr, paging.GetMainWindowHandle(), std::move(links));
+}
+
+void ProjDrawingLibraryPage::SetArrivedThumbnails() {
+    if (awaitedActions > 0) {
+        return;  // the action's task reads the row map; taken when its result comes
+    }
+    const std::map<std::wstring, std::string> pictures = PicturesById(thumbnails.TakeArrived());
+    if (pictures.empty()) {
+        return;
+    }
+    for (auto& [id, record] : shownRecords) {
+        SetArrivedPicture(record, id, pictures);
+    }
+    CFileListUI* list = paging.GetFileList();
+    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        CFileListItemUI* row = list->GetListItemAt(i);
+        const auto found = row != nullptr ? pictures.find(row->GetUserData().str()) : pictures.end();
+        if (found != pictures.end()) {
+            PutListThumbnail(row, thumbnailCell, GetPaintManager(), found->first.c_str(), found->second,
+                             kPlainThumbnailWidth);
+        }
+    }
+    if (setup.cache != nullptr) {
+        setup.cache->EditRecords(
+            [&](CProjectData& record) { SetArrivedPicture(record, StringToWString(record.urlid), pictures); });
     }
 }
 
@@ -244,12 +277,21 @@ void ProjDrawingLibraryPage::CloseActionSplash() {
 }
 
 LRESULT ProjDrawingLibraryPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == kListThumbnailMessage) {
+        SetArrivedThumbnails();
+        return 1;
+    }
+    if (uMsg == WM_DESTROY) {
+        thumbnails.Stop();  // no further link once the window goes
+        return 1;
+    }
     if (uMsg != kTaskMessage || owner == nullptr || owner->GetMainWnd() == nullptr) {
         return 1;
     }
     const auto result = static_cast<TaskResult>(wParam);
     if (lParam == static_cast<LPARAM>(setup.openPage)) {
         CloseActionSplash();
+        SetArrivedThumbnails();
         if (result == TaskResult::JobDone) {
             OnDrawingsOpened();
         } else if (result == TaskResult::JobFailed) {
@@ -271,6 +313,7 @@ LRESULT ProjDrawingLibraryPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         return 1;
     }
     CloseActionSplash();
+    SetArrivedThumbnails();
     if (std::find(setup.refillingResults.begin(), setup.refillingResults.end(), result) !=
         setup.refillingResults.end()) {
         RefillFromCache();
@@ -339,6 +382,7 @@ void ProjDrawingLibraryPage::AddThumbnailCell(CFileListItemUI* row, const CProje
         return;
     }
     const int cells = row->GetCount();
+    thumbnailCell = cells;
     if (!record.thumbnail.empty()) {
         AddListThumbnail(row, GetPaintManager(), StringToWString(record.urlid).c_str(), record.thumbnail,
                          kPlainThumbnailWidth);

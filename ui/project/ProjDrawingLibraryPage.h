@@ -19,6 +19,7 @@
 #include "service/cache/DrawingListCache.h"
 #include "service/tasks/DrawingLibraryPage.h"
 #include "service/tasks/ListPage.h"
+#include "service/tasks/ListThumbnailLoader.h"
 #include "service/tasks/TaskMessage.h"
 
 #include <atomic>
@@ -84,6 +85,7 @@ public:
     ProjectManageWnd* GetOwner() const { return owner; }
     const std::map<std::wstring, CProjectData>& GetShownRecords() const { return shownRecords; }
     const PagedListPage& GetPaging() const { return paging; }
+    const ListThumbnailLoader& GetThumbnailLoader() const { return thumbnails; }
 
     // For the tasks (see the thread rule).
     HWND GetTaskMessageWindow() const override;
@@ -141,6 +143,9 @@ private:
     void OnHeaderBox(TNotifyUI& msg);
     bool IsStatusOption(const CControlUI* sender) const;
     void CloseActionSplash();
+    // The thumbnails that arrived into their rows' thumbnail cells, the row map and the cache;
+    // left with the loader while an action's task reads the rows.
+    void SetArrivedThumbnails();
 
     ProjectManageWnd* owner = nullptr;  // the frame; outlives the page
     DrawingLibrarySetup setup;
@@ -155,4 +160,8 @@ private:
     std::atomic<bool> useFindText{false};
     std::atomic<DrawingTabGroup*> designTabs{nullptr};
     int awaitedActions = 0;  // actions whose splash waits for their result
+    // The thumbnails of the shown rows, fetched after them; only a page with a thumbnail cell
+    // (its index in the row, -1 before one was made) asks for them.
+    ListThumbnailLoader thumbnails;
+    int thumbnailCell = -1;
 };

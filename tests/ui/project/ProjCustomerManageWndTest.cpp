@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,12 @@ protected:
     }
     // The boxes shown since the last call, as "caption: text".
     std::vector<std::wstring> NewBoxes() { return shownBoxes.Since(driver); }
+    // Pumps until the cutting logs' thumbnails have come (or failed) and are set.
+    void WaitForCutThumbnails() {
+        EXPECT_TRUE(driver.PumpUntil([this] { return !page->GetCuttingLogsPage()->GetThumbnailLoader().IsFetching(); },
+                                     std::chrono::seconds(30)));
+        driver.PumpUntilIdle();
+    }
     int SubPage() { return driver.FindAs<CTabLayoutUI>(L"ProjUserMessDataSwitch")->GetCurSel(); }
     int DrawingTabs() { return driver.FindAs<CContainerUI>(L"DrawingTabWithClose")->GetCount(); }
 
@@ -311,6 +318,7 @@ TEST_F(CustomerPageTest, OpeningACustomerShowsItsSavedFilesWithTheCodeMaskedAndI
     // The cutting logs: 85-pixel rows, the thumbnail 420 wide or an empty first cell.
     service.ClearRequests();
     Click(L"ProjCuttingLogs");
+    WaitForCutThumbnails();
     EXPECT_EQ(SubPage(), ProjCustomerManageWnd::kCuttingLogsTab);
     EXPECT_EQ(service.RequestsTo(kCutList).at(0).Param("cutmanid"), "101");
     ASSERT_EQ(RowIds(kCutsList), (std::vector<std::wstring>{L"9000", L"9001"}));
