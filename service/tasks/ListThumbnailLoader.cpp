@@ -8,6 +8,10 @@ struct ListThumbnailLoader::Delivery {
     bool stopped = false;                 // guarded by lock
     bool running = true;                  // guarded by lock
     std::vector<ArrivedThumbnail> ready;  // guarded by lock
+    // What the job was started with; set before it is queued, then read on the UI thread only.
+    HWND window = nullptr;
+    std::vector<ListThumbnailRequest> requests;
+    LinkFetch fetch = nullptr;
 
     bool IsStopped() {
         std::lock_guard<std::mutex> guard(lock);
@@ -30,11 +34,18 @@ ListThumbnailLoader::~ListThumbnailLoader() {
 
 void ListThumbnailLoader::Start(CThreadPool* pool, HWND window, std::vector<ListThumbnailRequest> requests,
                                 LinkFetch fetch) {
+    if (current && current->window == window && current->fetch == fetch && current->requests == requests &&
+        IsFetching()) {
+        return;
+    }
     Stop();
     if (pool == nullptr || window == nullptr || requests.empty()) {
         return;
     }
     auto delivery = std::make_shared<Delivery>();
+    delivery->window = window;
+    delivery->requests = requests;
+    delivery->fetch = fetch;
     // The job ends its delivery when it has run, and also when the pool drops it unrun.
     struct Job {
         std::shared_ptr<Delivery> delivery;

@@ -24,6 +24,7 @@ inline constexpr UINT kListThumbnailMessage = WM_USER + 1063;
 struct ListThumbnailRequest {
     std::wstring id;   // the tile's
     std::string link;  // enciphered
+    bool operator==(const ListThumbnailRequest&) const = default;
 };
 struct ArrivedThumbnail {
     std::wstring id;
@@ -38,7 +39,8 @@ public:
     ListThumbnailLoader& operator=(const ListThumbnailLoader&) = delete;
 
     // Stops the earlier job and queues one for these links; nothing is queued without pool,
-    // window or links.
+    // window or links. The same links again for the same window while their job runs (the
+    // page filled once more with the same rows) keep that job.
     void Start(CThreadPool* pool, HWND window, std::vector<ListThumbnailRequest> requests,
                LinkFetch fetch = DownloadThumbnailLink);
     void Stop();

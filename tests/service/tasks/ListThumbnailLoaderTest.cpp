@@ -146,4 +146,23 @@ TEST_F(ListThumbnailLoaderTest, AStartedAgainOrStoppedLoaderLetsNothingOfItsEarl
     }
 }
 
+TEST_F(ListThumbnailLoaderTest, TheSameLinksStartedAgainWhileTheyComeKeepTheirJob) {
+    window.loader.Start(pool.get(), hwnd, Requests(L"t", 3), HeldFetch);
+    // The page filled again with the same rows: the links out stay out, none is asked twice.
+    window.loader.Start(pool.get(), hwnd, Requests(L"t", 3), HeldFetch);
+    EXPECT_TRUE(window.loader.IsFetching());
+    Release(true);
+    ASSERT_TRUE(driver.PumpUntil([&] { return !window.loader.IsFetching(); }));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(fetchesDone.load(), 3);
+    EXPECT_EQ(window.arrived.size(), 3u);
+    // Once that job has ended, the same links start a new one.
+    window.arrived.clear();
+    window.loader.Start(pool.get(), hwnd, Requests(L"t", 3), HeldFetch);
+    ASSERT_TRUE(driver.PumpUntil([&] { return !window.loader.IsFetching(); }));
+    driver.PumpUntilIdle();
+    EXPECT_EQ(fetchesDone.load(), 6);
+    EXPECT_EQ(window.arrived.size(), 3u);
+}
+
 }  // namespace

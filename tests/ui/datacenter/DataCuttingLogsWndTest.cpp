@@ -4,6 +4,7 @@
 #include "ui/datacenter/DataCuttingLogsWnd.h"
 #include "app/CMainWnd.h"
 #include "app/DrawViews.h"
+#include "foundation/net/HttpTransport.h"
 #include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIEdit.h"
@@ -16,11 +17,13 @@
 #include "tests/support/NewMessageBoxes.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/support/ProgramSkin.h"
+#include "tests/ui/datacenter/ThumbnailPng.h"
 #include "ui/design/DesignPlatformWnd.h"
 #include "ui/design/DrawViewHosts.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +126,13 @@ protected:
         service.ClearRequests();
     }
 
+    // Pumps until the tiles' thumbnails have come (or failed) and are set.
+    void WaitForThumbnails() {
+        EXPECT_TRUE(
+            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(30)));
+        driver.PumpUntilIdle();
+    }
+
     std::vector<std::wstring> Tiles() {
         std::vector<std::wstring> ids;
         auto* tiles = driver.FindAs<CContainerUI>(L"dataLogslist");
@@ -180,6 +190,7 @@ TEST_F(CuttingLogsPageTest, EachCutIsATileWithItsThumbnailAndTexts) {
     cuts[1]["cutarea"] = 12.5;
     cuts[2].removeMember("thumbnail");
     OpenPage(cuts);
+    WaitForThumbnails();
     EXPECT_EQ(Tiles(), (std::vector<std::wstring>{L"900", L"901", L"902"}));
     EXPECT_EQ(driver.Text(L"CuttingLogsCurPageNum").str(), L"1/1");
     EXPECT_EQ(driver.Text(L"CuttingLogsTotalPageNum").str(), L"3");
@@ -340,6 +351,61 @@ TEST_F(CuttingLogsPageTest, ACutWhoseDetailIsRefusedShowsTheOpenErrorAndStaysOnT
     Type(L"CuttingLogsJumpEdit", L"1");
     Click(L"CuttingLogsJumpBtn");
     EXPECT_TRUE(NewBoxes().empty());
+}
+
+TEST_F(CuttingLogsPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThatComeLandOnTheirTiles) {
+    const unsigned timeout = GetHttpTimeoutSeconds();
+    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    const std::string picture = ThumbnailFileText(275, 190);
+    Json::Value cuts(Json::arrayValue);
+    for (int i = 0; i < 6; ++i) {
+        Json::Value row = CutRow(i);
+        const std::string name = (i % 2 == 0 ? "stalled-" : "come-") + std::to_string(i) + ".png";
+        row["thumbnail"] = service.AddLinkFile(name, picture);
+        if (i % 2 == 0) {
+            service.FailNext("/files/" + name, AnswerFault::Stall);
+        }
+        cuts.append(row);
+    }
+    OpenPage(cuts);
+    ASSERT_EQ(Tiles().size(), 6u);
+    EXPECT_TRUE(page->GetThumbnailLoader().IsFetching());  // the page is up while they stall
+
+    WaitForThumbnails();
+    const auto check = [&](const char* when) {
+        for (int i = 0; i < 6; ++i) {
+            const std::wstring id = std::to_wstring(900 + i);
+            const bool came = i % 2 == 1;
+            EXPECT_EQ(driver.Manager()->GetImage(id.c_str()) != nullptr, came) << when << " " << i;
+            EXPECT_EQ(dynamic_cast<CContainerUI*>(TileControl(i, L"imagecuttingLogs"))->GetCount(), came ? 1 : 0)
+                << when << " " << i;
+            EXPECT_EQ(page->FindLog(id)->thumbnail, came ? ThumbnailPng(275, 190) : std::string()) << when << " " << i;
+        }
+    };
+    check("arrived");
+    int number = 0;
+    std::vector<CutingLog> cached;
+    GetAppGlobalData().cutingLogCache.GetCurPageData(number, cached);
+    ASSERT_EQ(cached.size(), 6u);
+    for (std::size_t k = 0; k < cached.size(); ++k) {
+        EXPECT_EQ(cached[k].thumbnail.empty(), k % 2 == 0) << k;
+    }
+    EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/cutting-log-stalled-thumbnails.png"));
+
+    // Shown again from the cache: the pictures that came are there at once and not asked again.
+    service.ClearRequests();
+    for (int i = 0; i < 6; i += 2) {
+        service.FailNext("/files/stalled-" + std::to_string(i) + ".png", AnswerFault::Stall);
+    }
+    Click(L"UserSaveFileList");
+    Click(L"UserCuttingLogList");
+    check("shown again");
+    WaitForThumbnails();
+    for (int i = 0; i < 6; ++i) {
+        const std::string file = (i % 2 == 0 ? "/files/stalled-" : "/files/come-") + std::to_string(i) + ".png";
+        EXPECT_EQ(service.RequestsTo(file).empty(), i % 2 == 1) << i;
+    }
+    SetHttpTimeoutSeconds(timeout);
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 #include "app/DrawViews.h"
 #include "foundation/controls/CFileListItemUI.h"
 #include "foundation/controls/CFileListUI.h"
+#include "foundation/controls/CPictureUI.h"
+#include "foundation/net/HttpTransport.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/Module.h"
 #include "service/tasks/TaskMessage.h"
 #include "tests/support/NewMessageBoxes.h"
 #include "tests/support/PaintedLayoutFaults.h"
+#include "tests/ui/datacenter/ThumbnailPng.h"
 #include "tests/ui/project/ProjectPageFixture.h"
 #include "ui/design/DesignPlatformWnd.h"
 #include "ui/design/DrawViewHosts.h"
@@ -436,6 +439,7 @@ TEST_F(CustomerPageTest, TheCustomersCutsSearchOnlyItsOwnOpenInTabsAndTheJumpDoe
     EXPECT_EQ(service.RequestsTo(kCutList).at(0).Param("searchValue"), "bmw");
     EXPECT_EQ(RowIds(kCutsList), (std::vector<std::wstring>{L"9000", L"9003", L"9020"}));
     EXPECT_TRUE(NewBoxes().empty());
+    WaitForCutThumbnails();
 
     // The jump box and button do nothing here.
     service.ClearRequests();
@@ -485,6 +489,61 @@ TEST_F(CustomerPageTest, TheSavedFilesOfTheCustomerOpenInTheDesignPlatform) {
     EXPECT_EQ(service.RequestsTo("/files/audi-a6l-windscreen.pdd").size(), 1u);
     EXPECT_EQ(DrawingTabs(), tabsBefore + 1);
     EXPECT_TRUE(window->IsDesignPlatformSelected());
+}
+
+TEST_F(CustomerPageTest, StalledCutThumbnailsLeaveTheRowsShownAndThePicturesThatComeLandInTheirFirstCells) {
+    const unsigned timeout = GetHttpTimeoutSeconds();
+    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    const std::string picture = ThumbnailFileText(420, 150);
+    // Cuts 0 and 2 stall, 1 and 3 come, 4 has no thumbnail.
+    Json::Value cuts(Json::arrayValue);
+    for (int n = 0; n < 5; ++n) {
+        Json::Value row = Cut(101, n, n != 4);
+        if (n < 4) {
+            const std::string name = "cut-" + std::to_string(n) + ".png";
+            row["thumbnail"] = service.AddLinkFile(name, picture);
+            if (n % 2 == 0) {
+                service.FailNext("/files/" + name, AnswerFault::Stall);
+            }
+        }
+        cuts.append(row);
+    }
+    service.SetCollection("cutLogs", cuts);
+    OpenCustomerPage(Customers(3));
+    DoubleClickRow(kCustomerList_, 1);
+    Click(L"ProjCuttingLogs");
+    ASSERT_EQ(RowIds(kCutsList), (std::vector<std::wstring>{L"9000", L"9001", L"9002", L"9003", L"9004"}));
+    ProjDataCuttingLogsWnd* cutsPage = page->GetCuttingLogsPage();
+    EXPECT_TRUE(cutsPage->GetThumbnailLoader().IsFetching());  // the rows are up while they stall
+
+    WaitForCutThumbnails();
+    const int headerWidth = List(kCutsList)->GetHeader()->GetItemAt(0)->GetFixedWidth();
+    for (int n = 0; n < 5; ++n) {
+        const bool came = n == 1 || n == 3;
+        ASSERT_EQ(Row(kCutsList, n)->GetCount(), 5) << n;
+        EXPECT_EQ(Row(kCutsList, n)->GetItemAt(0)->GetFixedWidth(), headerWidth) << n;
+        auto* cell = dynamic_cast<CContainerUI*>(Row(kCutsList, n)->GetItemAt(0));
+        ASSERT_EQ(cell != nullptr, came) << n;  // else the empty text cell
+        if (came) {
+            auto* shown = dynamic_cast<CPictureUI*>(cell->GetItemAt(0));
+            ASSERT_NE(shown, nullptr) << n;
+            EXPECT_EQ(shown->GetFixedWidth(), 420) << n;
+            EXPECT_EQ(std::wstring(shown->GetBkImage()), RowIds(kCutsList)[n]) << n;
+        } else {
+            EXPECT_EQ(Cells(kCutsList, n)[0], L"") << n;
+        }
+        EXPECT_EQ(cutsPage->FindLog(RowIds(kCutsList)[n])->thumbnail.empty(), !came) << n;
+    }
+    EXPECT_EQ(Cells(kCutsList, 1)[1], L"audi-a6l-windscreen.pdd");
+    int number = 0;
+    std::vector<CutingLog> cached;
+    page->GetCutingLogCache().GetCurPageData(number, cached);
+    ASSERT_EQ(cached.size(), 5u);
+    for (std::size_t k = 0; k < cached.size(); ++k) {
+        EXPECT_EQ(cached[k].thumbnail, k == 1 || k == 3 ? ThumbnailPng(420, 150) : std::string()) << k;
+    }
+    EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/customer-cut-thumbnails.png"));
+    SetHttpTimeoutSeconds(timeout);
 }
 
 }  // namespace
