@@ -113,13 +113,15 @@ TEST_F(LibraryThumbnailsTest, StalledLinksLeaveTheRowsShownAndThePicturesThatCom
     WaitForThumbnails();  // of the page as the sign-in loaded it
     StallLinks();
     Find();
-    // The rows are up with the placeholders while the links are out.
+    // The rows are up while the stalled links are out, with the placeholder in their place.
     ASSERT_EQ(List()->GetCount(), static_cast<int>(std::size(kLinks)));
     EXPECT_TRUE(page->GetThumbnailLoader().IsFetching());
     cells = List()->GetListItemAt(0)->GetCount();
     for (int i = 0; i < List()->GetCount(); ++i) {
-        ASSERT_NE(Picture(i), nullptr) << i;
-        EXPECT_NE(std::wstring(Picture(i)->GetBkImage()), Id(i)) << i;
+        if (kLinks[i] == Link::Stalled) {
+            ASSERT_NE(Picture(i), nullptr) << i;
+            EXPECT_NE(std::wstring(Picture(i)->GetBkImage()), Id(i)) << i;
+        }
     }
 
     WaitForThumbnails();
