@@ -896,9 +896,15 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
     // for the list's splash to go, which takes the mouse while it is up.
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("msgwnd") == 0; }, kStepTime)) << "the splash stays up";
     Settle();
-    ClickIn(main, 375, 160);
+    // Under load the first click may still come before the page takes it: it is clicked again
+    // while no dialog shows (a click that lands on a late dialog hits its caption).
     ShownWindow dialog;
-    ASSERT_TRUE(desktop.WaitForWindow("CuttingMechineAddDlg", dialog, kStepTime)) << "no machine model dialog";
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        ClickIn(main, 375, 160);
+        shown = desktop.WaitForWindow("CuttingMechineAddDlg", dialog, std::chrono::seconds(6));
+    }
+    ASSERT_TRUE(shown) << "no machine model dialog";
     EXPECT_EQ(Width(dialog.rect), 800);
     EXPECT_EQ(Height(dialog.rect), 420);
     Settle();

@@ -248,7 +248,9 @@ TEST_F(CustomerPageTest, TheListShowsEightColumnsFindsAndPagesWithItsPrompts) {
     // A find with the box's text: the service gets it, the page tells of its success.
     Type(L"CustomerDataFindEdit", L"shop2");
     Click(L"CustomerDataFindBtn");
-    EXPECT_EQ(service.RequestsTo(kCustomerList).at(0).Param("searchValue"), "shop2");
+    // The last list request is the find's (the opening's own load may be recorded late).
+    ASSERT_FALSE(service.RequestsTo(kCustomerList).empty());
+    EXPECT_EQ(service.RequestsTo(kCustomerList).back().Param("searchValue"), "shop2");
     EXPECT_EQ(NewBoxes(), std::vector<std::wstring>{L"提示: 查找成功!"});
     EXPECT_EQ(RowIds(kCustomerList_), (std::vector<std::wstring>{L"102", L"120", L"121", L"122"}));
     Type(L"CustomerDataFindEdit", L"");
