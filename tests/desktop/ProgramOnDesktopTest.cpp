@@ -122,6 +122,22 @@ protected:
         ClickIn(login, 640, 382);
     }
     void SignInAsDemo(const ShownWindow& login) { SignIn(login, "demo", "demo-pass-1"); }
+    // Signs in through the login window; the main window once it shows, centred on the screen.
+    bool SignInToMainWindow(const std::string& user, const std::string& password, ShownWindow& main) {
+        ShownWindow login;
+        if (!desktop.WaitForWindow(kLoginTitle, login, kWindowTime))
+            return false;
+        SignIn(login, user, password);
+        if (!desktop.WaitForWindow(kMainTitle, main, kWindowTime))
+            return false;
+        EXPECT_TRUE(desktop.WaitUntil(
+            [&] {
+                return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
+                       main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
+            },
+            kStepTime));
+        return true;
+    }
     // Lets a window that just showed, or an edit that just took the focus, take its input.
     void Settle(int ms = 300) {
         desktop.WaitUntil([] { return false; }, std::chrono::milliseconds(ms));
@@ -754,17 +770,8 @@ TEST_F(ProgramOnDesktop, TheMoveStepCompensationAndFilmSizeSetWithTheMouseInThei
 }
 
 TEST_F(ProgramOnDesktop, ACuttingLogsTileDoubleClickedWithTheMouseOpensItsDrawing) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignInAsDemo(login);
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
 
     // The cutting logs page: the user's logs as tiles, the first at the top left.
     ClickIn(main, 120, 265);
@@ -803,17 +810,8 @@ TEST_F(ProgramOnDesktop, ACuttingLogsTileDoubleClickedWithTheMouseOpensItsDrawin
 }
 
 TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignInAsDemo(login);
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
 
     // The account button opens the dialog; the three fields are typed into with the mouse's focus.
     ClickIn(main, 766, 45);
@@ -862,17 +860,8 @@ TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog
 }
 
 TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignIn(login, "admin", "admin-pass-1");
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("admin", "admin-pass-1", main)) << "no main window after the sign-in";
 
     // Project management, its system settings: the update page first; after a click on its
     // option, the settings opened again show the machine models.
@@ -940,17 +929,8 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
 }
 
 TEST_F(ProgramOnDesktop, ThePieceScaledAndATextWrittenAtPointsClickedOnTheCanvasBesideTheOpenDialogs) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignInAsDemo(login);
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
 
     // The design page, a rectangle on the film, selected.
     ClickIn(main, 120, 185);
@@ -1043,17 +1023,8 @@ TEST_F(ProgramOnDesktop, ThePieceScaledAndATextWrittenAtPointsClickedOnTheCanvas
 }
 
 TEST_F(ProgramOnDesktop, ADrawingSavedToTheCloudAndOverwrittenWithTheMouse) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignInAsDemo(login);
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
 
     // The design page, a rectangle on the film.
     ClickIn(main, 120, 185);
@@ -1136,17 +1107,8 @@ TEST_F(ProgramOnDesktop, ADrawingSavedToTheCloudAndOverwrittenWithTheMouse) {
 }
 
 TEST_F(ProgramOnDesktop, AnOwnSavedDrawingSharedThroughItsTileAndTheShareDialogWithTheMouse) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignInAsDemo(login);
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
 
     // "我的存版", then "我制作的": the first tile's texts change from the favourite's to the
     // own drawing's (both show the same picture).
@@ -1199,17 +1161,8 @@ namespace {
 // management from the main menu, finds the drawings waiting for design, ticks the first row by
 // a click on it, submits it to review and answers the question and the result with Return.
 TEST_F(ProgramOnDesktop, ADrawingSubmittedToReviewFromTheDesignListWithTheMouse) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignIn(login, "designer", "design-pass-1");
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("designer", "design-pass-1", main)) << "no main window after the sign-in";
 
     // Project management, second in the menu for this role; the design list is its first page,
     // its import button the only green one of the command row.
@@ -1269,17 +1222,8 @@ namespace {
 // page from the frame's menu, finds the drawings waiting for review, ticks the first row by a
 // click on it and passes it; the pass shows no box and the list loses the row.
 TEST_F(ProgramOnDesktop, ADrawingPassedOnTheReviewPageWithTheMouse) {
-    ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
-    SignIn(login, "designer", "design-pass-1");
     ShownWindow main;
-    ASSERT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
-    EXPECT_TRUE(desktop.WaitUntil(
-        [&] {
-            return desktop.WaitForWindow(kMainTitle, main, kStepTime) &&
-                   main.rect.left == (kScreenWidth - Width(main.rect)) / 2;
-        },
-        kStepTime));
+    ASSERT_TRUE(SignInToMainWindow("designer", "design-pass-1", main)) << "no main window after the sign-in";
 
     // Project management: the design list's import button is the only green one of its command
     // row; "图档审核" in the frame's menu brings the review page, whose row is empty until a row
