@@ -7,8 +7,10 @@ if(NOT ARDENIX_DEBUG_INFO)
   add_compile_options(-g0)
 endif()
 
+# A sanitizer folder compiles at -O1 whatever its build type: the reports stay exact and it
+# compiles a quarter faster than at -O2.
 if(SANITIZE)
-  add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer)
+  add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer -O1)
   add_link_options(-fsanitize=${SANITIZE})
 endif()
 

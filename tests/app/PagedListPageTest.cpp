@@ -222,7 +222,10 @@ TEST_F(PagedListPageTest, TheJumpQueuesOnlyALeadingDecimalNumber) {
 
 TEST_F(PagedListPageTest, AResultOfATaskQueuedWithoutSplashLeavesTheNextSplashOpenUntilItsOwnResult) {
     ASSERT_TRUE(probe->paging.Queue(ProbePage::Task, 0));
-    ASSERT_TRUE(driver.PumpUntil([] { return script.runs == 1; }));
+    // Its result handled before the next page is asked: the worker idle again (its post made),
+    // then the queue pumped.
+    ASSERT_TRUE(driver.PumpUntil(
+        [this] { return script.runs == 1 && pool->GetBusyCount() == 0 && pool->GetQueueLength() == 0; }));
     driver.PumpUntilIdle();
     // The next splash stays up while its task is held.
     bool upWhileHeld = false;

@@ -1421,6 +1421,8 @@ TEST_F(ProgramOnDesktop, ADrawingFolderConvertedAndUploadedThroughTheImportDialo
         << "no import dialog";
     Settle();
     desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-dialog.png");
+    // Taken before the conversion: a busy machine may convert before the folder dialog is gone.
+    const TWindowImage empty = desktop.Shot(dialog.rect);
     ClickIn(dialog, 70, 68);  // 转换
     ShownWindow folders;
     ASSERT_TRUE(desktop.WaitForWindow("请选择文件夹", folders, kStepTime)) << "no folder dialog";
@@ -1432,7 +1434,6 @@ TEST_F(ProgramOnDesktop, ADrawingFolderConvertedAndUploadedThroughTheImportDialo
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("请选择文件夹") == 0; }, kStepTime))
         << "the folder dialog stays";
     const RECT rows{20, 130, 1400, 200};
-    const TWindowImage empty = desktop.Shot(dialog.rect);
     EXPECT_TRUE(
         desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(dialog.rect), empty, rows) > 1000; }, kWindowTime))
         << "no rows after the conversion";
