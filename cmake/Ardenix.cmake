@@ -1,17 +1,11 @@
 # Shared build settings and helpers for the project's targets.
+set(ARDENIX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Debug information as the build type gives it; OFF compiles without (scripts/test's build),
 # which halves the compile time of the test programs and the size of what the linker reads.
 option(ARDENIX_DEBUG_INFO "Keep the build type's debug information" ON)
 if(NOT ARDENIX_DEBUG_INFO)
   add_compile_options(-g0)
-endif()
-
-# A sanitizer folder compiles at -O1 whatever its build type: the reports stay exact and it
-# compiles a quarter faster than at -O2.
-if(SANITIZE)
-  add_compile_options(-fsanitize=${SANITIZE} -fno-omit-frame-pointer -O1)
-  add_link_options(-fsanitize=${SANITIZE})
 endif()
 
 # LLVM's linker where it is installed (scripts/install-deps installs it): it links the large
@@ -48,12 +42,49 @@ option(ARDENIX_TEST_HOOKS "Let the test runs set the updater's publisher key fro
 # A sanitizer folder for scripts/test's runs alone: the programs listed in
 # tests/SanitizerLines.cmake are built of the test files of those runs only.
 option(ARDENIX_SANITIZER_LINES "Build the listed test programs of their sanitizer runs' files only" OFF)
+include(${PROJECT_SOURCE_DIR}/tests/SanitizerLines.cmake)
+
+# A sanitizer folder compiles at -O1 whatever its build type: the reports stay exact and it
+# compiles a quarter faster than at -O2.
+# ARDENIX_SANITIZE_DIRS, when set, names the source folders (paths from the source root) whose
+# targets are instrumented, each as "folder" (with SANITIZE) or "folder=sanitizers" (some of
+# them); the others compile plain and run on the sanitizer's runtime, their own memory accesses
+# unchecked. Instrumentation doubles a file's compile time under address,undefined.
+set(ARDENIX_SANITIZE_DIRS "" CACHE STRING "Folders whose targets the sanitizer instruments (empty: all)")
+if(ARDENIX_SANITIZER_LINES AND SANITIZE MATCHES address AND NOT ARDENIX_SANITIZE_DIRS)
+  set(ARDENIX_SANITIZE_DIRS ${ARDENIX_LINE_ADDRESS_DIRS})
+endif()
+if(SANITIZE)
+  add_compile_options(-fno-omit-frame-pointer -O1)
+  if(NOT ARDENIX_SANITIZE_DIRS)
+    add_compile_options(-fsanitize=${SANITIZE})
+  endif()
+  add_link_options(-fsanitize=${SANITIZE})
+endif()
 
 option(ARDENIX_WERROR "Treat warnings in the project's own code as errors" ON)
 
 # Warnings for our own code (not for third-party headers, which come in as system includes).
 function(ardenix_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${ARDENIX_WERROR}>:-Werror>)
+  if(SANITIZE AND ARDENIX_SANITIZE_DIRS)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${PROJECT_SOURCE_DIR} ${dir})
+    foreach(entry IN LISTS ARDENIX_SANITIZE_DIRS)
+      # "folder" or "folder=sanitizers"; the first entry that holds the target's folder counts.
+      string(REPLACE "=" ";" entry "${entry}")
+      list(GET entry 0 listed)
+      list(LENGTH entry parts)
+      set(flags ${SANITIZE})
+      if(parts GREATER 1)
+        list(GET entry 1 flags)
+      endif()
+      if(dir STREQUAL listed OR dir MATCHES "^${listed}/")
+        target_compile_options(${target} PRIVATE -fsanitize=${flags})
+        break()
+      endif()
+    endforeach()
+  endif()
 endfunction()
 
 # ardenix_add_library(name SOURCES a.cpp ... [LIBS dep ...])
@@ -220,10 +251,11 @@ function(ardenix_line_sources out name)
   set(${out} ${kept} PARENT_SCOPE)
 endfunction()
 
-# ardenix_add_test(name SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT K=V ...])
-# One GoogleTest program; each test case becomes a CTest test.
+# ardenix_add_test(name [EACH_TEST] SOURCES a.cpp ... [LIBS dep ...] [ENVIRONMENT K=V ...])
+# One GoogleTest program; each test suite becomes a CTest test "Suite.*", or with EACH_TEST
+# each test case (for programs of a few long tests, which then run side by side).
 function(ardenix_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_SOURCES)
     return()
   endif()
@@ -235,9 +267,28 @@ function(ardenix_add_test name)
   ardenix_test_flags(${name})
   ardenix_test_pch(pch_donor ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM ${pch_donor})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+  if(ARG_EACH_TEST)
+    # Costed as a large suite, so these long tests start first.
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300 COST 30)
+  else()
+    set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D NAME=${name}
+        -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D OUTPUT=${suites_file}
+        -P ${ARDENIX_CMAKE_DIR}/DiscoverTestSuites.cmake
+      BYPRODUCTS ${suites_file}
+      VERBATIM)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+    file(WRITE "${include_file}"
+      "if(EXISTS [==[${suites_file}]==])\n"
+      "  include([==[${suites_file}]==])\n"
+      "else()\n"
+      "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+  endif()
   # The discovery script would split a multi-entry ENVIRONMENT given as a property, so a
   # script that CTest reads after the discovered tests (listed in ${name}_TESTS) sets it.
   set(test_env "ARDENIX_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${ARG_ENVIRONMENT})

@@ -13,3 +13,12 @@ set(ARDENIX_LINE_SOURCES_login_window_tests LoginWndTest.cpp)
 set(ARDENIX_LINE_SOURCES_ui_design_tests
   DesignCarDataNestRunTest.cpp TimedThreadsTest.cpp PlatformTabGroupTest.cpp CloudDrawingOpenTest.cpp)
 set(ARDENIX_LINE_SOURCES_nesting_tests CNestJobRunTest.cpp)
+
+# What the address folder instruments, and with what: the engine and its tests with the address
+# and undefined-behaviour sanitizers (scripts/sanitize-engine), the code the address runs examine
+# (the nesting job, the web-service client and its caches, the thread pool's foundation, the
+# test files) with the address sanitizer; the toolkit, geometry and the drawing model compile
+# plain there. The first entry holding a folder counts.
+set(ARDENIX_LINE_ADDRESS_DIRS
+  nesting-engine=address,undefined tests/nesting-engine=address,undefined
+  nesting=address service=address foundation=address tests=address)

@@ -106,7 +106,10 @@ std::optional<Key> UserKey(bool create) {
     if (std::optional<Key> key = ReadKeyFile(path))
         return key;
     struct stat status {};
-    if (!create || ::lstat(path.c_str(), &status) == 0)  // present but unsound: never replaced
+    // Present now: linked by another process since the read, or unsound (never replaced).
+    if (::lstat(path.c_str(), &status) == 0)
+        return ReadKeyFile(path);
+    if (!create)
         return std::nullopt;
     if (!ardenix::MakeRegistryStoreFolder() || !CreateKeyFile(path))
         return std::nullopt;
