@@ -216,9 +216,19 @@ function(ardenix_test_pch out)
   set(${out} ${donor} PARENT_SCOPE)
 endfunction()
 
+# The test programs' own files: compiled in unity batches of ARDENIX_TEST_UNITY_BATCH files
+# (0: the whole program in one), and with -O1 where the build type optimises (the libraries
+# keep its level).
+option(ARDENIX_TEST_UNITY "Compile the test programs' own files in unity batches" ON)
+set(ARDENIX_TEST_UNITY_BATCH 16 CACHE STRING "Test files per unity source of a test program (0: all)")
+option(ARDENIX_TEST_O1 "Compile the test programs' own files with -O1 in optimising builds" ON)
+
 # The compile flags of a test program.
 function(ardenix_test_flags target)
   ardenix_target_defaults(${target})
+  if(ARDENIX_TEST_O1)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  endif()
   # GCC 12 loses the system-header mark of precompiled headers for its middle-end warnings
   # and reports libstdc++'s own string copies as out of bounds or overlapping.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -265,6 +275,14 @@ function(ardenix_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   ardenix_test_flags(${name})
+  if(ARDENIX_TEST_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARDENIX_TEST_UNITY_BATCH})
+    # A test file included into a unity source is no main file to GCC, which then warns of
+    # its fixtures in anonymous namespaces as it would of a header's.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   ardenix_test_pch(pch_donor ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM ${pch_donor})
   if(ARG_EACH_TEST)

@@ -82,7 +82,9 @@ function(ardenix_embed_resources target)
     "} embeddedResources;\n"
     "}  // namespace\n")
   configure_file("${source}.in" "${source}" COPYONLY)
-  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${files}")
+  # Its own object, so a changed resource rebuilds it alone.
+  set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${files}"
+    SKIP_UNITY_BUILD_INCLUSION ON)
   target_sources(${target} PRIVATE "${source}")
   target_link_libraries(${target} PRIVATE platform_win32)
 endfunction()

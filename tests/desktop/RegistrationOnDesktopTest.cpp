@@ -18,10 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-constexpr int kScreenWidth = 1280, kScreenHeight = 800;
-constexpr milliseconds kWindowTime{20000};
-constexpr milliseconds kStepTime{8000};
-const std::string kLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";  // 登录
+constexpr int kPanelScreenWidth = 1280, kPanelScreenHeight = 800;
+constexpr milliseconds kPanelWindowTime{20000};
+constexpr milliseconds kPanelStepTime{8000};
+const std::string kPanelLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";  // 登录
 constexpr const char* kEmail = "desk_shop@example.com";
 // The login panel's button, where the registration panel has its code row.
 constexpr std::uint32_t kButtonBlue = 0x2060C8;
@@ -30,7 +30,7 @@ const RECT kSignInButton{600, 372, 680, 394};
 class RegistrationOnDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!desktop.StartServer(kScreenWidth, kScreenHeight))
+        if (!desktop.StartServer(kPanelScreenWidth, kPanelScreenHeight))
             GTEST_SKIP() << "no Xvfb";
         const fs::path install = folder.path() / "Programs" / "Film";
         fs::create_directories(install);
@@ -81,12 +81,13 @@ protected:
 
 TEST_F(RegistrationOnDesktop, ANewShopFillsThePanelChoosesACountrySendsTheCodeAndRegisters) {
     ShownWindow login;
-    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    ASSERT_TRUE(desktop.WaitForWindow(kPanelLoginTitle, login, kPanelWindowTime));
     ASSERT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(login.rect), kSignInButton, kButtonBlue, 8) > 1000; }, kStepTime));
+        [&] { return PixelsOfColour(desktop.Shot(login.rect), kSignInButton, kButtonBlue, 8) > 1000; },
+        kPanelStepTime));
     ClickIn(login, 605, 108);  // the registration tab
     ASSERT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(login.rect), kSignInButton, kButtonBlue, 8) == 0; }, kStepTime))
+        [&] { return PixelsOfColour(desktop.Shot(login.rect), kSignInButton, kButtonBlue, 8) == 0; }, kPanelStepTime))
         << "the registration panel does not open";
 
     TypeIn(login, 640, 160, "deskshop");
@@ -98,36 +99,37 @@ TEST_F(RegistrationOnDesktop, ANewShopFillsThePanelChoosesACountrySendsTheCodeAn
     const std::vector<ShownWindow> before = desktop.Windows();
     ClickIn(login, 537, 252);
     ShownWindow drop;
-    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kStepTime)) << "no country list";
+    ASSERT_TRUE(desktop.WaitUntil([&] { return NewUntitledWindow(before, drop); }, kPanelStepTime))
+        << "no country list";
     const TWindowImage beforeCountry = desktop.Shot(login.rect);
     ClickIn(drop, 20, 23 + 11);
-    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kStepTime));
+    EXPECT_TRUE(desktop.WaitUntil([&] { return !NewUntitledWindow(before, drop); }, kPanelStepTime));
     EXPECT_TRUE(desktop.WaitUntil(
         [&] {
             return DifferingPixels(desktop.Shot(login.rect), beforeCountry, RECT{646, 236, 838, 268}) > 20;
         },
-        kStepTime))
+        kPanelStepTime))
         << "the city selector does not follow the country";
 
     // The code: sent on the click, the button counting down, typed from the mail.
     const TWindowImage beforeSend = desktop.Shot(login.rect);
     ClickIn(login, 780, 390);
-    ASSERT_TRUE(desktop.WaitUntil([&] { return !service.VerificationCodeSentTo(kEmail).empty(); }, kStepTime))
+    ASSERT_TRUE(desktop.WaitUntil([&] { return !service.VerificationCodeSentTo(kEmail).empty(); }, kPanelStepTime))
         << "no code was sent";
     EXPECT_TRUE(desktop.WaitUntil(
         [&] {
             return DifferingPixels(desktop.Shot(login.rect), beforeSend, RECT{722, 374, 838, 406}) > 20;
         },
-        kStepTime))
+        kPanelStepTime))
         << "the send-code button does not count down";
     TypeIn(login, 574, 390, service.VerificationCodeSentTo(kEmail));
     desktop.Shot(login.rect, "desktop-registration.png");
 
     ClickIn(login, 640, 516);
-    ASSERT_TRUE(desktop.WaitUntil([&] { return service.Collection("registrations").size() == 1; }, kStepTime))
+    ASSERT_TRUE(desktop.WaitUntil([&] { return service.Collection("registrations").size() == 1; }, kPanelStepTime))
         << "the registration does not reach the service";
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(login.rect), kSignInButton, kButtonBlue, 8) > 1000; }, kStepTime))
+        [&] { return PixelsOfColour(desktop.Shot(login.rect), kSignInButton, kButtonBlue, 8) > 1000; }, kPanelStepTime))
         << "the window does not go back to the sign-in panel";
     const Json::Value shop = service.Collection("registrations")[0];
     EXPECT_EQ(shop["account"].asString(), "deskshop");
@@ -137,5 +139,5 @@ TEST_F(RegistrationOnDesktop, ANewShopFillsThePanelChoosesACountrySendsTheCodeAn
     EXPECT_EQ(shop["city"].asString(), "培拉特区");       // its first city
 
     ClickIn(login, 862, 22);  // the close button
-    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+    EXPECT_EQ(desktop.WaitForExit(kPanelWindowTime), 0);
 }

@@ -22,29 +22,29 @@ namespace {
 
 constexpr double kTolerance = 0.05;
 
-struct Box {
+struct SvgBox {
     double x0, y0, x1, y1;
 };
 
-Box BoxOf(const ImportContour& c) {
+SvgBox SvgBoxOf(const ImportContour& c) {
     return {c.GetBoxMin().x, c.GetBoxMin().y, c.GetBoxMax().x, c.GetBoxMax().y};
 }
 
-Box UnionOf(const std::vector<ImportContour>& contours) {
-    Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+SvgBox UnionOf(const std::vector<ImportContour>& contours) {
+    SvgBox box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (const ImportContour& c : contours) {
-        const Box b = BoxOf(c);
+        const SvgBox b = SvgBoxOf(c);
         box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)};
     }
     return box;
 }
 
-bool BoxNear(const Box& a, const Box& b, double tolerance) {
+bool BoxNear(const SvgBox& a, const SvgBox& b, double tolerance) {
     return std::fabs(a.x0 - b.x0) <= tolerance && std::fabs(a.y0 - b.y0) <= tolerance &&
            std::fabs(a.x1 - b.x1) <= tolerance && std::fabs(a.y1 - b.y1) <= tolerance;
 }
 
-std::string Describe(const Box& b) {
+std::string Describe(const SvgBox& b) {
     std::ostringstream s;
     s << "(" << b.x0 << ", " << b.y0 << ") .. (" << b.x1 << ", " << b.y1 << ")";
     return s.str();
@@ -81,19 +81,19 @@ TEST(SvgReader, WritersDrawingsImportAtTheirDrawnSize) {
             continue;
         ++files;
         SCOPED_TRACE(entry.path().filename().string());
-        std::vector<Box> expected;
+        std::vector<SvgBox> expected;
         std::ifstream expect(std::filesystem::path(entry.path()).replace_extension(".expect"));
         ASSERT_TRUE(expect);
-        for (Box b; expect >> b.x0 >> b.y0 >> b.x1 >> b.y1;)
+        for (SvgBox b; expect >> b.x0 >> b.y0 >> b.x1 >> b.y1;)
             expected.push_back(b);
         std::vector<ImportContour> contours;
         ASSERT_TRUE(CDrawingImport().ImportSvgFile(entry.path().wstring(), contours));
         ASSERT_EQ(contours.size(), expected.size());
         std::vector<bool> used(contours.size(), false);
-        for (const Box& want : expected) {
+        for (const SvgBox& want : expected) {
             bool found = false;
             for (std::size_t i = 0; i < contours.size() && !found; ++i) {
-                if (!used[i] && BoxNear(BoxOf(contours[i]), want, 0.06)) {
+                if (!used[i] && BoxNear(SvgBoxOf(contours[i]), want, 0.06)) {
                     used[i] = true;
                     found = true;
                 }
@@ -102,7 +102,7 @@ TEST(SvgReader, WritersDrawingsImportAtTheirDrawnSize) {
         }
         for (const ImportContour& c : contours) {
             const std::vector<ImportPoint> pts = PointsOf(c);
-            EXPECT_TRUE(pts.front() == pts.back()) << "open outline at " << Describe(BoxOf(c));
+            EXPECT_TRUE(pts.front() == pts.back()) << "open outline at " << Describe(SvgBoxOf(c));
         }
     }
     EXPECT_EQ(files, 5);
@@ -134,7 +134,7 @@ TEST(SvgReader, RealFilesMatchSvgelementsExtents) {
             CDrawingImport().ImportSvgFile((TestDataDir() / "drawings" / "svg" / c.file).wstring(), contours);
         ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(ok);
-        const Box got = UnionOf(contours);
+        const SvgBox got = UnionOf(contours);
         EXPECT_TRUE(BoxNear(got, {c.x0, -c.y1, c.x1, -c.y0}, 0.1)) << Describe(got);
     }
 }
@@ -145,7 +145,7 @@ TEST(SvgReader, RectOfTenMillimetresByOneInchIsAClosedLoopOfFivePoints) {
     const std::vector<ImportPoint> pts = PointsOf(contours[0]);
     ASSERT_EQ(pts.size(), 5u);
     EXPECT_TRUE(pts.front() == pts.back());
-    EXPECT_TRUE(BoxNear(BoxOf(contours[0]), {0.0, -25.4, 10.0, 0.0}, 1e-5)) << Describe(BoxOf(contours[0]));
+    EXPECT_TRUE(BoxNear(SvgBoxOf(contours[0]), {0.0, -25.4, 10.0, 0.0}, 1e-5)) << Describe(SvgBoxOf(contours[0]));
     EXPECT_EQ(contours[0].GetStatus(), ImportContour::kOpen);
     EXPECT_EQ(contours[0].GetKind(), ImportContour::kKindUnset);
     EXPECT_FALSE(contours[0].IsClosed());
@@ -251,7 +251,7 @@ TEST(SvgReader, ContoursComeByIdInByteOrderAndIdsAreBounded) {
     EXPECT_EQ(keys, expectedKeys);
     std::vector<double> rightEdges;
     for (const ImportContour& c : contours)
-        rightEdges.push_back(BoxOf(c).x1);
+        rightEdges.push_back(SvgBoxOf(c).x1);
     EXPECT_EQ(rightEdges, (std::vector<double>{31.0, 2.0, 13.0, 24.0}));
 }
 
@@ -261,7 +261,7 @@ TEST(SvgReader, UnitsAndViewBoxMapping) {
     struct Case {
         const char* root;
         const char* body;
-        Box box;
+        SvgBox box;
     };
     const Case cases[] = {
         {R"svg(viewBox="0 0 10 10" width="500" height="500")svg",
@@ -311,7 +311,7 @@ TEST(SvgReader, UnitsAndViewBoxMapping) {
 TEST(SvgReader, TransformsNestAsSvgDefinesThem) {
     struct Case {
         const char* body;
-        Box box;
+        SvgBox box;
     };
     const Case cases[] = {
         {R"svg(<g transform="translate(10 20)"><rect width="5" height="5" transform="scale(2)"/></g>)svg",
@@ -328,7 +328,7 @@ TEST(SvgReader, TransformsNestAsSvgDefinesThem) {
         SCOPED_TRACE(c.body);
         const std::vector<ImportContour> contours = Read(Svg(c.body));
         ASSERT_EQ(contours.size(), 1u);
-        EXPECT_TRUE(BoxNear(BoxOf(contours[0]), c.box, 1e-4)) << Describe(BoxOf(contours[0]));
+        EXPECT_TRUE(BoxNear(SvgBoxOf(contours[0]), c.box, 1e-4)) << Describe(SvgBoxOf(contours[0]));
     }
 }
 
@@ -370,13 +370,13 @@ TEST(SvgReader, HostileInputIsBounded) {
         nested += "</g>";
     contours = Read(Svg(nested));
     ASSERT_EQ(contours.size(), 1u);
-    EXPECT_DOUBLE_EQ(BoxOf(contours[0]).x1, 3.0);
+    EXPECT_DOUBLE_EQ(SvgBoxOf(contours[0]).x1, 3.0);
 
     // A long number is read by its first 63 characters.
     contours = Read(Svg("<path d=\"M0 0 L2." + std::string(80, '5') + " 3\"/>"));
     ASSERT_EQ(contours.size(), 1u);
-    EXPECT_NEAR(BoxOf(contours[0]).x1, 2.5555555, 1e-6);
-    EXPECT_NEAR(BoxOf(contours[0]).y0, -3.0, 1e-6);
+    EXPECT_NEAR(SvgBoxOf(contours[0]).x1, 2.5555555, 1e-6);
+    EXPECT_NEAR(SvgBoxOf(contours[0]).y0, -3.0, 1e-6);
 }
 
 TEST(SvgReader, FailuresAreReportedAndEmpty) {
@@ -447,7 +447,7 @@ TEST(SvgReader, UseAndSymbolPlaceTheirContentOnlyWhereUsed) {
     const auto placed = Read(Svg("<symbol id='s' viewBox='0 0 10 10'><rect x='1' y='1' width='8' height='8'/></symbol>"
                                  "<use href='#s' x='100' y='0' width='20' height='20'/>"));
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_TRUE(BoxNear(BoxOf(placed[0]), {102, -18, 118, -2}, 1e-4)) << Describe(BoxOf(placed[0]));
+    EXPECT_TRUE(BoxNear(SvgBoxOf(placed[0]), {102, -18, 118, -2}, 1e-4)) << Describe(SvgBoxOf(placed[0]));
     // A use of a use, each adding its offset.
     const auto chained = Read(Svg("<defs><rect id='r' width='1' height='1'/></defs><use id='u' href='#r' x='5'/>"
                                   "<use href='#u' x='10'/>"));

@@ -8,7 +8,7 @@
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {
-const wchar_t* kLayout = LR"(<Window><VerticalLayout>
+const wchar_t* kComboLayout = LR"(<Window><VerticalLayout>
   <EditCombo name="user" height="30" tipvalue="Phone number" maxchar="5" textcolor="#FF101010"/>
   <EditCombo name="pass" height="30" password="true" passwordchar="#"/>
   <EditCombo name="tinted" height="30" nativebkcolor="#FF202020" nativetextcolor="#FFEEEEEE"/>
@@ -22,7 +22,7 @@ protected:
     CEditComboUI* Edit(const wchar_t* name) { return driver.FindAs<CEditComboUI>(name); }
 
     CUITestDriver driver;
-    ControlsWindow window{kLayout};
+    ControlsWindow window{kComboLayout};
 };
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "tests/foundation/ControlsWindow.h"
 
 namespace {
-const wchar_t* kLayout = LR"(<Window><VerticalLayout>
+const wchar_t* kFileListLayout = LR"(<Window><VerticalLayout>
   <FileList name="list" vscrollbar="true" itemselectedbkcolor="#FF3399FF"/>
 </VerticalLayout></Window>)";
 
@@ -61,7 +61,7 @@ protected:
     }
 
     CUITestDriver driver;
-    ControlsWindow window{kLayout};
+    ControlsWindow window{kFileListLayout};
     CFileListUI* list = nullptr;
     std::vector<CCheckBoxUI*> boxes;
 };

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-bool WaitFor(const std::function<bool()>& condition) {
+bool WaitForThread(const std::function<bool()>& condition) {
     for (int i = 0; i < 30000; ++i) {
         if (condition()) {
             return true;
@@ -70,7 +70,7 @@ TEST(CreateThreadTest, LifecycleWritesEnterAndExitLinesPerThreadIntoTheThreadLog
     CountingThread thread;
     thread.Start();
     EXPECT_EQ(thread.GetState(), CreateThread::kRunning);
-    ASSERT_TRUE(WaitFor([&] { return thread.steps.load() > 2; }));
+    ASSERT_TRUE(WaitForThread([&] { return thread.steps.load() > 2; }));
 
     thread.Start();  // a second start changes nothing
     EXPECT_EQ(thread.GetState(), CreateThread::kRunning);
@@ -96,7 +96,7 @@ TEST(CreateThreadTest, LifecycleWritesEnterAndExitLinesPerThreadIntoTheThreadLog
 TEST(CreateThreadTest, PausedThreadRunsNoFurtherSteps) {
     CountingThread thread;
     thread.Start();
-    ASSERT_TRUE(WaitFor([&] { return thread.steps.load() > 0; }));
+    ASSERT_TRUE(WaitForThread([&] { return thread.steps.load() > 0; }));
     thread.Pause();
     const int atPause = thread.steps.load();
     // Only the step running at the pause may still finish.
@@ -110,7 +110,7 @@ TEST(CreateThreadTest, PauseThenStopEndsALongStepEarly) {
     CountingThread thread;
     thread.sliceCount = 600000;  // ten minutes if never interrupted
     thread.Start();
-    ASSERT_TRUE(WaitFor([&] { return thread.stepStarted.load(); }));
+    ASSERT_TRUE(WaitForThread([&] { return thread.stepStarted.load(); }));
     thread.Pause();
     thread.Stop();
     EXPECT_EQ(thread.GetState(), CreateThread::kStopped);

@@ -11,7 +11,7 @@ struct ScreenDpiGuard {
     ~ScreenDpiGuard() { ardenix::SetScreenDpi(96, 96); }
 };
 
-const wchar_t* kLayout =
+const wchar_t* kDpiLayout =
     LR"(<Window><VerticalLayout><Control name="box" width="100" height="40"/></VerticalLayout></Window>)";
 }  // namespace
 
@@ -30,7 +30,7 @@ TEST(WndDPIBaseTest, ScaleFollowsTheMeanLogicalDpi) {
 
 TEST(WndDPIBaseTest, SetDpiScalesTheLayoutOnlyOnAChange) {
     CUITestDriver driver;
-    ControlsWindow window(kLayout);
+    ControlsWindow window(kDpiLayout);
     ASSERT_NE(driver.Open(&window), nullptr);
     window.SetDPI(96);
     RECT box = driver.Rect(L"box");
@@ -47,7 +47,7 @@ TEST(WndDPIBaseTest, SetDpiScalesTheLayoutOnlyOnAChange) {
 
 TEST(WndDPIBaseTest, DpiChangedMovesTheWindowAndRescales) {
     CUITestDriver driver;
-    ControlsWindow window(kLayout);
+    ControlsWindow window(kDpiLayout);
     HWND hwnd = driver.Open(&window);
     window.SetDPI(96);
     struct Case {

@@ -14,17 +14,17 @@ namespace {
 
 const std::vector<float> kSquare = flat({{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}});
 
-GLCurveEditData editing(const std::vector<float>& pts) {
+GLCurveEditData offsetEditing(const std::vector<float>& pts) {
     GLCurveEditData edit;
     edit.Init(pts, BoundBox(pts));
     return edit;
 }
 
-std::vector<float> dragRect(float x0, float y0, float x1, float y1) {
+std::vector<float> offsetDragRect(float x0, float y0, float x1, float y1) {
     return flat({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
 }
 
-GLCurveSegData record(const std::vector<std::pair<float, float>>& xy, bool selected) {
+GLCurveSegData offsetRecord(const std::vector<std::pair<float, float>>& xy, bool selected) {
     GLCurveSegData r;
     r.SetSegPoints(flat(xy));
     r.selected = selected;
@@ -57,7 +57,7 @@ double outsideDistance(float x, float y) {
 }  // namespace
 
 TEST(CurveOffset, WholeSquareGrowsWithRoundedCorners) {
-    const GLCurveEditData edit = editing(kSquare);
+    const GLCurveEditData edit = offsetEditing(kSquare);
     std::vector<float> out;
     ASSERT_EQ(edit.OffsetCurve(5, out, true), 1);
     ASSERT_TRUE(closes(out));
@@ -73,12 +73,12 @@ TEST(CurveOffset, WholeSquareGrowsWithRoundedCorners) {
 }
 
 TEST(CurveOffset, WholeSquareShrunkAwayAnswersMinusOne) {
-    const GLCurveEditData edit = editing(kSquare);
+    const GLCurveEditData edit = offsetEditing(kSquare);
     std::vector<float> out;
     EXPECT_EQ(edit.OffsetCurve(-60, out, true), -1);
     EXPECT_TRUE(out.empty());
     // A point copy that does not close is no polygon.
-    const GLCurveEditData open = editing(flat({{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+    const GLCurveEditData open = offsetEditing(flat({{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
     EXPECT_EQ(open.OffsetCurve(5, out, true), -1);
 }
 
@@ -89,8 +89,8 @@ TEST(CurveOffset, SelectedSideMovesAndJoins) {
     };
     const Case cases[] = {{10, 11000, -10}, {-10, 9000, 10}, {0, 10000, 0}};
     for (const Case& c : cases) {
-        GLCurveEditData edit = editing(kSquare);
-        ASSERT_TRUE(edit.DragSelectPt(dragRect(-1, -1, 101, 1), false));
+        GLCurveEditData edit = offsetEditing(kSquare);
+        ASSERT_TRUE(edit.DragSelectPt(offsetDragRect(-1, -1, 101, 1), false));
         ASSERT_EQ(edit.GetSegDatas().size(), 2u);
         std::vector<float> out;
         ASSERT_EQ(edit.OffsetCurve(c.distance, out, false), 1) << c.distance;
@@ -108,11 +108,11 @@ TEST(CurveOffset, SelectedSideMovesAndJoins) {
 }
 
 TEST(CurveOffset, SelectedRunsAroundStartAreMergedFirst) {
-    GLCurveEditData edit = editing(kSquare);
+    GLCurveEditData edit = offsetEditing(kSquare);
     edit.SetSelectedSegments({});
     // The bottom side and the left side, both ending at the start point, as two runs.
-    edit.GetSegDatas() = {record({{0, 0}, {100, 0}}, true), record({{100, 0}, {100, 100}, {0, 100}}, false),
-                          record({{0, 100}, {0, 0}}, true)};
+    edit.GetSegDatas() = {offsetRecord({{0, 0}, {100, 0}}, true), offsetRecord({{100, 0}, {100, 100}, {0, 100}}, false),
+                          offsetRecord({{0, 100}, {0, 0}}, true)};
     std::vector<float> out;
     ASSERT_EQ(edit.OffsetCurve(10, out, false), 1);
     const auto poly = polygonOf(out);
@@ -127,13 +127,13 @@ TEST(CurveOffset, SelectedRunsAroundStartAreMergedFirst) {
 TEST(CurveOffset, ResultCodesWithoutOutline) {
     std::vector<float> out = {42};
     // An open curve with a selection.
-    GLCurveEditData open = editing(flat({{0, 0}, {10, 0}, {20, 5}, {30, 0}}));
-    ASSERT_TRUE(open.DragSelectPt(dragRect(9, -1, 21, 6), false));
+    GLCurveEditData open = offsetEditing(flat({{0, 0}, {10, 0}, {20, 5}, {30, 0}}));
+    ASSERT_TRUE(open.DragSelectPt(offsetDragRect(9, -1, 21, 6), false));
     EXPECT_EQ(open.OffsetCurve(5, out, false), -1);
     EXPECT_EQ(out, std::vector<float>{42});
 
     // Nothing selected.
-    const GLCurveEditData idle = editing(kSquare);
+    const GLCurveEditData idle = offsetEditing(kSquare);
     EXPECT_EQ(idle.OffsetCurve(5, out, false), 0);
     EXPECT_EQ(out, std::vector<float>{42});
 }
@@ -158,7 +158,7 @@ TEST(CurveOffset, RandomOutlinesGiveValidPolygons) {
         const double d = distance(rng);
 
         std::vector<float> whole;
-        const GLCurveEditData all = editing(pts);
+        const GLCurveEditData all = offsetEditing(pts);
         if (all.OffsetCurve(d, whole, true) == 1) {
             ASSERT_TRUE(closes(whole)) << "trial " << trial;
             const auto poly = polygonOf(whole);
@@ -166,11 +166,11 @@ TEST(CurveOffset, RandomOutlinesGiveValidPolygons) {
             EXPECT_TRUE(valid(*poly)) << "trial " << trial;
         }
 
-        GLCurveEditData part = editing(pts);
+        GLCurveEditData part = offsetEditing(pts);
         const auto& a = ring[1];
         const auto& b = ring[2];
-        if (!part.DragSelectPt(dragRect(std::min(a.first, b.first) - 0.5f, std::min(a.second, b.second) - 0.5f,
-                                        std::max(a.first, b.first) + 0.5f, std::max(a.second, b.second) + 0.5f),
+        if (!part.DragSelectPt(offsetDragRect(std::min(a.first, b.first) - 0.5f, std::min(a.second, b.second) - 0.5f,
+                                              std::max(a.first, b.first) + 0.5f, std::max(a.second, b.second) + 0.5f),
                                false))
             continue;
         std::vector<float> moved;

@@ -7,7 +7,7 @@
 
 #include "tests/geometry/PointMatchers.h"
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST(GeomEllipse, CircleHasSixtyFourPoints) {
     const Position3D c(3, 4, 0, 1);
@@ -54,7 +54,7 @@ TEST(GeomEllipse, EqualAnglesAndZeroAxis) {
     EXPECT_EQ(full.GetPolyLine1().size(), 64u);
     const GeomEllipse onlyEnd(c, 10, 30, 30, true);
     ASSERT_EQ(onlyEnd.GetPolyLine1().size(), 1u);
-    EXPECT_TRUE(PointNear(onlyEnd.GetStartPt(), 1 + 10 * std::cos(kPi / 6), 1 + 10 * std::sin(kPi / 6), 0, 1e-4f));
+    EXPECT_TRUE(PointNear(onlyEnd.GetStartPt(), 1 + 10 * std::cos(pi / 6), 1 + 10 * std::sin(pi / 6), 0, 1e-4f));
 
     const GeomEllipse dot(Position3D(2, 3, 4, 1), Vector3D(0, 0, 0, 0), 0.5);
     EXPECT_EQ(dot.GetPolyLine(), (std::vector<float>{2, 3, 4}));
@@ -72,15 +72,15 @@ TEST(GeomEllipse, MajorAxisTurnsTheEllipse) {
 
 TEST(GeomEllipse, TransformsKeepParametersInStep) {
     GeomEllipse arc(Position3D(0, 0, 0, 1), Vector3D(4, 0, 0, 0), 1.0, 0.5, 1.0);
-    arc.Rotate(-kPi);
-    EXPECT_NEAR(arc.GetStartAngle(), 0.5 - kPi + 2 * kPi, 1e-12);
-    EXPECT_NEAR(arc.GetEndAngle(), 1.0 - kPi + 2 * kPi, 1e-12);
+    arc.Rotate(-pi);
+    EXPECT_NEAR(arc.GetStartAngle(), 0.5 - pi + 2 * pi, 1e-12);
+    EXPECT_NEAR(arc.GetEndAngle(), 1.0 - pi + 2 * pi, 1e-12);
 
     GeomEllipse m(Position3D(0, 5, 0, 1), Vector3D(4, 0, 0, 0), 1.0, 0.5, 1.0);
     const size_t count = m.GetPolyLine1().size();
     m.Mirror(Position3D(0, 0, 0, 1), Position3D(1, 0, 0, 1));
-    EXPECT_NEAR(m.GetStartAngle(), 2 * kPi - 0.5, 1e-12);
-    EXPECT_NEAR(m.GetEndAngle(), 2 * kPi - 1.0, 1e-12);
+    EXPECT_NEAR(m.GetStartAngle(), 2 * pi - 0.5, 1e-12);
+    EXPECT_NEAR(m.GetEndAngle(), 2 * pi - 1.0, 1e-12);
     EXPECT_TRUE(m.IsReverse());
     EXPECT_TRUE(PointNear(m.GetCenter(), 0, -5, 0));
     // The points are mirrored and reversed: the list now starts at the mirrored end.

@@ -8,7 +8,7 @@
 #include "geometry/Matrix4D.h"
 #include "tests/geometry/PointMatchers.h"
 
-constexpr double kPi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST(Vector3D, AngleCoversAllQuadrantsAndShortVectors) {
     struct Case {
@@ -16,8 +16,8 @@ TEST(Vector3D, AngleCoversAllQuadrantsAndShortVectors) {
         double angle;
     };
     const Case cases[] = {
-        {{1, 0, 0, 0}, 0.0},          {{0, 1, 0, 0}, kPi / 2}, {{-1, 0, 0, 0}, kPi},    {{0, -1, 0, 0}, 3 * kPi / 2},
-        {{1, -1, 0, 0}, 7 * kPi / 4}, {{0, 0, 0, 0}, 0.0},     {{1e-7f, 0, 0, 0}, 0.0}, {{-1e-7f, 0, 0, 0}, 0.0},
+        {{1, 0, 0, 0}, 0.0},         {{0, 1, 0, 0}, pi / 2}, {{-1, 0, 0, 0}, pi},     {{0, -1, 0, 0}, 3 * pi / 2},
+        {{1, -1, 0, 0}, 7 * pi / 4}, {{0, 0, 0, 0}, 0.0},    {{1e-7f, 0, 0, 0}, 0.0}, {{-1e-7f, 0, 0, 0}, 0.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.v.Angle(), c.angle, 1e-6) << c.v.X() << "," << c.v.Y();
@@ -48,10 +48,10 @@ TEST(Vector3D, NormalizeFollowsItsTolerances) {
 
 TEST(Vector3D, AngleToTakesArgumentAsUnit) {
     EXPECT_EQ(Vector3D(2, 0, 0, 0).AngleTo(Vector3D(1, 0, 0, 0)), 0.0);
-    EXPECT_NEAR(Vector3D(1, 0, 0, 0).AngleTo(Vector3D(0, 1, 0, 0)), kPi / 2, 1e-7);
+    EXPECT_NEAR(Vector3D(1, 0, 0, 0).AngleTo(Vector3D(0, 1, 0, 0)), pi / 2, 1e-7);
     EXPECT_EQ(Vector3D(0, 0, 0, 0).AngleTo(Vector3D(0, 1, 0, 0)), 0.0);
     // angleTo is the direction from this to the argument.
-    EXPECT_NEAR(Vector3D(1, 1, 0, 0).angleTo(Vector3D(1, 0, 0, 0)), 3 * kPi / 2, 1e-6);
+    EXPECT_NEAR(Vector3D(1, 1, 0, 0).angleTo(Vector3D(1, 0, 0, 0)), 3 * pi / 2, 1e-6);
 }
 
 TEST(Vector3D, ProductsAndTests) {
@@ -77,7 +77,7 @@ TEST(Vector3D, FreeOperatorsGiveVectors) {
 
 TEST(Vector3D, CentredTransformsTreatVectorAsPosition) {
     Vector3D v(2, 0, 0, 0);
-    v.Rotate(Position3D(1, 0, 0, 1), kPi / 2);
+    v.Rotate(Position3D(1, 0, 0, 1), pi / 2);
     EXPECT_TRUE(VectorNear(v, 1, 1, 0));
     EXPECT_EQ(v.W(), 0.0f);
 

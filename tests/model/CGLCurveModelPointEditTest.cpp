@@ -9,11 +9,11 @@
 namespace {
 
 // The frame maps world (x, y) to pixel (200 + x / 2.5, 200 - y / 2.5).
-CPoint Pixel(double x, double y) {
+CPoint PointEditPixel(double x, double y) {
     return CPoint(static_cast<LONG>(std::lround(200.0 + x / 2.5)), static_cast<LONG>(std::lround(200.0 - y / 2.5)));
 }
 
-constexpr unsigned kShift = 4;
+constexpr unsigned kPointEditShift = 4;
 
 // A selected piece edited in point mode.
 class CGLCurveModelPointEditTest : public ModelFixture {
@@ -53,17 +53,17 @@ protected:
 
 TEST_F(CGLCurveModelPointEditTest, ThreeClicksPickTwoPointsAndThePartBetween) {
     CGLCurve& curve = EditPiece(Rect(0, 0, 100, 100));
-    Click(0, Pixel(0, 0));
+    Click(0, PointEditPixel(0, 0));
     EXPECT_EQ(model->pointClickCount, 1);
     EXPECT_EQ(model->pointClickCurve, 0);
     EXPECT_EQ(curve.ClickCurvePtNum(), 1);
     EXPECT_EQ(curve.GetUnSelectedCurveSegNum(), 0);  // the first point selects the whole curve
 
-    Click(0, Pixel(100, 100));
+    Click(0, PointEditPixel(100, 100));
     EXPECT_EQ(model->pointClickCount, 2);
     EXPECT_EQ(curve.ClickCurvePtNum(), 2);
 
-    Click(0, Pixel(50, 0));  // the part through the lower edge
+    Click(0, PointEditPixel(50, 0));  // the part through the lower edge
     EXPECT_EQ(model->pointClickHit, 1);
     EXPECT_EQ(model->pointClickCount, 2);
     EXPECT_EQ(curve.GetUnSelectedCurveSegNum(), 1);
@@ -85,37 +85,37 @@ TEST_F(CGLCurveModelPointEditTest, ThreeClicksPickTwoPointsAndThePartBetween) {
 
 TEST_F(CGLCurveModelPointEditTest, PendingPointDragIsAcceptedAtTheNextPlainClick) {
     CGLCurve& curve = EditPiece(Rect(0, 0, 100, 100));
-    Click(0, Pixel(0, 0));
-    Drag(Pixel(100, 50), Pixel(120, 60));  // pressed on the selected right edge
+    Click(0, PointEditPixel(0, 0));
+    Drag(PointEditPixel(100, 50), PointEditPixel(120, 60));  // pressed on the selected right edge
     EXPECT_TRUE(model->pointMovePending);
     EXPECT_FLOAT_EQ(static_cast<float>(model->pointMoveX), 20.0f);
     EXPECT_EQ(History(), 1);
     EXPECT_EQ(First(curve), std::make_pair(0.0f, 0.0f));  // still pending
 
-    Click(0, Pixel(-300, 300));  // off every curve
+    Click(0, PointEditPixel(-300, 300));  // off every curve
     EXPECT_FALSE(model->pointMovePending);
     EXPECT_EQ(History(), 2);
     EXPECT_EQ(First(curve), std::make_pair(20.0f, 10.0f));
     EXPECT_EQ(model->pointClickCount, 0);
 
     // Shift on a selected point starts an area selection instead of a drag.
-    Click(0, Pixel(20, 10));
+    Click(0, PointEditPixel(20, 10));
     ASSERT_FALSE(curve.getGLCurveSegData().empty());
-    model->OnLButtonDown(kShift, Pixel(120, 60));
+    model->OnLButtonDown(kPointEditShift, PointEditPixel(120, 60));
     EXPECT_FALSE(model->pointDragArmed);
-    model->OnLButtonUp(kShift, Pixel(120, 60));
+    model->OnLButtonUp(kPointEditShift, PointEditPixel(120, 60));
     EXPECT_EQ(History(), 2);
 }
 
 TEST_F(CGLCurveModelPointEditTest, RightDragOfAQuarterTurnRotatesTheFullySelectedCurve) {
     CGLCurve& curve = EditPiece(Rect(-50, -25, 50, 25));
-    Click(0, Pixel(-50, -25));
-    model->OnRButtonDown(0, Pixel(100, 0));
+    Click(0, PointEditPixel(-50, -25));
+    model->OnRButtonDown(0, PointEditPixel(100, 0));
     EXPECT_TRUE(model->pointRotateArmed);
-    model->OnMouseMove(0, Pixel(0, 100));  // counter-clockwise about (0, 0)
-    model->OnRButtonUp(0, Pixel(0, 100));
+    model->OnMouseMove(0, PointEditPixel(0, 100));  // counter-clockwise about (0, 0)
+    model->OnRButtonUp(0, PointEditPixel(0, 100));
     EXPECT_TRUE(model->pointMovePending);
-    Click(0, Pixel(-300, 300));
+    Click(0, PointEditPixel(-300, 300));
     const auto [x, y] = First(curve);
     EXPECT_NEAR(x, 25.0, 1e-3);  // (-50, -25) turned by +pi/2
     EXPECT_NEAR(y, -50.0, 1e-3);
@@ -124,13 +124,13 @@ TEST_F(CGLCurveModelPointEditTest, RightDragOfAQuarterTurnRotatesTheFullySelecte
 
 TEST_F(CGLCurveModelPointEditTest, CtrlRightTurnsByMinusFivehundredthsOfARadian) {
     CGLCurve& curve = EditPiece(Rect(-50, -25, 50, 25));
-    Click(0, Pixel(-50, -25));
+    Click(0, PointEditPixel(-50, -25));
     SetKeyDown(VK_CONTROL, true);
     EXPECT_EQ(model->OnKeyDown(VK_RIGHT, 1, 0), 1);
     SetKeyDown(VK_CONTROL, false);
     EXPECT_EQ(model->OnKeyUp(VK_RIGHT, 1, 0), 1);
     EXPECT_EQ(History(), 1);
-    Click(0, Pixel(-300, 300));
+    Click(0, PointEditPixel(-300, 300));
     const double a = -0.05;
     const auto [x, y] = First(curve);
     EXPECT_NEAR(x, -50.0 * std::cos(a) + 25.0 * std::sin(a), 1e-3);
@@ -139,18 +139,18 @@ TEST_F(CGLCurveModelPointEditTest, CtrlRightTurnsByMinusFivehundredthsOfARadian)
 
 TEST_F(CGLCurveModelPointEditTest, ArrowsMoveThePointsOneHistoryEntryAtKeyUp) {
     CGLCurve& curve = EditPiece(Rect(0, 0, 100, 100));
-    Click(0, Pixel(0, 0));
+    Click(0, PointEditPixel(0, 0));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(model->OnKeyDown(VK_LEFT, 1, 0), 1);
     EXPECT_EQ(model->OnKeyUp(VK_LEFT, 1, 0), 1);
     EXPECT_EQ(History(), 1);
-    Click(0, Pixel(-300, 300));
+    Click(0, PointEditPixel(-300, 300));
     EXPECT_EQ(First(curve), std::make_pair(-15.0f, 0.0f));
 }
 
 TEST_F(CGLCurveModelPointEditTest, SegmentBendReplacesItsVertex) {
     CGLCurve& curve = EditPiece(Rect(0, 0, 100, 100));
-    Drag(Pixel(50, 0), Pixel(50, -40));
+    Drag(PointEditPixel(50, 0), PointEditPixel(50, -40));
     EXPECT_EQ(History(), 1);
     EXPECT_FALSE(model->segmentDragArmed);
     const auto points = PointsOf(curve);

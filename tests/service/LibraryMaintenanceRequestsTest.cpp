@@ -17,11 +17,11 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr const char* kAddPath = "/api/kolt/draw/add";
+constexpr const char* kDrawAddPath = "/api/kolt/draw/add";
 constexpr const char* kThumbPath = "/api/kolt/draw/uploadthumb";
 constexpr const char* kModifyPath = "/api/kolt/draw/modify";
-constexpr const char* kEditPath = "/api/kolt/url/editdraw";
-constexpr const char* kRemovePath = "/api/kolt/url/remove";
+constexpr const char* kDrawEditPath = "/api/kolt/url/editdraw";
+constexpr const char* kDrawRemovePath = "/api/kolt/url/remove";
 constexpr const char* kApprovePath = "/api/kolt/draw/approve";
 constexpr const char* kRollbackPath = "/api/kolt/draw/rollbackapprove";
 constexpr const char* kScopePath = "/api/kolt/draw/modifyScope";
@@ -87,7 +87,7 @@ TEST_F(LibraryMaintenanceRequestsTest, AddSkipsAMissingFileAndReportsItRefused) 
     EXPECT_THAT(refused, ElementsAre("earlier", "A101"));
     EXPECT_EQ(errorText, L"A101" + Text(L"MainWndDesignNoFilePath") + L";\n" + L"操作成功");
 
-    const RecordedRequest add = service.RequestsTo(kAddPath).front();
+    const RecordedRequest add = service.RequestsTo(kDrawAddPath).front();
     EXPECT_EQ(add.query, "");
     EXPECT_THAT(add.HeaderLinesNamed("Blade-Auth"), ElementsAre("Blade-Auth:" + AccessToken()));
     const Json::Value data = add.DataPart();
@@ -167,7 +167,7 @@ TEST_F(LibraryMaintenanceRequestsTest, AddOutcomesByTheServicesAnswer) {
             records[urlid] = Record(urlid, "bytes of " + urlid);
         }
         if (c.answer) {
-            Answer(kAddPath, c.answer);
+            Answer(kDrawAddPath, c.answer);
         }
         std::wstring errorText;
         std::vector<std::string> refused;
@@ -231,14 +231,14 @@ TEST_F(LibraryMaintenanceRequestsTest, EditDrawSendsTheFileAndChangesTheThumbnai
     }());
     const std::string text("QPRJ\0edited", 11);
     const std::string jpeg = RecordingThumbnailRenderer::SampleJpeg();
-    Answer(kEditPath, R"({"code":500,"msg":"替换失败"})");
+    Answer(kDrawEditPath, R"({"code":500,"msg":"替换失败"})");
     EXPECT_FALSE(RequestUrlEditDraw(text, jpeg, 2.25, "A100", errorText));
     EXPECT_EQ(errorText, L"替换失败");
     EXPECT_TRUE(changed.empty());
     EXPECT_TRUE(service.RequestsTo(kThumbPath).empty());
 
     ASSERT_TRUE(RequestUrlEditDraw(text, jpeg, 2.25, "A100", errorText));
-    const RecordedRequest edit = service.RequestsTo(kEditPath).back();
+    const RecordedRequest edit = service.RequestsTo(kDrawEditPath).back();
     EXPECT_TRUE(edit.UrlTokenMatchesHeader());
     ASSERT_EQ(edit.parts.size(), 4u);
     EXPECT_EQ(edit.parts[0].name, "data");
@@ -304,7 +304,7 @@ TEST_F(LibraryMaintenanceRequestsTest, StateScopeInUseAndRemovalBodies) {
         return rows;
     }());
     ASSERT_TRUE(RequestUrlRemove({"7", "9"}, errorText));
-    const RecordedRequest remove = service.RequestsTo(kRemovePath).back();
+    const RecordedRequest remove = service.RequestsTo(kDrawRemovePath).back();
     EXPECT_EQ(remove.body, "7,9");
     EXPECT_THAT(remove.HeaderLinesNamed("content-type"), ElementsAre("content-type:application/json"));
     ASSERT_EQ(service.Collection("drawings").size(), 1u);
@@ -367,7 +367,7 @@ TEST_F(LibraryMaintenanceRequestsTest, FailedExchangesGiveTheFramesTexts) {
     modified.urlid = "u1000";
     modified.remark = L"r";
     ExpectFailureTexts({
-        {kAddPath,
+        {kDrawAddPath,
          [&](std::wstring& e) {
              std::vector<std::string> refused;
              return RequestDrawAdd({{"C1", added}}, e, refused) || !refused.empty();
@@ -384,8 +384,8 @@ TEST_F(LibraryMaintenanceRequestsTest, FailedExchangesGiveTheFramesTexts) {
              return RequestDrawModify({{"u1000", modified}}, e);
          },
          texts},
-        {kEditPath, [](std::wstring& e) { return RequestUrlEditDraw("t", "", 1.0, "u1000", e); }, texts},
-        {kRemovePath,
+        {kDrawEditPath, [](std::wstring& e) { return RequestUrlEditDraw("t", "", 1.0, "u1000", e); }, texts},
+        {kDrawRemovePath,
          [](std::wstring& e) { return RequestUrlRemove({"u1000"}, e); },
          {noInternet, timeOut, server, unknown, unknown, unknown, unknown}},
         {kApprovePath, [](std::wstring& e) { return RequestDrawApprove(1, "u1000", e); }, texts},

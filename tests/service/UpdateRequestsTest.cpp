@@ -13,8 +13,8 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr const char* kListPath = "/api/kolt/update/list";
-constexpr const char* kAddPath = "/api/kolt/update/add";
+constexpr const char* kUpdateListPath = "/api/kolt/update/list";
+constexpr const char* kUpdateAddPath = "/api/kolt/update/add";
 // An edition of the sample data with published packages, the newest V1.1.08.
 constexpr const char* kOtherEdition = "318601";
 
@@ -33,7 +33,7 @@ TEST_F(UpdateRequestsTest, TheCheckAsksForTheNewestPackageOfTheEditionWithoutATo
     const std::vector<RecordedRequest> requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].path, kListPath);
+    EXPECT_EQ(requests[0].path, kUpdateListPath);
     EXPECT_EQ(requests[0].query, "pageNum=1&pageSize=1&remark=" + Edition());
     EXPECT_TRUE(requests[0].HeaderLinesNamed("Blade-Auth").empty());
     EXPECT_TRUE(requests[0].HeaderLinesNamed("Authorization").empty());
@@ -66,7 +66,7 @@ TEST_F(UpdateRequestsTest, AnswerShapes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        Answer(kListPath, c.body);
+        Answer(kUpdateListPath, c.body);
         std::string fileName = "held", version = "held";
         std::wstring message = L"held";
         EXPECT_EQ(RequestUpdateList(Edition(), fileName, version, message), c.result);
@@ -86,7 +86,7 @@ TEST_F(UpdateRequestsTest, APublishedPackageGoesUpUnderItsFileNameAndIsListed) {
     const std::string path = folder.path().string() + "\\发布\\V1.1.09\\pack.zip";
     std::wstring errorText;
     ASSERT_TRUE(RequestUpdateAdd(path, "V1.1.09", Edition(), errorText));
-    const std::vector<RecordedRequest> requests = service.RequestsTo(kAddPath);
+    const std::vector<RecordedRequest> requests = service.RequestsTo(kUpdateAddPath);
     ASSERT_EQ(requests.size(), 1u);
     const RecordedRequest& request = requests[0];
     EXPECT_EQ(request.query, "Blade-Auth=" + AccessToken());
@@ -122,13 +122,13 @@ TEST_F(UpdateRequestsTest, FailedExchangesGiveTheFramesTexts) {
     const std::wstring unknown = Text(L"MainWndDesignUnknowError");
     const std::wstring noInternet = Text(L"MainWndDesignNoInternet");
     ExpectFailureTexts({
-        {kListPath,
+        {kUpdateListPath,
          [](std::wstring& m) {
              std::string fileName, version;
              return RequestUpdateList(Edition(), fileName, version, m);
          },
          {noInternet, unknown, unknown, unknown, unknown, unknown, noInternet}},
-        {kAddPath,
+        {kUpdateAddPath,
          [&](std::wstring& e) { return RequestUpdateAdd(package, "V1.1.09", Edition(), e); },
          {kept, kept, ServerErrorText(), unknown, unknown, unknown, kept}},
     });

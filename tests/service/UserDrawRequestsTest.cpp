@@ -11,10 +11,10 @@ namespace {
 using testing::ElementsAre;
 
 constexpr const char* kSavePath = "/api/kolt/userdraw/save";
-constexpr const char* kThumbPath = "/api/kolt/userdraw/uploadThumb";
+constexpr const char* kUserDrawThumbPath = "/api/kolt/userdraw/uploadThumb";
 constexpr const char* kHistoryPath = "/api/kolt/drawRecord/upload";
-constexpr const char* kGetInfoPath = "/api/kolt/userdraw/getInfo";
-constexpr const char* kRemovePath = "/api/kolt/userdraw/remove";
+constexpr const char* kUserDrawGetInfoPath = "/api/kolt/userdraw/getInfo";
+constexpr const char* kUserDrawRemovePath = "/api/kolt/userdraw/remove";
 constexpr const char* kSharePath = "/api/kolt/share/share";
 constexpr const char* kCancelPath = "/api/kolt/share/cancelshare";
 constexpr const char* kGetSharePath = "/api/kolt/share/getShare";
@@ -59,7 +59,7 @@ TEST_F(UserDrawRequestsTest, SaveSendsTheDrawingThenItsThumbnailAndKeepsBoth) {
 
     const Json::Value saved = service.Collection("userDraws");
     const std::string id = saved[saved.size() - 1]["id"].asString();
-    const std::vector<RecordedRequest> thumbs = service.RequestsTo(kThumbPath);
+    const std::vector<RecordedRequest> thumbs = service.RequestsTo(kUserDrawThumbPath);
     ASSERT_EQ(thumbs.size(), 1u);
     EXPECT_EQ(thumbs[0].query, "Blade-Auth=" + AccessToken());
     EXPECT_THAT(PartNames(thumbs[0]), ElementsAre("data", "file", "end"));
@@ -118,20 +118,20 @@ TEST_F(UserDrawRequestsTest, SaveOutcomes) {
             Answer(kSavePath, c.saveAnswer);
         }
         if (c.thumbAnswer) {
-            Answer(kThumbPath, c.thumbAnswer);
+            Answer(kUserDrawThumbPath, c.thumbAnswer);
         }
         UserDraw draw = Door();
         draw.userFileName = c.fileName;
         std::wstring errorText;
         EXPECT_EQ(RequestUserDrawSave(draw, errorText), c.result);
         EXPECT_EQ(service.RequestsTo(kSavePath).size(), c.saves);
-        EXPECT_EQ(service.RequestsTo(kThumbPath).size(), c.thumbs);
+        EXPECT_EQ(service.RequestsTo(kUserDrawThumbPath).size(), c.thumbs);
         EXPECT_EQ(service.Requests().size(), c.saves + c.thumbs);
         EXPECT_EQ(errorText, c.text);
     }
     // The thumbnail upload alone is true whatever the service answers.
     std::wstring errorText;
-    Answer(kThumbPath, R"({"code":500,"msg":"缩略图失败"})");
+    Answer(kUserDrawThumbPath, R"({"code":500,"msg":"缩略图失败"})");
     EXPECT_TRUE(RequestUserDrawUploadThumb({{"700", "aGk="}}, errorText));
     EXPECT_EQ(errorText, L"缩略图失败");
 }
@@ -169,7 +169,7 @@ TEST_F(UserDrawRequestsTest, FetchesSharesAndRemovalsReachTheServiceWhole) {
     EXPECT_EQ(errorText, L"held");
 
     ASSERT_TRUE(RequestUserDrawGetInfo("701", record, errorText));
-    const RecordedRequest info = service.RequestsTo(kGetInfoPath).back();
+    const RecordedRequest info = service.RequestsTo(kUserDrawGetInfoPath).back();
     EXPECT_EQ(info.query, "drawId=701");
     EXPECT_EQ(info.HeaderLinesNamed("Blade-Auth").size(), 1u);
     EXPECT_EQ(record.drawId, L"701");
@@ -211,7 +211,7 @@ TEST_F(UserDrawRequestsTest, FetchesSharesAndRemovalsReachTheServiceWhole) {
     }
     service.SetCollection("userDraws", rows);
     ASSERT_TRUE(RequestUserDrawRemove({"12", "15"}, errorText));
-    const RecordedRequest remove = service.RequestsTo(kRemovePath).back();
+    const RecordedRequest remove = service.RequestsTo(kUserDrawRemovePath).back();
     EXPECT_EQ(remove.body, "12,15");
     EXPECT_THAT(remove.HeaderLinesNamed("content-type"), ElementsAre("content-type:application/json"));
     ASSERT_EQ(service.Collection("userDraws").size(), 1u);
@@ -224,19 +224,19 @@ TEST_F(UserDrawRequestsTest, FailedExchangesGiveTheFramesTexts) {
     const FailureTexts texts = {kept, kept, ServerErrorText(), unknown, unknown, unknown, kept};
     ExpectFailureTexts({
         {kSavePath, [](std::wstring& e) { return RequestUserDrawSave(Door(), e); }, texts},
-        {kThumbPath,
+        {kUserDrawThumbPath,
          [](std::wstring& e) {
              return !RequestUserDrawUploadThumb({{"700", "aGk="}}, e);
          },
          texts},
         {kHistoryPath, [](std::wstring& e) { return RequestDrawRecordUpload("x", e); }, texts},
-        {kGetInfoPath,
+        {kUserDrawGetInfoPath,
          [](std::wstring& e) {
              UserDraw record;
              return RequestUserDrawGetInfo("700", record, e) || !record.drawId.empty();
          },
          texts},
-        {kRemovePath, [](std::wstring& e) { return RequestUserDrawRemove({"700"}, e); }, texts},
+        {kUserDrawRemovePath, [](std::wstring& e) { return RequestUserDrawRemove({"700"}, e); }, texts},
         {kSharePath, [](std::wstring& e) { return RequestShareShare(1, L"700", L"n1", L"p1", L"", e); }, texts},
         {kCancelPath, [](std::wstring& e) { return RequestShareCancelShare(1, L"700", L"S0", L"1234", e); }, texts},
         {kGetSharePath,

@@ -9,7 +9,14 @@
 #include <atomic>
 #include <thread>
 
-using namespace thumbnail;
+using thumbnail::GetUsefullDataSizeText;
+using thumbnail::RenderCurveGroupsThumbnail;
+using thumbnail::RenderProjectFileThumbnail;
+using thumbnail::RenderThumbnailInCutView;
+using thumbnail::RenderThumbnailInDesignView;
+using thumbnail::ThumbnailColourOf;
+using thumbnail::ThumbnailPolylinesOf;
+using thumbnail::ThumbPolyline;
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-using thumbnail::ThumbnailRenderer;
 using thumbnail::ThumbPointList;
 using thumbnail::ThumbPolyline;
 
@@ -19,7 +18,7 @@ std::vector<float> Rectangle(float x0, float y0, float x1, float y1) {
 
 std::string RenderPoints(const std::vector<ThumbPointList>& lists, bool markLast) {
     std::string jpeg;
-    ThumbnailRenderer().RenderPointsToJpg(lists, jpeg, 350, 180, markLast);
+    thumbnail::ThumbnailRenderer().RenderPointsToJpg(lists, jpeg, 350, 180, markLast);
     return jpeg;
 }
 
@@ -93,7 +92,8 @@ TEST(ThumbnailRenderer, CurvesAreColouredOnGreyAndTheCanvasDropsTheFractions) {
     for (const Case& c : {Case{30975, 255, 120, 0}, Case{16085067, 75, 112, 245}, Case{3947580, 60, 60, 60}}) {
         const std::vector<float> xyz = Rectangle(0, 0, 200, 100);
         std::string jpeg;
-        ThumbnailRenderer().RenderCurvesToJpg({ThumbPolyline{BoundBox(xyz), c.colour, xyz}}, jpeg, 350, 180, false);
+        thumbnail::ThumbnailRenderer().RenderCurvesToJpg({ThumbPolyline{BoundBox(xyz), c.colour, xyz}}, jpeg, 350, 180,
+                                                         false);
         const cv::Mat image = DecodeThumbnail(jpeg, "curves-" + std::to_string(c.colour));
         ASSERT_EQ(image.cols, 385);
         ASSERT_EQ(image.rows, 198);
@@ -105,15 +105,15 @@ TEST(ThumbnailRenderer, CurvesAreColouredOnGreyAndTheCanvasDropsTheFractions) {
 
 TEST(ThumbnailRenderer, EmptyListLeavesTheOutputUntouched) {
     std::string jpeg = "kept";
-    ThumbnailRenderer().RenderPointsToJpg({}, jpeg, 350, 180, true);
-    ThumbnailRenderer().RenderCurvesToJpg({}, jpeg, 350, 180, false);
+    thumbnail::ThumbnailRenderer().RenderPointsToJpg({}, jpeg, 350, 180, true);
+    thumbnail::ThumbnailRenderer().RenderCurvesToJpg({}, jpeg, 350, 180, false);
     EXPECT_EQ(jpeg, "kept");
 }
 
 TEST(ThumbnailRenderer, OpenCvErrorLeavesTheOutputUntouched) {
     std::string jpeg = "kept";
     // A canvas without columns: OpenCV refuses to encode it.
-    ThumbnailRenderer().RenderPointsToJpg({ListOf(Rectangle(0, 0, 10, 10))}, jpeg, 0.5, 180, false);
+    thumbnail::ThumbnailRenderer().RenderPointsToJpg({ListOf(Rectangle(0, 0, 10, 10))}, jpeg, 0.5, 180, false);
     EXPECT_EQ(jpeg, "kept");
 }
 

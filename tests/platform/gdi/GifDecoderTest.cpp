@@ -17,7 +17,7 @@ std::string ReadSkinFile(const char* name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const std::uint8_t* Bytes(const std::string& text) {
+const std::uint8_t* GifBytes(const std::string& text) {
     return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
@@ -29,7 +29,7 @@ const std::string kOnePixel("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\
 TEST(GifDecoderTest, TheSplashRingDecodesIntoItsTwelveFrames) {
     const std::string ring = ReadSkinFile("common/loading.gif");  // written by Pillow
     ASSERT_FALSE(ring.empty());
-    const ardenix::DecodedAnimation gif = DecodeGif(Bytes(ring), ring.size());
+    const ardenix::DecodedAnimation gif = DecodeGif(GifBytes(ring), ring.size());
     ASSERT_TRUE(gif) << static_cast<int>(gif.error);
     EXPECT_EQ(gif.width, 120);
     EXPECT_EQ(gif.height, 120);
@@ -46,7 +46,7 @@ TEST(GifDecoderTest, TheSplashRingDecodesIntoItsTwelveFrames) {
 }
 
 TEST(GifDecoderTest, OnePixelAndAShortDelay) {
-    const ardenix::DecodedAnimation gif = DecodeGif(Bytes(kOnePixel), kOnePixel.size());
+    const ardenix::DecodedAnimation gif = DecodeGif(GifBytes(kOnePixel), kOnePixel.size());
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif.frames.size(), 1u);
     EXPECT_EQ(gif.frames[0].pixels, (std::vector<std::uint8_t>{255, 255, 255, 255}));
@@ -78,13 +78,13 @@ TEST(GifDecoderTest, BrokenOrOversizedFilesAreRefusedBeforeDecoding) {
           Case{"unknown block", wrongBlock, PictureError::Malformed},
           Case{"65535 square", huge, PictureError::TooLarge},
           Case{"too many frames", manyFrames, PictureError::TooLarge}}) {
-        const ardenix::DecodedAnimation gif = DecodeGif(Bytes(c.bytes), c.bytes.size());
+        const ardenix::DecodedAnimation gif = DecodeGif(GifBytes(c.bytes), c.bytes.size());
         EXPECT_EQ(gif.error, c.error) << c.what;
         EXPECT_TRUE(gif.frames.empty()) << c.what;
     }
     // Without the trailer a whole image still counts, as decoders accept it.
     const std::string noTrailer = kOnePixel.substr(0, kOnePixel.size() - 1);
-    EXPECT_TRUE(DecodeGif(Bytes(noTrailer), noTrailer.size()));
+    EXPECT_TRUE(DecodeGif(GifBytes(noTrailer), noTrailer.size()));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ HWND MakeGLCanvas(HWND parent, const RECT& at, float r, float g, float b) {
     return canvas;
 }
 
-const wchar_t* kLayout = LR"(<Window size="300,260">
+const wchar_t* kCanvasLayout = LR"(<Window size="300,260">
   <Font id="0" name="Microsoft YaHei" size="22" bold="true"/>
   <VerticalLayout bkcolor="#FF2050A0" inset="10,10,10,10" childpadding="6">
     <Button name="ok" height="40" bkcolor="#FFE0E0E0" bordersize="2" bordercolor="#FFC00000" borderround="12,12"
@@ -125,7 +125,7 @@ std::uint32_t NinePatch(int x, int y) {
 
 TEST(UIRasterCanvasTest, LayoutRendersColoursBordersTextsImagesStatesAndGLCanvas) {
     CUITestDriver driver;
-    TestWindow window(kLayout);
+    TestWindow window(kCanvasLayout);
     HWND hwnd = driver.Open(&window, nullptr, 0x10CF0000, 0, 300, 260);
     ASSERT_NE(hwnd, nullptr);
     CPaintManagerUI* manager = driver.Manager();

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Bytes(HRSRC found) {
+std::string ResourceBytes(HRSRC found) {
     HGLOBAL loaded = LoadResource(nullptr, found);
     const auto* data = static_cast<const char*>(LockResource(loaded));
     return std::string(data, SizeofResource(nullptr, found));
@@ -21,11 +21,11 @@ std::string Bytes(HRSRC found) {
 TEST(Resource, EmbeddedFilesAreFoundByNumberOrName) {
     HRSRC text = FindResourceW(nullptr, MAKEINTRESOURCEW(201), L"TESTTEXT");
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(Bytes(text), "resource text\n");
+    EXPECT_EQ(ResourceBytes(text), "resource text\n");
 
     HRSRC pack = FindResourceW(nullptr, L"pack", L"languagecn");  // names ignore ASCII case
     ASSERT_NE(pack, nullptr);
-    EXPECT_EQ(Bytes(pack), "{\"Language\":\"test\"}");
+    EXPECT_EQ(ResourceBytes(pack), "{\"Language\":\"test\"}");
     EXPECT_NE(FindResourceA(nullptr, "#201", "TESTTEXT"), nullptr);
 }
 

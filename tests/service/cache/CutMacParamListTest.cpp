@@ -14,7 +14,7 @@ CutMacParam Machine(const wchar_t* id, const wchar_t* name) {
     return machine;
 }
 
-std::vector<std::wstring> Names(const CutMacParamList& list) {
+std::vector<std::wstring> ParamNames(const CutMacParamList& list) {
     std::vector<CutMacParam> machines;
     list.GetList(machines);
     std::vector<std::wstring> names;
@@ -40,17 +40,17 @@ TEST(CutMacParamListTest, AFailedLoadKeepsTheMachinesOfTheLastGoodOne) {
         errorText = L"操作成功";
         return true;
     });
-    EXPECT_TRUE(Names(list).empty());
+    EXPECT_TRUE(ParamNames(list).empty());
     std::wstring errorText;
     ASSERT_TRUE(list.Load(errorText));
-    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"plotter A", L"plotter B"}));
+    EXPECT_EQ(ParamNames(list), (std::vector<std::wstring>{L"plotter A", L"plotter B"}));
 
     EXPECT_FALSE(list.Load(errorText));
     EXPECT_EQ(errorText, L"网络错误");
-    EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"plotter A", L"plotter B"}));
+    EXPECT_EQ(ParamNames(list), (std::vector<std::wstring>{L"plotter A", L"plotter B"}));
 
     ASSERT_TRUE(list.Load(errorText));
-    EXPECT_EQ(Names(list), std::vector<std::wstring>{L"plotter A"});
+    EXPECT_EQ(ParamNames(list), std::vector<std::wstring>{L"plotter A"});
 
     std::vector<CutMacParam> replaced = {Machine(L"x", L"old")};
     list.GetList(replaced);  // replaced, not appended to
@@ -64,7 +64,7 @@ TEST(CutMacParamListTest, WithoutARequestLoadFails) {
     std::wstring errorText;
     EXPECT_FALSE(list.Load(errorText));
     EXPECT_EQ(errorText, GetLanguageText(L"MainWndDesignUnknowError"));
-    EXPECT_TRUE(Names(list).empty());
+    EXPECT_TRUE(ParamNames(list).empty());
 }
 
 }  // namespace

@@ -19,11 +19,11 @@
 
 namespace {
 
-constexpr const char* kRecordAdd = "/api/kolt/record/add";
+constexpr const char* kOpenRecordAdd = "/api/kolt/record/add";
 
 using Message = std::pair<TaskResult, TaskPage>;
 
-std::vector<Message> One(TaskResult result, TaskPage page) {
+std::vector<Message> OneOpenPage(TaskResult result, TaskPage page) {
     return {Message{result, page}};
 }
 
@@ -80,7 +80,7 @@ protected:
 
     std::vector<int> UseTypes() const {
         std::vector<int> types;
-        for (const RecordedRequest& request : service.RequestsTo(kRecordAdd)) {
+        for (const RecordedRequest& request : service.RequestsTo(kOpenRecordAdd)) {
             Json::Value body;
             ParseJson(request.body, body);
             types.push_back(body["type"].asInt());
@@ -93,7 +93,7 @@ TEST_F(OpenTasksTest, CutLogDetailFailureStopsTheUserCentreTaskButNotTheProjectO
     RecordingCutLogPage page(hwnd);
     ShowCutLogs(page, "c2");
     EXPECT_EQ(Run(TaskCuttingLogOpenDrawing, static_cast<CutLogPage*>(&page)),
-              One(TaskResult::JobFailed, TaskPage::OpenCutLogDrawing));
+              OneOpenPage(TaskResult::JobFailed, TaskPage::OpenCutLogDrawing));
     ASSERT_EQ(page.tabs.opened.size(), 1U);
     EXPECT_EQ(page.tabs.opened[0].urlid, "c1");
     EXPECT_EQ(page.operationMessage, L"裁切记录不存在");
@@ -102,7 +102,7 @@ TEST_F(OpenTasksTest, CutLogDetailFailureStopsTheUserCentreTaskButNotTheProjectO
     RecordingCutLogPage project(hwnd);
     ShowCutLogs(project, "c2");
     EXPECT_EQ(Run(TaskProjCuttingLogOpenDrawing, static_cast<CutLogPage*>(&project)),
-              One(TaskResult::JobDone, TaskPage::OpenCustomerCutDrawing));
+              OneOpenPage(TaskResult::JobDone, TaskPage::OpenCustomerCutDrawing));
     EXPECT_EQ(project.tabs.opened.size(), 3U);
     EXPECT_TRUE(project.operationMessage.empty());
 }
@@ -111,7 +111,7 @@ TEST_F(OpenTasksTest, SavedFilesSendTheUseTypeOfTheListAndOpenTabs) {
     RecordingSavedFilePage own(hwnd);
     ShowSavedFiles(own, {0, 0});
     EXPECT_EQ(Run(TaskSavedFileOpenDrawing, static_cast<SavedFilePage*>(&own)),
-              One(TaskResult::JobDone, TaskPage::OpenSavedFileDrawing));
+              OneOpenPage(TaskResult::JobDone, TaskPage::OpenSavedFileDrawing));
     EXPECT_EQ(UseTypes(), (std::vector<int>{1, 1}));
     EXPECT_EQ(service.RequestsTo("/api/kolt/userdraw/getInfo").size(), 2U);
     EXPECT_EQ(own.tabs.opened.size(), 2U);
@@ -121,7 +121,7 @@ TEST_F(OpenTasksTest, SavedFilesSendTheUseTypeOfTheListAndOpenTabs) {
     favourites.own = false;
     ShowSavedFiles(favourites, {6, 6});
     EXPECT_EQ(Run(TaskSavedFileOpenDrawing, static_cast<SavedFilePage*>(&favourites)),
-              One(TaskResult::JobDone, TaskPage::OpenSavedFileDrawing));
+              OneOpenPage(TaskResult::JobDone, TaskPage::OpenSavedFileDrawing));
     EXPECT_EQ(UseTypes(), (std::vector<int>{0, 0}));
     EXPECT_EQ(service.RequestsTo("/api/kolt/url/getInfo").size(), 2U);
 }
@@ -136,7 +136,7 @@ TEST_F(OpenTasksTest, FavouritesThatCannotAllBeOpenedOpenNothing) {
         page.own = false;
         ShowSavedFiles(page, c.states);
         EXPECT_EQ(Run(TaskSavedFileOpenDrawing, static_cast<SavedFilePage*>(&page)),
-                  One(c.result, TaskPage::OpenSavedFileDrawing));
+                  OneOpenPage(c.result, TaskPage::OpenSavedFileDrawing));
         EXPECT_EQ(UseTypes().size(), 3U);
         EXPECT_TRUE(page.tabs.opened.empty());
     }
@@ -148,15 +148,15 @@ TEST_F(OpenTasksTest, AProtectedOrRefusedFavouriteEndsTheOpen) {
     ShowSavedFiles(page, {6, 6, 6});
     page.draws[L"s2"].projectData.scope = L"1";
     EXPECT_EQ(Run(TaskSavedFileOpenDrawing, static_cast<SavedFilePage*>(&page)),
-              One(TaskResult::DrawingProtected, TaskPage::OpenSavedFileDrawing));
+              OneOpenPage(TaskResult::DrawingProtected, TaskPage::OpenSavedFileDrawing));
     EXPECT_EQ(UseTypes().size(), 2U);
     EXPECT_EQ(page.protectedIndex, 1);
     EXPECT_TRUE(page.tabs.opened.empty());
 
     service.ClearRequests();
-    service.FailNext(kRecordAdd, AnswerFault::ServerError);
+    service.FailNext(kOpenRecordAdd, AnswerFault::ServerError);
     EXPECT_EQ(Run(TaskSavedFileOpenDrawing, static_cast<SavedFilePage*>(&page)),
-              One(TaskResult::UseRecordFailed, TaskPage::OpenSavedFileDrawing));
+              OneOpenPage(TaskResult::UseRecordFailed, TaskPage::OpenSavedFileDrawing));
     EXPECT_FALSE(page.operationMessage.empty());
     EXPECT_EQ(UseTypes().size(), 1U);
 }
@@ -165,17 +165,17 @@ TEST_F(OpenTasksTest, HistoryAndSharedOpensReportThroughTheirTexts) {
     RecordingDesignPlatform platform(hwnd);
     platform.history.fileUrl = L"bad";
     EXPECT_EQ(Run(TaskOpenHistoryDrawing, static_cast<DesignPlatform*>(&platform)),
-              One(TaskResult::JobFailed, TaskPage::DesignPlatformOpen));
+              OneOpenPage(TaskResult::JobFailed, TaskPage::DesignPlatformOpen));
     platform.history.fileUrl = L"good";
     EXPECT_EQ(Run(TaskOpenHistoryDrawing, static_cast<DesignPlatform*>(&platform)),
-              One(TaskResult::JobDone, TaskPage::DesignPlatformOpen));
+              OneOpenPage(TaskResult::JobDone, TaskPage::DesignPlatformOpen));
     EXPECT_EQ(platform.fitted, 1);
 
     platform.shared.fileUrl = L"good";
     platform.useRefusal = L"超出次数";
     const std::size_t downloads = platform.downloaded.size();
     EXPECT_EQ(Run(TaskOpenSharedDrawing, static_cast<DesignPlatform*>(&platform)),
-              One(TaskResult::OpenNotRecorded, TaskPage::DesignPlatformOpen));
+              OneOpenPage(TaskResult::OpenNotRecorded, TaskPage::DesignPlatformOpen));
     EXPECT_EQ(platform.downloaded.size(), downloads);
 }
 

@@ -37,7 +37,7 @@ constexpr const char* kIsUse = "/api/kolt/draw/modifyisuse";
 constexpr const char* kCancelShare = "/api/kolt/share/cancelshare";
 
 using Message = std::pair<TaskResult, TaskPage>;
-std::vector<Message> One(TaskResult result, TaskPage page) {
+std::vector<Message> OneReviewPage(TaskResult result, TaskPage page) {
     return {Message{result, page}};
 }
 using Sent = std::vector<std::pair<std::string, std::string>>;  // urlid, value sent
@@ -313,7 +313,7 @@ TEST_F(ReviewTasksTest, EachActionTakesItsRowsSendsItsValueAndRefillsFromItsOwnC
 
 TEST_F(ReviewTasksTest, NoEligibleRowSendsNothingAndReportsTheActionsText) {
     page->selected = {L"b", L"x"};
-    EXPECT_EQ(Run(TaskDesignSubmitToReview), One(TaskResult::LibraryActionFailed, TaskPage::DrawingDesign));
+    EXPECT_EQ(Run(TaskDesignSubmitToReview), OneReviewPage(TaskResult::LibraryActionFailed, TaskPage::DrawingDesign));
     EXPECT_TRUE(service.RequestsTo(kApprove).empty());
     EXPECT_EQ(page->errorText, GetLanguageText(L"MainWndDesignBatchConverFail"));
     EXPECT_EQ(page->fillCount, 0);
@@ -326,7 +326,7 @@ TEST_F(ReviewTasksTest, AFailedRowStillRefillsButReportsFailure) {
     page->rows[L"f"] = second;
     page->selected = {L"a", L"f"};
     service.FailNext(kApprove, AnswerFault::ServerError);
-    EXPECT_EQ(Run(TaskDesignSubmitToReview), One(TaskResult::LibraryActionFailed, TaskPage::DrawingDesign));
+    EXPECT_EQ(Run(TaskDesignSubmitToReview), OneReviewPage(TaskResult::LibraryActionFailed, TaskPage::DrawingDesign));
     EXPECT_EQ(page->tabs.closed, (std::vector<std::pair<int, std::string>>{{0, "f"}}));
     EXPECT_EQ(page->fillCount, 1);
     EXPECT_EQ(page->filled, std::vector<std::string>{"a"});
@@ -335,7 +335,7 @@ TEST_F(ReviewTasksTest, AFailedRowStillRefillsButReportsFailure) {
 
 TEST_F(ReviewTasksTest, ShareRejectGoesOnWhenTheWithdrawalFails) {
     service.FailNext(kCancelShare, AnswerFault::ServerError);
-    EXPECT_EQ(Run(TaskShareReject), One(TaskResult::ShareSubmitDone, TaskPage::DrawingShare));
+    EXPECT_EQ(Run(TaskShareReject), OneReviewPage(TaskResult::ShareSubmitDone, TaskPage::DrawingShare));
     ASSERT_EQ(service.RequestsTo(kCancelShare).size(), 1U);
     // Withdrawn with the source type the share dialog registered a library drawing under.
     EXPECT_NE(service.RequestsTo(kCancelShare)[0].body.find("\"sourcetype\" : 0"), std::string::npos);
@@ -344,34 +344,34 @@ TEST_F(ReviewTasksTest, ShareRejectGoesOnWhenTheWithdrawalFails) {
 
 TEST_F(ReviewTasksTest, StartStopInvertsTheFirstRowOnly) {
     page->selected = {L"b", L"c"};
-    EXPECT_EQ(Run(TaskReviewStartStop), One(TaskResult::LibraryActionDone, TaskPage::DrawingReview));
+    EXPECT_EQ(Run(TaskReviewStartStop), OneReviewPage(TaskResult::LibraryActionDone, TaskPage::DrawingReview));
     EXPECT_EQ(SentTo(kIsUse, "isuse"), (Sent{{"b", "1"}}));
     page->selected = {L"c"};
     Run(TaskReviewStartStop);
     EXPECT_EQ(SentTo(kIsUse, "isuse"), (Sent{{"b", "1"}, {"c", "0"}}));
     page->selected.clear();
-    EXPECT_EQ(Run(TaskReviewStartStop), One(TaskResult::LibraryActionFailed, TaskPage::DrawingReview));
+    EXPECT_EQ(Run(TaskReviewStartStop), OneReviewPage(TaskResult::LibraryActionFailed, TaskPage::DrawingReview));
     EXPECT_EQ(page->errorText, GetLanguageText(L"MainWndDesignSelectOneFile"));
 }
 
 TEST_F(ReviewTasksTest, DeleteRemovesTheSelectionInOneRequest) {
     page->selected = {L"a", L"f"};
-    EXPECT_EQ(Run(TaskDesignDelete), One(TaskResult::DeleteDone, TaskPage::DrawingDesign));
+    EXPECT_EQ(Run(TaskDesignDelete), OneReviewPage(TaskResult::DeleteDone, TaskPage::DrawingDesign));
     EXPECT_EQ(service.RequestsTo("/api/kolt/url/remove").size(), 1U);
     EXPECT_TRUE(page->filled.empty());
     EXPECT_EQ(page->errorText, GetLanguageText(L"MainWndDesignDeleteSuccess"));
-    EXPECT_EQ(Run(TaskDesignDelete), One(TaskResult::DeleteFailed, TaskPage::DrawingDesign));
+    EXPECT_EQ(Run(TaskDesignDelete), OneReviewPage(TaskResult::DeleteFailed, TaskPage::DrawingDesign));
     EXPECT_EQ(page->errorText, GetLanguageText(L"MainWndDesignDeleteFail"));
 }
 
 TEST_F(ReviewTasksTest, LibraryOpensCountNewAndSelectedTabs) {
     page->selected = {L"a", L"b", L"c"};
     page->tabs.open = {{0, "b"}};
-    EXPECT_EQ(Run(TaskDesignOpenDrawing), One(TaskResult::JobDone, TaskPage::OpenDesignDrawing));
+    EXPECT_EQ(Run(TaskDesignOpenDrawing), OneReviewPage(TaskResult::JobDone, TaskPage::OpenDesignDrawing));
     EXPECT_EQ(page->tabs.open.size(), 3U);
     EXPECT_EQ(page->errorText, L"earlier");
     page->tabs.hasContainer = false;
-    EXPECT_EQ(Run(TaskTestOpenDrawing), One(TaskResult::JobFailed, TaskPage::OpenTestDrawing));
+    EXPECT_EQ(Run(TaskTestOpenDrawing), OneReviewPage(TaskResult::JobFailed, TaskPage::OpenTestDrawing));
     EXPECT_EQ(page->errorText, GetLanguageText(L"MainWndDesignOpenFileFail"));
 }
 
@@ -390,13 +390,13 @@ TEST_F(ReviewTasksTest, ThumbnailRefreshReportsADrawingThatCouldNotBeDownloaded)
     page->rows[L"a"].url = service.AddLinkFile("a.quorla", "project a");
     page->rows[L"c"].url = service.AddLinkFile("c.quorla", "project c");
     page->selected = {L"a", L"b", L"c"};
-    EXPECT_EQ(Run(TaskDesignRefreshThumbnail), One(TaskResult::JobFailed, TaskPage::OpenDesignDrawing));
+    EXPECT_EQ(Run(TaskDesignRefreshThumbnail), OneReviewPage(TaskResult::JobFailed, TaskPage::OpenDesignDrawing));
     EXPECT_EQ(service.RequestsTo("/api/kolt/url/editdraw").size(), 2U);
     EXPECT_EQ(page->errorText, GetLanguageText(L"MainWndDesignOpenFileFail"));
 
     page->selected = {L"a"};
     page->errorText = L"earlier";
-    EXPECT_EQ(Run(TaskDesignRefreshThumbnail), One(TaskResult::JobDone, TaskPage::OpenDesignDrawing));
+    EXPECT_EQ(Run(TaskDesignRefreshThumbnail), OneReviewPage(TaskResult::JobDone, TaskPage::OpenDesignDrawing));
     EXPECT_EQ(page->errorText, L"earlier");
     SetThumbnailRenderer(nullptr);
 }
@@ -439,7 +439,7 @@ TEST_F(ReviewTasksTest, ThumbnailRefreshLeavesTheUsersOpenDrawingAsItWas) {
     page->rows[L"a"].url = service.AddLinkFile("a.quorla", other);
     page->rows[L"c"].url = service.AddLinkFile("c.quorla", other);
     page->selected = {L"a", L"b", L"c"};
-    EXPECT_EQ(Run(TaskDesignRefreshThumbnail), One(TaskResult::JobFailed, TaskPage::OpenDesignDrawing));
+    EXPECT_EQ(Run(TaskDesignRefreshThumbnail), OneReviewPage(TaskResult::JobFailed, TaskPage::OpenDesignDrawing));
     EXPECT_EQ(service.RequestsTo("/api/kolt/url/editdraw").size(), 2U);
     EXPECT_EQ(open.Saved(), before);
     EXPECT_EQ(open.view.GetHistory().size(), history);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kUrlGetInfo = "/api/kolt/url/getInfo";
+constexpr const char* kSelectorUrlGetInfo = "/api/kolt/url/getInfo";
 
 const std::wstring kSeriesPlaceholder = L"选择车系";
 const std::wstring kYearPlaceholder = L"选择年份";
@@ -250,7 +250,7 @@ TEST_F(CarSelectorTest, ASeriesLeafLoadsAtTheNextMessageAndShowsAllItsDrawings) 
     auto* series = driver.FindAs<CComboUI>(L"CarFilmYear");
     series->SelectItem(1);  // A4
     EXPECT_TRUE(Tiles(L"tilelist").empty());
-    EXPECT_TRUE(service.RequestsTo(kUrlGetInfo).empty());
+    EXPECT_TRUE(service.RequestsTo(kSelectorUrlGetInfo).empty());
     EXPECT_TRUE(splashTexts.empty());
 
     HoldPoolUntilSplash();
@@ -258,7 +258,7 @@ TEST_F(CarSelectorTest, ASeriesLeafLoadsAtTheNextMessageAndShowsAllItsDrawings) 
     driver.PumpUntilIdle();
     EXPECT_EQ(splashTexts, std::vector<std::wstring>{Text(L"MainWndDesignLoadingDrawing")});
     EXPECT_TRUE(splashClosed);
-    EXPECT_EQ(service.RequestsTo(kUrlGetInfo).size(), 25u);
+    EXPECT_EQ(service.RequestsTo(kSelectorUrlGetInfo).size(), 25u);
     // 25 drawings with one further file each, no paging.
     const std::vector<std::wstring> tiles = Tiles(L"tilelist");
     ASSERT_EQ(tiles.size(), 50u);
@@ -294,7 +294,7 @@ TEST_F(CarSelectorTest, AModelWithSubModelsShowsNothingAndQueuesNothing) {
     driver.PumpUntilIdle();
     EXPECT_TRUE(splashTexts.empty());
     EXPECT_TRUE(Tiles(L"tilelist").empty());
-    EXPECT_TRUE(service.RequestsTo(kUrlGetInfo).empty());
+    EXPECT_TRUE(service.RequestsTo(kSelectorUrlGetInfo).empty());
     EXPECT_FALSE(driver.IsVisible(L"CarFilmAddBtn"));
 }
 
@@ -320,7 +320,7 @@ TEST_F(CarSelectorTest, ABrandThatIsALeafShowsItsTilesAtOnceAndTheirThumbnailsAf
     EXPECT_EQ(page->GetShownRecords().at("u6").thumbnail, "not-a-link");
     EXPECT_EQ(driver.Manager()->GetImage(L"u6"), nullptr);
     EXPECT_TRUE(driver.IsVisible(L"CarFilmAddBtn"));
-    EXPECT_TRUE(service.RequestsTo(kUrlGetInfo).empty());
+    EXPECT_TRUE(service.RequestsTo(kSelectorUrlGetInfo).empty());
 
     // A brand that is no leaf hides the buttons again.
     ChooseBrand(L"Audi");
@@ -340,7 +340,7 @@ TEST_F(CarSelectorTest, ARefusedDrawingOfTheLeafShowsTheMessageAndLeavesTheTiles
     Choose(L"CarFilmYear", L"A4");
     EXPECT_EQ(splashTexts, std::vector<std::wstring>{Text(L"MainWndDesignLoadingDrawing")});
     EXPECT_TRUE(splashClosed);
-    const auto requests = service.RequestsTo(kUrlGetInfo);
+    const auto requests = service.RequestsTo(kSelectorUrlGetInfo);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].Param("pdrawid"), "p99");
     const auto boxes = driver.MessageBoxes();

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kUrlGetInfo = "/api/kolt/url/getInfo";
-constexpr const char* kFavourite = "/api/kolt/draw/favourite";
+constexpr const char* kFilmWndUrlGetInfo = "/api/kolt/url/getInfo";
+constexpr const char* kFilmWndFavourite = "/api/kolt/draw/favourite";
 
 // AUDI Q7 is drawing 0; the others match one keyword at most.
 std::vector<CProjectData> SmallCatalogue() {
@@ -146,7 +146,7 @@ TEST_F(CarFilmPageTest, KeywordsSeparatedFourWaysFindTheRecordsMatchingAll) {
         service.ClearRequests();
         Search(keywords);
         EXPECT_TRUE(splashTexts.empty()) << UnicodeToUtf8(keywords);
-        EXPECT_TRUE(service.RequestsTo(kUrlGetInfo).empty());
+        EXPECT_TRUE(service.RequestsTo(kFilmWndUrlGetInfo).empty());
         EXPECT_TRUE(Tiles(L"tilelist").empty());
         EXPECT_FALSE(driver.IsVisible(L"CarFilmFindCurPageNum"));
     }
@@ -213,7 +213,7 @@ TEST_F(CarFilmPageTest, AServerErrorOnADrawingShowsItsCatalogueRecord) {
     // drawing-info request; a record that cannot be completed stays the catalogue's.
     SeedCarFilmLibrary(service, 4);
     OpenPage(SmallCatalogue());
-    service.FailNext(kUrlGetInfo, AnswerFault::ServerError);
+    service.FailNext(kFilmWndUrlGetInfo, AnswerFault::ServerError);
     Search(L"AUDI,Q7");
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(splashClosed);
@@ -343,7 +343,7 @@ TEST_F(CarFilmPageTest, FavouriteButtonsAddAndRemoveThroughTheService) {
     // reloaded behind the splash.
     HoldPoolUntilSplash();
     ClickControl(TileControl(L"tilelist", 0, L"label_goodNormal"));
-    auto requests = service.RequestsTo(kFavourite);
+    auto requests = service.RequestsTo(kFilmWndFavourite);
     ASSERT_EQ(requests.size(), 1u);
     Json::Value body;
     ASSERT_TRUE(ParseJson(requests[0].body, body));
@@ -362,7 +362,7 @@ TEST_F(CarFilmPageTest, FavouriteButtonsAddAndRemoveThroughTheService) {
     splashTexts.clear();
     service.ClearRequests();
     ClickControl(TileControl(L"tilelist", 0, L"label_goodSelect"));
-    requests = service.RequestsTo(kFavourite);
+    requests = service.RequestsTo(kFilmWndFavourite);
     ASSERT_EQ(requests.size(), 1u);
     ASSERT_TRUE(ParseJson(requests[0].body, body));
     EXPECT_EQ(body["type"].asInt(), 0);
@@ -374,7 +374,7 @@ TEST_F(CarFilmPageTest, FavouriteButtonsAddAndRemoveThroughTheService) {
     EXPECT_EQ(savedFiles->reports.size(), 1u);
 
     // A refusal changes nothing and shows nothing.
-    service.FailNext(kFavourite, AnswerFault::ServerError);
+    service.FailNext(kFilmWndFavourite, AnswerFault::ServerError);
     ClickControl(TileControl(L"tilelist", 1, L"label_goodNormal"));
     EXPECT_TRUE(TileControl(L"tilelist", 1, L"label_goodNormal")->IsVisible());
     EXPECT_FALSE(TileControl(L"tilelist", 1, L"label_goodSelect")->IsVisible());

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kRecordAdd = "/api/kolt/record/add";
+constexpr const char* kSampleRecordAdd = "/api/kolt/record/add";
 
 // The pieces and their area (mm²) that the generator put into a sample file.
 std::pair<std::size_t, double> MadePieces(const std::string& file) {
@@ -75,7 +75,7 @@ protected:
     }
     std::vector<std::string> UseRecords() {
         std::vector<std::string> ids;
-        for (const RecordedRequest& request : service.RequestsTo(kRecordAdd)) {
+        for (const RecordedRequest& request : service.RequestsTo(kSampleRecordAdd)) {
             Json::Value body;
             EXPECT_TRUE(ParseJson(request.body, body));
             ids.push_back(body["drawurlid"].asString());

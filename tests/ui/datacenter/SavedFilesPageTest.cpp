@@ -30,9 +30,9 @@ constexpr const char* kFavouriteList = "/api/kolt/draw/favouriteList";
 constexpr const char* kShare = "/api/kolt/share/share";
 constexpr const char* kCancelShare = "/api/kolt/share/cancelshare";
 constexpr const char* kRemove = "/api/kolt/userdraw/remove";
-constexpr const char* kFavourite = "/api/kolt/draw/favourite";
-constexpr const char* kApply = "/api/kolt/apply/addRecord";
-constexpr const char* kRecordAdd = "/api/kolt/record/add";
+constexpr const char* kSavedFavourite = "/api/kolt/draw/favourite";
+constexpr const char* kSavedApply = "/api/kolt/apply/addRecord";
+constexpr const char* kSavedRecordAdd = "/api/kolt/record/add";
 constexpr const wchar_t* kList = L"datasavedlist";
 
 std::string Id(const char* prefix, int i) {
@@ -590,7 +590,7 @@ TEST_F(SavedFilesPageTest, DeleteAsksAndListsTheFirstPageWithoutTheSearchUnfavou
     boxes = driver.MessageBoxes().size();
     ClickControl(Tile(0, L"btn_uploadsavedFile"));
     EXPECT_TRUE(BoxesSince(boxes).empty());
-    const auto unfavoured = service.RequestsTo(kFavourite);
+    const auto unfavoured = service.RequestsTo(kSavedFavourite);
     ASSERT_EQ(unfavoured.size(), 1u);
     EXPECT_EQ(Body(unfavoured[0])["urlid"].asString(), "f20");
     EXPECT_EQ(Body(unfavoured[0])["type"].asInt(), 0);
@@ -600,7 +600,7 @@ TEST_F(SavedFilesPageTest, DeleteAsksAndListsTheFirstPageWithoutTheSearchUnfavou
 
     // A refusal shows the service's text; the tiles stay and nothing is fetched.
     service.ClearRequests();
-    service.AnswerNext(kFavourite, 200, "application/json", R"({"code":400,"msg":"收藏不存在"})");
+    service.AnswerNext(kSavedFavourite, 200, "application/json", R"({"code":400,"msg":"收藏不存在"})");
     boxes = driver.MessageBoxes().size();
     const std::vector<std::wstring> shown = Tiles(kList);
     ClickControl(Tile(0, L"btn_uploadsavedFile"));
@@ -610,7 +610,7 @@ TEST_F(SavedFilesPageTest, DeleteAsksAndListsTheFirstPageWithoutTheSearchUnfavou
 }
 
 // The design view's square drawing as its project text.
-std::string SquareDrawing() {
+std::string SavedSquareDrawing() {
     CGLDrawView& design = GetDesignView();
     design.ClearScreen();
     std::vector<BlockLoopWire> piece{RectRecord(0, 0, 100, 100)};
@@ -623,7 +623,7 @@ std::string SquareDrawing() {
 
 TEST_F(SavedFilesPageTest, ADoubleClickOpensOnlyItsTileIntoTheDesignTabs) {
     Json::Value own = Rows(3, [this](int i) { return OwnRow(i); });
-    own[1]["url"] = service.AddLinkFile("saved-1.quorla", SquareDrawing());
+    own[1]["url"] = service.AddLinkFile("saved-1.quorla", SavedSquareDrawing());
     OpenSavedFiles(own, Json::Value(Json::arrayValue), true);
     ShowOwn();
     for (int i = 0; i < 3; ++i) {
@@ -633,7 +633,7 @@ TEST_F(SavedFilesPageTest, ADoubleClickOpensOnlyItsTileIntoTheDesignTabs) {
     const RECT rc = Tile(1, L"imagesavedFile")->GetPos();
     driver.DoubleClickAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     driver.PumpUntilIdle();
-    const auto used = service.RequestsTo(kRecordAdd);
+    const auto used = service.RequestsTo(kSavedRecordAdd);
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(Body(used[0])["drawurlid"].asString(), "w1");
     EXPECT_FALSE(dynamic_cast<COptionUI*>(Tile(0, L"btn_checksavedFile"))->IsSelected());
@@ -659,7 +659,7 @@ TEST_F(SavedFilesPageTest, OpenResultsShowTheirBoxesAndAProtectedDrawingMayBeApp
     favourites[1]["isAuth"] = 0;
     OpenSavedFiles(Rows(1, [this](int i) { return OwnRow(i); }), favourites);
     // The web client's text of a refused use record, as the request itself reports it.
-    service.FailNext(kRecordAdd, AnswerFault::ServerError);
+    service.FailNext(kSavedRecordAdd, AnswerFault::ServerError);
     std::wstring useRefused;
     ASSERT_FALSE(RequestRecordAdd("w0", 1, useRefused));
     ASSERT_FALSE(useRefused.empty());
@@ -689,7 +689,7 @@ TEST_F(SavedFilesPageTest, OpenResultsShowTheirBoxesAndAProtectedDrawingMayBeApp
          0,
          {Tips(L"存在正在修复图纸，部分图纸无法加载！")},
          0},
-        {"use refused", false, {0}, kRecordAdd, 0, {Tips(useRefused)}, 0},
+        {"use refused", false, {0}, kSavedRecordAdd, 0, {Tips(useRefused)}, 0},
         {"protected, No", true, {1}, nullptr, IDNO, {Tips(L"受保护图纸是否获取授权？")}, 0},
         {"protected, Yes", true, {1}, nullptr, IDYES, {Tips(L"受保护图纸是否获取授权？")}, 1},
     };
@@ -715,7 +715,7 @@ TEST_F(SavedFilesPageTest, OpenResultsShowTheirBoxesAndAProtectedDrawingMayBeApp
         EXPECT_EQ(splashTexts.size(), 1u);
         EXPECT_TRUE(splashClosed);
         EXPECT_EQ(BoxesSince(boxes), c.boxes);
-        const auto applied = service.RequestsTo(kApply);
+        const auto applied = service.RequestsTo(kSavedApply);
         ASSERT_EQ(applied.size(), c.applications);
         if (c.applications == 1) {
             EXPECT_EQ(Body(applied[0])["tenantId"].asString(), "");

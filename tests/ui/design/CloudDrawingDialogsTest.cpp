@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kHistoryPath = "/api/kolt/drawRecord/list";
+constexpr const char* kHistoryListPath = "/api/kolt/drawRecord/list";
 constexpr const char* kSharePath = "/api/kolt/share/getShare";
 
 Json::Value HistoryRow(const std::string& id, const std::string& fileName, const std::string& time) {
@@ -124,7 +124,7 @@ TEST_F(CloudDialogsTest, HistoryListsTheServiceOrderAndEachRowIsItsOwnChoice) {
     EXPECT_EQ(chosen.drawId, L"900");
     EXPECT_FALSE(chosen.fileUrl.empty());
     EXPECT_TRUE(driver.MessageBoxes().empty());
-    EXPECT_EQ(service.RequestsTo(kHistoryPath).size(), 1u);
+    EXPECT_EQ(service.RequestsTo(kHistoryListPath).size(), 1u);
 }
 
 TEST_F(CloudDialogsTest, HistoryOkNeedsExactlyOneRowAndADoubleClickActsAsOk) {
@@ -189,7 +189,7 @@ TEST_F(CloudDialogsTest, ARefusedHistoryRequestIsToldAndNotShownAsAnEmptyHistory
     };
     for (const Case& c : cases) {
         ardenix::ResetDialogScript();
-        service.FailNext(kHistoryPath, c.fault);
+        service.FailNext(kHistoryListPath, c.fault);
         std::size_t rows = 99;
         driver.OnModal(L"DesignHistoryDlg", [&](CUITestDriver& d, CWindowWnd* dialog) {
             rows = Rows(d).size();

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::pair<LONG, LONG> XY(POINT p) {
+std::pair<LONG, LONG> BarXY(POINT p) {
     return {p.x, p.y};
 }
 
@@ -40,7 +40,7 @@ TEST_F(ToolBarFixture, TheDesignBarKeepsItsDraggedOffsetAndThePatternBarWaitsFor
     driver.SelectOption(L"DesignPlatform");
     int x = 0, y = 0, w = 0, h = 0;
     window->GetViewRect1(x, y, w, h);
-    EXPECT_EQ(XY(OffsetOf(designBar)), At(static_cast<int>(w * 0.5), h + y - 78));
+    EXPECT_EQ(BarXY(OffsetOf(designBar)), At(static_cast<int>(w * 0.5), h + y - 78));
     EXPECT_TRUE(IsWindowVisible(designBar));
     EXPECT_FALSE(IsWindowVisible(patternBar));
 
@@ -49,10 +49,10 @@ TEST_F(ToolBarFixture, TheDesignBarKeepsItsDraggedOffsetAndThePatternBarWaitsFor
     driver.DragCaption(POINT{205, 3}, POINT{145, -37});
     Drive(mainWindow);
     const POINT dragged = OffsetOf(designBar);
-    EXPECT_EQ(XY(dragged), At(static_cast<int>(w * 0.5) - 60, h + y - 78 - 40));
+    EXPECT_EQ(BarXY(dragged), At(static_cast<int>(w * 0.5) - 60, h + y - 78 - 40));
     SetWindowPos(mainWindow, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     driver.PumpUntilIdle();
-    EXPECT_EQ(XY(OffsetOf(designBar)), XY(dragged));
+    EXPECT_EQ(BarXY(OffsetOf(designBar)), BarXY(dragged));
     RECT screen{};
     GetWindowRect(designBar, &screen);
     EXPECT_EQ(screen.left, 100 + dragged.x);
@@ -65,8 +65,8 @@ TEST_F(ToolBarFixture, TheDesignBarKeepsItsDraggedOffsetAndThePatternBarWaitsFor
     driver.SelectOption(L"DesignPlatform");
     const int y0 = AreaTop();
     const int h2 = 720 - y0 - 50;
-    EXPECT_EQ(XY(OffsetOf(designBar)), At(static_cast<int>(0.35 * 1280), static_cast<int>(h2 + y0 - 78)));
-    EXPECT_EQ(XY(OffsetOf(patternBar)), At(static_cast<int>(0.82 * 1280), y0));
+    EXPECT_EQ(BarXY(OffsetOf(designBar)), At(static_cast<int>(0.35 * 1280), static_cast<int>(h2 + y0 - 78)));
+    EXPECT_EQ(BarXY(OffsetOf(patternBar)), At(static_cast<int>(0.82 * 1280), y0));
     EXPECT_TRUE(IsWindowVisible(designBar));
     EXPECT_TRUE(IsWindowVisible(patternBar));
 
@@ -80,11 +80,11 @@ TEST_F(ToolBarFixture, TheDesignBarKeepsItsDraggedOffsetAndThePatternBarWaitsFor
     GetWindowRect(patternBar, &patternAfter);
     EXPECT_EQ(patternAfter.left, patternBefore.left);
     EXPECT_EQ(patternAfter.top, patternBefore.top);
-    EXPECT_EQ(XY(OffsetOf(designBar)), XY(designOffset));
+    EXPECT_EQ(BarXY(OffsetOf(designBar)), BarXY(designOffset));
     // ... until the next layout of the views (a new size) places it again.
     SetWindowPos(mainWindow, nullptr, 0, 0, 1300, 740, SWP_NOMOVE | SWP_NOZORDER);
     driver.PumpUntilIdle();
-    EXPECT_EQ(XY(OffsetOf(patternBar)), At(static_cast<int>(0.82 * 1300), y0));
+    EXPECT_EQ(BarXY(OffsetOf(patternBar)), At(static_cast<int>(0.82 * 1300), y0));
     EXPECT_TRUE(IsWindowVisible(patternBar));
 
     // Leaving the design workspace hides both.

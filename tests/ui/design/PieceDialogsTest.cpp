@@ -19,7 +19,7 @@
 namespace {
 
 // Every key the dialogs and their commands show, with itself as its text.
-const TipsLanguageMap& KeyTexts() {
+const TipsLanguageMap& PieceKeyTexts() {
     static const TipsLanguageMap texts = [] {
         TipsLanguageMap map;
         for (const wchar_t* key : {L"MainWndCloseTips",
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         GetDesignView().ClearScreen();
-        UseLanguage(L"Keys", KeyTexts(), true);
+        UseLanguage(L"Keys", PieceKeyTexts(), true);
         OpenMainWindow();
         SetWindowPos(window->GetHWND(), nullptr, 0, 0, 1920, 1000, SWP_NOMOVE | SWP_NOZORDER);
         driver.SelectOption(L"DesignPlatform");

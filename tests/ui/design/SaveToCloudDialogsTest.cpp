@@ -28,7 +28,7 @@ constexpr const wchar_t* kSaveDialog = L"DesignSaveCustomerFileWnd";
 constexpr const wchar_t* kOverwriteDialog = L"DesignSaveConverDlg";
 constexpr const wchar_t* kRemarkDialog = L"DesignDataMarkWnd";
 
-const std::vector<std::vector<float>> kTwoPieces = {{100, 100, 400, 400}, {500, 100, 800, 300}};
+const std::vector<std::vector<float>> kSavedTwoPieces = {{100, 100, 400, 400}, {500, 100, 800, 300}};
 
 // The sample user's saved drawings: "存档<n>.pdd", ids "w<n>", made on day n.
 Json::Value SavedDrawings(int count) {
@@ -89,7 +89,7 @@ protected:
 
     // A cloud tab holding the two pieces, with the record the save takes its ids from.
     void OpenCloudTab(const std::string& id, const CProjectData& record) {
-        const std::string link = Served("cloud-" + id + ".quorla", DrawingOf(kTwoPieces));
+        const std::string link = Served("cloud-" + id + ".quorla", DrawingOf(kSavedTwoPieces));
         ASSERT_EQ(FromPool([&] { return tabs->OpenCloudDrawingTab(link, L"Cloud " + Utf8ToUnicode(id), id, record); }),
                   1);
         service.ClearRequests();
@@ -233,7 +233,7 @@ TEST_F(SaveToCloudTest, TheCarTypeOptionStartsSelectedExactlyWhenTheViewHoldsSav
     for (bool saved : {false, true}) {
         SCOPED_TRACE(saved ? "saved car types" : "none");
         view().ClearScreen();
-        Draw(kTwoPieces);
+        Draw(kSavedTwoPieces);
         if (saved)
             view().GetModel()->SetSaveCarTypeGroup({CarTypePiece("#0000000100020003#F", 0, 0, 40, 40)});
         std::optional<bool> selected;
@@ -333,7 +333,7 @@ TEST_F(SaveToCloudTest, ACarTypeSaveUploadsTheCarTypesAndTakesThemOutOfTheViewOn
     for (bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "refused" : "accepted");
         view().ClearScreen();
-        Draw(kTwoPieces);
+        Draw(kSavedTwoPieces);
         const std::string plain = Shown();
         view().GetModel()->SetSaveCarTypeGroup({CarTypePiece("#0000000100020003#F", 0, 1000, 400, 1400)});
         service.ClearRequests();
@@ -376,7 +376,7 @@ TEST_F(SaveToCloudTest, ASaveTheServiceTookEndsAsSavedWhenTheListReloadFails) {
 
 TEST_F(SaveToCloudTest, TheOverwriteListPagesOnThePoolUnderTheSplashAndTellsOnlyTheFind) {
     service.SetCollection("userDraws", SavedDrawings(90));
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     WatchSplashes();
     std::wstring firstLabel, nextLabel, total, findLabel;
     std::vector<std::wstring> firstRows, nextRows, boxesAfterNext, boxesAfterFind, boxesAfterPrev;
@@ -421,7 +421,7 @@ TEST_F(SaveToCloudTest, TheOverwriteListPagesOnThePoolUnderTheSplashAndTellsOnly
 
 TEST_F(SaveToCloudTest, AFailedPageTaskIsToldAfterItsSplashHasGone) {
     service.SetCollection("userDraws", SavedDrawings(30));
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     WatchSplashes();
     std::vector<bool> splashUpAtBox;
     ardenix::SetDialogPresenter({[&](const ardenix::MessageBoxRecord&) {
@@ -450,7 +450,7 @@ TEST_F(SaveToCloudTest, AFailedPageTaskIsToldAfterItsSplashHasGone) {
 // when the user has closed the splash.
 TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
     service.SetCollection("userDraws", SavedDrawings(30));
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     driver.OnModal(L"SplashWnd", [](CUITestDriver& d, CWindowWnd*) { PostMessageW(d.Current(), WM_CLOSE, 0, 0); });
     bool openWhileRunning = false;
     std::wstring label;
@@ -488,7 +488,7 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
 
 TEST_F(SaveToCloudTest, AJumpQueuesNothingForATextThatIsNoPageNumber) {
     service.SetCollection("userDraws", SavedDrawings(30));
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     WatchSplashes();
     struct Case {
         const wchar_t* typed;
@@ -518,7 +518,7 @@ TEST_F(SaveToCloudTest, AJumpQueuesNothingForATextThatIsNoPageNumber) {
 
 TEST_F(SaveToCloudTest, OverwritingNeedsExactlyOneRowAndADoubleClickDoesNothing) {
     service.SetCollection("userDraws", SavedDrawings(5));
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     std::size_t boxesWithNone = 9, boxesWithTwo = 9;
     bool openAfter = false;
     OverwriteWith([&](CUITestDriver& d) {
@@ -547,7 +547,7 @@ TEST_F(SaveToCloudTest, OverwritingNeedsExactlyOneRowAndADoubleClickDoesNothing)
 
 TEST_F(SaveToCloudTest, AListThatCannotLoadOrARefusedOverwriteIsToldAndTheDialogStaysOpen) {
     service.SetCollection("userDraws", SavedDrawings(3));
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     const std::wstring server = Utf8ToUnicode(WebTestService::kServerErrorMessage);
     // The list for the overwrite dialog does not load: no dialog.
     service.FailNext(kUserDrawListPath, AnswerFault::ServerError);
@@ -576,7 +576,7 @@ TEST_F(SaveToCloudTest, TwoRowsOfOneSavedDrawingBothStandForTheLaterRecord) {
     Json::Value rows = SavedDrawings(3);
     rows[2]["userUrlid"] = "w0";
     service.SetCollection("userDraws", rows);
-    Draw(kTwoPieces);
+    Draw(kSavedTwoPieces);
     std::vector<std::wstring> shown;
     OverwriteWith([&](CUITestDriver& d) {
         shown = RowNames(d);
@@ -595,7 +595,7 @@ TEST_F(SaveToCloudTest, AnOverwriteKeepsTheChosenNameReloadsBothListsAndLeavesTh
         SCOPED_TRACE(reloadFails ? "the reload fails" : "the reload succeeds");
         service.SetCollection("userDraws", SavedDrawings(5));
         view().ClearScreen();
-        Draw(kTwoPieces);
+        Draw(kSavedTwoPieces);
         const std::string before = Shown();
         const std::size_t history = view().GetHistory().size();
         ardenix::ResetDialogScript();
@@ -668,7 +668,7 @@ protected:
 };
 
 TEST_F(RemarkTest, AClearedRemarkShowsThePlaceholderAndIsSentEmpty) {
-    const std::string link = Served("door.quorla", DrawingOf(kTwoPieces));
+    const std::string link = Served("door.quorla", DrawingOf(kSavedTwoPieces));
     ASSERT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(link, L"Door", "u1000", Remarked("u1000")); }), 1);
     service.ClearRequests();
     std::wstring number, name, remark, tip;

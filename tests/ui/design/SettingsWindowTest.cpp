@@ -16,7 +16,7 @@
 
 namespace {
 
-const TipsLanguageMap& KeyTexts() {
+const TipsLanguageMap& SettingsKeyTexts() {
     static const TipsLanguageMap texts = [] {
         TipsLanguageMap map;
         for (const wchar_t* key : {L"MainWndSystemSetting",
@@ -56,7 +56,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         saved = Settings();
-        UseLanguage(L"Keys", KeyTexts(), true);
+        UseLanguage(L"Keys", SettingsKeyTexts(), true);
         OpenMainWindow();
         SetWindowPos(window->GetHWND(), nullptr, 0, 0, 1920, 1000, SWP_NOMOVE | SWP_NOZORDER);
         driver.PumpUntilIdle();

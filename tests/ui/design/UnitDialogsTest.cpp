@@ -15,7 +15,7 @@
 
 namespace {
 
-const TipsLanguageMap& KeyTexts() {
+const TipsLanguageMap& UnitKeyTexts() {
     static const TipsLanguageMap texts = [] {
         TipsLanguageMap map;
         for (const wchar_t* key :
@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         GetDesignView().ClearScreen();
-        UseLanguage(L"Keys", KeyTexts(), true);
+        UseLanguage(L"Keys", UnitKeyTexts(), true);
         OpenMainWindow();
         SetWindowPos(window->GetHWND(), nullptr, 0, 0, 1920, 1000, SWP_NOMOVE | SWP_NOZORDER);
         driver.SelectOption(L"DesignPlatform");

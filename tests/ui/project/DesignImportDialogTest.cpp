@@ -32,17 +32,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr const char* kDrawAdd = "/api/kolt/draw/add";
+constexpr const char* kImportDrawAdd = "/api/kolt/draw/add";
 const fs::path kSquare = fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "plt" / "square.plt";
 
-std::string Bytes(const fs::path& path) {
+std::string FileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();
 }
 
-std::wstring Wide(const fs::path& path) {
+std::wstring WidePath(const fs::path& path) {
     return Utf8ToUnicode(path.string());
 }
 
@@ -103,7 +103,7 @@ protected:
         return rows;
     }
     void Convert(const fs::path& root) {
-        driver.AnswerNextFileDialog(Wide(root));
+        driver.AnswerNextFileDialog(WidePath(root));
         driver.Click(L"DrawingImportConvert");
         driver.PumpUntilIdle();
     }
@@ -135,7 +135,7 @@ TEST_F(DesignImportDialogTest, ConvertAndAddShowTheRowsToUploadAndDeleteRemovesO
     std::ofstream(prepared / "Upload.csv", std::ios::binary) << UnicodeToUtf8(
         std::wstring(kUploadListHeader) + L"\n" + L"p1,P1,轿车,宝马,2019,X5,30I,2019,2022,,1,3\n" +
         L"p2,P2,轿车,宝马,2019,X5,30I,2019,2022,,0,0\n" + L"p3,P3,轿车,宝马,2019,X5,30I,2019,2022,,1,3\n");
-    const std::string preparedBytes = Bytes(prepared / "Upload.csv");
+    const std::string preparedBytes = FileBytes(prepared / "Upload.csv");
 
     EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
                   EXPECT_EQ(driver.Text(L"DesignImportTitle").str(), L"数据添加");
@@ -151,7 +151,7 @@ TEST_F(DesignImportDialogTest, ConvertAndAddShowTheRowsToUploadAndDeleteRemovesO
                   driver.Capture();
                   EXPECT_EQ(driver.PaintedTextColor(version), 0xFFFF0000u);
 
-                  driver.AnswerNextFileDialog(Wide(prepared / "Upload.csv"));
+                  driver.AnswerNextFileDialog(WidePath(prepared / "Upload.csv"));
                   driver.Click(L"DrawingImportAdd");
                   driver.PumpUntilIdle();
                   rows = Rows();
@@ -172,14 +172,14 @@ TEST_F(DesignImportDialogTest, ConvertAndAddShowTheRowsToUploadAndDeleteRemovesO
                   rows = Rows();
                   ASSERT_EQ(rows.size(), 1U);
                   EXPECT_EQ(rows[0][1], L"A2");
-                  EXPECT_EQ(Bytes(prepared / "Upload.csv"), preparedBytes);
-                  const std::string converted = Bytes(drawings / "Upload.csv");
+                  EXPECT_EQ(FileBytes(prepared / "Upload.csv"), preparedBytes);
+                  const std::string converted = FileBytes(drawings / "Upload.csv");
                   driver.Click(L"DrawingImport_CancelBtn");
                   driver.PumpUntilIdle();
-                  EXPECT_EQ(Bytes(drawings / "Upload.csv"), converted);
+                  EXPECT_EQ(FileBytes(drawings / "Upload.csv"), converted);
               }),
               0);
-    EXPECT_TRUE(service.RequestsTo(kDrawAdd).empty());
+    EXPECT_TRUE(service.RequestsTo(kImportDrawAdd).empty());
 }
 
 TEST_F(DesignImportDialogTest, OkUploadsTwentyFiveRowsInGroupsAndReportsARefusedGroup) {
@@ -209,7 +209,7 @@ TEST_F(DesignImportDialogTest, OkUploadsTwentyFiveRowsInGroupsAndReportsARefused
         ++index;
     }
     service.SetCollection("drawings", existing);
-    service.DelayAnswers(kDrawAdd, 0, 300ms, 300ms);
+    service.DelayAnswers(kImportDrawAdd, 0, 300ms, 300ms);
 
     std::vector<std::wstring> progress;
     EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd& dialog) {
@@ -232,7 +232,7 @@ TEST_F(DesignImportDialogTest, OkUploadsTwentyFiveRowsInGroupsAndReportsARefused
                   ASSERT_TRUE(driver.PumpUntil(
                       [&] {
                           readProgress();
-                          return !service.RequestsTo(kDrawAdd).empty();
+                          return !service.RequestsTo(kImportDrawAdd).empty();
                       },
                       10s));
                   const std::size_t dialogs = driver.FileDialogs().size();
@@ -253,7 +253,7 @@ TEST_F(DesignImportDialogTest, OkUploadsTwentyFiveRowsInGroupsAndReportsARefused
                       30s);
               }),
               1);
-    const std::vector<RecordedRequest> adds = service.RequestsTo(kDrawAdd);
+    const std::vector<RecordedRequest> adds = service.RequestsTo(kImportDrawAdd);
     ASSERT_EQ(adds.size(), 3U);
     EXPECT_EQ(adds[0].PartsNamed("file").size(), 10U);
     EXPECT_EQ(adds[1].PartsNamed("file").size(), 10U);
@@ -286,12 +286,12 @@ TEST_F(DesignImportDialogTest, TheSplashsCloseMessageAndTheCloseButtonCloseWithZ
                   driver.Click(L"DesignImportCloseBtn");
               }),
               0);
-    EXPECT_TRUE(service.RequestsTo(kDrawAdd).empty());
+    EXPECT_TRUE(service.RequestsTo(kImportDrawAdd).empty());
 }
 
 TEST_F(DesignImportDialogTest, ABrokenDrawingIsNamedWhileItsNeighboursComeIntoTheList) {
     const fs::path drawings = DrawingFolder("drawings", {"GOOD"});
-    const std::string dxf = Bytes(fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "dxf" / "fixture_r2000.dxf");
+    const std::string dxf = FileBytes(fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "dxf" / "fixture_r2000.dxf");
     std::ofstream(drawings / "Sedan" / "BROKEN.dxf", std::ios::binary) << dxf.substr(0, dxf.size() / 2);
     EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
                   Convert(drawings);
@@ -314,7 +314,7 @@ TEST_F(DesignImportDialogTest, AListWithANineFieldHeaderIsRefusedAndTheRowsStay)
         L"编号,文件名,类型,品牌,年份,车系,车型,开始年限,结束年限\np1,P1,轿车,宝马,2019,X5,30I,2019,2022,,1,3\n");
     EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
                   Convert(drawings);
-                  driver.AnswerNextFileDialog(Wide(prepared / "Upload.csv"));
+                  driver.AnswerNextFileDialog(WidePath(prepared / "Upload.csv"));
                   driver.Click(L"DrawingImportAdd");
                   driver.PumpUntilIdle();
                   EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{Text(L"MainWndDesignAddMessageFail")});
@@ -355,7 +355,7 @@ TEST_F(DesignImportDialogTest, UtfEightAndCodePage936ListsKeepTheirTextThroughAn
         std::ofstream(prepared / "Upload.csv", std::ios::binary) << list;
         EXPECT_EQ(RunDialog([&](ProjDrawingDesignImportWnd&) {
                       const HWND window = driver.Current();
-                      driver.AnswerNextFileDialog(Wide(prepared / "Upload.csv"));
+                      driver.AnswerNextFileDialog(WidePath(prepared / "Upload.csv"));
                       driver.Click(L"DrawingImportAdd");
                       driver.PumpUntilIdle();
                       ASSERT_EQ(Rows().size(), 1U);
@@ -368,7 +368,7 @@ TEST_F(DesignImportDialogTest, UtfEightAndCodePage936ListsKeepTheirTextThroughAn
         ASSERT_EQ(drawings.size(), 1U);
         EXPECT_EQ(drawings[0]["filename"].asString(), "前挡");
         EXPECT_EQ(drawings[0]["brand"].asString(), "宝马");
-        EXPECT_EQ(Bytes(prepared / "Upload.csv"), c.encode(header) + "\r\n" + c.encode(row + L"0,0") + "\r\n");
+        EXPECT_EQ(FileBytes(prepared / "Upload.csv"), c.encode(header) + "\r\n" + c.encode(row + L"0,0") + "\r\n");
     }
 }
 

@@ -26,7 +26,7 @@ constexpr const char* kAddPath = "/api/kolt/cutmacparam/add";
 constexpr const char* kEditPath = "/api/kolt/cutmacparam/edit";
 constexpr const char* kRemovePath = "/api/kolt/cutmacparam/remove";
 constexpr const wchar_t* kMachineList = L"CuttingMechineBody_List";
-constexpr const wchar_t* kDialogClass = L"CuttingMechineAddDlg";
+constexpr const wchar_t* kMachineDialogClass = L"CuttingMechineAddDlg";
 
 Json::Value Machine(const char* id, const char* name, const char* model, const char* pid, const char* vid,
                     const char* factory, const char* remark) {
@@ -110,7 +110,7 @@ protected:
     // Clicks the button; the steps run in the model dialog, which must open.
     void InDialog(const wchar_t* button, const std::function<void(CUITestDriver&)>& steps) {
         bool opened = false;
-        driver.OnModal(kDialogClass, [&](CUITestDriver& d, CWindowWnd*) {
+        driver.OnModal(kMachineDialogClass, [&](CUITestDriver& d, CWindowWnd*) {
             opened = true;
             steps(d);
         });

@@ -21,8 +21,8 @@ std::string Gbk(const std::wstring& text) {
     return bytes;
 }
 
-CProjectData Row(const std::string& id, const std::wstring& name, const std::wstring& brand, const std::wstring& flag,
-                 const std::wstring& kind) {
+CProjectData ProjectRow(const std::string& id, const std::wstring& name, const std::wstring& brand,
+                        const std::wstring& flag, const std::wstring& kind) {
     CProjectData row;
     row.urlid = id;
     row.fileName = name;
@@ -72,9 +72,9 @@ protected:
 
 TEST_F(UploadListFileTest, AWrittenListReadsBackWithTheSameRowsFlagsAndKinds) {
     UploadRows rows;
-    rows[L"ABC123"] = Row("bbf2dead374654cbb32a917afd236656", L"ABC123", L"宝马", L"1", L"3");
-    rows[L"B2"] = Row("id2", L"B2", L"奥迪", L"0", L"0");
-    rows[L"C3"] = Row("id3", L"C3", L"丰田", L"1", L"2");
+    rows[L"ABC123"] = ProjectRow("bbf2dead374654cbb32a917afd236656", L"ABC123", L"宝马", L"1", L"3");
+    rows[L"B2"] = ProjectRow("id2", L"B2", L"奥迪", L"0", L"0");
+    rows[L"C3"] = ProjectRow("id3", L"C3", L"丰田", L"1", L"2");
     ASSERT_TRUE(WriteResultCsv(List(), rows));
 
     const std::vector<std::string> lines = Lines();
@@ -179,7 +179,7 @@ TEST_F(UploadListFileTest, RowsThatWouldShiftTheColumnsAreReportedAndNotWrittenS
     ASSERT_EQ(text.problems.size(), 1U);
     EXPECT_NE(text.problems[0].find(L"T"), std::wstring::npos);
 
-    rows[L"N"] = Row("n1", L"N", L"line\nbreak", L"1", L"3");
+    rows[L"N"] = ProjectRow("n1", L"N", L"line\nbreak", L"1", L"3");
     ASSERT_TRUE(WriteResultCsv(List(), rows, &text));
     EXPECT_EQ(text.problems.size(), 3U);  // Q and N not written
     const std::vector<std::string> lines = Lines();

@@ -10,6 +10,8 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+// Once: the files after this one in a unity source take the declarations only.
+#undef STB_IMAGE_WRITE_IMPLEMENTATION
 
 #include <cmath>
 
