@@ -37,7 +37,7 @@ constexpr int kDisruptionDraws = 16;
 constexpr int kDisruptionTournament = 3;
 // How much longer than the last overlap-free layout a disruption is solved, in shrink fractions.
 constexpr double kDisruptionRoom = 3.0;
-// Solves of a disruption: at the length it left, then with the room, twice and four times it.
+// Solves of a disruption, each with twice the room of the one before.
 constexpr int kDisruptionWidenings = 4;
 // Fine phases a disrupted thread searches its own way before it takes the best again.
 constexpr int kExplorationPhases = 3;
@@ -541,8 +541,7 @@ bool SearchWorker::Disrupt(const Stopwatch& watch) {
         if (a.type == b.type)
             continue;
         // Box centres exchanged, each copy kept in its orientation; the solve brings them into
-        // the strip, first at the last overlap-free layout's length (another layout as short),
-        // then a little longer.
+        // the strip, a little longer than the last overlap-free layout's.
         const int64_t ax = (a.x0 + a.x1) / 2, ay = (a.y0 + a.y1) / 2;
         const int64_t bx = (b.x0 + b.x1) / 2, by = (b.y0 + b.y1) / 2;
         a.TranslateBox(bx - ax, by - ay);
@@ -554,7 +553,7 @@ bool SearchWorker::Disrupt(const Stopwatch& watch) {
         bool solved = false;
         int64_t length = before;
         for (int widening = 0; widening < kDisruptionWidenings && !solved; ++widening) {
-            length = before + (widening == 0 ? 0 : static_cast<int64_t>(room * double(1 << (widening - 1))));
+            length = before + static_cast<int64_t>(room * double(1 << widening));
             if (length > sheetLength || Stopped() || !watch.Left())
                 break;
             solved = SolveAtLength(length, watch.Remaining());

@@ -118,9 +118,8 @@ private:
     // overlap-free one here and places the same copies. True when taken.
     bool AdoptBest();
     // Leaves a local optimum: two copies of different types exchange places in the last
-    // overlap-free layout, which is then solved at its length, and after each failure a little
-    // longer, with twice the room the time after, up to four solves. True when that gave a new
-    // overlap-free layout.
+    // overlap-free layout, which is then solved a little longer than that, with twice the room
+    // after each failure, up to four solves. True when that gave a new overlap-free layout.
     bool Disrupt(const Stopwatch& watch);
     // With NXE_CHECK_INVARIANTS (debug and sanitizer builds): end the process, saying why, when a
     // moved copy left the strip or an overlap-free layout is not.

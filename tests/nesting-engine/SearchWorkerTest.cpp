@@ -511,8 +511,7 @@ TEST(SearchWorkerExchange, TakesTheBestOfAnotherThreadOnlyWhenBetter) {
 }
 
 // A disruption exchanges two copies of different types in the last overlap-free layout and
-// solves that again at its length or a little longer: the new layout holds the invariant and
-// differs.
+// solves that again a little longer: the new layout holds the invariant and differs.
 TEST(SearchWorkerExchange, ADisruptionGivesAnotherOverlapFreeLayout) {
     SearchJob job({RectPart(1, 3, 100, 60, 2), RectPart(2, 3, 60, 40, 2)}, 200, 3000);
     ASSERT_TRUE(job.engine);
