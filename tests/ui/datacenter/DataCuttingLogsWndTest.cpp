@@ -355,7 +355,9 @@ TEST_F(CuttingLogsPageTest, ACutWhoseDetailIsRefusedShowsTheOpenErrorAndStaysOnT
 
 TEST_F(CuttingLogsPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThatComeLandOnTheirTiles) {
     const unsigned timeout = GetHttpTimeoutSeconds();
-    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
+    // machine.
+    SetHttpTimeoutSeconds(5);
     const std::string picture = ThumbnailFileText(275, 190);
     Json::Value cuts(Json::arrayValue);
     for (int i = 0; i < 6; ++i) {

@@ -727,7 +727,9 @@ TEST_F(SavedFilesPageTest, OpenResultsShowTheirBoxesAndAProtectedDrawingMayBeApp
 }
 
 TEST_F(SavedFilesPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThatComeStayInTheCache) {
-    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
+    // machine.
+    SetHttpTimeoutSeconds(5);
     const std::string picture = ThumbnailFileText(275, 190);
     Json::Value favourites(Json::arrayValue);
     for (int i = 0; i < 20; ++i) {

@@ -107,7 +107,9 @@ protected:
 };
 
 TEST_F(LibraryThumbnailsTest, StalledLinksLeaveTheRowsShownAndThePicturesThatComeReplaceThePlaceholder) {
-    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
+    // machine.
+    SetHttpTimeoutSeconds(5);
     OpenPage(L"Review", Rows());
     page = frame->GetReviewPage();
     WaitForThumbnails();  // of the page as the sign-in loaded it

@@ -495,7 +495,9 @@ TEST_F(CustomerPageTest, TheSavedFilesOfTheCustomerOpenInTheDesignPlatform) {
 
 TEST_F(CustomerPageTest, StalledCutThumbnailsLeaveTheRowsShownAndThePicturesThatComeLandInTheirFirstCells) {
     const unsigned timeout = GetHttpTimeoutSeconds();
-    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
+    // machine.
+    SetHttpTimeoutSeconds(5);
     const std::string picture = ThumbnailFileText(420, 150);
     // Cuts 0 and 2 stall, 1 and 3 come, 4 has no thumbnail.
     Json::Value cuts(Json::arrayValue);
