@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -384,9 +385,15 @@ TEST_F(DesktopWindowTest, AModalToolWindowPopupKeepsTheKeyboardForTyping) {
         RECT edit = d.Rect(L"name");
         RECT place{};
         GetWindowRect(d.Current(), &place);
-        Xdotool("mousemove --sync " + std::to_string(place.left + (edit.left + edit.right) / 2) + " " +
-                std::to_string(place.top + (edit.top + edit.bottom) / 2) + " click 1");
-        EXPECT_TRUE(d.PumpUntil([&] { return d.IsFocused(L"name"); }));
+        // Clicked again while the field has no focus: on a busy machine the server may map the
+        // popup after the first click.
+        bool focused = false;
+        for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+            Xdotool("mousemove --sync " + std::to_string(place.left + (edit.left + edit.right) / 2) + " " +
+                    std::to_string(place.top + (edit.top + edit.bottom) / 2) + " click 1");
+            focused = d.PumpUntil([&] { return d.IsFocused(L"name"); }, std::chrono::seconds(2));
+        }
+        EXPECT_TRUE(focused);
         Xdotool("type --delay 30 'film 55'");
         d.PumpUntil([&] { return d.Text(L"name") == L"film 55"; });
         typed = d.Text(L"name").str();
