@@ -70,7 +70,7 @@ int FindType(const NestEngine& engine, const std::vector<int32_t>& order, size_t
 class ConstructiveRun {
 public:
     ConstructiveRun(NestEngine& engine, double budget, unsigned start, unsigned end,
-                    const std::atomic<uint8_t>& stopFlag, double searchShare);
+                    const std::atomic<uint8_t>& stopFlag);
 
     // First step: each type in the range leads once; the best results fill the beam.
     void SeedBeam();
@@ -84,8 +84,6 @@ private:
     double Remaining() const {
         return budget - std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     }
-    // False once the time left is what the search is to get.
-    bool MayStartTrials() const { return Remaining() >= std::max(0.5, budget * searchShare); }
     void OfferIfBest(const OrderState& result, const LayoutBuilder& builder);
     // Runs candidates [first, first + size) on the builders, one thread each.
     void RunBatch(size_t first, size_t size, unsigned forced);
@@ -95,7 +93,6 @@ private:
     const std::atomic<uint8_t>& stopFlag;
     const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     double budget = 0.0;
-    double searchShare = 0.0;
     size_t count = 0;  // the engine's instances
     unsigned start = 0;
     unsigned end = 0;
@@ -110,9 +107,8 @@ private:
 };
 
 ConstructiveRun::ConstructiveRun(NestEngine& engine, double budget, unsigned start, unsigned end,
-                                 const std::atomic<uint8_t>& stopFlag, double searchShare)
-    : engine(engine), stopFlag(stopFlag), budget(budget), searchShare(std::clamp(searchShare, 0.0, 1.0)),
-      count(engine.instances.size()) {
+                                 const std::atomic<uint8_t>& stopFlag)
+    : engine(engine), stopFlag(stopFlag), budget(budget), count(engine.instances.size()) {
     this->end = std::min<unsigned>(end, static_cast<unsigned>(count));
     this->start = std::min(start, this->end);
     processors = std::max(1u, engine.processorCount);
@@ -198,8 +194,7 @@ void ConstructiveRun::SeedBeam() {
             std::swap(candidate.order[start], candidate.order[static_cast<size_t>(position)]);
     }
     for (size_t first = 0; first < candidateCount; first += processors) {
-        if (stopFlag.load() != 0 || engine.runFailed.load() != 0 || Remaining() < 0.5 ||
-            (first > 0 && !MayStartTrials()))
+        if (stopFlag.load() != 0 || engine.runFailed.load() != 0 || Remaining() < 0.5)
             break;
         const size_t size = std::min<size_t>(processors, candidateCount - first);
         RunBatch(first, size, 1);
@@ -241,7 +236,7 @@ void ConstructiveRun::DeepenState(OrderState& state, int depth) {
     };
     decrease(start);
     for (int level = 1; level < depth; ++level) {
-        if (!MayStartTrials() || state.placedCount < level + 2)
+        if (Remaining() < 0.5 || state.placedCount < level + 2)
             break;
         const size_t position = start + static_cast<size_t>(level);
         size_t levelCount = 0;
@@ -257,7 +252,7 @@ void ConstructiveRun::DeepenState(OrderState& state, int depth) {
             std::swap(candidate.order[position], candidate.order[static_cast<size_t>(found)]);
         }
         for (size_t first = 0; first < levelCount; first += processors) {
-            if (stopFlag.load() != 0 || engine.runFailed.load() != 0 || !MayStartTrials())
+            if (stopFlag.load() != 0 || engine.runFailed.load() != 0)
                 break;
             const size_t size = std::min<size_t>(processors, levelCount - first);
             RunBatch(first, size, static_cast<unsigned>(level) + 1);
@@ -275,8 +270,8 @@ void ConstructiveRun::DeepenState(OrderState& state, int depth) {
 }  // namespace
 
 void RunConstructive(NestEngine& engine, double budget, unsigned start, unsigned end,
-                     const std::atomic<uint8_t>& stopFlag, double searchShare) {
-    ConstructiveRun run(engine, budget, start, end, stopFlag, searchShare);
+                     const std::atomic<uint8_t>& stopFlag) {
+    ConstructiveRun run(engine, budget, start, end, stopFlag);
     run.SeedBeam();
     run.DeepenBeam();
     run.HandOver();

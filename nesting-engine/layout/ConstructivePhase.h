@@ -9,7 +9,6 @@ class NestEngine;
 
 // Lays out the engine's instances start .. end-1 within budget seconds, offering every
 // improvement to the engine, and leaves the phase's best layout on the engine's instances.
-// Returns early when stopFlag is set. With a search to follow, searchShare of the budget is left
-// to it: no trial starts after the rest is spent, except the first.
+// Returns early when stopFlag is set.
 void RunConstructive(NestEngine& engine, double budget, unsigned start, unsigned end,
-                     const std::atomic<uint8_t>& stopFlag, double searchShare = 0.0);
+                     const std::atomic<uint8_t>& stopFlag);

@@ -3,7 +3,6 @@
 
 #include "nesting-engine/geometry/BoxList.h"
 #include "nesting-engine/job/PartType.h"
-#include "nesting-engine/layout/SmallRandom.h"
 
 #include <array>
 #include <cstdint>
@@ -26,7 +25,7 @@ struct PartInstance {
     int32_t x = 0;  // reference point
     int32_t y = 0;
     std::uniform_int_distribution<int> orientationPick;
-    SmallRandom random{0};
+    std::mt19937_64 random{0};
     std::array<PackedPoint, 8> storedPositions{};  // where each box list was last brought
     std::array<BoxList, 8> contactLists;
 

@@ -25,19 +25,11 @@ std::array<ThreadSlot, kThreadSlotCount> threadSlots;
 // What all search workers of a phase may hold in their pair matrices (bytes): each worker keeps
 // three int64 matrices of items x items, so large jobs get fewer workers, or none.
 constexpr double kSearchMemory = 1024.0 * 1024.0 * 1024.0;
-// What a constructive phase leaves of its time to the search threads that follow it.
-constexpr double kSearchShare = 0.5;
 
 size_t SearchThreadRoom(const NestEngine& engine, int instanceCount) {
     const double items = double(instanceCount) + double(engine.occupancy ? engine.occupancy->obstacles.size() : 0);
     const double perWorker = 3.0 * 8.0 * items * items;
     return static_cast<size_t>(kSearchMemory / std::max(perWorker, 1.0));
-}
-
-// The share of a constructive phase's time kept for the search threads after it: none when the
-// job's pair matrices leave no room for one.
-double SearchShare(const NestEngine& engine, unsigned threads, int instanceCount) {
-    return threads > 0 && SearchThreadRoom(engine, instanceCount) > 0 ? kSearchShare : 0.0;
 }
 
 // Fills one slot per requested thread, never more than the table holds or the memory allows,
@@ -167,8 +159,7 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
     const int instanceCount = static_cast<int>(engine.instances.size());
 
     if (firstGroup > 0) {
-        RunConstructive(engine, totalTime - elapsed(), 0, static_cast<unsigned>(firstGroup), stopFlag,
-                        SearchShare(engine, threads, firstGroup));
+        RunConstructive(engine, totalTime - elapsed(), 0, static_cast<unsigned>(firstGroup), stopFlag);
         const size_t slots = FillSlots(engine, threads, firstGroup, [&] { return searchTime - elapsed(); });
         FailWhenNoSearchCanPlaceTheRest(engine, slots, firstGroup, stopFlag);
         RunSearchThreads(engine, slots, stopFlag);
@@ -186,11 +177,10 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
         }
         const auto phaseStart = std::chrono::steady_clock::now();
         RunConstructive(engine, budget, static_cast<unsigned>(firstGroup), static_cast<unsigned>(instanceCount),
-                        stopFlag, setAgain ? 0.0 : SearchShare(engine, threads, instanceCount));
+                        stopFlag);
         budget -= std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart).count();
         if (setAgain)
             stopFlag.exchange(1);
-        std::cout << "constructive ended " << elapsed() << std::endl;
         const size_t slots = FillSlots(engine, threads, instanceCount, [&] { return budget; });
         FailWhenNoSearchCanPlaceTheRest(engine, slots, instanceCount, stopFlag);
         RunSearchThreads(engine, slots, stopFlag);

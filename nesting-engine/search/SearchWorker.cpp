@@ -142,12 +142,7 @@ bool SearchWorker::Stopped() const {
 SearchWorker::~SearchWorker() {
     try {
         std::ostringstream line;
-        line << " thread " << threadIndex << " Total runs " << runCount << " freed " << trace.freed << " line moves "
-             << trace.lineMoves << " accepted " << trace.lineAccepted << " window moves " << trace.windowMoves
-             << " accepted " << trace.windowAccepted << " took the best " << trace.adopted << " disruptions "
-             << trace.disruptions << " solved " << trace.disruptionsSolved;
-        if (trace.shortest != kUnsetLength)
-            line << " shortest " << trace.shortest << " at " << trace.shortestAt;
+        line << " thread " << threadIndex << " Total runs " << runCount;
         WriteLine(line.str());
     } catch (const std::exception&) {
         // Out of memory: the line is left out rather than the process ended.
@@ -155,8 +150,7 @@ SearchWorker::~SearchWorker() {
 }
 
 void SearchWorker::Run(double budget) {
-    runStart = std::chrono::steady_clock::now();
-    const Stopwatch watch{runStart, budget};
+    const Stopwatch watch{std::chrono::steady_clock::now(), budget};
     const auto [value, length] = engine->TakeElite(static_cast<size_t>(std::max(threadIndex, 0)), lastFree);
     std::ostringstream line;
     line << "Tid " << threadIndex << " F: " << value;
@@ -292,8 +286,8 @@ bool SearchWorker::InsertUnplaced(double budget) {
         return false;
     snapshot.CaptureFrom(parts);
     MeasureLayout();
-    SmallRandom choiceRandom{SlotSeed(kConstructionSeed, threadIndex)};
-    SmallRandom heightRandom{SlotSeed(kConstructionSeed, threadIndex)};
+    std::mt19937_64 choiceRandom{SlotSeed(kConstructionSeed, threadIndex)};
+    std::mt19937_64 heightRandom{SlotSeed(kConstructionSeed, threadIndex)};
     std::uniform_int_distribution<int> choice(0, 1000);
 
     while (!unplaced.empty()) {
@@ -513,8 +507,7 @@ bool SearchWorker::AdoptBest() {
     stripX1 = stripX0 + currentLength;
     snapshot.CaptureFrom(parts);
     std::ostringstream line;
-    ++trace.adopted;
-    line << "thd " << threadIndex << " takes the best, length " << currentLength << " at " << Elapsed();
+    line << "thd " << threadIndex << " takes the best, length " << currentLength;
     WriteLine(line.str());
     return true;
 }
@@ -562,12 +555,9 @@ bool SearchWorker::Disrupt(const Stopwatch& watch) {
             ApplyTo(lastFree);
         snapshot.CaptureFrom(parts);
         std::ostringstream line;
-        ++trace.disruptions;
-        trace.disruptionsSolved += solved ? 1 : 0;
         line << "thd " << threadIndex << " disrupts at length " << before << (solved ? ", solved at " : ": failed");
         if (solved)
             line << length;
-        line << " at " << Elapsed();
         WriteLine(line.str());
         return solved;
     }
@@ -617,9 +607,4 @@ void SearchWorker::CaptureFree(int64_t length) {
     lastFree.value = currentValue;
     lastFree.length = length;
     currentLength = length;
-    ++trace.freed;
-    if (length < trace.shortest) {
-        trace.shortest = length;
-        trace.shortestAt = Elapsed();
-    }
 }

@@ -8,7 +8,6 @@
 #include "nesting-engine/layout/CollisionQueries.h"
 #include "nesting-engine/layout/PartInstance.h"
 #include "nesting-engine/layout/SheetOccupancy.h"
-#include "nesting-engine/layout/SmallRandom.h"
 #include "nesting-engine/layout/Solution.h"
 #include "nesting-engine/nfp/NfpGenerator.h"
 #include "nesting-engine/search/PenaltyController.h"
@@ -157,18 +156,18 @@ private:
 
     // Each seeded 5489 here and 0 when compaction starts, both mixed with the thread index for
     // every thread but the first.
-    SmallRandom lineOrientationRandom{5489};    // a line move's orientation
-    SmallRandom windowOrientationRandom{5489};  // a window move's orientation
-    SmallRandom lineAxisRandom{5489};           // a line move's axis
-    SmallRandom shrinkRandom{5489};             // how much the strip shrinks
+    std::mt19937_64 lineOrientationRandom{5489};    // a line move's orientation
+    std::mt19937_64 windowOrientationRandom{5489};  // a window move's orientation
+    std::mt19937_64 lineAxisRandom{5489};           // a line move's axis
+    std::mt19937_64 shrinkRandom{5489};             // how much the strip shrinks
     std::uniform_int_distribution<int> lineOrientationCoin{0, 1};
     std::uniform_int_distribution<int> windowOrientationCoin{0, 1};
     std::uniform_int_distribution<int> lineAxisCoin{0, 1};
     std::uniform_real_distribution<double> shrinkFraction{0.00058, 0.00116};
-    SmallRandom disruptRandom{5489};  // which copies a disruption exchanges
-    Solution exchanged;               // AdoptBest's copy of the engine's best
+    std::mt19937_64 disruptRandom{5489};  // which copies a disruption exchanges
+    Solution exchanged;                   // AdoptBest's copy of the engine's best
     // Entry c picks one of c overlapping items; entry 0 is unused.
-    std::vector<SmallRandom> pickRandom;
+    std::vector<std::mt19937_64> pickRandom;
     std::vector<std::uniform_int_distribution<int>> pickIndex;
 
     PenaltyController controller;
@@ -187,20 +186,6 @@ private:
     std::vector<double> partSizes;        // DeriveParameters' scratch
 
     uint32_t runCount = 0;  // solves started
-
-    // What the thread's last line reports: moves tried and accepted, solves that freed the
-    // layout, exchanges and disruptions, and when its own shortest layout was found.
-    struct Trace {
-        uint64_t lineMoves = 0, lineAccepted = 0, windowMoves = 0, windowAccepted = 0;
-        uint32_t freed = 0, adopted = 0, disruptions = 0, disruptionsSolved = 0;
-        int64_t shortest = kUnsetLength;
-        double shortestAt = 0.0;
-    };
-    Trace trace;
-    std::chrono::steady_clock::time_point runStart = std::chrono::steady_clock::now();
-    double Elapsed() const {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
-    }
 
     const std::atomic<uint8_t>* stopFlag_ = nullptr;  // set by nx_stop, read relaxed
 };

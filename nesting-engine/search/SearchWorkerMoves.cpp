@@ -129,9 +129,7 @@ bool SearchWorker::LineMove(int item, bool alongY) {
 
     int64_t offset = 0;
     const bool found = alongY ? SweepY(p, current, offset) : SweepX(p, current, offset);
-    ++trace.lineMoves;
     if (found) {
-        ++trace.lineAccepted;
         p.TranslateBox(alongY ? 0 : offset, alongY ? offset : 0);
         UpdateItemOverlaps(item);
         CheckMovedCopy(p);
@@ -293,9 +291,7 @@ bool SearchWorker::WindowMove(int item, int64_t radius) {
             found = true;
         }
     }
-    ++trace.windowMoves;
     if (found) {
-        ++trace.windowAccepted;
         p.TranslateBox(int64_t(bestPosition.x) - p.x, int64_t(bestPosition.y) - p.y);
         UpdateItemOverlaps(item);
         CheckMovedCopy(p);

@@ -28,7 +28,7 @@ struct PhaseRun {
 
     explicit PhaseRun(std::vector<nx_part*> parts) : job(std::move(parts), 1520, 15000) {}
 
-    void Run(double budget, unsigned start, unsigned end, double searchShare = 0.0) {
+    void Run(double budget, unsigned start, unsigned end) {
         NestEngine& engine = *job.engine;
         if (!engine.nfpGenerator)
             engine.nfpGenerator = std::move(job.generator);
@@ -37,7 +37,7 @@ struct PhaseRun {
             engine.CreateElites();
         std::atomic<uint8_t> stop{0};
         testing::internal::CaptureStdout();
-        RunConstructive(engine, budget, start, end, stop, searchShare);
+        RunConstructive(engine, budget, start, end, stop);
         printed = testing::internal::GetCapturedStdout();
     }
 
@@ -108,19 +108,6 @@ TEST(RunConstructive, LaterRangeKeepsTheEarlierPlaces) {
         EXPECT_EQ(engine.instances[i]->x, before[i].first) << i;
         EXPECT_EQ(engine.instances[i]->y, before[i].second) << i;
     }
-    LayoutBuilder frame(*engine.nfpGenerator, *engine.occupancy, engine.instances, 0, static_cast<int32_t>(n));
-    ExpectSoundLayout(engine.instances, frame);
-}
-
-// A phase that leaves nearly all of its time to the search still runs its first trials to the end.
-TEST(RunConstructive, TimeLeftToTheSearchKeepsTheFirstTrials) {
-    PhaseRun run(MixedParts());
-    ASSERT_NE(run.job.engine, nullptr);
-    NestEngine& engine = *run.job.engine;
-    const unsigned n = static_cast<unsigned>(engine.instances.size());
-    run.Run(5.0, 0, n, 0.99);
-    EXPECT_EQ(run.PlacedCount(), static_cast<int>(n));
-    EXPECT_GT(engine.bestValue, 0.0);
     LayoutBuilder frame(*engine.nfpGenerator, *engine.occupancy, engine.instances, 0, static_cast<int32_t>(n));
     ExpectSoundLayout(engine.instances, frame);
 }

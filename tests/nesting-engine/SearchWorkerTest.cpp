@@ -287,7 +287,7 @@ TEST_F(SearchWorkerRun, WithoutAnEliteLayoutItEndsAtOnce) {
     const std::string printed = RunWorker(job, 30.0, &runs);
     EXPECT_TRUE(Has(printed, "Tid 0 F: 0\n")) << printed;
     EXPECT_FALSE(Has(printed, "init-util")) << printed;
-    EXPECT_TRUE(Has(printed, " thread 0 Total runs 0 freed 0 ")) << printed;
+    EXPECT_TRUE(Has(printed, " thread 0 Total runs 0\n")) << printed;
     EXPECT_EQ(runs, 0u);
     EXPECT_EQ(job.engine->bestLayout.value, 0.0);
 }
