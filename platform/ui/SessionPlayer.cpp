@@ -608,7 +608,8 @@ private:
                     return true;  // its modal loop ends: the window may come up in the next one
                 for (HWND window : CWindowTable::WindowsOf(std::this_thread::get_id())) {
                     std::optional<WindowRecord> record = CWindowTable::Get(window);
-                    if (record && record->className == args[0] && IsWindowVisible(window)) {
+                    // Shown and taking input: not behind a modal window (a task's splash).
+                    if (record && record->className == args[0] && IsWindowVisible(window) && IsWindowEnabled(window)) {
                         found = window;
                         return true;
                     }

@@ -3,7 +3,8 @@
 // comment; arguments are separated by blanks; a text to type and a picture's path take the
 // rest of the line):
 //
-//   wait <window class> [milliseconds]  a visible window of the class becomes the driven one
+//   wait <window class> [milliseconds]  a visible, enabled window of the class becomes the
+//                                       driven one (under a modal window it is waited for)
 //   shown <control> [milliseconds]      waits until the driven window's control is visible
 //   closed [milliseconds]               waits until the driven window is gone (a modal one
 //                                       the step before closed counts as gone)

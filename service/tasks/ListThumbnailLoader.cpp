@@ -1,5 +1,6 @@
 #include "service/tasks/ListThumbnailLoader.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -12,6 +13,25 @@ struct ListThumbnailLoader::Delivery {
     HWND window = nullptr;
     std::vector<ListThumbnailRequest> requests;
     LinkFetch fetch = nullptr;
+    std::map<std::wstring, std::string> taken;  // UI thread only: what TakeArrived gave, by id
+
+    bool Holds(const std::vector<ListThumbnailRequest>& others) const {
+        return std::all_of(others.begin(), others.end(), [this](const ListThumbnailRequest& other) {
+            return std::find(requests.begin(), requests.end(), other) != requests.end();
+        });
+    }
+    // The pictures given for these requests ready once more; true when the window is to be told.
+    bool GiveAgain(const std::vector<ListThumbnailRequest>& others) {
+        std::lock_guard<std::mutex> guard(lock);
+        const bool waiting = !ready.empty();
+        for (const ListThumbnailRequest& other : others) {
+            const auto found = taken.find(other.id);
+            if (found != taken.end()) {
+                ready.push_back({found->first, found->second});
+            }
+        }
+        return !waiting && !ready.empty();
+    }
 
     bool IsStopped() {
         std::lock_guard<std::mutex> guard(lock);
@@ -34,8 +54,10 @@ ListThumbnailLoader::~ListThumbnailLoader() {
 
 void ListThumbnailLoader::Start(CThreadPool* pool, HWND window, std::vector<ListThumbnailRequest> requests,
                                 LinkFetch fetch) {
-    if (current && current->window == window && current->fetch == fetch && current->requests == requests &&
-        IsFetching()) {
+    if (current && current->window == window && current->fetch == fetch && current->Holds(requests) && IsFetching()) {
+        if (current->GiveAgain(requests)) {
+            PostMessageW(window, kListThumbnailMessage, 0, 0);
+        }
         return;
     }
     Stop();
@@ -106,6 +128,11 @@ std::vector<ArrivedThumbnail> ListThumbnailLoader::TakeArrived() {
     if (current) {
         std::lock_guard<std::mutex> guard(current->lock);
         taken.swap(current->ready);
+    }
+    if (current) {
+        for (const ArrivedThumbnail& picture : taken) {
+            current->taken[picture.id] = picture.picture;
+        }
     }
     return taken;
 }

@@ -39,8 +39,9 @@ public:
     ListThumbnailLoader& operator=(const ListThumbnailLoader&) = delete;
 
     // Stops the earlier job and queues one for these links; nothing is queued without pool,
-    // window or links. The same links again for the same window while their job runs (the
-    // page filled once more with the same rows) keep that job.
+    // window or links. Links all among those of the job running for the same window (the page
+    // filled once more with the same rows) keep that job, and the pictures it has already given
+    // for them are given again: the rows they were set on may have gone.
     void Start(CThreadPool* pool, HWND window, std::vector<ListThumbnailRequest> requests,
                LinkFetch fetch = DownloadThumbnailLink);
     void Stop();

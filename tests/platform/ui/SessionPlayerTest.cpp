@@ -167,6 +167,41 @@ TEST_F(SessionPlayerTest, ShownWaitsForAControlThatAnotherThreadReveals) {
     EXPECT_TRUE(ardenix::SessionSucceeded());
 }
 
+// "ok" opens a modal splash that another thread closes after a while, then writes "done".
+class BusyWindow : public TestWindow {
+public:
+    BusyWindow() : TestWindow(kAskLayout, L"AskWnd") {
+        onNotify = [this](TNotifyUI& msg) {
+            if (msg.sType != L"click" || msg.pSender->GetName() != L"ok")
+                return;
+            TestWindow splash(kConfirmLayout, L"SplashWnd");
+            splash.Create(GetHWND(), L"", WS_POPUP, 0);
+            std::thread closer([hwnd = splash.GetHWND()] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            });
+            splash.ShowModal();
+            closer.join();
+            m_pm.FindControl(L"answer")->SetText(L"done");
+        };
+    }
+};
+
+// The owner of a modal splash is shown but takes no input: a wait for it lasts until the
+// splash has gone, as a person waits before clicking on.
+TEST_F(SessionPlayerTest, WaitForAWindowLastsWhileAModalWindowDisablesIt) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 2000\n"
+                                            "click ok\n"
+                                            "wait AskWnd 5000\n"
+                                            "expect answer done\n"
+                                            "close 5\n")));
+    BusyWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 5u);
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 5);
+}
+
 TEST_F(SessionPlayerTest, ShownFailsWhenTheControlStaysHidden) {
     ASSERT_TRUE(ardenix::StartSession(Write("wait RevealWnd\nshown never 50\nclick later\n")));
     RevealingWindow window;

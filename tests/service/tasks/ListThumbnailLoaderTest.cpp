@@ -36,6 +36,16 @@ bool HeldFetch(const std::string& link, std::string& content) {
     return true;
 }
 
+// As HeldFetch for the first link only; the others answer at once.
+bool FirstHeldFetch(const std::string& link, std::string& content) {
+    if (link == "picture-0") {
+        return HeldFetch(link, content);
+    }
+    content = Base64Encode(reinterpret_cast<const unsigned char*>(link.data()), static_cast<unsigned int>(link.size()));
+    ++fetchesDone;
+    return true;
+}
+
 void Release(bool open) {
     {
         std::lock_guard<std::mutex> guard(fetchLock);
@@ -163,6 +173,38 @@ TEST_F(ListThumbnailLoaderTest, TheSameLinksStartedAgainWhileTheyComeKeepTheirJo
     driver.PumpUntilIdle();
     EXPECT_EQ(fetchesDone.load(), 6);
     EXPECT_EQ(window.arrived.size(), 3u);
+}
+
+// The page filled again from rows copied before the pictures that came were set: the running job
+// is kept and what it gave for the rows still waiting is given again, nothing fetched twice.
+TEST_F(ListThumbnailLoaderTest, PicturesGivenBeforeAFillAreGivenAgainForTheRowsStillWaiting) {
+    window.loader.Start(pool.get(), hwnd, Requests(L"t", 3), FirstHeldFetch);
+    ASSERT_TRUE(driver.PumpUntil([&] { return window.arrived.size() == 2; }));
+    struct Case {
+        const char* what;
+        std::vector<ListThumbnailRequest> requests;
+        std::size_t given;
+    };
+    const std::vector<ListThumbnailRequest> all = Requests(L"t", 3);
+    for (const Case& c : {Case{"the same rows", all, 2}, Case{"t0 and t1 waiting", {all[0], all[1]}, 1},
+                          Case{"only t0 waiting", {all[0]}, 0}}) {
+        SCOPED_TRACE(c.what);
+        window.arrived.clear();
+        window.loader.Start(pool.get(), hwnd, c.requests, FirstHeldFetch);
+        EXPECT_TRUE(window.loader.IsFetching());
+        driver.PumpUntilIdle();
+        EXPECT_EQ(window.arrived.size(), c.given);
+        for (const ArrivedThumbnail& picture : window.arrived) {
+            EXPECT_NE(picture.id, L"t0");
+        }
+    }
+    window.arrived.clear();
+    Release(true);
+    ASSERT_TRUE(driver.PumpUntil([&] { return !window.loader.IsFetching(); }));
+    driver.PumpUntilIdle();
+    ASSERT_EQ(window.arrived.size(), 1u);
+    EXPECT_EQ(window.arrived[0].id, L"t0");
+    EXPECT_EQ(fetchesDone.load(), 3);
 }
 
 }  // namespace
