@@ -16,8 +16,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace nxetest {
@@ -180,13 +182,30 @@ inline double ExpectPlacedApart(const TestJob& job, const nx_placement* placemen
     return right;
 }
 
+// The runtime folders a test program made, removed when it ends.
+class RuntimeFolders {
+public:
+    ~RuntimeFolders() {
+        for (const std::string& folder : folders) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+    void Add(std::string folder) { folders.push_back(std::move(folder)); }
+
+private:
+    std::vector<std::string> folders;  // the test's thread only
+};
+
 // A runtime folder of the test's own, so parallel test processes do not share the marker.
 inline void UsePrivateRuntimeFolder() {
+    static RuntimeFolders made;
     const char* base = std::getenv("ARDENIX_TEST_TMP");
     std::string pattern = std::string(base ? base : "/tmp") + "/nxe-runtime-XXXXXX";
     std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
+    made.Add(pattern);
 }
 
 inline bool WaitClosed(int milliseconds) {
