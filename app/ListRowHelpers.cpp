@@ -2,6 +2,7 @@
 
 #include "app/DrawViews.h"
 #include "foundation/controls/CFileListItemUI.h"
+#include "foundation/controls/CFileListUI.h"
 #include "foundation/controls/CPictureUI.h"
 #include "foundation/language/LanguageFlag.h"
 #include "foundation/language/LanguagePack.h"
@@ -142,6 +143,17 @@ bool PutListThumbnail(CContainerUI* row, int index, CPaintManagerUI* pm, const C
     row->RemoveAt(index);
     row->AddAt(cell, index);
     return true;
+}
+
+void PutArrivedListThumbnails(CFileListUI* list, int index, CPaintManagerUI* pm,
+                              const std::map<std::wstring, std::string>& pictures) {
+    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        CFileListItemUI* row = list->GetListItemAt(i);
+        const auto found = row != nullptr ? pictures.find(row->GetUserData().str()) : pictures.end();
+        if (found != pictures.end()) {
+            PutListThumbnail(row, index, pm, found->first.c_str(), found->second, kPlainThumbnailWidth);
+        }
+    }
 }
 
 void SetListThumbnail(CContainerUI* cell, CPaintManagerUI* pm, const CDuiString& imageName,

@@ -6,11 +6,13 @@
 
 #include "platform/ui/UIString.h"
 
+#include <map>
 #include <string>
 
 class CContainerUI;
 class CControlUI;
 class CFileListItemUI;
+class CFileListUI;
 class CLabelUI;
 class COptionUI;
 class CPaintManagerUI;
@@ -33,6 +35,10 @@ void AddListThumbnail(CContainerUI* row, CPaintManagerUI* pm, const CDuiString& 
 // decode or the row has no such cell.
 bool PutListThumbnail(CContainerUI* row, int index, CPaintManagerUI* pm, const CDuiString& imageName,
                       const std::string& imageBytes, float width);
+// PutListThumbnail on each row of the list whose id (its user data) has a picture, at the plain
+// width, registered under that id.
+void PutArrivedListThumbnails(CFileListUI* list, int index, CPaintManagerUI* pm,
+                              const std::map<std::wstring, std::string>& pictures);
 // Fills a given cell with a thumbnail picture; the picture joins it only when the bytes decode.
 void SetListThumbnail(CContainerUI* cell, CPaintManagerUI* pm, const CDuiString& imageName,
                       const std::string& imageBytes, float width);

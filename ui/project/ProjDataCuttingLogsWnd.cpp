@@ -98,15 +98,7 @@ void ProjDataCuttingLogsWnd::SetArrivedThumbnails() {
             SetArrivedPicture(record, id, pictures);
         }
     }
-    CFileListUI* list = paging.GetFileList();
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        CFileListItemUI* row = list->GetListItemAt(i);
-        const auto found = row != nullptr ? pictures.find(row->GetUserData().str()) : pictures.end();
-        if (found != pictures.end()) {
-            PutListThumbnail(row, 0, paging.GetPaintManager(), found->first.c_str(), found->second,
-                             kPlainThumbnailWidth);
-        }
-    }
+    PutArrivedListThumbnails(paging.GetFileList(), 0, paging.GetPaintManager(), pictures);
     GetCustomerCache().EditRecords([&](CutingLog& record) { SetArrivedPicture(record, record.cutId, pictures); });
 }
 

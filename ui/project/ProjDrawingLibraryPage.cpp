@@ -187,15 +187,7 @@ void ProjDrawingLibraryPage::SetArrivedThumbnails() {
     for (auto& [id, record] : shownRecords) {
         SetArrivedPicture(record, id, pictures);
     }
-    CFileListUI* list = paging.GetFileList();
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        CFileListItemUI* row = list->GetListItemAt(i);
-        const auto found = row != nullptr ? pictures.find(row->GetUserData().str()) : pictures.end();
-        if (found != pictures.end()) {
-            PutListThumbnail(row, thumbnailCell, GetPaintManager(), found->first.c_str(), found->second,
-                             kPlainThumbnailWidth);
-        }
-    }
+    PutArrivedListThumbnails(paging.GetFileList(), thumbnailCell, GetPaintManager(), pictures);
     if (setup.cache != nullptr) {
         setup.cache->EditRecords(
             [&](CProjectData& record) { SetArrivedPicture(record, StringToWString(record.urlid), pictures); });
