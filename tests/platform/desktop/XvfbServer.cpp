@@ -16,7 +16,10 @@ bool XvfbServer::Start(int width, int height) {
         return false;
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    // No auto-repeat: on a loaded machine the driver's key may stay down past the repeat delay
+    // between its press and release, and a repeated Return or letter is a second keystroke.
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fd,    "-screen",  "0",
+                                     screen, "-nolisten",  "tcp", "-noreset", "-r"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
