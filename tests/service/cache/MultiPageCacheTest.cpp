@@ -207,8 +207,10 @@ TEST_F(MultiPageCacheTest, AFailedNeighbourIsFetchedByTheStep) {
         EXPECT_EQ(Next(drawings), Page(2, {}));
         ASSERT_TRUE(drawings.NextPage(errorText));
         EXPECT_EQ(Current(drawings), Page(2, Urlids(20, std::min(records - 20, 20))));
-        EXPECT_EQ(PagesRequested(kDrawList), (std::vector<int>{1, 2, 2}));
         EXPECT_TRUE(PrefetchEnded(drawings));
+        // The step's own fetch of page 2, then the prefetch of the page after it, if any.
+        const std::vector<int> pages = records > 40 ? std::vector<int>{1, 2, 2, 3} : std::vector<int>{1, 2, 2};
+        EXPECT_EQ(PagesRequested(kDrawList), pages);
     }
 }
 
