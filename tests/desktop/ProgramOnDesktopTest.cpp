@@ -893,6 +893,8 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
         ClickIn(main, 375, 160);
         shown = desktop.WaitForWindow("CuttingMechineAddDlg", dialog, std::chrono::seconds(6));
     }
+    if (!shown)
+        desktop.Shot(main.rect, "desktop-machine-add-missing.png");  // what the clicks met
     ASSERT_TRUE(shown) << "no machine model dialog";
     EXPECT_EQ(Width(dialog.rect), 800);
     EXPECT_EQ(Height(dialog.rect), 420);
