@@ -99,26 +99,26 @@ protected:
         return false;
     }
     void ClickIn(const ShownWindow& w, int x, int y) { desktop.Click(w.rect.left + x, w.rect.top + y); }
-    // A login window that has just shown may not take the keyboard yet: the field is clicked,
-    // emptied and typed into again until it shows a change.
-    void TypeIntoLoginField(const ShownWindow& login, int x, int y, const std::string& text) {
-        const RECT field{x - 196, y - 18, x + 196, y + 18};  // the edit, 400 wide
+    // A window that has just shown may not take the keyboard yet: the field (centred at x, y) is
+    // clicked, emptied and typed into again until it shows a change.
+    void TypeIntoField(const ShownWindow& window, int x, int y, const std::string& text, int halfWidth = 196) {
+        const RECT field{x - halfWidth, y - 18, x + halfWidth, y + 18};  // a login edit is 400 wide
         for (int attempt = 0; attempt < 4; ++attempt) {
-            ClickIn(login, x, y);
+            ClickIn(window, x, y);
             for (std::size_t erased = 0; erased < 24; erased += 8)
                 desktop.Key("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
             Settle(150);
-            const TWindowImage before = desktop.Shot(login.rect);
+            const TWindowImage before = desktop.Shot(window.rect);
             desktop.Type(text);
-            if (desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(login.rect), before, field) > 20; },
+            if (desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(window.rect), before, field) > 20; },
                                   std::chrono::seconds(3)))
                 return;
         }
     }
     // A user's name and password typed into the login window, then its OK button.
     void SignIn(const ShownWindow& login, const std::string& user, const std::string& password) {
-        TypeIntoLoginField(login, 640, 194, user);
-        TypeIntoLoginField(login, 640, 262, password);
+        TypeIntoField(login, 640, 194, user);
+        TypeIntoField(login, 640, 262, password);
         ClickIn(login, 640, 382);
     }
     void SignInAsDemo(const ShownWindow& login) { SignIn(login, "demo", "demo-pass-1"); }
@@ -820,15 +820,9 @@ TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog
     EXPECT_EQ(Width(dialog.rect), 450);
     EXPECT_EQ(Height(dialog.rect), 260);
     Settle();
-    ClickIn(dialog, 275, 76);
-    Settle();
-    desktop.Type("demo-pass-1");
-    ClickIn(dialog, 275, 120);
-    Settle();
-    desktop.Type("Desk-Pass-3");
-    ClickIn(dialog, 275, 164);
-    Settle();
-    desktop.Type("desk-pass-3");
+    TypeIntoField(dialog, 275, 76, "demo-pass-1", 130);
+    TypeIntoField(dialog, 275, 120, "Desk-Pass-3", 130);
+    TypeIntoField(dialog, 275, 164, "desk-pass-3", 130);
     Settle();
     // A confirmation that differs in case: a warning box, answered with Return; nothing sent.
     ClickIn(dialog, 261, 227);
@@ -842,11 +836,7 @@ TEST_F(ProgramOnDesktop, ThePasswordChangedWithTheMouseInTheAccountButtonsDialog
     EXPECT_FALSE(Requested("/user/updatePwd"));
 
     // The confirmation corrected, OK: the dialog closes and the service has the new password.
-    ClickIn(dialog, 275, 164);
-    Settle();
-    for (int i = 0; i < 11; ++i)
-        desktop.Key("BackSpace");
-    desktop.Type("Desk-Pass-3");
+    TypeIntoField(dialog, 275, 164, "Desk-Pass-3", 130);
     Settle();
     desktop.Shot(dialog.rect, "desktop-password-dialog.png");
     ClickIn(dialog, 261, 227);
@@ -867,18 +857,33 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
     // option, the settings opened again show the machine models.
     ClickIn(main, 120, 145);
     Settle();
-    ClickIn(main, 255, 217);
-    Settle();
-    ClickIn(main, 400, 114);
-    Settle();
-    ClickIn(main, 255, 115);
-    Settle();
+    const RECT header{340, 180, 1270, 212};
     const RECT list{340, 180, 1270, 340};
-    const TWindowImage beforeMachines = desktop.Shot(main.rect);
+    const TWindowImage beforeSettings = desktop.Shot(main.rect);
     ClickIn(main, 255, 217);
-    ASSERT_TRUE(desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeMachines, list) > 500; },
-                                  kStepTime))
-        << "the machine models do not show";
+    desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), beforeSettings, header) > 200; },
+                      kStepTime);
+    Settle();
+    const TWindowImage updatePage = desktop.Shot(main.rect);
+    // Under load a click may come before the page takes it: the round is played again while the
+    // update page's columns still show.
+    bool modelsShown = false;
+    for (int attempt = 0; attempt < 3 && !modelsShown; ++attempt) {
+        ClickIn(main, 400, 114);
+        Settle();
+        ClickIn(main, 255, 115);
+        Settle();
+        const TWindowImage beforeMachines = desktop.Shot(main.rect);
+        ClickIn(main, 255, 217);
+        modelsShown = desktop.WaitUntil(
+            [&] {
+                const TWindowImage now = desktop.Shot(main.rect);
+                return DifferingPixels(now, beforeMachines, list) > 500 &&
+                       DifferingPixels(now, updatePage, header) > 200;
+            },
+            kStepTime);
+    }
+    ASSERT_TRUE(modelsShown) << "the machine models do not show";
     desktop.Shot(main.rect, "desktop-machine-list.png");
 
     // The add button's dialog, every field typed into after a click on it, OK. The click waits
