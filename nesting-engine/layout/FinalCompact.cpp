@@ -121,6 +121,7 @@ void NestEngine::FinalCompact() {
         return;
     bestLayout.value = LayoutValue(parts, *sheet);
     bestLayout.length = length;
+    bestLayout.usedLength = length;
     bestValue = bestLayout.value;
     bestLength = double(length) * inverseScale;
 }

@@ -166,7 +166,7 @@ bool NestEngine::UpdateBest(const Solution& solution, bool alsoElite) {
     if (IsBetter(solution, bestLayout)) {
         bestLayout = solution;
         bestValue = solution.value;
-        bestLength = double(solution.length) * inverseScale;
+        bestLength = double(solution.ReportedLength()) * inverseScale;
         return false;
     }
     return true;

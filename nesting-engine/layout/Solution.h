@@ -22,8 +22,13 @@ struct Solution {
     std::unordered_map<uint32_t, SolutionEntry> entries;  // by instance key
     double value = 0.0;                                   // placed area / usable area, higher is better
     int64_t length = kUnsetLength;                        // largest right edge of the placed parts, smaller is better
+    // The search keeps its strip's length in `length`, which may lie past the parts' right edge;
+    // then this is that edge as measured (what a query reports).
+    int64_t usedLength = kUnsetLength;
 
     void CaptureFrom(const std::vector<PartInstance*>& instances);
+    // The used length to report: the measured edge when there is one, else `length`.
+    int64_t ReportedLength() const { return usedLength != kUnsetLength ? usedLength : length; }
     // Orientations, positions and sheet indices; box lists are not moved.
     void ApplyTo(const std::vector<PartInstance*>& instances) const;
 };

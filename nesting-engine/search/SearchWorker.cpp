@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -364,6 +365,7 @@ std::pair<double, int64_t> SearchWorker::Compact(double budget) {
     lastFree.CaptureFrom(parts);
     lastFree.value = currentValue;
     lastFree.length = currentLength;
+    lastFree.usedLength = UsedLength(currentLength);
     if (!Stopped()) {
         std::ostringstream line;
         line << "thd " << threadIndex << " init end";
@@ -601,10 +603,20 @@ void SearchWorker::CheckFreeLayout([[maybe_unused]] int64_t length) const {
 #endif
 }
 
+int64_t SearchWorker::UsedLength(int64_t stripLength) const {
+    int64_t edge = std::numeric_limits<int64_t>::min();
+    for (const PartInstance* part : parts) {
+        if (part->sheetIndex != -1 && !part->IsObstacle())
+            edge = std::max(edge, part->x1 - stripX0);
+    }
+    return edge == std::numeric_limits<int64_t>::min() ? stripLength : std::min(edge, stripLength);
+}
+
 void SearchWorker::CaptureFree(int64_t length) {
     CheckFreeLayout(length);
     lastFree.CaptureFrom(parts);
     lastFree.value = currentValue;
     lastFree.length = length;
+    lastFree.usedLength = UsedLength(length);
     currentLength = length;
 }

@@ -108,6 +108,8 @@ private:
     bool LineMoves(uint32_t count);
     void RestartSolve();
     void CaptureFree(int64_t length);
+    // The placed parts' right edge from the strip's start, at most the strip's length.
+    int64_t UsedLength(int64_t stripLength) const;
     void ApplyTo(const Solution& solution);
     // Three fine shrinks from the current layout; the last overlap-free layout or the fallback
     // positions are on the parts afterwards.

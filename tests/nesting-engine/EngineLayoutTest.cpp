@@ -71,12 +71,11 @@ void ExpectSoundLayout(LayoutJob& job, const nx_result& result) {
     }
     const double right = ExpectPlacedApart(job, result.placements, result.count, kGap,
                                            Region{kLeft, kLength - kRight, kBottom, kWidth - kTop});
-    // Never shorter than what the copies use (the film would be cut through a part); it may
-    // be the strip length of the search solution, which can exceed the copies' right edge by
-    // a fraction of a millimetre when a slow run is queried mid-search.
+    // What the copies use: never shorter (the film would be cut through a part), and not the
+    // longer strip of the search's solution when a slow run is queried mid-search.
     const double used = right - kLeft + kGap;
     EXPECT_GE(result.length, used - 0.01);
-    EXPECT_LE(result.length, used + 0.5);
+    EXPECT_LE(result.length, used + 0.05);
 }
 
 class EngineLayout : public testing::Test {
