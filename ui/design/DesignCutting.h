@@ -40,8 +40,6 @@ struct CuttingDialogSeams {
     // How long a serial send waits for clear-to-send, and how long a write may go without
     // progress, before it fails.
     std::chrono::milliseconds serialBound{60000};
-    // The modem lines of the serial port; none: the port's own.
-    CSerialChannel::ModemStatusSource modemStatus;
     // How long one USB transfer may take.
     std::chrono::milliseconds usbTransferBound{5000};
 };

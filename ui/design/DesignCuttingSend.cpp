@@ -306,7 +306,7 @@ bool DesignCutting::SendPlotToDevice() {
     const int selected = machineCombo != nullptr ? machineCombo->GetCurSel() : -1;
     if (selected >= 0 && selected < static_cast<int>(devices.size()))
         destination.mimakiDevice = &devices[selected];
-    PlotLinks links{usbLink, serialLink, mimaki, seams.serialBound, seams.modemStatus};
+    PlotLinks links{usbLink, serialLink, mimaki, seams.serialBound};
     std::wstring vendorAnswer;
     switch (SendPlotText(plotText, destination, links, vendorAnswer)) {
     case PlotSendOutcome::Sent:

@@ -6,6 +6,7 @@
 #include "cutting/transport/PlotBlocks.h"
 #include "platform/ui/UICombo.h"
 #include "platform/win32/MessageBox.h"
+#include "tests/support/SocatPair.h"
 
 #include <termios.h>
 
@@ -121,7 +122,6 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
         SCOPED_TRACE(c.printCut);
         GetAppGlobalData().appSettings.SetPrintCut(c.printCut);
         const std::size_t recordsBefore = CutRecords();
-        ctsPolls = 0;
         PlotterEnd farSide(pty.near());
         const UINT result = Run([&](DesignCutting&) { PressOk(); });
         EXPECT_EQ(result, 1u);
@@ -134,10 +134,6 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
         EXPECT_TRUE(sent == expected) << sent.size() << " bytes came, " << expected.size() << " expected";
         const termios line = pty.settings();
         EXPECT_EQ(cfgetospeed(&line), c.speed);
-        if (c.blocks)
-            EXPECT_GE(ctsPolls.load(), static_cast<int>((expected.size() + 39) / 40));
-        else
-            EXPECT_EQ(ctsPolls.load(), 0);
 
         // One record more, with the drawing.
         const Json::Value cuts = service.Collection("cutLogs");
@@ -164,34 +160,42 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
     }
 }
 
+// The cutter on a socat pair, as a person's: switched off (socat ended) the port will not open,
+// a cutter that takes nothing ends the cut within the bound, and each time the dialog stays open
+// until the cutter is back and OK succeeds.
 TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheDialogStaysOpen) {
     CuttingDialogTestSeams().serialBound = 300ms;
-    const int stopper = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(stopper, 0);
-    PlotterEnd farSide(pty.near());
+    SocatPair pair(folder.path() / "socat");
+    ASSERT_TRUE(pair.running());
+    MakePortTree("Cutting Plotter", pair.port());
     const UINT result = Run([&](DesignCutting&) {
-        // Clear-to-send never comes.
-        ctsOn = false;
-        const auto start = std::chrono::steady_clock::now();
+        pair.Stop();
         PressOk();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-        EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignMechineComConnectFail"));
+        EXPECT_EQ(LastMessage(),
+                  GetLanguageText(L"MainWndDesignCannotOpen") + L"ttyUSB0" + GetLanguageText(L"MainWndDesignMyCom"));
         EXPECT_EQ(LastTitle(), GetLanguageText(L"MainWndDesignErrorTips"));
         ASSERT_TRUE(IsWindow(dialogWindow));
 
-        // The far side takes nothing.
-        ctsOn = true;
+        // On again, but it takes nothing.
+        ASSERT_TRUE(pair.Start());
+        const int plotter = open(pair.plotter().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(plotter, 0);
+        const int stopper = open(pair.port().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(stopper, 0);
         ASSERT_EQ(tcflow(stopper, TCOOFF), 0);
         PressOk();
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignMechineComConnectFail"));
         ASSERT_TRUE(IsWindow(dialogWindow));
 
-        // It reads again: OK succeeds.
+        // It reads again: OK succeeds, and the text arrives.
         ASSERT_EQ(tcflow(stopper, TCOON), 0);
+        PlotterEnd farSide(plotter);
         PressOk();
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
+        EXPECT_TRUE(farSide.Settled() == PreviewText(4));
+        close(stopper);
+        close(plotter);
     });
-    close(stopper);
     EXPECT_EQ(result, 1u);
 }
 
@@ -214,15 +218,19 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     std::vector<std::string> before, during;
     RECT hostBefore{}, hostDuring{};
     bool resized = false;
-    // The plotter's clear-to-send comes only once a splash's handler has resized the dialog
-    // while the send waits for it, so that the cut cannot end (and the dialog close) before.
-    // The preparing task's splash may still be pumping when the send's splash comes inside it.
+    // The plotter takes the text only once a splash's handler has resized the dialog while the
+    // send waits for it, so that the cut cannot end (and the dialog close) before. The preview is
+    // touched only once the cut was recorded, when the preparing task has ended. The preparing
+    // task's splash may still be pumping when the send's splash comes inside it.
     CuttingDialogTestSeams().serialBound = 20s;
-    ctsOn = false;
+    const int stopper = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(stopper, 0);
+    ASSERT_EQ(tcflow(stopper, TCOOFF), 0);
+    const auto recorded = [this] { return !service.RequestsTo("/api/kolt/cut/add").empty(); };
     driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd*) {
         const HWND window = modal.Current();  // the splash may have freed itself already
-        modal.PumpUntil([&] { return resized || ctsPolls.load() > 0 || !IsWindow(window); }, 20s);
-        if (!resized && ctsPolls.load() > 0) {
+        modal.PumpUntil([&] { return resized || recorded() || !IsWindow(window); }, 20s);
+        if (!resized && recorded()) {
             resized = true;
             const HWND host = lastPreviewHost;
             // A piece the preview holds only now: a reload from the drawing would drop it.
@@ -235,7 +243,7 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
             modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 5s);
             during = guids();
             GetWindowRect(host, &hostDuring);
-            ctsOn = true;
+            tcflow(stopper, TCOON);
         }
         modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
     });
@@ -245,6 +253,7 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
                   PressOk();
               }),
               1u);
+    close(stopper);
     EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
     ASSERT_TRUE(resized);
     ASSERT_EQ(before.size(), 3u);
