@@ -152,6 +152,8 @@ private:
     std::vector<std::wstring> shownNames;
     // The device files of the table's serial entries, in table order (empty for others).
     std::vector<std::wstring> devicePaths;
+    // Per table entry: the serial port of the system console, never preselected.
+    std::vector<bool> systemConsoles;
     // The device file the chosen serial entry is opened by.
     std::wstring devicePath;
     // The chosen entry's own name, checked and sent by.
