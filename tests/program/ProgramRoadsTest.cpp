@@ -1068,6 +1068,57 @@ TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsL
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
+TEST_F(ProgramRoads, ACutsLogNamesItsDrawingAndOpensItToBeCutAgain) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-cut-log.session", cutter.Environment());
+
+    // Both cuts are recorded under the opened library drawing's link id and kind: the second
+    // one cut the drawing that the first one's log opened.
+    const Json::Value cuts = service.Collection("cutLogs");
+    ASSERT_EQ(cuts.size(), cutsBefore + 2);
+    const Json::Value& first = cuts[static_cast<Json::ArrayIndex>(cutsBefore)];
+    const Json::Value& second = cuts[static_cast<Json::ArrayIndex>(cutsBefore + 1)];
+    Json::Value opened;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        if (drawing["urlid"].asString() == first["cutUrlId"].asString())
+            opened = drawing;
+    ASSERT_FALSE(opened.isNull()) << first.toStyledString();
+    EXPECT_NE(opened["filename"].asString().find("天窗"), std::string::npos) << opened.toStyledString();
+    EXPECT_EQ(first["cutDrawType"].asInt(), opened["isCert"].asInt());
+    EXPECT_EQ(second["cutUrlId"], first["cutUrlId"]);
+    EXPECT_EQ(second["cutDrawType"], first["cutDrawType"]);
+    EXPECT_EQ(second["filename"], first["filename"]);
+
+    // The log asked for was the first cut's, its drawing the one the service kept of that cut.
+    const std::vector<RecordedRequest> details = service.RequestsTo("/api/kolt/cut/detail");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].Param("id"), first["cutid"].asString());
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), ServedPath(first, "cuturl")), paths.end())
+        << testing::PrintToString(paths);
+    const std::vector<ArchiveListing> drawings = CutDrawings(service, cutsBefore, "road-cut-log");
+    ASSERT_EQ(drawings.size(), 2u);
+    ASSERT_GT(drawings[0].groups, 0) << drawings[0].text;
+    EXPECT_EQ(drawings[1].groups, drawings[0].groups) << drawings[1].text;
+    EXPECT_EQ(drawings[1].closed.size(), drawings[0].closed.size());
+    EXPECT_NEAR(OutlineArea(drawings[1]), OutlineArea(drawings[0]), OutlineArea(drawings[0]) * 1e-4);
+
+    // Each recorded cut reloaded the user's account record.
+    std::size_t uploads = 0, reloads = 0;
+    for (const std::string& path : paths) {
+        if (path == "/api/kolt/cut/add")
+            ++uploads;
+        else if (path == "/api/kolt/user/getInfo" && uploads > 0 && uploads % 2 == 0)
+            ++reloads;
+    }
+    EXPECT_EQ(uploads, 4u);
+    EXPECT_GE(reloads, 2u) << testing::PrintToString(paths);
+    EXPECT_EQ(cutter.Texts().size(), 2u);
+    for (const char* picture : {"road-cut-log-found.png", "road-cut-log-logs.png", "road-cut-log-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 TEST_F(ProgramRoads, SaveAndReopenBringsTheSavedPiecesBackAfterARestart) {
     PlayRoad("road-save-reopen.session");
     const Json::Value saved = service.Collection("userDraws");
