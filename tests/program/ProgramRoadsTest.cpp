@@ -229,6 +229,7 @@ private:
 class ProgramRoads : public ::testing::Test {
 protected:
     void SetUp() override {
+        service.WithdrawUpdates();  // these roads start as far as the login (UpdateRoadsTest.cpp updates)
         ASSERT_TRUE(service.Start());
         fs::create_directories(PictureFolder());
     }
