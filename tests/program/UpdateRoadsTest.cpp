@@ -10,8 +10,6 @@
 #include "tests/support/InstalledProgram.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
-#include "tests/updater/PackageFixture.h"
-#include "updater/PackageSignature.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -22,7 +20,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +45,22 @@ constexpr const char* kConfirmSteps = "wait ProjAttSetAddDlg 20000\n"
 fs::path PictureFolder() {
     const char* folder = std::getenv("ARDENIX_SCREENSHOT_DIR");
     return folder != nullptr && *folder ? fs::path(folder) : fs::current_path() / "screenshots";
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFileBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A shell command's success.
+bool Runs(const std::string& command) {
+    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 // The processes running the file (by /proc/<pid>/exe).
@@ -167,19 +183,28 @@ TEST_F(UpdateRoads, TheOfferIsDownloadedRefusedWithoutThePublishersSignatureAndT
 }
 
 TEST_F(UpdateRoads, APackageSignedByTheKeyOfATestBuildIsInstalledAndTheNewProgramStarts) {
-    if (!kPublisherKeyVariableHonoured)
-        GTEST_SKIP() << "the updater takes a test's publisher key only in a build with ARDENIX_TEST_HOOKS";
-    TestKeyPair publisher;
+#ifndef ARDENIX_TEST_HOOKS
+    GTEST_SKIP() << "the updater takes a test's publisher key only in a build with ARDENIX_TEST_HOOKS";
+#endif
+    // A publisher of the test's own, with OpenSSL's key and the publishing script's signature
+    // over a package that Python's zipfile writes: a program that notes its start, with its
+    // version files.
     const fs::path key = folder.path() / "publisher.pem";
-    WriteFileBytes(key, publisher.PublicPem());
-    // The new version: a program that notes its start, with its version files.
-    const fs::path built = folder.path() / "signed.zip";
-    WriteZip(built, {{"ArdenixDudOD.exe", ReadFileBytes(ARDENIX_UPDATE_TEST_PROGRAM), 0100755},
-                     {"version.txt", "new"},
-                     {"ArdenixDudOD.version", "V1.1.08\r\n"}});
-    const std::string bytes = ReadFileBytes(built);
-    service.AddLinkFile("signed.zip", bytes);
-    service.AddLinkFile("signed.zip.sig", publisher.Sign(bytes));
+    const fs::path publicKey = folder.path() / "publisher-public.pem";
+    const fs::path package = folder.path() / "signed.zip";
+    ASSERT_TRUE(Runs("openssl ecparam -genkey -name prime256v1 -noout -out '" + key.string() + "'"));
+    ASSERT_TRUE(Runs("openssl ec -in '" + key.string() + "' -pubout -out '" + publicKey.string() + "'"));
+    ASSERT_TRUE(Runs("python3 -c 'import sys, zipfile\n"
+                     "with zipfile.ZipFile(sys.argv[1], \"w\", zipfile.ZIP_DEFLATED) as z:\n"
+                     "    program = zipfile.ZipInfo(\"ArdenixDudOD.exe\", (2024, 7, 1, 10, 0, 0))\n"
+                     "    program.external_attr = 0o100755 << 16\n"
+                     "    z.writestr(program, open(sys.argv[2], \"rb\").read())\n"
+                     "    z.writestr(\"version.txt\", \"new\")\n"
+                     "    z.writestr(\"ArdenixDudOD.version\", \"V1.1.08\\r\\n\")' '" +
+                     package.string() + "' '" + ARDENIX_UPDATE_TEST_PROGRAM + "'"));
+    ASSERT_TRUE(Runs("'" + std::string(ARDENIX_SIGN_PACKAGE) + "' '" + key.string() + "' '" + package.string() + "'"));
+    service.AddLinkFile("signed.zip", ReadFileBytes(package));
+    service.AddLinkFile("signed.zip.sig", ReadFileBytes(package.string() + ".sig"));
     Json::Value offer;
     offer["version"] = "V1.1.08";
     offer["filename"] = "signed.zip";
@@ -190,7 +215,7 @@ TEST_F(UpdateRoads, APackageSignedByTheKeyOfATestBuildIsInstalledAndTheNewProgra
     service.SetCollection("updates", offers);
     const std::string settings = ReadFileBytes(program.settingsFile());
 
-    StartProgram({{kPublisherKeyVariable, key.string()}});
+    StartProgram({{"ARDENIX_UPDATE_PUBLIC_KEY", publicKey.string()}});
     ASSERT_TRUE(Eventually([&] { return ReadFileBytes(program.install() / "started.txt") == "new"; })) << Errors();
     ASSERT_TRUE(Eventually([&] { return !Running(); })) << Errors();
     EXPECT_EQ(Errors().find(kFailureBox), std::string::npos) << Errors();
