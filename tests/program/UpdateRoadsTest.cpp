@@ -140,10 +140,7 @@ protected:
     // Starts the program as a user does, with the updater's steps; the first start ends at once.
     void StartProgram(const std::map<std::string, std::string>& extra = {}) {
         WriteSteps(kConfirmSteps);
-        std::map<std::string, std::string> variables = extra;
-        variables["ARDENIX_ANSI_CODEPAGE"] = "936";  // the updater's failure box is in code page 936
-        EXPECT_EQ(program.Run(service.BaseUrl(), sessionFile().string(), PictureFolder(), variables), 0)
-            << program.errors;
+        EXPECT_EQ(program.Run(service.BaseUrl(), sessionFile().string(), PictureFolder(), extra), 0) << program.errors;
     }
 
     TestFolder folder;
