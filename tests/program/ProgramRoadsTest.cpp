@@ -1160,16 +1160,18 @@ TEST_F(ProgramRoads, ACutsLogNamesItsDrawingAndOpensItToBeCutAgain) {
     EXPECT_EQ(drawings[1].closed.size(), drawings[0].closed.size());
     EXPECT_NEAR(OutlineArea(drawings[1]), OutlineArea(drawings[0]), OutlineArea(drawings[0]) * 1e-4);
 
-    // Each recorded cut reloaded the user's account record.
-    std::size_t uploads = 0, reloads = 0;
-    for (const std::string& path : paths) {
-        if (path == "/api/kolt/cut/add")
-            ++uploads;
-        else if (path == "/api/kolt/user/getInfo" && uploads > 0 && uploads % 2 == 0)
-            ++reloads;
-    }
-    EXPECT_EQ(uploads, 4u);
-    EXPECT_GE(reloads, 2u) << testing::PrintToString(paths);
+    // Each recorded cut (its drawing and its thumbnail uploaded) loaded the user's logs and
+    // account record again, next.
+    std::vector<std::string> calls;  // the service's requests without the files fetched
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(calls),
+                 [](const std::string& path) { return path.rfind("/files/", 0) != 0; });
+    std::vector<std::vector<std::string>> afterCuts;
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        if (calls[i] == "/api/kolt/cut/add" && calls[i - 1] == "/api/kolt/cut/add")
+            afterCuts.emplace_back(calls.begin() + static_cast<long>(i) + 1,
+                                   calls.begin() + static_cast<long>(std::min(i + 3, calls.size())));
+    const std::vector<std::string> reloaded = {"/api/kolt/cut/list", "/api/kolt/user/getInfo"};
+    EXPECT_EQ(afterCuts, (std::vector<std::vector<std::string>>{reloaded, reloaded})) << testing::PrintToString(calls);
     EXPECT_EQ(cutter.Texts().size(), 2u);
     for (const char* picture : {"road-cut-log-found.png", "road-cut-log-logs.png", "road-cut-log-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
