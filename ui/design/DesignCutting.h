@@ -98,6 +98,8 @@ private:
     void OnEndIdKillFocus(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
     void OnTaskMessage(WPARAM result);
+    // After a recorded cut: the user's cutting-log list and account record from the service.
+    void ReloadUserRecords();
     void StartTask(TaskFunction task, const std::wstring& waitingText);
     void ShowAreaLabel();
     // The chosen entry: the machine combo's selection when its text is that entry's shown

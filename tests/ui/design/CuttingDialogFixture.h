@@ -291,8 +291,9 @@ protected:
         GetAppGlobalData().appSettings.LoadFile(file.string());
     }
 
-    // Opens the dialog modally and runs the handler inside its modal loop; the modal result.
-    UINT Run(const std::function<void(DesignCutting&)>& handler) {
+    // Opens the dialog modally over the drawing's record and runs the handler inside its modal
+    // loop; the modal result.
+    UINT Run(const std::function<void(DesignCutting&)>& handler, const CProjectData& drawing = CProjectData()) {
         driver.OnModal(L"DesignCuttingWnd", [&](CUITestDriver&, CWindowWnd* window) {
             auto* dialog = dynamic_cast<DesignCutting*>(window);
             ASSERT_NE(dialog, nullptr);
@@ -300,7 +301,7 @@ protected:
             handler(*dialog);
         });
         const CuttingDialogViews views{&design, &preview, &CreateTestPreviewHost};
-        return OpenCuttingDialog(nullptr, CProjectData(), pool.get(), views);
+        return OpenCuttingDialog(nullptr, drawing, pool.get(), views);
     }
 
     // Presses OK and waits until the cut has ended (the dialog closed, or a message that

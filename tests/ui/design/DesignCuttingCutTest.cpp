@@ -345,6 +345,57 @@ TEST_F(DesignCuttingCutTest, MimakiTextsGoToTheChosenDeviceInBlocks) {
     EXPECT_EQ(received, Utf8ToUnicode(expected));
 }
 
+TEST_F(DesignCuttingCutTest, TheRecordCarriesTheDrawingsLinkIdAndKindAndTheUsersRecordsComeAgain) {
+    RegisterUsbMachine(L"Cutter A", L"1", L"0b4d", L"110a");
+    struct Case {
+        const char* what;
+        std::string urlid;  // the drawing record's link id
+        int isCert;
+        std::string userDrawUrlId;
+    };
+    const Case cases[] = {
+        {"library drawing", "u1004", 1, ""},
+        // A saved drawing's record names the library drawing it came from.
+        {"saved drawing", "u1000", 0, "w0"},
+        {"unsaved drawing", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProjectData drawing;
+        drawing.urlid = c.urlid;
+        drawing.isCert = c.isCert;
+        drawing.userDrawUrlId = c.userDrawUrlId;
+        GetAppGlobalData().loginUser.nickName = L"stale";
+        const std::size_t before = CutRecords();
+        service.ClearRequests();
+        const UINT result = Run(
+            [&](DesignCutting&) {
+                driver.SelectComboItem(L"CuttingMachineCombo", 1);
+                PressOk();
+            },
+            drawing);
+        EXPECT_EQ(result, 1u);
+        EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
+        const Json::Value cuts = service.Collection("cutLogs");
+        ASSERT_EQ(cuts.size(), before + 1);
+        EXPECT_EQ(cuts[cuts.size() - 1]["cutUrlId"].asString(), c.urlid);
+        EXPECT_EQ(cuts[cuts.size() - 1]["cutDrawType"].asInt(), c.isCert);
+
+        // After the two uploads: the user's logs and account record, which the window shows.
+        std::vector<std::string> paths;
+        for (const RecordedRequest& request : service.Requests())
+            paths.push_back(request.path);
+        const auto lastUpload = std::find(paths.rbegin(), paths.rend(), "/api/kolt/cut/add");
+        ASSERT_NE(lastUpload, paths.rend());
+        const std::vector<std::string> after(lastUpload.base(), paths.end());
+        EXPECT_NE(std::find(after.begin(), after.end(), "/api/kolt/cut/list"), after.end())
+            << testing::PrintToString(paths);
+        EXPECT_NE(std::find(after.begin(), after.end(), "/api/kolt/user/getInfo"), after.end())
+            << testing::PrintToString(paths);
+        EXPECT_EQ(GetAppGlobalData().loginUser.nickName, L"演示用户");
+    }
+}
+
 TEST(PlotBlocks, MimakiBlocksEndAtTheFirstSemicolonAfterTheirMinimum) {
     std::string text;
     for (int i = 0; i < 30; ++i)
