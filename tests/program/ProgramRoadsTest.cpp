@@ -955,7 +955,7 @@ TEST_F(ProgramRoads, ADrawingSharedAMomentAgoOpensByItsNumberAndPasswordOnTheNex
     const fs::path session = folder.path() / "road-share-open.session";
     std::ofstream(session, std::ios::binary) << opening;
     service.ClearRequests();
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad(session.string(), cutter.Environment());
 
@@ -1150,7 +1150,7 @@ TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsL
 }
 
 TEST_F(ProgramRoads, ACutsLogNamesItsDrawingAndOpensItToBeCutAgain) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-cut-log.session", cutter.Environment());
 
