@@ -5,6 +5,7 @@
 #include "foundation/language/LanguagePack.h"
 #include "foundation/text/FormatDouble.h"
 #include "foundation/text/TextConvert.h"
+#include "geometry/BoundBox.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
@@ -496,7 +497,12 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
         filmLength = *length / unit.scale;
     }
 
-    const NestFilmWidth film = FilmWidthForCut(cutWidth);
+    // The roll is the design view's film across: a narrower film than the usual roll keeps the
+    // layout on it.
+    std::vector<Position3D> designFilm;
+    views.design->GetCarFilmPt(designFilm);
+    const double roll = designFilm.size() < 4 ? kDefaultRollWidth : BoundBox(designFilm).Length();
+    const NestFilmWidth film = FilmWidthForCut(cutWidth, roll);
     const Position3D leftDown = vecFilmPoints[0];
     const float extent = vecFilmPoints[3].X() - vecFilmPoints[0].X();
     const float across = static_cast<float>(film.filmWidth);
@@ -505,7 +511,7 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
     vecFilmPoints[2] = Position3D(vecFilmPoints[3].X(), vecFilmPoints[3].Y() + across, leftDown.Z(), 1.0f);
 
     margin = film.margin;
-    if (!IsCutWidthAccepted(cutWidth)) {
+    if (!IsCutWidthAccepted(cutWidth, roll)) {
         ShowPrompt(L"MainWndCarDataNestCorrectWidth");
         return false;
     }
