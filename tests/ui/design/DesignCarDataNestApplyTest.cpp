@@ -1,9 +1,10 @@
 // A real drawing nested through the dialog and applied with OK: a library drawing, a DXF of
 // another program, a rectangle, a triangle, a line and a text. What the user gets is checked
 // with GEOS: every piece inside the film and apart from the others by the gap, exactly where the
-// preview showed it, and the cut's overlap check content with it.
+// preview showed it, the cut's overlap check finding nothing, and undo bringing the drawing back.
 #include "ui/design/DesignCarDataNest.h"
 
+#include "foundation/text/TextConvert.h"
 #include "tests/ui/design/NestDialogFixture.h"
 #include "ui/design/ImportDrawingFileByType.h"
 #include "view/DrawViewTypes.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <sstream>
