@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr double kDefaultFilmLength = 15000.0;  // mm, the film length the dialog starts with
+constexpr double kDefaultFilmLength = 15000.0;  // mm, without a film of the design view
 constexpr double kSplitFilmLength = 22500.0;    // mm, the film of a run in split mode
 constexpr float kSplitModeSaved = 10.0f;        // NestLength while split mode is on
 constexpr float kSplitModeOff = 1.0f;
@@ -277,7 +277,9 @@ void DesignCarDataNest::InitWindow() {
     nRunSeconds = settings.GetSumWaitTime();
     dResultLength = 0.0;
 
-    SetTextOf(pLenValueEdits, TwoDecimals(kDefaultFilmLength * unit.scale));
+    // The design view's film along the roll, so that the layout stays on it.
+    const double filmLength = vecFilmPoints.size() < 4 ? kDefaultFilmLength : BoundBox(vecFilmPoints).Width();
+    SetTextOf(pLenValueEdits, TwoDecimals(filmLength * unit.scale));
     const float nestWidth = settings.GetNestWidth() < 0.0f ? kDefaultNestWidth : settings.GetNestWidth();
     SetTextOf(pWidthValueEdits, TwoDecimals(nestWidth * unit.scale));
     SetTipOf(pWidthValueEdits, L"MainWndDesignInputWidthValue");
