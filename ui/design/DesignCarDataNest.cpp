@@ -5,6 +5,7 @@
 #include "foundation/language/LanguagePack.h"
 #include "foundation/text/FormatDouble.h"
 #include "foundation/text/TextConvert.h"
+#include "geometry/BoundBox.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double kDefaultFilmLength = 15000.0;  // mm, the film length the dialog starts with
+constexpr double kDefaultFilmLength = 15000.0;  // mm, without a film of the design view
 constexpr double kSplitFilmLength = 22500.0;    // mm, the film of a run in split mode
 constexpr float kSplitModeSaved = 10.0f;        // NestLength while split mode is on
 constexpr float kSplitModeOff = 1.0f;
@@ -126,6 +127,9 @@ DesignCarDataNest::DesignCarDataNest(CThreadPool* pool) : DesignCarDataNest(pool
 
 DesignCarDataNest::DesignCarDataNest(CThreadPool* pool, NestDialogViews dialogViews) : views(std::move(dialogViews)) {
     std::vector<BlockLoopWire> exported;
+    // Open outlines are no pieces to nest: they stay where they are and are not counted.
+    if (views.design)
+        views.design->UnSelectOpenPieces();
     bSelectionOk = views.design != nullptr && views.design->GetAllSelectdGLCurve(exported, true);
     vecSourcePieces = exported;
     NestPieceOrder order = OrderNestPieces(exported);
@@ -273,7 +277,9 @@ void DesignCarDataNest::InitWindow() {
     nRunSeconds = settings.GetSumWaitTime();
     dResultLength = 0.0;
 
-    SetTextOf(pLenValueEdits, TwoDecimals(kDefaultFilmLength * unit.scale));
+    // The design view's film along the roll, so that the layout stays on it.
+    const double filmLength = vecFilmPoints.size() < 4 ? kDefaultFilmLength : BoundBox(vecFilmPoints).Width();
+    SetTextOf(pLenValueEdits, TwoDecimals(filmLength * unit.scale));
     const float nestWidth = settings.GetNestWidth() < 0.0f ? kDefaultNestWidth : settings.GetNestWidth();
     SetTextOf(pWidthValueEdits, TwoDecimals(nestWidth * unit.scale));
     SetTipOf(pWidthValueEdits, L"MainWndDesignInputWidthValue");
@@ -493,7 +499,12 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
         filmLength = *length / unit.scale;
     }
 
-    const NestFilmWidth film = FilmWidthForCut(cutWidth);
+    // The roll is the design view's film across: a narrower film than the usual roll keeps the
+    // layout on it.
+    std::vector<Position3D> designFilm;
+    views.design->GetCarFilmPt(designFilm);
+    const double roll = designFilm.size() < 4 ? kDefaultRollWidth : BoundBox(designFilm).Length();
+    const NestFilmWidth film = FilmWidthForCut(cutWidth, roll);
     const Position3D leftDown = vecFilmPoints[0];
     const float extent = vecFilmPoints[3].X() - vecFilmPoints[0].X();
     const float across = static_cast<float>(film.filmWidth);
@@ -502,7 +513,7 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
     vecFilmPoints[2] = Position3D(vecFilmPoints[3].X(), vecFilmPoints[3].Y() + across, leftDown.Z(), 1.0f);
 
     margin = film.margin;
-    if (!IsCutWidthAccepted(cutWidth)) {
+    if (!IsCutWidthAccepted(cutWidth, roll)) {
         ShowPrompt(L"MainWndCarDataNestCorrectWidth");
         return false;
     }
@@ -724,7 +735,9 @@ void DesignCarDataNest::TakeLayoutIntoDesign(const std::string& layout) {
         design.RemoveSelectedGroup(false);
     }
     Settings().SetKeepOldDraw(removed ? 0 : 1);
-    if (design.AddProjectByString(layout, false, false, false) != 1) {
+    // The layout is in the design view's film coordinates: it goes in where the preview shows
+    // it, neither beside the drawing nor pushed against a corner of the film.
+    if (design.AddProjectByStringInPlace(layout) != 1) {
         if (removed) {
             // The drawing as it was, sources included, with its undo steps.
             design.ClearScreen();
@@ -734,18 +747,8 @@ void DesignCarDataNest::TakeLayoutIntoDesign(const std::string& layout) {
         }
         return;
     }
-    // One undo step for the whole change: the alignment records its own when it moves.
-    const auto lastStep = [&design] {
-        const std::vector<HistoryEntry>& steps = design.GetHistory();
-        return std::make_pair(steps.size(), steps.empty() ? std::string() : steps.back().second);
-    };
-    const auto stepBeforeAlign = lastStep();
-    if (removed) {
-        design.SelectAllModelSelected();
-        design.AlignGroupInCarFilm(1, true);
-    }
-    if (lastStep() == stepBeforeAlign)
-        design.AddHistory(0);
+    design.AddHistory(0);  // one undo step for the whole change
+    design.UpdateViewRect(true);
 }
 
 void DesignCarDataNest::OnOk() {
