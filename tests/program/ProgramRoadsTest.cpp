@@ -436,7 +436,7 @@ TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLeng
 }
 
 TEST_F(ProgramRoads, ImportAndNestLayTheLibraryDrawingTheDxfAndTheDrawnPieceOnTheFilmApart) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     const fs::path files = PictureFolder() / "road-import-nest";
     fs::remove_all(files);
