@@ -252,6 +252,12 @@ TEST_P(DesignCarDataNestStopRun, StopAfterTheFirstLayoutThenOkTakesItIntoTheDraw
     // The nested pieces instead of their sources (the rider now a domain of its parent).
     EXPECT_EQ(DesignPieces(), 8u);
     ExpectNestedPiecesApart();
+
+    // The engine's lines went to the program's log, not to standard output.
+    const std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    for (const char* line : {" threads.\n", "nxe nesting engine", "End!\n"})
+        EXPECT_EQ(printed.find(line), std::string::npos) << line << " in " << printed;
 }
 
 INSTANTIATE_TEST_SUITE_P(RotationModes, DesignCarDataNestStopRun, testing::Bool());
