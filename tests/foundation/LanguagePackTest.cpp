@@ -43,13 +43,13 @@ TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
     ASSERT_TRUE(ParseLanguagePack(text, name, texts));
     EXPECT_EQ(name, L"简体中文");
 
-    // 576 entries; three keys occur twice, so 573 distinct keys.
+    // 583 entries; three keys occur twice, so 580 distinct keys.
     Json::Value root;
     ASSERT_TRUE(ParseJson(text, root));
     EXPECT_EQ(root["Login"].size(), 28u);
     EXPECT_EQ(root["MainWnd"].size(), 167u);
-    EXPECT_EQ(root["MessageTips"].size(), 381u);
-    EXPECT_EQ(texts.size(), 573u);
+    EXPECT_EQ(root["MessageTips"].size(), 388u);
+    EXPECT_EQ(texts.size(), 580u);
 
     struct Section {
         const char* name;

@@ -2,6 +2,7 @@
 
 #include "app/CToolWndBase.h"
 #include "platform/ui/UIOption.h"
+#include "platform/win32/MessageBox.h"
 #include "service/tasks/DrawingLibraryPage.h"
 #include "service/tasks/LibraryOpenTasks.h"
 #include "service/tasks/TaskFrame.h"
