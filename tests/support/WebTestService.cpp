@@ -391,6 +391,7 @@ bool WebTestService::Start(int port) {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = false;
+        stallsReleased_ = false;
     }
     port_ = bound;
     server_ = std::move(server);
@@ -439,6 +440,19 @@ std::vector<RecordedRequest> WebTestService::RequestsTo(const std::string& path)
 void WebTestService::ClearRequests() {
     std::lock_guard<std::mutex> guard(lock_);
     requests_.clear();
+}
+
+void WebTestService::ReleaseStalls() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stallsReleased_ = true;
+    }
+    released_.notify_all();
+}
+
+std::size_t WebTestService::StalledAnswers() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return stalledAnswers_;
 }
 
 std::vector<std::string> WebTestService::LogLines() const {
@@ -540,7 +554,9 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
         switch (*canned->fault) {
         case AnswerFault::Stall: {
             std::unique_lock<std::mutex> guard(lock_);
-            released_.wait_for(guard, kStallLimit, [this] { return stopping_; });
+            released_.wait_for(guard, kStallLimit, [this] { return stopping_ || stallsReleased_; });
+            ++stalledAnswers_;
+            guard.unlock();
             answer = Refusal(503, "stalled", 503);
             break;
         }

@@ -57,7 +57,7 @@ struct RecordedRequest {
 
 // Ways to spoil the next answer on a path.
 enum class AnswerFault {
-    Stall,          // answer nothing until the service stops (or 30 s pass)
+    Stall,          // answer nothing until the service stops, ReleaseStalls is called or 30 s pass
     ServerError,    // HTTP 500 with {"code": 500, "msg": kServerErrorMessage}
     HtmlPage,       // HTTP 200 with a proxy's HTML page
     MalformedJson,  // HTTP 200 with a JSON text cut short
@@ -100,6 +100,10 @@ public:
     void EchoLog(bool echo);
 
     void FailNext(const std::string& path, AnswerFault fault);
+    // Stalled answers, held now or later, are given at once (a 503) from now on.
+    void ReleaseStalls();
+    // How many stalled answers have been given.
+    std::size_t StalledAnswers() const;
     // The next answer on the path is exactly this.
     void AnswerNext(const std::string& path, int status, const std::string& contentType, const std::string& body);
 
@@ -251,6 +255,8 @@ private:
     mutable std::mutex lock_;
     std::condition_variable released_;                               // wakes stalled answers; with lock_
     bool stopping_ = false;                                          // guarded by lock_
+    bool stallsReleased_ = false;                                    // guarded by lock_
+    std::size_t stalledAnswers_ = 0;                                 // guarded by lock_
     bool echoLog_ = false;                                           // guarded by lock_
     std::vector<RecordedRequest> requests_;                          // guarded by lock_
     std::vector<std::string> log_;                                   // guarded by lock_
