@@ -27,7 +27,8 @@
 namespace ardenix {
 namespace {
 
-constexpr std::chrono::milliseconds kDefaultWait{10000};
+// A step's wait without a time of its own: a safety net that a passing session never reaches.
+constexpr std::chrono::milliseconds kDefaultWait{60000};
 
 struct StepShape {
     std::size_t required;

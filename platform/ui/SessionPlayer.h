@@ -27,7 +27,7 @@
 //   close [result]                      closes the driven window with the result
 //   expect <control> <text>             the control shows the text, as painted (a password
 //                                       edit shows its mask; an empty one its placeholder)
-//   waittext <control> <text>           waits (the default time) until the control shows the
+//   waittext <control> <text>           waits (the default time, 60 s) until the control shows the
 //                                       text, as a task fills it in
 //   waitnottext <control> <text>        waits until the control shows another text
 //   title <text>                        the driven window's title is the text

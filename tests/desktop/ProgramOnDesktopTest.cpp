@@ -22,8 +22,13 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 constexpr int kScreenWidth = 1440, kScreenHeight = 900;
-constexpr milliseconds kWindowTime{20000};  // a slow machine's start and sign-in
-constexpr milliseconds kStepTime{8000};
+// How long a wait may last for what will come: safety nets that a passing run never reaches,
+// on a loaded machine too.
+constexpr milliseconds kWindowTime{120000};  // a start, a sign-in, a download
+constexpr milliseconds kStepTime{60000};
+// How long a round waits for what its click brings before it is played again (a loaded
+// machine may take the click before the page takes it).
+constexpr milliseconds kRetryTime{8000};
 
 const std::string kLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                         // 登录
 const std::string kMainTitle = "\xE6\x95\xB0\xE6\x8D\xAE\xE4\xB8\xAD\xE5\xBF\x83";  // 数据中心
@@ -111,7 +116,7 @@ protected:
             const TWindowImage before = desktop.Shot(window.rect);
             desktop.Type(text);
             if (desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(window.rect), before, field) > 20; },
-                                  std::chrono::seconds(3)))
+                                  kRetryTime))
                 return;
         }
     }
@@ -407,7 +412,7 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(nest, 599, 407);  // start
     const RECT preview{35, 90, 845, 250};
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(nest.rect), preview, kPieceBlue, 30) > 300; }, milliseconds(25000)))
+        [&] { return PixelsOfColour(desktop.Shot(nest.rect), preview, kPieceBlue, 30) > 300; }, kWindowTime))
         << "no layout in the nesting preview";
     desktop.Shot(nest.rect, "desktop-nest.png");
     ClickIn(nest, 599, 407);  // stop
@@ -881,7 +886,7 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
                 return DifferingPixels(now, beforeMachines, list) > 500 &&
                        DifferingPixels(now, updatePage, header) > 200;
             },
-            kStepTime);
+            kRetryTime);
     }
     ASSERT_TRUE(modelsShown) << "the machine models do not show";
     desktop.Shot(main.rect, "desktop-machine-list.png");
@@ -896,7 +901,7 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         ClickIn(main, 375, 160);
-        shown = desktop.WaitForWindow("CuttingMechineAddDlg", dialog, std::chrono::seconds(6));
+        shown = desktop.WaitForWindow("CuttingMechineAddDlg", dialog, kRetryTime);
     }
     if (!shown)
         desktop.Shot(main.rect, "desktop-machine-add-missing.png");  // what the clicks met

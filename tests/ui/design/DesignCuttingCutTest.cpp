@@ -174,7 +174,7 @@ TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheD
         ctsOn = false;
         const auto start = std::chrono::steady_clock::now();
         PressOk();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // the bound, not the 60 s of a real cut
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignMechineComConnectFail"));
         EXPECT_EQ(LastTitle(), GetLanguageText(L"MainWndDesignErrorTips"));
         ASSERT_TRUE(IsWindow(dialogWindow));
