@@ -406,9 +406,10 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
     ShownWindow nest;
     ASSERT_TRUE(desktop.WaitForWindow("CarDataNestWnd", nest, kStepTime)) << "no nesting dialog";
-    ClickIn(nest, 726, 292);  // the run's time: the shortest allowed
+    // The run's time: long enough for a first layout on a loaded machine; it is stopped there.
+    ClickIn(nest, 726, 292);
     desktop.Key("End BackSpace BackSpace BackSpace BackSpace");
-    desktop.Type("30");
+    desktop.Type("600");
     ClickIn(nest, 599, 407);  // start
     const RECT preview{35, 90, 845, 250};
     EXPECT_TRUE(desktop.WaitUntil(

@@ -209,8 +209,7 @@ public:
     std::map<std::string, std::string> Environment() const { return {{"ARDENIX_SERIAL_PORTS", link.string()}}; }
     // The texts received, one per cut (each starts with the dialect's "IN;").
     std::vector<std::string> Texts() {
-        std::this_thread::sleep_for(200ms);
-        const std::string all = end.Received();
+        const std::string all = end.Settled();
         std::vector<std::string> texts;
         for (std::size_t at = all.find("IN;"); at != std::string::npos;) {
             const std::size_t next = all.find("IN;", at + 3);

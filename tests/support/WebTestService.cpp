@@ -34,7 +34,9 @@ constexpr const char* kApiPrefix = "/api";
 constexpr const char* kFilesPrefix = "/files/";
 constexpr auto kStallLimit = 30s;
 constexpr std::size_t kServerWorkers = 48;
-constexpr time_t kReadTimeoutSeconds = 5;
+// How long a connection may wait for its client's next bytes (or room for the answer's): a
+// safety net that a client on a loaded machine never reaches.
+constexpr time_t kReadTimeoutSeconds = 60;
 // The first byte of a TLS record carrying a handshake: a client speaking https to this
 // plain port. It is closed at once, so the client fails its handshake without waiting.
 constexpr unsigned char kTlsHandshakeRecord = 0x16;

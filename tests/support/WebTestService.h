@@ -142,6 +142,8 @@ public:
     // the same path and page replaces the earlier one.
     void DelayAnswers(const std::string& path, int page, std::chrono::milliseconds shortest,
                       std::chrono::milliseconds longest);
+    // Ends every DelayAnswers rule: what they hold back now is served at once, and so is what comes.
+    void ReleaseDelayedAnswers();
     // Spoils the next answer on the path whose "pageNum" is `page`.
     void FailNextPage(const std::string& path, int page, AnswerFault fault);
 
@@ -257,6 +259,7 @@ private:
     bool stopping_ = false;                                          // guarded by lock_
     bool stallsReleased_ = false;                                    // guarded by lock_
     std::size_t stalledAnswers_ = 0;                                 // guarded by lock_
+    std::size_t delayReleases_ = 0;                                  // guarded by lock_
     bool echoLog_ = false;                                           // guarded by lock_
     std::vector<RecordedRequest> requests_;                          // guarded by lock_
     std::vector<std::string> log_;                                   // guarded by lock_

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <thread>
 #include <vector>
@@ -127,6 +128,11 @@ protected:
     }
     void TearDown() override {
         if (kPublisherKeyVariableHonoured) {
+            if (HasFailure()) {
+                for (const std::string& line : service.LogLines()) {
+                    std::cerr << "[service] " << line << "\n";
+                }
+            }
             service.Stop();
         }
     }

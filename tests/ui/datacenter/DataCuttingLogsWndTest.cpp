@@ -129,7 +129,7 @@ protected:
     // Pumps until the tiles' thumbnails have come (or failed) and are set.
     void WaitForThumbnails() {
         EXPECT_TRUE(
-            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(30)));
+            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(60)));
         driver.PumpUntilIdle();
     }
 

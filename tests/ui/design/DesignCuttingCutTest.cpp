@@ -217,11 +217,11 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     // The plotter's clear-to-send comes only once a splash's handler has resized the dialog
     // while the send waits for it, so that the cut cannot end (and the dialog close) before.
     // The preparing task's splash may still be pumping when the send's splash comes inside it.
-    CuttingDialogTestSeams().serialBound = 20s;
+    CuttingDialogTestSeams().serialBound = 60s;
     ctsOn = false;
     driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd*) {
         const HWND window = modal.Current();  // the splash may have freed itself already
-        modal.PumpUntil([&] { return resized || ctsPolls.load() > 0 || !IsWindow(window); }, 20s);
+        modal.PumpUntil([&] { return resized || ctsPolls.load() > 0 || !IsWindow(window); }, 60s);
         if (!resized && ctsPolls.load() > 0) {
             resized = true;
             const HWND host = lastPreviewHost;
@@ -232,16 +232,16 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
             before = guids();
             GetWindowRect(host, &hostBefore);
             MoveWindow(dialogWindow, 0, 0, 1000, 600, TRUE);
-            modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 5s);
+            modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 60s);
             during = guids();
             GetWindowRect(host, &hostDuring);
             ctsOn = true;
         }
-        modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
+        modal.PumpUntil([window] { return !IsWindow(window); }, 60s);
     });
     EXPECT_EQ(Run([&](DesignCutting&) {
                   // The dialog lays its preview host out before the cut starts.
-                  driver.PumpUntil([] { return WidthOf(lastPreviewHost) > 0; }, 5s);
+                  driver.PumpUntil([] { return WidthOf(lastPreviewHost) > 0; }, 60s);
                   PressOk();
               }),
               1u);

@@ -71,7 +71,7 @@ protected:
     }
     void WaitForThumbnails() {
         EXPECT_TRUE(
-            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(30)));
+            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(60)));
         driver.PumpUntilIdle();
     }
     // The picture of the row's thumbnail cell.

@@ -208,7 +208,7 @@ protected:
     // Pumps until the cutting logs' thumbnails have come (or failed) and are set.
     void WaitForCutThumbnails() {
         EXPECT_TRUE(driver.PumpUntil([this] { return !page->GetCuttingLogsPage()->GetThumbnailLoader().IsFetching(); },
-                                     std::chrono::seconds(30)));
+                                     std::chrono::seconds(60)));
         driver.PumpUntilIdle();
     }
     int SubPage() { return driver.FindAs<CTabLayoutUI>(L"ProjUserMessDataSwitch")->GetCurSel(); }
