@@ -64,7 +64,10 @@ protected:
         ASSERT_TRUE(desktop.StartProgram(install() / "ArdenixDudOD.exe",
                                          {"ARDENIX_SERVICE_BASE_URL=" + service.BaseUrl(),
                                           "ARDENIX_REGISTRY_DIR=" + (folder.path() / "registry").string(),
-                                          "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string()},
+                                          "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
+                                          // A session of its own: the nesting engine's one-engine
+                                          // marker lives there, not beside other runs' engines.
+                                          "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string()},
                                          folder.path(), errorsFile()));
     }
     void TearDown() override {
