@@ -27,7 +27,8 @@
 namespace ardenix {
 namespace {
 
-constexpr std::chrono::milliseconds kDefaultWait{10000};
+// A step's wait without a time of its own: a safety net that a passing session never reaches.
+constexpr std::chrono::milliseconds kDefaultWait{60000};
 
 struct StepShape {
     std::size_t required;
@@ -188,10 +189,36 @@ private:
         const bool outerWaiting = waiting_;
         waiting_ = false;
         driver_.Use(modal);
+        if (!outerWaiting)
+            MeetWaitFor(modal);
         driver_.PumpUntilIdle();
         Play(modal);
         waiting_ = outerWaiting;
         driver_.Use(IsWindow(outer) ? outer : nullptr);
+    }
+
+    // A next step that waits for the modal window is met as the window shows, before its first
+    // messages run: they may close it at once (a download that fails as it starts).
+    void MeetWaitFor(HWND modal) {
+        if (failed_ || next_ >= steps_.size() || steps_[next_].command != L"wait")
+            return;
+        const SessionStep& step = steps_[next_];
+        std::optional<WindowRecord> record = CWindowTable::Get(modal);
+        std::chrono::milliseconds timeout;
+        std::string reason;
+        if (!record || record->className != step.arguments[0] || !IsWindowVisible(modal) || !IsWindowEnabled(modal) ||
+            !Timeout(step.arguments, 1, timeout, reason))
+            return;
+        ++next_;
+        ++played_;
+        LogStep(step);
+    }
+
+    void LogStep(const SessionStep& step) const {
+        std::string text = std::to_string(played_) + " " + ardenix::ToUtf8(step.command);
+        for (const std::wstring& argument : step.arguments)
+            text += " " + ardenix::ToUtf8(argument);
+        Log(text);
     }
 
     // Plays steps while `context` (a modal window) lives; with no context, to the end.
@@ -216,10 +243,7 @@ private:
             }
             const SessionStep step = steps_[next_++];
             ++played_;
-            std::string text = std::to_string(played_) + " " + ardenix::ToUtf8(step.command);
-            for (const std::wstring& argument : step.arguments)
-                text += " " + ardenix::ToUtf8(argument);
-            Log(text);
+            LogStep(step);
             std::string reason;
             const bool ran = Run(step, reason);
             if (ran && deferred_) {

@@ -27,7 +27,7 @@
 //   close [result]                      closes the driven window with the result
 //   expect <control> <text>             the control shows the text, as painted (a password
 //                                       edit shows its mask; an empty one its placeholder)
-//   waittext <control> <text>           waits (the default time) until the control shows the
+//   waittext <control> <text>           waits (the default time, 60 s) until the control shows the
 //                                       text, as a task fills it in
 //   waitnottext <control> <text>        waits until the control shows another text
 //   title <text>                        the driven window's title is the text
@@ -49,7 +49,8 @@
 // a wait for a window that the closing of that modal window ends goes on in the next loop. A
 // modal window that opens while a step waits (wait, shown, closed, boxtext, waittext,
 // waitnottext, pause), such as a task's splash, takes no steps unless it is the window that a
-// wait step waits for.
+// wait step waits for. A modal window that the next step waits for meets that wait as it shows,
+// even when its first messages close it again.
 #pragma once
 
 #include <string>

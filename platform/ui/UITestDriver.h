@@ -87,9 +87,9 @@ public:
     // stopped after maxMessages, which means something keeps posting.
     bool PumpUntilIdle(int maxMessages = 100000);
     // Pumps (waiting for messages from other threads) until the condition holds or the real
-    // time-out passes; true when it held.
+    // time-out, a safety net that a passing run never reaches, passes; true when it held.
     bool PumpUntil(const std::function<bool()>& condition,
-                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(60000));
     // Moves the clock forward, stopping at every due timer so each period fires once.
     void AdvanceClock(std::uint64_t milliseconds);
 

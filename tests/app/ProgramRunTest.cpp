@@ -176,7 +176,7 @@ TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
     EXPECT_EQ(Run(service.BaseUrl()), 0);
     EXPECT_EQ(RequestPaths(), std::vector<std::string>{"/api/kolt/update/list"});
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (ReadAll(updaterRecord()).find('}') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

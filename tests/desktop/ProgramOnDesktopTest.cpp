@@ -22,8 +22,13 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 constexpr int kScreenWidth = 1440, kScreenHeight = 900;
-constexpr milliseconds kWindowTime{20000};  // a slow machine's start and sign-in
-constexpr milliseconds kStepTime{8000};
+// How long a wait may last for what will come: safety nets that a passing run never reaches,
+// on a loaded machine too.
+constexpr milliseconds kWindowTime{120000};  // a start, a sign-in, a download
+constexpr milliseconds kStepTime{60000};
+// How long a round waits for what its click brings before it is played again (a loaded
+// machine may take the click before the page takes it).
+constexpr milliseconds kRetryTime{8000};
 
 const std::string kLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                         // 登录
 const std::string kMainTitle = "\xE6\x95\xB0\xE6\x8D\xAE\xE4\xB8\xAD\xE5\xBF\x83";  // 数据中心
@@ -60,7 +65,10 @@ protected:
         ASSERT_TRUE(desktop.StartProgram(install() / "ArdenixDudOD.exe",
                                          {"ARDENIX_SERVICE_BASE_URL=" + service.BaseUrl(),
                                           "ARDENIX_REGISTRY_DIR=" + (folder.path() / "registry").string(),
-                                          "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string()},
+                                          "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
+                                          // A session of its own: the nesting engine's one-engine
+                                          // marker lives there, not beside other runs' engines.
+                                          "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string()},
                                          folder.path(), errorsFile()));
     }
     void TearDown() override {
@@ -112,7 +120,7 @@ protected:
             const TWindowImage before = desktop.Shot(window.rect);
             desktop.Type(text);
             if (desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(window.rect), before, field) > 20; },
-                                  std::chrono::seconds(3)))
+                                  kRetryTime))
                 return;
         }
     }
@@ -402,13 +410,14 @@ TEST_F(ProgramOnDesktop, SignInPickACarDrawAnswerABoxOpenALibraryDrawingAndNestI
     ClickIn(main, 1210, 125);  // the nesting command, last of the command bar
     ShownWindow nest;
     ASSERT_TRUE(desktop.WaitForWindow("CarDataNestWnd", nest, kStepTime)) << "no nesting dialog";
-    ClickIn(nest, 726, 292);  // the run's time: the shortest allowed
+    // The run's time: long enough for a first layout on a loaded machine; it is stopped there.
+    ClickIn(nest, 726, 292);
     desktop.Key("End BackSpace BackSpace BackSpace BackSpace");
-    desktop.Type("30");
+    desktop.Type("600");
     ClickIn(nest, 599, 407);  // start
     const RECT preview{35, 90, 845, 250};
     EXPECT_TRUE(desktop.WaitUntil(
-        [&] { return PixelsOfColour(desktop.Shot(nest.rect), preview, kPieceBlue, 30) > 300; }, milliseconds(25000)))
+        [&] { return PixelsOfColour(desktop.Shot(nest.rect), preview, kPieceBlue, 30) > 300; }, kWindowTime))
         << "no layout in the nesting preview";
     desktop.Shot(nest.rect, "desktop-nest.png");
     ClickIn(nest, 599, 407);  // stop
@@ -882,7 +891,7 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
                 return DifferingPixels(now, beforeMachines, list) > 500 &&
                        DifferingPixels(now, updatePage, header) > 200;
             },
-            kStepTime);
+            kRetryTime);
     }
     ASSERT_TRUE(modelsShown) << "the machine models do not show";
     desktop.Shot(main.rect, "desktop-machine-list.png");
@@ -897,7 +906,7 @@ TEST_F(ProgramOnDesktop, AMachineModelAddedWithTheMouseInTheSystemSettings) {
     bool shown = false;
     for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
         ClickIn(main, 375, 160);
-        shown = desktop.WaitForWindow("CuttingMechineAddDlg", dialog, std::chrono::seconds(6));
+        shown = desktop.WaitForWindow("CuttingMechineAddDlg", dialog, kRetryTime);
     }
     if (!shown)
         desktop.Shot(main.rect, "desktop-machine-add-missing.png");  // what the clicks met

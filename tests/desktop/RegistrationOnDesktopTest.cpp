@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 constexpr int kPanelScreenWidth = 1280, kPanelScreenHeight = 800;
-constexpr milliseconds kPanelWindowTime{20000};
-constexpr milliseconds kPanelStepTime{8000};
+// Safety nets that a passing run never reaches, on a loaded machine too.
+constexpr milliseconds kPanelWindowTime{120000};
+constexpr milliseconds kPanelStepTime{60000};
 const std::string kPanelLoginTitle = "\xE7\x99\xBB\xE5\xBD\x95";  // 登录
 constexpr const char* kEmail = "desk_shop@example.com";
 // The login panel's button, where the registration panel has its code row.

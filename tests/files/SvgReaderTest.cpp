@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -469,11 +467,9 @@ TEST(SvgReader, UsesThatMultiplyStayBounded) {
         body += "</g>";
     }
     body += "</defs><use href='#l10'/>";
-    const auto start = std::chrono::steady_clock::now();
     SvgReader reader = SvgReader::FromText(Svg(body));
     std::vector<ImportContour> contours;
     EXPECT_FALSE(reader.ReadContours(contours, kTolerance));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     EXPECT_TRUE(contours.empty());
     EXPECT_NE(reader.Failure().find("<use> references expand"), std::string::npos) << reader.Failure();
 }

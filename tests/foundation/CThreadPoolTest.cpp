@@ -338,8 +338,10 @@ TEST(CThreadPoolTest, EndWaitsForRunningTasksAndDropsQueuedOnes) {
                 0, 0);
         }
         EXPECT_TRUE(WaitFor([&] { return started.load() >= 4; }));
+        // Let go once the pool's end has dropped the queue (it waits for these tasks, so the
+        // pool is still there to be read).
         opener = std::thread([&] {
-            std::this_thread::sleep_for(20ms);
+            EXPECT_TRUE(WaitFor([&] { return pool.GetQueueLength() == 0; }));
             letGo = true;
         });
     }  // the pool ends here, while its tasks still wait

@@ -167,7 +167,8 @@ protected:
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server.is_running(); ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        while (!server.is_running() && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(1ms);
         }
         ASSERT_TRUE(server.is_running());
@@ -426,7 +427,7 @@ TEST_F(HttpTransportTest, NamedBufferUploadSendsNoExpectHeader) {
 }
 
 TEST_F(HttpTransportTest, AnswersBeyondTheLimitEndWithAnErrorInTime) {
-    constexpr unsigned kTimeoutSeconds = 30 * kSanitizerFactor;
+    constexpr unsigned kTimeoutSeconds = 120;  // a safety net: the limit ends these calls
     const size_t peakBefore = PeakResidentBytes();
     const auto start = std::chrono::steady_clock::now();
     {
@@ -480,7 +481,7 @@ TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
     ASSERT_LT(bomb.size(), kMiB);
     const size_t peakBefore = PeakResidentBytes();
     const auto start = std::chrono::steady_clock::now();
-    constexpr unsigned kTimeoutSeconds = 30 * kSanitizerFactor;
+    constexpr unsigned kTimeoutSeconds = 120;  // a safety net: the limit ends these calls
     SetHttpTimeoutSeconds(kTimeoutSeconds);
     std::string response;
     HttpExchange exchange;

@@ -7,8 +7,17 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
+
+// Requests whose path starts with the prefix.
+std::size_t FileRequests(const WebTestService& service, const std::string& prefix) {
+    std::size_t count = 0;
+    for (const RecordedRequest& request : service.Requests())
+        count += request.path.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+}
 
 class ListRequestsTest : public ServiceFixture {
 protected:
@@ -191,8 +200,7 @@ TEST_F(ListRequestsTest, AnswerShapes) {
     EXPECT_FALSE(RequestDrawListByCar(CProjectData(), byCar, errorText));
 }
 
-TEST_F(ListRequestsTest, StalledThumbnailsHoldAPageForAboutOneLinkTimeOut) {
-    SetHttpTimeoutSeconds(1);  // stands for the links' own short time-out
+TEST_F(ListRequestsTest, StalledThumbnailsDoNotHoldThePage) {
     std::string rows;
     for (int k = 0; k < 20; ++k) {
         const std::string name = "stalled-" + std::to_string(k) + ".png";
@@ -206,17 +214,15 @@ TEST_F(ListRequestsTest, StalledThumbnailsHoldAPageForAboutOneLinkTimeOut) {
     std::vector<CProjectData> drawings;
     std::wstring errorText;
     int total = 0;
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(RequestDrawList(1, 20, -1, drawings, errorText, total, L""));
-    const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(drawings.size(), 20u);
     EXPECT_EQ(drawings[19].fileName, L"f19");
     for (const CProjectData& drawing : drawings) {
         EXPECT_EQ(drawing.thumbnail, "");
         EXPECT_FALSE(drawing.thumbnailLink.empty());  // for the page to fetch
     }
-    // One after another, 20 links would take 20 time-outs.
-    EXPECT_LT(took, std::chrono::seconds(8));
+    // The list waited for none of them: it asked for none.
+    EXPECT_EQ(FileRequests(service, "/files/"), 0u);
 }
 
 // The failure table over every list member: texts, rows and totals as they must stay.
@@ -353,10 +359,9 @@ TEST_F(ListRequestsTest, FailuresKeepWhatTheCallerHeld) {
     EXPECT_EQ(errorText, Text(L"MainWndDesignUnknowError"));
 }
 
-// After the list: twenty stalled links cost a few link time-outs side by side, and the
-// link that answers is not held behind them.
-TEST_F(ListRequestsTest, StalledLinksAfterTheListCostAFewTimeOutsAndHoldNoneThatAnswer) {
-    SetHttpTimeoutSeconds(1);  // stands for the links' own short time-out
+// After the list: twenty stalled links are fetched side by side, and the link that answers is
+// not held behind them.
+TEST_F(ListRequestsTest, StalledLinksAfterTheListGoSideBySideAndHoldNoneThatAnswer) {
     std::vector<ThumbnailLink> links;
     for (int k = 0; k < 20; ++k) {
         const std::string name = "stalled-" + std::to_string(k) + ".png";
@@ -367,15 +372,24 @@ TEST_F(ListRequestsTest, StalledLinksAfterTheListCostAFewTimeOutsAndHoldNoneThat
     const std::string base64 =
         Base64Encode(reinterpret_cast<const unsigned char*>(picture.data()), static_cast<unsigned int>(picture.size()));
     links.push_back({service.AddLinkFile("answers.png", base64), links.size()});
-    const auto started = std::chrono::steady_clock::now();
+    // The stalled links hold until every fetcher is on one of them at the same time, none
+    // answered; one after another, a fetch would have ended before the next began.
+    bool sideBySide = false;
+    std::thread watch([&] {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (FileRequests(service, "/files/stalled-") < kThumbnailFetchers &&
+               std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sideBySide = FileRequests(service, "/files/stalled-") >= kThumbnailFetchers && service.StalledAnswers() == 0;
+        service.ReleaseStalls();
+    });
     const std::vector<ThumbnailResult> fetched = FetchListThumbnails(links, DownloadThumbnailLink);
-    const auto took = std::chrono::steady_clock::now() - started;
+    watch.join();
+    EXPECT_TRUE(sideBySide);
     ASSERT_EQ(fetched.size(), 1u);
     EXPECT_EQ(fetched[0].row, 20u);
     EXPECT_EQ(fetched[0].thumbnail, picture);
     EXPECT_EQ(service.RequestsTo("/files/answers.png").size(), 1u);
-    // One after another, 20 links would take 20 time-outs; eight at a time take three.
-    EXPECT_LT(took, std::chrono::seconds(8));
 }
 
 }  // namespace

@@ -48,11 +48,12 @@ public:
         return text.str();
     }
 
-    // Runs the program in `workFolder` until it ends (killed after `limit`); the exit code, or
+    // Runs the program in `workFolder` until it ends (killed after `limit`, a safety net against
+    // a hang that a passing run never reaches; two runs fit in a test's 300 s); the exit code, or
     // -1 when it did not end or was ended by a signal. `extra` adds environment variables.
     int Run(const std::string& baseUrl, const std::string& session, const std::filesystem::path& workFolder,
             const std::map<std::string, std::string>& extra = {},
-            std::chrono::seconds limit = std::chrono::seconds(60)) {
+            std::chrono::seconds limit = std::chrono::seconds(140)) {
         std::map<std::string, std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;

@@ -34,7 +34,9 @@ constexpr const char* kApiPrefix = "/api";
 constexpr const char* kFilesPrefix = "/files/";
 constexpr auto kStallLimit = 30s;
 constexpr std::size_t kServerWorkers = 48;
-constexpr time_t kReadTimeoutSeconds = 5;
+// How long a connection may wait for its client's next bytes (or room for the answer's): a
+// safety net that a client on a loaded machine never reaches.
+constexpr time_t kReadTimeoutSeconds = 60;
 // The first byte of a TLS record carrying a handshake: a client speaking https to this
 // plain port. It is closed at once, so the client fails its handshake without waiting.
 constexpr unsigned char kTlsHandshakeRecord = 0x16;
@@ -391,6 +393,7 @@ bool WebTestService::Start(int port) {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stopping_ = false;
+        stallsReleased_ = false;
     }
     port_ = bound;
     server_ = std::move(server);
@@ -439,6 +442,19 @@ std::vector<RecordedRequest> WebTestService::RequestsTo(const std::string& path)
 void WebTestService::ClearRequests() {
     std::lock_guard<std::mutex> guard(lock_);
     requests_.clear();
+}
+
+void WebTestService::ReleaseStalls() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        stallsReleased_ = true;
+    }
+    released_.notify_all();
+}
+
+std::size_t WebTestService::StalledAnswers() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return stalledAnswers_;
 }
 
 std::vector<std::string> WebTestService::LogLines() const {
@@ -557,7 +573,9 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
         switch (*canned->fault) {
         case AnswerFault::Stall: {
             std::unique_lock<std::mutex> guard(lock_);
-            released_.wait_for(guard, kStallLimit, [this] { return stopping_; });
+            released_.wait_for(guard, kStallLimit, [this] { return stopping_ || stallsReleased_; });
+            ++stalledAnswers_;
+            guard.unlock();
             answer = Refusal(503, "stalled", 503);
             break;
         }

@@ -57,7 +57,7 @@ struct RecordedRequest {
 
 // Ways to spoil the next answer on a path.
 enum class AnswerFault {
-    Stall,          // answer nothing until the service stops (or 30 s pass)
+    Stall,          // answer nothing until the service stops, ReleaseStalls is called or 30 s pass
     ServerError,    // HTTP 500 with {"code": 500, "msg": kServerErrorMessage}
     HtmlPage,       // HTTP 200 with a proxy's HTML page
     MalformedJson,  // HTTP 200 with a JSON text cut short
@@ -103,6 +103,10 @@ public:
     // Answers on the path wait (recorded, unanswered) until ReleaseAnswers or Stop.
     void HoldAnswers(const std::string& path);
     void ReleaseAnswers(const std::string& path);
+    // Stalled answers, held now or later, are given at once (a 503) from now on.
+    void ReleaseStalls();
+    // How many stalled answers have been given.
+    std::size_t StalledAnswers() const;
     // The next answer on the path is exactly this.
     void AnswerNext(const std::string& path, int status, const std::string& contentType, const std::string& body);
 
@@ -144,6 +148,8 @@ public:
     // the same path and page replaces the earlier one.
     void DelayAnswers(const std::string& path, int page, std::chrono::milliseconds shortest,
                       std::chrono::milliseconds longest);
+    // Ends every DelayAnswers rule: what they hold back now is served at once, and so is what comes.
+    void ReleaseDelayedAnswers();
     // Spoils the next answer on the path whose "pageNum" is `page`.
     void FailNextPage(const std::string& path, int page, AnswerFault fault);
 
@@ -257,6 +263,9 @@ private:
     mutable std::mutex lock_;
     std::condition_variable released_;                               // wakes stalled answers; with lock_
     bool stopping_ = false;                                          // guarded by lock_
+    bool stallsReleased_ = false;                                    // guarded by lock_
+    std::size_t stalledAnswers_ = 0;                                 // guarded by lock_
+    std::size_t delayReleases_ = 0;                                  // guarded by lock_
     bool echoLog_ = false;                                           // guarded by lock_
     std::vector<RecordedRequest> requests_;                          // guarded by lock_
     std::vector<std::string> log_;                                   // guarded by lock_

@@ -84,5 +84,15 @@ void WebTestService::WaitListDelay(const RecordedRequest& request) {
         return;
     }
     const std::chrono::milliseconds delay = DrawDelay(found->second.shortest, found->second.longest);
-    released_.wait_for(guard, delay, [this] { return stopping_; });
+    const std::size_t releases = delayReleases_;
+    released_.wait_for(guard, delay, [this, releases] { return stopping_ || delayReleases_ != releases; });
+}
+
+void WebTestService::ReleaseDelayedAnswers() {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        delays_.clear();
+        ++delayReleases_;
+    }
+    released_.notify_all();
 }

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <thread>
 #include <vector>
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFailureBox = "[message box] 错误: 软件更新失败请重试或联系技术支持人员处理！";
-constexpr const char* kConfirmSession = "wait ProjAttSetAddDlg\nshown SecondPage 20000\nclick Update_OkBtn\n";
+constexpr const char* kConfirmSession = "wait ProjAttSetAddDlg\nshown SecondPage 60000\nclick Update_OkBtn\n";
 
 // Every file below the folder with its bytes, and every folder (with a trailing '/').
 std::map<std::string, std::string> Tree(const fs::path& folder) {
@@ -68,14 +69,16 @@ pid_t Spawn(const fs::path& program, const std::vector<std::string>& arguments, 
     return error == 0 ? child : -1;
 }
 
+// Polls the condition until it holds; the cap is a safety net that a passing run never reaches.
 template <typename Condition> bool Eventually(Condition condition) {
-    for (int k = 0; k < 400; ++k) {
-        if (condition()) {
-            return true;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return condition();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    return false;
+    return true;
 }
 
 // A child process of the test: still running, or ended (and then reaped).
@@ -125,6 +128,11 @@ protected:
     }
     void TearDown() override {
         if (kPublisherKeyVariableHonoured) {
+            if (HasFailure()) {
+                for (const std::string& line : service.LogLines()) {
+                    std::cerr << "[service] " << line << "\n";
+                }
+            }
             service.Stop();
         }
     }
@@ -231,7 +239,7 @@ protected:
             return -1;
         }
         int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (waitpid(child, &status, WNOHANG) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 kill(child, SIGKILL);
@@ -354,11 +362,12 @@ TEST_F(UpdaterRun, ATruncatedDownloadClosesTheWindowAndChangesNothing) {
     service.FailNext("/files/pkg.zip", AnswerFault::Truncated);
     const auto before = Tree(root());
     EXPECT_EQ(RunUpdater(), 0);
+    EXPECT_TRUE(ShowedWindow()) << errors;
     EXPECT_FALSE(ShowedFailureBox()) << errors;
     EXPECT_EQ(Tree(root()), before);  // the partial zip is gone too
     EXPECT_TRUE(installed->Running());
     EXPECT_FALSE(NewProgramStarted());
-    EXPECT_EQ(StoredHandover(), "");  // the window ran (and may have closed before it was seen)
+    EXPECT_EQ(StoredHandover(), "");
 }
 
 TEST_F(UpdaterRun, AFileThatCannotReplaceAFolderRestoresTheOldVersion) {

@@ -25,6 +25,7 @@ struct FakeUsbState {
     std::vector<std::wstring> opened;
     std::size_t acceptBytes = SIZE_MAX;  // bytes a connection takes before it stops
     bool neverCompletes = false;
+    std::chrono::milliseconds lastBound{0};  // the bound of the last write
     int liveConnections = 0;
     std::string received;
 };
@@ -36,6 +37,7 @@ public:
     }
     ~FakeConnection() override { --state_->liveConnections; }
     std::size_t BulkWrite(const BYTE* data, std::size_t size, std::chrono::milliseconds bound) override {
+        state_->lastBound = bound;
         if (state_->neverCompletes) {
             std::this_thread::sleep_for(bound);  // the stack cancels the transfer at the bound
             SetLastError(1460);
@@ -240,9 +242,8 @@ TEST_F(CUsbIFTest, AWriteThatStopsPartWayOrNeverCompletesFails) {
     state->neverCompletes = true;
     usb.SetTransferBound(200ms);
     length = static_cast<uint32_t>(text.size());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(usb.WriteDevice(0, reinterpret_cast<const BYTE*>(text.data()), length));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_EQ(state->lastBound, 200ms);  // the transfer was cancelled at that bound
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(usb.LastFailure().text, L"1460");
     EXPECT_TRUE(usb.CloseDevice(0));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,12 +26,20 @@ public:
         std::lock_guard<std::mutex> guard(lock);
         return received;
     }
-    // Waits until nothing more came for a while.
+    // Once the writer is done: waits until the reader has taken all that the terminal holds
+    // (the cap is a safety net that a passing run never reaches).
     std::string Settled() {
-        std::size_t size = SIZE_MAX;
-        for (int i = 0; i < 100 && size != Received().size(); ++i) {
-            size = Received().size();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            const std::uint64_t round = rounds.load();
+            if (Pending() == 0) {
+                // The round that ran at the check has appended what it read.
+                while (rounds.load() < round + 2 && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (Pending() == 0)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return Received();
     }
@@ -38,7 +47,7 @@ public:
 private:
     void Run() {
         char buffer[4096];
-        while (!stop) {
+        for (; !stop; ++rounds) {
             pollfd entry{fd, POLLIN, 0};
             if (poll(&entry, 1, 20) <= 0 || (entry.revents & POLLIN) == 0)
                 continue;
@@ -49,10 +58,16 @@ private:
             }
         }
     }
+    // Bytes the terminal holds that the reader has not read yet.
+    int Pending() const {
+        int pending = 0;
+        return ioctl(fd, FIONREAD, &pending) == 0 ? pending : -1;
+    }
 
     int fd;
     std::atomic<bool> stop{false};
-    std::mutex lock;  // guards received
+    std::atomic<std::uint64_t> rounds{0};  // the reader's passes, each after its read is kept
+    std::mutex lock;                       // guards received
     std::string received;
     std::thread reader;  // started last, after the members it reads
 };

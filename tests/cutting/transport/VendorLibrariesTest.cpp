@@ -204,7 +204,7 @@ TEST(SummaUsb, ALongTextGoesOutInPiecesEndedAtASemicolonWithPauses) {
     int result = 0;
     std::thread sender([&] { result = SendToSummaUsb(text); });
     // The pipe exists once the call has opened it.
-    while (farEnd() < 0 && std::chrono::steady_clock::now() - start < 2s)
+    while (farEnd() < 0 && std::chrono::steady_clock::now() - start < 60s)
         std::this_thread::sleep_for(1ms);
     packets = ReadPackets(farEnd(), &closed);
     sender.join();

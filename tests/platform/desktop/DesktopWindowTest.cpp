@@ -408,7 +408,8 @@ TEST_F(DesktopWindowTest, AModalToolWindowPopupKeepsTheKeyboardForTyping) {
         // Clicked again while the field has no focus: on a busy machine the server may map the
         // popup after the first click.
         bool focused = false;
-        for (int attempt = 0; attempt < 5 && !focused; ++attempt) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!focused && std::chrono::steady_clock::now() < giveUp) {
             Xdotool("mousemove --sync " + std::to_string(place.left + (edit.left + edit.right) / 2) + " " +
                     std::to_string(place.top + (edit.top + edit.bottom) / 2) + " click 1");
             focused = d.PumpUntil([&] { return d.IsFocused(L"name"); }, std::chrono::seconds(2));

@@ -68,7 +68,7 @@ TEST_F(SessionPlayerTest, PlaysInTheModalLoopsAndClosesTheWindowsAtAFailedStep) 
     const std::string picture = (folder.path() / "ask.png").string();
     ardenix::ResetDialogScript();
     ASSERT_TRUE(ardenix::StartSession(Write("# a sample\n"
-                                            "wait AskWnd 2000\n"
+                                            "wait AskWnd 60000\n"
                                             "type amount 12 mm\n"
                                             "box YES\n"
                                             "click ok\n"
@@ -155,7 +155,7 @@ protected:
 };
 
 TEST_F(SessionPlayerTest, ShownWaitsForAControlThatAnotherThreadReveals) {
-    ASSERT_TRUE(ardenix::StartSession(Write("wait RevealWnd\nshown later 5000\nclick later\n")));
+    ASSERT_TRUE(ardenix::StartSession(Write("wait RevealWnd\nshown later 60000\nclick later\n")));
     RevealingWindow window;
     window.Create(nullptr, L"", WS_POPUP, 0);
     std::thread revealer([hwnd = window.GetHWND()] {
@@ -190,9 +190,9 @@ public:
 // The owner of a modal splash is shown but takes no input: a wait for it lasts until the
 // splash has gone, as a person waits before clicking on.
 TEST_F(SessionPlayerTest, WaitForAWindowLastsWhileAModalWindowDisablesIt) {
-    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 2000\n"
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 60000\n"
                                             "click ok\n"
-                                            "wait AskWnd 5000\n"
+                                            "wait AskWnd 60000\n"
                                             "expect answer done\n"
                                             "close 5\n")));
     BusyWindow window;
@@ -200,6 +200,21 @@ TEST_F(SessionPlayerTest, WaitForAWindowLastsWhileAModalWindowDisablesIt) {
     EXPECT_EQ(window.ShowModal(), 5u);
     EXPECT_TRUE(ardenix::SessionSucceeded());
     EXPECT_EQ(ardenix::SessionStepsPlayed(), 5);
+}
+
+// A window whose first message closes it (a download that fails as it starts) was still up for
+// the session's wait, though no step can look at it afterwards.
+TEST_F(SessionPlayerTest, AWaitForAModalWindowIsMetWhenItsFirstMessageClosesIt) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait ConfirmWnd 60000\nshown yes 60000\nclick yes\n")));
+    TestWindow window(kConfirmLayout, L"ConfirmWnd");
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    PostMessageW(window.GetHWND(), WM_CLOSE, 0, 0);
+    testing::internal::CaptureStderr();
+    window.ShowModal();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[session] 1 wait ConfirmWnd 60000\n"), std::string::npos) << log;
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 1) << log;
+    EXPECT_TRUE(ardenix::SessionSucceeded()) << log;
 }
 
 TEST_F(SessionPlayerTest, ShownFailsWhenTheControlStaysHidden) {
@@ -400,7 +415,7 @@ TEST(ParseSession, RefusesLinesThatAreNoSteps) {
 // met, not played against the window under it.
 TEST_F(SessionPlayerTest, ClosedAfterTheStepThatClosedTheModalWindowIsMet) {
     ardenix::ResetDialogScript();
-    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 2000\n"
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 60000\n"
                                             "box YES\n"
                                             "click ok\n"
                                             "wait ConfirmWnd\n"
@@ -409,9 +424,10 @@ TEST_F(SessionPlayerTest, ClosedAfterTheStepThatClosedTheModalWindowIsMet) {
                                             "close 5\n")));
     AskWindow window;
     window.Create(nullptr, L"", WS_POPUP, 0);
-    const auto started = std::chrono::steady_clock::now();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(window.ShowModal(), 5u);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[session] 6 closed (the window closed during the step before)\n"), std::string::npos) << log;
     EXPECT_TRUE(ardenix::SessionSucceeded());
     EXPECT_EQ(ardenix::SessionStepsPlayed(), 7);
     EXPECT_EQ(window.confirmResult, 1u);

@@ -188,7 +188,7 @@ TEST(WinUserTest, TimedSendIsServedGivesUpOnItsTimeOutAndAtOnceForADestroyedWind
     DWORD_PTR answer = 0;
     BOOL served = FALSE;
     std::thread sender([&] {
-        served = static_cast<BOOL>(SendMessageTimeoutW(hwnd, 2022, 7, 8, SMTO_NORMAL, 5000, &answer));
+        served = static_cast<BOOL>(SendMessageTimeoutW(hwnd, 2022, 7, 8, SMTO_NORMAL, 60000, &answer));
         phase = 1;
     });
     ASSERT_TRUE(driver.PumpUntil([&] { return phase.load() == 1; }));

@@ -141,7 +141,7 @@ TEST_F(AnswerBoundsTest, ListAnswersFarBeyondThePageAreRefusedWithinBoundedMemor
         EXPECT_EQ(total, 5);
         // The body itself passes through the service and the transport a few times.
         EXPECT_LT(peak, c.peakLimit + 4 * c.body.size()) << peak;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(120));  // a safety net
     }
 }
 

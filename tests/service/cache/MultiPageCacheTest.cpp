@@ -181,13 +181,14 @@ TEST_F(MultiPageCacheTest, RefreshOfAShrunkListShowsItsNewLastPage) {
 
 TEST_F(MultiPageCacheTest, ALateNeighbourNeverLandsInANewerWindow) {
     StartList(100);  // 5 pages
-    service.DelayAnswers(kDrawList, 2, std::chrono::seconds(2), std::chrono::seconds(2));
+    service.DelayAnswers(kDrawList, 2, std::chrono::seconds(60), std::chrono::seconds(60));
     std::wstring errorText;
-    ASSERT_TRUE(drawings.LoadFirstPage(errorText, L"", -1));  // page 2 now answers 2 s late
+    ASSERT_TRUE(drawings.LoadFirstPage(errorText, L"", -1));  // page 2 now answers once let go
     ASSERT_TRUE(
         WaitFor([&] { return !service.RequestsTo(kDrawList).empty() && PagesRequested(kDrawList).back() == 2; }));
     ASSERT_TRUE(drawings.GoToPage(5, errorText));
     EXPECT_EQ(Current(drawings), Page(5, Urlids(80, 20)));
+    service.ReleaseDelayedAnswers();
     // The drawing-list prefetches run one at a time: page 4 lands after the late page 2.
     ASSERT_TRUE(PrefetchEnded(drawings));
     EXPECT_EQ(Last(drawings), Page(4, Urlids(60, 20)));

@@ -80,7 +80,7 @@ protected:
                 return result;
             },
             reinterpret_cast<WPARAM>(&window), value));
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!ran && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -220,7 +220,7 @@ TEST_F(TaskFrameTest, ANullWindowEndsTheTaskWithoutRunningOrPosting) {
     EXPECT_FALSE(bodyRan);
     std::atomic<int> pooled{-1};
     pool.PostTask([&pooled](WPARAM first, LPARAM second) { return pooled = TaskShowStatus(first, second); }, 0, 0);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (pooled == -1 && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -140,7 +140,7 @@ protected:
                 return !page->GetThumbnailLoader().IsFetching() &&
                        (savedFiles == nullptr || !savedFiles->GetThumbnailLoader().IsFetching());
             },
-            std::chrono::seconds(30)));
+            std::chrono::seconds(60)));
         driver.PumpUntilIdle();
     }
 

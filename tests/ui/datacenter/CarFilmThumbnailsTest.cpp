@@ -3,6 +3,7 @@
 // they come starts no further link.
 #include "foundation/net/HttpTransport.h"
 #include "foundation/text/TextConvert.h"
+#include "service/ListThumbnails.h"
 #include "tests/ui/datacenter/CarFilmPageFixture.h"
 #include "tests/ui/datacenter/ThumbnailPng.h"
 
@@ -38,10 +39,10 @@ std::vector<CProjectData> Bmws(int count) {
     return records;
 }
 
-std::size_t FileRequests(const WebTestService& service) {
+std::size_t FileRequests(const WebTestService& service, const std::string& prefix = "/files/") {
     std::size_t count = 0;
     for (const RecordedRequest& request : service.Requests()) {
-        count += request.path.rfind("/files/", 0) == 0 ? 1 : 0;
+        count += request.path.rfind(prefix, 0) == 0 ? 1 : 0;
     }
     return count;
 }
@@ -62,17 +63,17 @@ std::vector<std::string> CachedThumbnails() {
 }
 
 TEST_F(CarFilmPageTest, TwentyStalledThumbnailsHoldNeitherThePageNorThePicturesThatCome) {
-    SetHttpTimeoutSeconds(2);  // stands for the links' own short time-out
+    SetHttpTimeoutSeconds(120);  // the stalled links end only when the service lets them go
     SeedStalledThumbnails(service, 20);
     OpenPage(Bmws(20));
-    const auto started = std::chrono::steady_clock::now();
     Search(L"BMW");
-    const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(Tiles(L"tilelist").size(), 40u);
-    // Shown before a single stalled link could have ended, and while they are still out.
-    EXPECT_LT(took, std::chrono::seconds(2));
+    // Shown while every stalled link is still out: a page that waited for one would show only
+    // after the service's own 30 s answer.
+    EXPECT_EQ(service.StalledAnswers(), 0u);
     EXPECT_TRUE(page->GetThumbnailLoader().IsFetching());
 
+    service.ReleaseStalls();
     WaitForThumbnails();
     for (int i = 0; i < 20; ++i) {
         const std::wstring drawing = L"u" + std::to_wstring(i);
@@ -93,13 +94,13 @@ TEST_F(CarFilmPageTest, TwentyStalledThumbnailsHoldNeitherThePageNorThePicturesT
 }
 
 TEST_F(CarFilmPageTest, AWindowClosedWhileThumbnailsComeStartsNoFurtherLinkAndTouchesNothing) {
-    SetHttpTimeoutSeconds(1);
+    SetHttpTimeoutSeconds(120);  // the stalled links end only when the service lets them go
     SeedStalledThumbnails(service, 20);
     OpenPage(Bmws(20));
     Search(L"BMW");
     ASSERT_TRUE(page->GetThumbnailLoader().IsFetching());
-    // Every fetcher on a stalled link (eight of them, and the seven that came between).
-    ASSERT_TRUE(driver.PumpUntil([&] { return FileRequests(service) >= 15; }));
+    // Every fetcher on a stalled link, the links that came between them done.
+    ASSERT_TRUE(driver.PumpUntil([&] { return FileRequests(service, "/files/stalled-") >= kThumbnailFetchers; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     driver.PumpUntilIdle();
     const std::vector<std::string> cachedAtClose = CachedThumbnails();
@@ -111,9 +112,12 @@ TEST_F(CarFilmPageTest, AWindowClosedWhileThumbnailsComeStartsNoFurtherLinkAndTo
     page = nullptr;
     dataCenter = nullptr;
     savedFiles = nullptr;
-    // Past the stalled links' time-out the fetchers are free again: none takes a further link,
-    // and what came late reaches neither the cache nor a window.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Once the stalled links end the fetchers are free again: none takes a further link, and
+    // what came late reaches neither the cache nor a window.
+    const std::size_t stalled = FileRequests(service, "/files/stalled-");
+    service.ReleaseStalls();
+    ASSERT_TRUE(driver.PumpUntil([&] { return service.StalledAnswers() >= stalled; }, std::chrono::seconds(60)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // time for a wrong further link
     EXPECT_EQ(FileRequests(service), askedAtClose);
     EXPECT_EQ(CachedThumbnails(), cachedAtClose);
     MSG msg;

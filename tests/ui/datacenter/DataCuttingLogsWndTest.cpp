@@ -129,7 +129,7 @@ protected:
     // Pumps until the tiles' thumbnails have come (or failed) and are set.
     void WaitForThumbnails() {
         EXPECT_TRUE(
-            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(30)));
+            driver.PumpUntil([this] { return !page->GetThumbnailLoader().IsFetching(); }, std::chrono::seconds(60)));
         driver.PumpUntilIdle();
     }
 
@@ -354,10 +354,6 @@ TEST_F(CuttingLogsPageTest, ACutWhoseDetailIsRefusedShowsTheOpenErrorAndStaysOnT
 }
 
 TEST_F(CuttingLogsPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThatComeLandOnTheirTiles) {
-    const unsigned timeout = GetHttpTimeoutSeconds();
-    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
-    // machine.
-    SetHttpTimeoutSeconds(5);
     const std::string picture = ThumbnailFileText(275, 190);
     Json::Value cuts(Json::arrayValue);
     for (int i = 0; i < 6; ++i) {
@@ -372,6 +368,8 @@ TEST_F(CuttingLogsPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesTha
     OpenPage(cuts);
     ASSERT_EQ(Tiles().size(), 6u);
     EXPECT_TRUE(page->GetThumbnailLoader().IsFetching());  // the page is up while they stall
+    EXPECT_EQ(service.StalledAnswers(), 0u);
+    service.ReleaseStalls();  // from now on they fail at once
 
     WaitForThumbnails();
     const auto check = [&](const char* when) {
@@ -407,7 +405,6 @@ TEST_F(CuttingLogsPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesTha
         const std::string file = (i % 2 == 0 ? "/files/stalled-" : "/files/come-") + std::to_string(i) + ".png";
         EXPECT_EQ(service.RequestsTo(file).empty(), i % 2 == 1) << i;
     }
-    SetHttpTimeoutSeconds(timeout);
 }
 
 }  // namespace

@@ -727,9 +727,6 @@ TEST_F(SavedFilesPageTest, OpenResultsShowTheirBoxesAndAProtectedDrawingMayBeApp
 }
 
 TEST_F(SavedFilesPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThatComeStayInTheCache) {
-    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
-    // machine.
-    SetHttpTimeoutSeconds(5);
     const std::string picture = ThumbnailFileText(275, 190);
     Json::Value favourites(Json::arrayValue);
     for (int i = 0; i < 20; ++i) {
@@ -744,6 +741,8 @@ TEST_F(SavedFilesPageTest, StalledThumbnailsLeaveTheTilesShownAndThePicturesThat
     OpenSavedFiles(Json::Value(Json::arrayValue), favourites);
     ASSERT_EQ(Tiles(kList).size(), 20u);
     EXPECT_TRUE(saved->GetThumbnailLoader().IsFetching());  // the page is up while they stall
+    EXPECT_EQ(service.StalledAnswers(), 0u);
+    service.ReleaseStalls();  // from now on they fail at once
 
     WaitForThumbnails();
     const auto check = [&](const char* when) {

@@ -205,7 +205,7 @@ protected:
         // is the driven window's.
         driver.OnModal(L"SplashWnd", [](CUITestDriver& modal, CWindowWnd*) {
             const HWND window = modal.Current();
-            modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
+            modal.PumpUntil([window] { return !IsWindow(window); }, 60s);
         });
     }
 
@@ -310,7 +310,7 @@ protected:
         const std::size_t before = driver.MessageBoxes().size();
         driver.Use(dialogWindow);
         driver.Click(L"Cutting_OkBtn");
-        driver.PumpUntil([&] { return !IsWindow(dialogWindow) || driver.MessageBoxes().size() > before; }, 20s);
+        driver.PumpUntil([&] { return !IsWindow(dialogWindow) || driver.MessageBoxes().size() > before; }, 60s);
         if (IsWindow(dialogWindow))
             driver.Use(dialogWindow);
     }

@@ -240,16 +240,16 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
             before = guids();
             GetWindowRect(host, &hostBefore);
             MoveWindow(dialogWindow, 0, 0, 1000, 600, TRUE);
-            modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 5s);
+            modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 60s);
             during = guids();
             GetWindowRect(host, &hostDuring);
             tcflow(stopper, TCOON);
         }
-        modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
+        modal.PumpUntil([window] { return !IsWindow(window); }, 60s);
     });
     EXPECT_EQ(Run([&](DesignCutting&) {
                   // The dialog lays its preview host out before the cut starts.
-                  driver.PumpUntil([] { return WidthOf(lastPreviewHost) > 0; }, 5s);
+                  driver.PumpUntil([] { return WidthOf(lastPreviewHost) > 0; }, 60s);
                   PressOk();
               }),
               1u);

@@ -458,7 +458,7 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
         const HWND dialog = d.Current();
         // The first page's tasks have ended (their splash was closed at once).
         ASSERT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"1/2"; },
-                                std::chrono::seconds(30)));
+                                std::chrono::seconds(60)));
         HoldPoolUntilSplash();
         d.Click(L"DesignSaveConverNextPageBtn");
         d.PumpUntilIdle();
@@ -469,7 +469,7 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
         openWhileRunning = IsWindow(dialog);
         poolHeld = false;
         EXPECT_TRUE(d.PumpUntil([&] { return d.Text(L"DesignSaveConverCurPageNum").str() == L"2/2"; },
-                                std::chrono::seconds(30)));
+                                std::chrono::seconds(60)));
         label = d.Text(L"DesignSaveConverCurPageNum").str();
         // Closed as soon as the task lets it go.
         d.PumpUntil(
@@ -478,7 +478,7 @@ TEST_F(SaveToCloudTest, WhileAPageTaskRunsTheDialogNeitherActsNorCloses) {
                     PostMessageW(dialog, WM_CLOSE, 0, 0);
                 return !IsWindow(dialog);
             },
-            std::chrono::seconds(30));
+            std::chrono::seconds(60));
     });
     EXPECT_TRUE(openWhileRunning);
     EXPECT_EQ(label, L"2/2");

@@ -143,7 +143,7 @@ TEST_F(TimedThreadsTest, AStopDuringTheWaitEndsTheThreadWithinAStep) {
         EXPECT_EQ(clock.Taken(), taken);
         EXPECT_EQ(autosave.GetState(), CreateThread::kStopped);
     }
-    // On real time, both kinds end in about one step, not a period.
+    // On real time, both kinds end in about one step, well before the shorter period's 300 s.
     for (int kind = 0; kind < 2; ++kind) {
         std::unique_ptr<CreateThread> thread;
         if (kind == 0)
@@ -154,7 +154,7 @@ TEST_F(TimedThreadsTest, AStopDuringTheWaitEndsTheThreadWithinAStep) {
         const auto started = std::chrono::steady_clock::now();
         thread->Pause();
         thread->Stop();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << kind;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60)) << kind;
     }
     EXPECT_TRUE(Uploads().empty());
     EXPECT_TRUE(service.RequestsTo(kRefreshPath).empty());

@@ -59,7 +59,7 @@ protected:
         // The wait splash frees itself when it closes, maybe while the driver pumped.
         driver.OnModal(L"SplashWnd", [](CUITestDriver& modal, CWindowWnd*) {
             const HWND window = modal.Current();
-            modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
+            modal.PumpUntil([window] { return !IsWindow(window); }, 60s);
         });
     }
     void TearDown() override {
@@ -361,7 +361,7 @@ TEST_F(DesignImportDialogTest, UtfEightAndCodePage936ListsKeepTheirTextThroughAn
                       ASSERT_EQ(Rows().size(), 1U);
                       EXPECT_EQ(Rows()[0][1], L"前挡");
                       driver.Click(L"DrawingImport_OkBtn");
-                      driver.PumpUntil([&] { return !IsWindow(window); }, 20s);
+                      driver.PumpUntil([&] { return !IsWindow(window); }, 60s);
                   }),
                   1);
         const Json::Value drawings = service.Collection("drawings");

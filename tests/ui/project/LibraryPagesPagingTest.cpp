@@ -23,10 +23,15 @@ TEST_P(LibraryPagesPagingTest, PagesLoadBehindTheSplashAndTheEndsAndFailuresSayS
         rows.append(LibraryRow("p" + std::to_string(i), "图" + std::to_string(i), GetParam().state));
     }
     OpenPage(GetParam().prefix, rows);
-    // Held back long enough for the splash to be read while it is up.
-    service.DelayAnswers(kDrawListPath, 1, std::chrono::milliseconds(150), std::chrono::milliseconds(150));
+    // Held back until the splash has been read while it is up.
+    driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
+        const HWND shown = d.Current();
+        splashTexts.push_back(IsWindow(shown) ? d.Text(L"SplashLabel").str() : std::wstring(L"(closed)"));
+        service.ReleaseDelayedAnswers();
+        splashClosed = d.PumpUntil([shown] { return !IsWindow(shown); });
+    });
+    service.DelayAnswers(kDrawListPath, 1, std::chrono::seconds(60), std::chrono::seconds(60));
     Find();
-    service.DelayAnswers(kDrawListPath, 1, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"1/3");
     EXPECT_EQ(driver.Text(Name(L"DataTotalPageNum")).str(), L"45");
     EXPECT_EQ(splashTexts, std::vector<std::wstring>{L"加载中，请稍后..."});

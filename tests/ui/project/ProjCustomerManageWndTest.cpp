@@ -208,7 +208,7 @@ protected:
     // Pumps until the cutting logs' thumbnails have come (or failed) and are set.
     void WaitForCutThumbnails() {
         EXPECT_TRUE(driver.PumpUntil([this] { return !page->GetCuttingLogsPage()->GetThumbnailLoader().IsFetching(); },
-                                     std::chrono::seconds(30)));
+                                     std::chrono::seconds(60)));
         driver.PumpUntilIdle();
     }
     int SubPage() { return driver.FindAs<CTabLayoutUI>(L"ProjUserMessDataSwitch")->GetCurSel(); }
@@ -494,10 +494,6 @@ TEST_F(CustomerPageTest, TheSavedFilesOfTheCustomerOpenInTheDesignPlatform) {
 }
 
 TEST_F(CustomerPageTest, StalledCutThumbnailsLeaveTheRowsShownAndThePicturesThatComeLandInTheirFirstCells) {
-    const unsigned timeout = GetHttpTimeoutSeconds();
-    // Stands for the links' own short time-out; long enough for the pictures that come on a busy
-    // machine.
-    SetHttpTimeoutSeconds(5);
     const std::string picture = ThumbnailFileText(420, 150);
     // Cuts 0 and 2 stall, 1 and 3 come, 4 has no thumbnail.
     Json::Value cuts(Json::arrayValue);
@@ -519,6 +515,8 @@ TEST_F(CustomerPageTest, StalledCutThumbnailsLeaveTheRowsShownAndThePicturesThat
     ASSERT_EQ(RowIds(kCutsList), (std::vector<std::wstring>{L"9000", L"9001", L"9002", L"9003", L"9004"}));
     ProjDataCuttingLogsWnd* cutsPage = page->GetCuttingLogsPage();
     EXPECT_TRUE(cutsPage->GetThumbnailLoader().IsFetching());  // the rows are up while they stall
+    EXPECT_EQ(service.StalledAnswers(), 0u);
+    service.ReleaseStalls();  // from now on they fail at once
 
     WaitForCutThumbnails();
     const int headerWidth = List(kCutsList)->GetHeader()->GetItemAt(0)->GetFixedWidth();
@@ -547,7 +545,6 @@ TEST_F(CustomerPageTest, StalledCutThumbnailsLeaveTheRowsShownAndThePicturesThat
         EXPECT_EQ(cached[k].thumbnail, k == 1 || k == 3 ? ThumbnailPng(420, 150) : std::string()) << k;
     }
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/customer-cut-thumbnails.png"));
-    SetHttpTimeoutSeconds(timeout);
 }
 
 }  // namespace

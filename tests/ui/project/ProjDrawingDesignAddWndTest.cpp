@@ -405,7 +405,8 @@ TEST_F(DesignEditDialogTest, CancelAndCloseAnswerZeroButNeitherEndsTheDialogWhil
         EXPECT_FALSE(IsWindow(dialog));
     }
     CProjectData record = ListedRecord();
-    service.DelayAnswers(kDrawModify, 0, std::chrono::milliseconds(1500), std::chrono::milliseconds(1500));
+    // The task runs until the clicks have been tried.
+    service.DelayAnswers(kDrawModify, 0, std::chrono::seconds(60), std::chrono::seconds(60));
     bool openWhileRunning = false;
     const int result = Run(
         [&](CUITestDriver& d) {
@@ -417,6 +418,7 @@ TEST_F(DesignEditDialogTest, CancelAndCloseAnswerZeroButNeitherEndsTheDialogWhil
             d.Click(L"DesignAdd_OkBtn");  // a second OK queues nothing
             d.PumpUntilIdle();
             openWhileRunning = IsOpen(d);
+            service.ReleaseDelayedAnswers();
             d.PumpUntil([&] { return !IsWindow(d.Current()); });
         },
         &record, true);
