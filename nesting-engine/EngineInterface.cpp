@@ -4,6 +4,7 @@
 #include "nesting-engine/job/AllocationFaults.h"
 #include "nesting-engine/job/JobValidation.h"
 #include "nesting-engine/layout/NestEngine.h"
+#include "nesting-engine/log/EngineLog.h"
 #include "nesting-engine/run/EngineMarker.h"
 #include "nesting-engine/run/RunDriver.h"
 
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -83,7 +83,7 @@ int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*
 bool nx_run(double searchTime, double totalTime, unsigned threads) {
     EngineState& state = State();
     const unsigned count = RunThreadCount(threads);
-    std::cout << "Use " << count << " threads." << std::endl;
+    WriteEngineLine("Use ", count, " threads.");
 
     std::lock_guard<std::mutex> lock(state.engineMutex);
     if (!state.engine || state.running.load() != 0)
@@ -107,6 +107,12 @@ bool nx_run(double searchTime, double totalTime, unsigned threads) {
                 error = NX_ERROR_OUT_OF_MEMORY;
             } catch (const std::exception&) {
                 error = NX_ERROR_INTERNAL;
+            }
+            if (error == NX_ERROR_NONE) {
+                if (const size_t unplaced = engine->UnplacedCount(); unplaced > 0) {
+                    WriteEngineLine("End of run: ", unplaced, " of ", engine->instances.size(), " copies not placed.");
+                    error = NX_ERROR_UNPLACED;
+                }
             }
             state.error.store(error);
             state.running.exchange(0);
@@ -142,6 +148,10 @@ bool nx_closed() {
 
 int nx_error() {
     return State().error.load();
+}
+
+void nx_set_log(nx_line_sink sink, void* context) {
+    SetEngineLineSink(sink, context);
 }
 
 void nx_free() {

@@ -134,15 +134,28 @@ enum : int {
                                // outline, more than 2000 part types and defects together...
 };
 
-// Results of nx_error: why the last nx_init or run ended early.
+// Results of nx_error: why the last nx_init or run ended early, or that it ended with copies it
+// did not place. Whatever the code, every copy a layout reports as placed is sound (see the
+// tolerance of nx_placement): no copy outside, none overlapping, however soon the run ended.
 enum : int {
-    NX_ERROR_NONE = 0,           // no failure (also while a run works)
+    NX_ERROR_NONE = 0,           // no failure, and the run's best layout places every copy
+                                 // (also while a run works)
     NX_ERROR_OUT_OF_MEMORY = 1,  // memory ran out: nx_init answered 9, or the run ended early
                                  // with its best layout so far (none when it had made none), or
                                  // the job was too large to search and that layout leaves
                                  // copies unplaced
     NX_ERROR_INTERNAL = 2,       // another error ended nx_init (answer 9) or the run early
+    NX_ERROR_UNPLACED = 3,       // the run ended with copies it did not place: its time ran out,
+                                 // nx_stop came, or they do not fit the sheet. Its best layout
+                                 // reports each of them with slot -1; a run that made no layout
+                                 // at all (nx_query answers false) leaves every copy unplaced.
+                                 // A failure above takes precedence over this code.
 };
+
+// Receives one line of the engine's progress and diagnostics, without an end of line; the text
+// lives only for the call. Called from any of the engine's threads, one call at a time; it must
+// not call the engine's exports.
+typedef void (*nx_line_sink)(void* context, const char* line);
 
 // The engine's exports, by their plain names. Call order: nx_init, nx_run, nx_query any number
 // of times, nx_stop, nx_closed until true, nx_error, nx_free.
@@ -160,13 +173,18 @@ NXE_EXPORT bool nx_run(double searchTime, double totalTime, unsigned threads);
 // false before the run has made any layout.
 NXE_EXPORT bool nx_query(nx_result* result, bool finalize);
 // Ends the run at the next check of each phase: a run stopped while it still makes its no-fit
-// polygons ends without a layout; one stopped later keeps its best layout. A run that cannot
-// get memory ends the same way, with its best layout, and says so through nx_error.
+// polygons ends without a layout; one stopped later keeps its best layout. Either way nx_error
+// then says whether copies were left out. A run that cannot get memory ends the same way, with
+// its best layout, and says so through nx_error.
 NXE_EXPORT void nx_stop();
 NXE_EXPORT bool nx_closed();
 // Releases the engine and its marker; does nothing while a run is active.
 NXE_EXPORT void nx_free();
-// NX_ERROR_NONE, or why the last nx_init or run failed; read it once nx_closed is true. Cleared
-// by nx_init and by an nx_run that starts a run; kept across nx_free. (For tests the variable
-// NXE_ALLOCATION_FAULT, read by nx_run, makes the run's allocations fail; unset, it does nothing.)
+// NX_ERROR_NONE, or why the last nx_init or run failed or left copies unplaced; read it once
+// nx_closed is true. Cleared by nx_init and by an nx_run that starts a run; kept across nx_free.
+// (For tests the variable NXE_ALLOCATION_FAULT, read by nx_run, makes the run's allocations
+// fail; unset, it does nothing.)
 NXE_EXPORT int nx_error();
+// Where the engine's lines go from now on: sink (with context) or, for a null sink, standard
+// output, where they go until this is called. Any time, from any thread.
+NXE_EXPORT void nx_set_log(nx_line_sink sink, void* context);

@@ -23,3 +23,11 @@ bool CNestEngineApi::IsClosed() {
 void CNestEngineApi::Free() {
     nx_free();
 }
+
+int CNestEngineApi::Error() {
+    return nx_error();
+}
+
+void CNestEngineApi::SetLog(nx_line_sink sink, void* context) {
+    nx_set_log(sink, context);
+}

@@ -19,4 +19,8 @@ public:
     bool IsClosed();
     // Does nothing while a run is active.
     void Free();
+    // Why the last run failed, or that it left copies unplaced (NX_ERROR_...); once closed.
+    int Error();
+    // Where the engine's lines go (null: standard output).
+    void SetLog(nx_line_sink sink, void* context);
 };

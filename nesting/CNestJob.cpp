@@ -5,6 +5,7 @@
 #include "geometry/BoundBox.h"
 #include "geometry/Matrix4D.h"
 #include "geometry/Vector3D.h"
+#include "nesting/EngineLineLog.h"
 #include "nesting/ProcessorCount.h"
 #include "nesting/ResizePlacements.h"
 
@@ -35,7 +36,10 @@ void TransformLoops(BlockLoopWire& piece, const Matrix4D& turn, const Vector3D& 
 
 }  // namespace
 
-CNestJob::CNestJob() : result(new nx_result{0, 0, nullptr, 0.0, kStartLength, 0}) {}
+CNestJob::CNestJob() : result(new nx_result{0, 0, nullptr, 0.0, kStartLength, 0}) {
+    // A windowed program has no console: the engine's lines go to the program's log.
+    engineApi.SetLog(&WriteEngineLineToLog, nullptr);
+}
 
 CNestJob::~CNestJob() {
     Reset();
@@ -134,6 +138,23 @@ bool CNestJob::ApplyLayout(const nx_result& layout, std::vector<BlockLoopWire>& 
 
 void CNestJob::Stop() {
     engineApi.Stop();
+}
+
+NestRunOutcome CNestJob::RunOutcome() {
+    NestRunOutcome outcome;
+    const int count = std::min(result->count, result->capacity);
+    for (int k = 0; result->placements != nullptr && k < count; ++k)
+        outcome.leftOut += result->placements[k].slot == -1 ? 1 : 0;
+    switch (engineApi.Error()) {
+    case NX_ERROR_NONE:
+    case NX_ERROR_UNPLACED:
+        outcome.end = outcome.leftOut > 0 ? NestRunEnd::PiecesLeftOut : NestRunEnd::Whole;
+        break;
+    default:  // out of memory, an internal error, or a code this client does not know
+        outcome.end = NestRunEnd::Failed;
+        break;
+    }
+    return outcome;
 }
 
 void CNestJob::Reset() {

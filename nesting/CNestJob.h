@@ -22,6 +22,18 @@ enum : int {
     NEST_SELECT_MORE = 13,    // exactly one piece
 };
 
+// How the engine's run ended, as the dialog tells the user.
+enum class NestRunEnd {
+    Whole,          // every piece placed
+    PiecesLeftOut,  // the run ended (its time, Stop, no room) with pieces it did not place
+    Failed,         // the engine failed (out of memory, an internal error): no layout to take
+};
+
+struct NestRunOutcome {
+    NestRunEnd end = NestRunEnd::Whole;
+    int leftOut = 0;  // pieces the last layout taken leaves unplaced
+};
+
 // What the engine is handed for a run: the first-group count at initialisation, then the
 // time for the first group and the whole time.
 struct NestRunPlan {
@@ -59,6 +71,9 @@ public:
     // engine did not place goes to a row below the film. True when a placement was applied.
     bool ApplyLayout(const nx_result& layout, std::vector<BlockLoopWire>& out, double& usedLength);
     void Stop();
+    // Once the run has closed and its last layout was queried: the engine's verdict on the run
+    // and the pieces that layout leaves out (every piece when none was taken).
+    NestRunOutcome RunOutcome();
     // Deletes the job and releases the engine (once its run has ended).
     void Reset();
 

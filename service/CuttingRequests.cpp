@@ -118,6 +118,9 @@ bool RequestCutAdd(const CutingLog& cut, std::wstring& errorText) {
     data["filename"] = UnicodeToUtf8(cut.fileName);
     data["fileType"] = kCutDrawingFileType;
     data["cutMac"] = UnicodeToUtf8(cut.cutMac);
+    // The cut drawing's link id and kind, which the log's open gives the drawing again.
+    data["cutUrlId"] = UnicodeToUtf8(cut.cutUrlId);
+    data["cutDrawType"] = cut.cutDrawType;
     if (!UploadCutPart(data, kCutDrawingFileName, cut.drawingText, errorText).accepted) {
         return false;
     }

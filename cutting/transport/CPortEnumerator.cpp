@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "cutting/transport/CSerialChannel.h"
@@ -147,8 +148,18 @@ void AddNamedPorts(SerialPortList& ports) {
         entry.description = kStandardPortDescription;
         entry.portName = Wide(NamedPortName(path));
         entry.friendlyName = entry.description + L" (" + entry.portName + L")";
+        entry.named = true;
         ports.push_back(std::move(entry));
     }
+}
+
+// The ttys the kernel's console writes to ("tty0 ttyS0" in console/active).
+std::vector<std::string> ConsoleNames() {
+    std::istringstream active(Attribute(searchPlaces.ttyClass / "console" / "active"));
+    std::vector<std::string> names;
+    for (std::string name; active >> name;)
+        names.push_back(name);
+    return names;
 }
 
 bool CanOpen(const SerialPortEntry& entry) {
@@ -208,6 +219,7 @@ void CPortEnumerator::EnumPortsWdm(SerialPortList& ports) {
         return;
     }
     std::sort(names.begin(), names.end());
+    const std::vector<std::string> consoles = ConsoleNames();
     for (const fs::path& port : names) {
         std::error_code ignored;
         // Ports without a device (consoles, pseudo-terminals) and UARTs that are not there are no ports.
@@ -236,6 +248,7 @@ void CPortEnumerator::EnumPortsWdm(SerialPortList& ports) {
         entry.friendlyName = entry.description + L" (" + Wide(kernelName) + L")";
         entry.usb = location.rfind(L"USB", 0) == 0;
         entry.portName = PortNameInParentheses(entry.friendlyName);
+        entry.systemConsole = std::find(consoles.begin(), consoles.end(), kernelName) != consoles.end();
         ports.push_back(std::move(entry));
     }
     AddNamedPorts(ports);

@@ -1,5 +1,6 @@
 // The serial ports of the machine. The device-interface method reads sysfs (/sys/class/tty): each
-// port with a device behind it, its USB ids and descriptions, then the device files that the
+// port with a device behind it (a UART only when one is there), its USB ids and descriptions, the
+// ports the console writes to (console/active), then the device files that the
 // environment variable ARDENIX_SERIAL_PORTS names (absolute paths separated by ':', e.g. a
 // pseudo-terminal "/dev/pts/3" becomes the standard port "pts/3"); the NT4 method lists COM1 to COM16;
 // the registry method reads "Enum" of the platform's registry (HKEY_CURRENT_USER, the only hive).
@@ -17,6 +18,10 @@ struct SerialPortEntry {
     std::wstring friendlyName;  // "USB Serial Port (ttyUSB0)"
     bool usb = false;
     std::wstring description;
+    // The kernel's console writes to this port: it is offered but never chosen for the user.
+    bool systemConsole = false;
+    // Named in ARDENIX_SERIAL_PORTS, under a name the user gave it.
+    bool named = false;
 
     bool operator==(const SerialPortEntry&) const = default;
 };

@@ -117,22 +117,6 @@ void SetModemLine(int fd, int line, bool on) {
     ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
 }
 
-std::optional<DWORD> KernelModemStatus(int fd) {
-    int lines = 0;
-    if (ioctl(fd, TIOCMGET, &lines) != 0)
-        return std::nullopt;
-    DWORD status = 0;
-    if (lines & TIOCM_CTS)
-        status |= MS_CTS_ON;
-    if (lines & TIOCM_DSR)
-        status |= 0x20;
-    if (lines & TIOCM_RI)
-        status |= 0x40;
-    if (lines & TIOCM_CD)
-        status |= 0x80;
-    return status;
-}
-
 }  // namespace
 
 FlowControl FlowControlForMode(int mode) {
@@ -207,7 +191,7 @@ bool CSerialChannel::Open(const std::string& portPath, uint32_t baud, BYTE parit
         return Fail();
     }
     const FlowControl flow = FlowControlForMode(flowMode);
-    // A pseudo-terminal has no modem lines; failures here are ignored.
+    // A pseudo-terminal has no modem lines to set; failures here are ignored.
     SetModemLine(fd_, TIOCM_DTR, true);
     if (flow.rts == LineControl::Off)
         SetModemLine(fd_, TIOCM_RTS, false);
@@ -257,7 +241,7 @@ std::string CSerialChannel::Read() {
 bool CSerialChannel::IsCtsOn() {
     if (!IsOpen())
         return false;
-    const std::optional<DWORD> status = modemStatus_ ? modemStatus_(fd_) : KernelModemStatus(fd_);
+    const std::optional<DWORD> status = SerialModemStatus(fd_);
     return status && (*status & MS_CTS_ON) != 0;
 }
 

@@ -4,16 +4,13 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include <termios.h>
 
+#include "cutting/transport/SerialModemStatus.h"
 #include "platform/win32/WinDef.h"
-
-// The modem status bit of clear-to-send, as the serial API reports it.
-inline constexpr DWORD MS_CTS_ON = 0x10;
 
 // The line settings that a flow-control mode asks for.
 enum class LineControl { Off, On, Handshake };
@@ -38,9 +35,6 @@ std::string SerialDevicePath(const std::string& portPath);
 
 class CSerialChannel {
 public:
-    // Answers the modem status (MS_ bits) of an open port, or nothing when it cannot be read.
-    using ModemStatusSource = std::function<std::optional<DWORD>(int fd)>;
-
     CSerialChannel();
     ~CSerialChannel();
     CSerialChannel(const CSerialChannel&) = delete;
@@ -59,6 +53,7 @@ public:
     uint32_t Write(const std::string& text);
     // What the port has received, up to 1024 bytes; empty when nothing came in time.
     std::string Read();
+    // Clear-to-send of the port's modem status (on a pseudo-terminal: its far end is open).
     bool IsCtsOn();
     // Polls IsCtsOn until it is true or the bound has passed.
     bool WaitForCts(std::chrono::milliseconds bound);
@@ -67,8 +62,6 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // The open descriptor, or -1.
     int Descriptor() const { return fd_; }
-    // Tests replace the modem lines of a pseudo-terminal, which has none.
-    void SetModemStatusSource(ModemStatusSource source) { modemStatus_ = std::move(source); }
     // How long a write may go without progress, and how long a read waits.
     void SetTimeLimits(std::chrono::milliseconds writeStall, std::chrono::milliseconds readWait) {
         writeStall_ = writeStall;
@@ -81,7 +74,6 @@ private:
 
     int fd_ = -1;
     bool synchronous_ = true;
-    ModemStatusSource modemStatus_;
     std::chrono::milliseconds writeStall_;
     std::chrono::milliseconds readWait_;
 };

@@ -14,8 +14,8 @@
 namespace {
 
 // Serial ports go into AvailableDeviceMap: a "USB Serial Port" with "PrintCut" 1 as an
-// adapter port, every other port of 1 to 7 characters as a serial port.
-void AddSerialPorts(int printCut, std::map<std::wstring, std::wstring>& serialPortPaths) {
+// adapter port, every other port of 1 to 7 characters, or named by the user, as a serial port.
+void AddSerialPorts(int printCut, CuttingDeviceList& list) {
     SerialPortList ports;
     CPortEnumerator::EnumPorts(ports, true);
     for (const SerialPortEntry& port : ports) {
@@ -25,7 +25,7 @@ void AddSerialPorts(int printCut, std::map<std::wstring, std::wstring>& serialPo
             device.portText = port.portName;
             device.machineType = kMachineTypeStandard;
             device.portIndex = kUsbSerialAdapterPortIndex;
-        } else if (!port.portName.empty() && port.portName.size() <= 7) {
+        } else if (!port.portName.empty() && (port.portName.size() <= 7 || port.named)) {
             device.name = port.portName;
             device.machineType = (printCut == 2 || printCut == 3) ? kMachineTypeSerialPlotter : kMachineTypeStandard;
             device.portIndex = kSerialPortIndex;
@@ -35,7 +35,9 @@ void AddSerialPorts(int printCut, std::map<std::wstring, std::wstring>& serialPo
         device.portFlag = true;
         const std::wstring key = Utf8ToUnicode(CreateGuidString());
         AvailableDeviceMap()[key] = device;
-        serialPortPaths[key] = port.devicePath;
+        list.serialPortPaths[key] = port.devicePath;
+        if (port.systemConsole)
+            list.consoleKeys.insert(key);
     }
 }
 
@@ -44,9 +46,9 @@ void AddSerialPorts(int printCut, std::map<std::wstring, std::wstring>& serialPo
 CuttingDeviceList DiscoverCuttingDevices(CUsbIF& usb, MimakiLibrary& mimaki, int printCut, bool windows7) {
     CuttingDeviceList list;
     usb.EnumDevices();
-    AddSerialPorts(printCut, list.serialPortPaths);
+    AddSerialPorts(printCut, list);
 
-    const auto addDevice = [&list](const CuttingDevice& device, const std::wstring& path) {
+    const auto addDevice = [&list](const CuttingDevice& device, const std::wstring& path, bool console = false) {
         std::wstring shown = device.portIndex == kUsbSerialAdapterPortIndex ? device.portText : device.name;
         for (std::size_t i = 0; i < list.devices.size(); ++i) {
             if (list.devices[i].name == device.name) {
@@ -57,6 +59,7 @@ CuttingDeviceList DiscoverCuttingDevices(CUsbIF& usb, MimakiLibrary& mimaki, int
         list.devices.push_back(device);
         list.devicePaths.push_back(path);
         list.shownNames.push_back(shown);
+        list.systemConsoles.push_back(console);
     };
     if (!windows7) {
         try {
@@ -92,7 +95,8 @@ CuttingDeviceList DiscoverCuttingDevices(CUsbIF& usb, MimakiLibrary& mimaki, int
         if (device.name == L"Summa" || device.name == L"SUMMA" || device.name == L"Gunner")
             continue;
         const auto path = list.serialPortPaths.find(key);
-        addDevice(device, path == list.serialPortPaths.end() ? std::wstring() : path->second);
+        addDevice(device, path == list.serialPortPaths.end() ? std::wstring() : path->second,
+                  list.consoleKeys.count(key) > 0);
     }
     return list;
 }

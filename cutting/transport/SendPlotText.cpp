@@ -24,8 +24,6 @@ PlotSendOutcome SendSerial(const std::string& plotText, const PlotDestination& d
     const bool slow = destination.portIndex == kSerialPortIndex && destination.printCut == 2;
     const std::uint32_t baud = slow ? kSlowSerialBaud : kSerialBaud;
     links.serial.SetTimeLimits(links.serialBound, std::chrono::milliseconds(1000));
-    if (links.modemStatus)
-        links.serial.SetModemStatusSource(links.modemStatus);
     // Opened by the port list's device file, never by the shown text.
     const std::wstring& port = destination.devicePath.empty() ? destination.portName : destination.devicePath;
     if (!links.serial.Open(UnicodeToUtf8(port), baud, 0, 8, 1, 1, true))

@@ -40,8 +40,6 @@ struct PlotLinks {
     MimakiLibrary& mimaki;
     // How long a serial send waits for clear-to-send, and a write without progress.
     std::chrono::milliseconds serialBound{60000};
-    // The serial port's modem lines; none: the port's own.
-    CSerialChannel::ModemStatusSource modemStatus;
 };
 
 // vendorAnswer gets the Mimaki library's answer of a refused block.

@@ -2,9 +2,9 @@
 
 #include "nesting-engine/geometry/IntGeometry.h"
 #include "nesting-engine/geometry/PolygonOps.h"
+#include "nesting-engine/log/EngineLog.h"
 
 #include <cmath>
-#include <iostream>
 
 namespace {
 
@@ -81,7 +81,7 @@ std::unique_ptr<SheetModel> BuildSheetModel(const EngineShape& sheet, double sca
             model->obstacles.push_back(BuildObstacle(bar, id, model->sizeUnit));
             barArea += model->obstacles.back()->netArea;
             model->bars.push_back(model->obstacles.back().get());
-            std::cout << "Add Bar " << m << " " << barArea << std::endl;
+            WriteEngineLine("Add Bar ", m, " ", barArea);
             m += interval + kBarWidth;
         }
     }

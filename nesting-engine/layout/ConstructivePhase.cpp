@@ -7,15 +7,16 @@
 #include "nesting-engine/layout/OrderState.h"
 #include "nesting-engine/layout/Placement.h"
 #include "nesting-engine/layout/Solution.h"
+#include "nesting-engine/log/EngineLog.h"
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <limits>
 #include <map>
 #include <memory>
 #include <new>
 #include <numeric>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -211,15 +212,16 @@ void ConstructiveRun::SeedBeam() {
 
 void ConstructiveRun::DeepenBeam() {
     const int depth = ConstructiveDepth(static_cast<int>(end - start));
-    std::cout << "depth " << depth << std::endl;
+    WriteEngineLine("depth ", depth);
     if (engine.partTypeCount < 2)
         return;
-    std::cout << "No." << std::flush;
+    std::ostringstream deepened;
+    deepened << "No.";
     for (size_t d = 0; d < beam.size(); ++d) {
-        std::cout << d << " " << std::flush;
+        deepened << d << " ";
         DeepenState(beam[d], depth);
     }
-    std::cout << std::endl;
+    WriteEngineLine(deepened.str());
 }
 
 void ConstructiveRun::DeepenState(OrderState& state, int depth) {

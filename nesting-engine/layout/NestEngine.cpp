@@ -1,11 +1,11 @@
 #include "nesting-engine/layout/NestEngine.h"
 
 #include "nesting-engine/geometry/EngineShape.h"
+#include "nesting-engine/log/EngineLog.h"
 #include "nesting-engine/nxe.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <numbers>
 #include <set>
 
@@ -139,7 +139,7 @@ NestEngine::~NestEngine() {
     occupancy.reset();
     partTypes.clear();
     sheet.reset();
-    std::cout << "End!" << std::endl;
+    WriteEngineLine("End!");
 }
 
 void NestEngine::SortElites() {
@@ -198,6 +198,17 @@ std::pair<double, int64_t> NestEngine::TakeElite(size_t index, Solution& solutio
 void NestEngine::CopyBestInto(const std::vector<PartInstance*>& list) {
     std::lock_guard<std::mutex> lock(mutex);
     bestLayout.ApplyTo(list);
+}
+
+size_t NestEngine::UnplacedCount() {
+    std::lock_guard<std::mutex> lock(mutex);
+    // As a query sees it: a layout placing nothing is no layout.
+    if (bestValue <= 0.0 || bestLayout.entries.empty())
+        return instances.size();
+    size_t unplaced = 0;
+    for (const auto& [key, entry] : bestLayout.entries)
+        unplaced += entry.sheetIndex == -1 ? 1 : 0;
+    return unplaced;
 }
 
 std::vector<PartType*> NestEngine::NfpShapes() const {

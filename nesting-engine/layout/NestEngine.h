@@ -39,6 +39,8 @@ public:
     // The elite layout at index (the best one when that is empty) copied into solution.
     std::pair<double, int64_t> TakeElite(size_t index, Solution& solution);
     void CopyBestInto(const std::vector<PartInstance*>& list);
+    // The copies the best layout leaves off the sheet; every copy before there is a layout.
+    size_t UnplacedCount();
     // What the NFP generator is made from: the part types, then the sheet's obstacles (whose
     // indices follow the types').
     std::vector<PartType*> NfpShapes() const;

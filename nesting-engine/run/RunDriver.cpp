@@ -3,13 +3,13 @@
 #include "nesting-engine/job/AllocationFaults.h"
 #include "nesting-engine/layout/ConstructivePhase.h"
 #include "nesting-engine/layout/NestEngine.h"
+#include "nesting-engine/log/EngineLog.h"
 #include "nesting-engine/nfp/NfpGenerator.h"
 #include "nesting-engine/search/SearchWorker.h"
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -38,8 +38,7 @@ template <typename Budget> size_t FillSlots(NestEngine& engine, unsigned threads
     const size_t room = SearchThreadRoom(engine, instanceCount);
     const size_t used = std::min({size_t(threads), threadSlots.size(), room});
     if (used < threads)
-        std::cout << "search threads " << used << " of " << threads << ": the job's pair matrices fill the memory"
-                  << std::endl;
+        WriteEngineLine("search threads ", used, " of ", threads, ": the job's pair matrices fill the memory");
     for (size_t i = 0; i < used; ++i)
         threadSlots[i] = ThreadSlot{&engine, static_cast<int>(i), instanceCount, budget()};
     return used;
@@ -56,8 +55,7 @@ void FailWhenNoSearchCanPlaceTheRest(NestEngine& engine, size_t slotCount, int i
     for (const auto& [key, entry] : engine.bestLayout.entries)
         placed += entry.sheetIndex != -1 ? 1 : 0;
     if (placed < instanceCount) {
-        std::cout << "placed " << placed << " of " << instanceCount << " copies: no memory to search for the rest"
-                  << std::endl;
+        WriteEngineLine("placed ", placed, " of ", instanceCount, " copies: no memory to search for the rest");
         engine.runFailed.exchange(1);
     }
 }
@@ -117,14 +115,14 @@ void Run(NestEngine& engine, double searchTime, double totalTime, unsigned threa
         engine.runFailed.exchange(1);
     }
     if (engine.runFailed.load() != 0)
-        std::cout << "Out of memory: the run ends with its best layout." << std::endl;
+        WriteEngineLine("Out of memory: the run ends with its best layout.");
 }
 
 namespace {
 
 void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned threads,
                std::atomic<uint8_t>& stopFlag) {
-    std::cout << "nxe nesting engine 6.6" << std::endl;
+    WriteEngineLine("nxe nesting engine 6.6");
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 
@@ -135,7 +133,7 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
         // Stopped or out of memory before every pair was done: no phase can run on that store.
         if (generator->OutOfMemory() || stopFlag.load() == 0)
             engine.runFailed.exchange(1);
-        std::cout << "preprocess ended early " << elapsed() << std::endl;
+        WriteEngineLine("preprocess ended early ", elapsed());
         return;
     }
     CheckAllocationFault(AllocationSite::Driver);
@@ -152,7 +150,7 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
     engine.processorCount = processors;
     engine.CreateElites();
 
-    std::cout << "preprocess " << elapsed() << std::endl;
+    WriteEngineLine("preprocess ", elapsed());
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     const int firstGroup = engine.firstGroupCount;

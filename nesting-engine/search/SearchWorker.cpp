@@ -2,6 +2,7 @@
 
 #include "nesting-engine/layout/NestEngine.h"
 #include "nesting-engine/layout/Placement.h"
+#include "nesting-engine/log/EngineLog.h"
 #include "nesting-engine/search/LayoutInvariant.h"
 
 #include <algorithm>
@@ -54,9 +55,8 @@ uint64_t SlotSeed(uint64_t base, int32_t slot) {
     return z ^ (z >> 31);
 }
 
-// One line at a time, so that the lines of several workers do not mix.
 void WriteLine(const std::string& line) {
-    std::cout << line + "\n" << std::flush;
+    WriteEngineLine(line);
 }
 
 int64_t BoxWidth(const PartType& type, int code) {

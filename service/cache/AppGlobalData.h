@@ -5,7 +5,8 @@
 //
 // Thread rule: the ids, `loginUser` and `menuPermissions` are written once by the sign-in
 // task before any window that reads them exists (the message that ends the sign-in orders
-// the writes before the reads); each cache, the machine list and the catalogue guard themselves;
+// the writes before the reads); after that only the UI thread reads `loginUser` and rewrites
+// it (the cutting dialog, after a cut); each cache, the machine list and the catalogue guard themselves;
 // `designPickState` is UI thread only.
 //
 // Lifetime: the pool's tasks borrow the caches, so the object must outlive every task.

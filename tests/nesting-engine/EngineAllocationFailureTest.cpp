@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         unsetenv("NXE_ALLOCATION_FAULT");
         nx_stop();
-        nxetest::WaitClosed(60000);
+        nxetest::WaitClosed();
         nx_free();
         testing::internal::GetCapturedStdout();
     }
@@ -92,10 +92,10 @@ TEST_F(EngineAllocationFailure, RunEndsWithItsBestLayoutAndSaysWhy) {
         setenv("NXE_ALLOCATION_FAULT", c.fault, 1);
         ASSERT_TRUE(nx_run(600, 600, 2)) << c.name;
         // The run ends by itself, without nx_stop.
-        if (!nxetest::WaitClosed(20000)) {
+        if (!nxetest::WaitClosed()) {
             ADD_FAILURE() << c.name << ": the run did not end";
             nx_stop();
-            nxetest::WaitClosed(60000);
+            nxetest::WaitClosed();
         }
         EXPECT_EQ(nx_error(), NX_ERROR_OUT_OF_MEMORY) << c.name;
 
@@ -117,15 +117,10 @@ TEST_F(EngineAllocationFailure, RunEndsWithItsBestLayoutAndSaysWhy) {
     SmallJob job;
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
     EXPECT_EQ(nx_error(), NX_ERROR_NONE);
-    ASSERT_TRUE(nx_run(600, 600, 2));
+    EXPECT_TRUE(nxetest::RunUntilEveryCopyPlaced(job.CopyCount()));
+    EXPECT_EQ(nx_error(), NX_ERROR_NONE);
     std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
     nx_result result = nxetest::Record(placements);
-    for (int k = 0; k < 1000 && !nx_query(&result, false); ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    nx_stop();
-    EXPECT_TRUE(nxetest::WaitClosed(20000));
-    EXPECT_EQ(nx_error(), NX_ERROR_NONE);
-    result.value = 0.0;
     ASSERT_TRUE(nx_query(&result, true));
     ExpectSoundLayout(job, placements, result, true, "the next job");
 }

@@ -102,27 +102,22 @@ protected:
     }
     void TearDown() override {
         nx_stop();
-        nxetest::WaitClosed(30000);
+        nxetest::WaitClosed();
         nx_free();
         const std::string printed = testing::internal::GetCapturedStdout();
         if (HasFailure())
             std::cerr << printed;
     }
 
-    // Runs the job for about the given seconds, stops it (unless it is to end by itself) and
-    // takes its best layout, finalized.
-    static bool RunAndQuery(TestJob& job, double seconds, std::vector<nx_placement>& placements, nx_result& result,
-                            bool stop = true) {
-        if (nx_init(&job.sheet, 0, &job.parts, 0.0) != NX_INIT_OK || !nx_run(seconds, seconds, 2))
+    // Runs the job until its best layout places every copy, stops it and takes that layout,
+    // finalized. Whatever the machine's speed, the verdict is on the whole layout.
+    static bool RunAndQuery(TestJob& job, std::vector<nx_placement>& placements, nx_result& result) {
+        if (nx_init(&job.sheet, 0, &job.parts, 0.0) != NX_INIT_OK)
             return false;
-        nxetest::WaitClosed(static_cast<int>(seconds * 1000));
-        if (stop)
-            nx_stop();
-        if (!nxetest::WaitClosed(30000))
-            return false;
+        const bool whole = RunUntilEveryCopyPlaced(job.CopyCount());
         placements.assign(static_cast<size_t>(job.CopyCount()), nx_placement{0, -1, 0, 0, 0, 0});
         result = Record(placements);
-        return nx_query(&result, true);
+        return nx_query(&result, true) && whole;
     }
 };
 
@@ -151,7 +146,7 @@ TEST_F(EngineFeasibility, ExactFitsArePlaced) {
         job.Add(1, c.copies, {Rectangle(c.partW, c.partH)}, c.rotation);
         std::vector<nx_placement> placements;
         nx_result result{};
-        ASSERT_TRUE(RunAndQuery(job, 1.0, placements, result)) << c.name;
+        ASSERT_TRUE(RunAndQuery(job, placements, result)) << c.name;
         const Verdict verdict = Judge(job, result, Region{c.margin, c.length - c.margin, c.margin, c.width - c.margin});
         EXPECT_EQ(verdict.placed, c.copies) << c.name;
         EXPECT_EQ(verdict.outside, 0) << c.name;
@@ -179,33 +174,86 @@ TEST_F(EngineFeasibility, LongCurvedOutlinesStayWithinOneMicrometre) {
         }
         std::vector<nx_placement> placements;
         nx_result result{};
-        ASSERT_TRUE(RunAndQuery(job, 3.0, placements, result)) << rotation;
+        ASSERT_TRUE(RunAndQuery(job, placements, result)) << rotation;
         const Verdict verdict = Judge(job, result, Region{5, 20000 - 5, 5, 1520 - 5});
         EXPECT_EQ(verdict.placed, job.CopyCount()) << rotation;
         EXPECT_EQ(verdict.outside, 0) << rotation;
         EXPECT_EQ(verdict.overlapping, 0) << rotation;
+        EXPECT_EQ(nx_error(), NX_ERROR_NONE) << rotation;
+        nx_free();
+    }
+}
+
+// However soon a run ends (by its time, by nx_stop at once, with copies that cannot fit), what
+// it reports holds: the placed copies are sound, and either every copy is placed with no error,
+// or the ones left out come back with slot -1 and nx_error says so. With no layout at all
+// every copy is left out.
+TEST_F(EngineFeasibility, ARunEndedWithCopiesLeftOutSaysSo) {
+    struct Case {
+        const char* name;
+        double width, length;
+        int copies;
+        bool stopAtOnce;
+        bool allFit;  // whether the sheet can take every copy
+    };
+    const Case cases[] = {
+        {"five squares where one fits, ended by its time", 100, 100, 5, false, false},
+        {"five squares where one fits, stopped at once", 100, 100, 5, true, false},
+        {"twelve squares on a roll, stopped at once", 1520, 5000, 12, true, true},
+    };
+    for (const Case& c : cases) {
+        TestJob job;
+        job.sheet.set_size(c.width, c.length);
+        job.sheet.set_margins(0, 0, 0, 0);
+        job.Add(1, c.copies, {Rectangle(60, 60)});
+        ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, 0.0), NX_INIT_OK) << c.name;
+        ASSERT_TRUE(c.stopAtOnce ? nx_run(600, 600, 2) : nx_run(0, 0, 2)) << c.name;
+        if (c.stopAtOnce)
+            nx_stop();
+        ASSERT_TRUE(nxetest::WaitClosed()) << c.name;
+
+        std::vector<nx_placement> placements(static_cast<size_t>(c.copies), nx_placement{0, 7, 0, 0, 0, 0});
+        nx_result result = Record(placements);
+        const bool laidOut = nx_query(&result, true);
+        const Verdict verdict = laidOut ? Judge(job, result, Region{0, c.length, 0, c.width}) : Verdict{};
+        EXPECT_EQ(verdict.outside, 0) << c.name;
+        EXPECT_EQ(verdict.overlapping, 0) << c.name;
+        if (laidOut) {
+            EXPECT_EQ(result.count, c.copies) << c.name;
+            for (const nx_placement& placement : placements)
+                EXPECT_TRUE(placement.slot == 0 || placement.slot == -1) << c.name << " " << placement.slot;
+        }
+        if (!c.allFit) {
+            EXPECT_LT(verdict.placed, c.copies) << c.name;
+        }
+        if (verdict.placed == c.copies) {
+            EXPECT_EQ(nx_error(), NX_ERROR_NONE) << c.name;
+        } else {
+            EXPECT_EQ(nx_error(), NX_ERROR_UNPLACED) << c.name << ": " << verdict.placed << " placed";
+        }
         nx_free();
     }
 }
 
 // 100 types of 100 squares on a roll with room: the pair matrices leave no memory to search, so
 // the run either places every copy or reports the failure; never a partial layout as success.
+// The run ends by itself, however far its constructive phase got.
 TEST_F(EngineFeasibility, JobTooLargeToSearchPlacesEveryCopyOrSaysSo) {
     TestJob job;
     job.sheet.set_size(1520, 100000);
     job.sheet.set_margins(5, 5, 5, 5);
     for (int id = 0; id < 100; ++id)
         job.Add(id, 100, {Rectangle(20, 20)});
-    std::vector<nx_placement> placements;
-    nx_result result{};
+    ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, 0.0), NX_INIT_OK);
+    ASSERT_TRUE(nx_run(3.0, 3.0, 2));
+    ASSERT_TRUE(nxetest::WaitClosed());
+    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()), nx_placement{0, -1, 0, 0, 0, 0});
+    nx_result result = Record(placements);
     // A slow machine may end the constructive phase before it has a layout at all.
-    const bool got = RunAndQuery(job, 3.0, placements, result, false);
-    ASSERT_TRUE(nx_closed());
-    int placed = 0;
-    for (int k = 0; got && k < result.count; ++k)
-        placed += placements[k].slot == 0 ? 1 : 0;
-    if (placed < job.CopyCount())
+    const int placed = nx_query(&result, false) ? PlacedCount(result) : 0;
+    if (placed < job.CopyCount()) {
         EXPECT_EQ(nx_error(), NX_ERROR_OUT_OF_MEMORY) << placed << " of " << job.CopyCount() << " placed";
-    else
+    } else {
         EXPECT_EQ(nx_error(), NX_ERROR_NONE);
+    }
 }

@@ -119,3 +119,32 @@ TEST_F(EngineInterface, RunPrintsItsThreadCount) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(printed.rfind("Use 2 threads.\n", 0), 0u) << printed;
 }
+
+// With a sink set, a whole run's lines (the thread count, the phases, the end of the engine)
+// go to it and none to standard output; a null sink brings standard output back.
+TEST_F(EngineInterface, LinesGoToTheCallersSink) {
+    std::string printed;
+    std::string logged;
+    {
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        nxetest::EngineLines lines;
+        Job job;
+        ASSERT_EQ(job.Init(), NX_INIT_OK);
+        ASSERT_TRUE(nxetest::RunUntilEveryCopyPlaced(6));
+        nx_free();
+        logged = lines.Text();
+        printed = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+    }
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(logged.rfind("Use 2 threads.\n", 0), 0u) << logged;
+    for (const char* line : {"\nnxe nesting engine 6.6\n", "\npreprocess ", "\nEnd!\n"})
+        EXPECT_NE(logged.find(line), std::string::npos) << line << " in " << logged;
+
+    Job job;
+    ASSERT_EQ(job.Init(), NX_INIT_OK);
+    nx_free();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "End!\n");
+    testing::internal::CaptureStdout();
+}

@@ -92,7 +92,7 @@ protected:
         if (HasFailure())
             std::cerr << printed;
     }
-    static bool WaitClosed() { return nxetest::WaitClosed(30000); }
+    static bool WaitClosed() { return nxetest::WaitClosed(); }
 };
 
 }  // namespace
@@ -100,8 +100,8 @@ protected:
 TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap) {
     LayoutJob job;
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
-    ASSERT_TRUE(nx_run(1, 1, 2));
-    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(RunUntilEveryCopyPlaced(job.CopyCount()));
+    EXPECT_EQ(nx_error(), NX_ERROR_NONE);
     const std::string printed = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
     EXPECT_NE(printed.find("preprocess "), std::string::npos) << printed;
@@ -122,8 +122,7 @@ TEST_F(EngineLayout, EveryCopyInsideTheMarginsAndApartByTheGap) {
 TEST_F(EngineLayout, FinalizedLayoutIsSoundAndNoLonger) {
     LayoutJob job;
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
-    ASSERT_TRUE(nx_run(1, 1, 2));
-    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(RunUntilEveryCopyPlaced(job.CopyCount()));
 
     std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
     nx_result built = Record(placements);
@@ -142,14 +141,16 @@ TEST_F(EngineLayout, FinalizedLayoutIsSoundAndNoLonger) {
 }
 
 // A long run (no first group, ten minutes of budget) goes on through nx_free, and nx_stop ends
-// it within a second; only then does nx_free release the engine.
+// it long before its budget; only then does nx_free release the engine. (How soon a stop ends
+// a run is measured by bench/nesting's nxe_stop_bench.)
 TEST_F(EngineLayout, StopEndsALongRun) {
     LayoutJob job(kLongJobTypes);
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
     ASSERT_TRUE(nx_run(600, 600, 2));
     std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
     nx_result result = Record(placements);
-    for (int k = 0; k < 3000 && !nx_closed() && !nx_query(&result, false); ++k)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventCapMilliseconds);
+    while (!nx_closed() && !nx_query(&result, false) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_GT(result.count, 0);
 
@@ -161,10 +162,8 @@ TEST_F(EngineLayout, StopEndsALongRun) {
     EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, kGap), NX_INIT_BUSY);
     EXPECT_FALSE(nx_closed());
 
-    const auto stopped = std::chrono::steady_clock::now();
     nx_stop();
     ASSERT_TRUE(WaitClosed());
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count(), kStopBoundSeconds);
 
     // The layouts stay queryable until nx_free, which now releases the engine.
     nx_result afterRun = Record(laterPlacements);
@@ -215,8 +214,7 @@ TEST_F(EngineLayout, PartsTurnedToTheirMinimumRectangleAreSound) {
     ASSERT_EQ(job.CopyCount(), 24);
 
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
-    ASSERT_TRUE(nx_run(1, 1, 2));
-    ASSERT_TRUE(WaitClosed());
+    ASSERT_TRUE(RunUntilEveryCopyPlaced(job.CopyCount()));
     std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
     nx_result result = Record(placements);
     ASSERT_TRUE(nx_query(&result, false));

@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         nx_stop();
-        nxetest::WaitClosed(60000);
+        nxetest::WaitClosed();
         nx_free();
         testing::internal::GetCapturedStdout();
     }
@@ -76,10 +76,9 @@ TEST_F(EngineRobustness, QueryIdsAndBusyInit) {
     RollJob second;
     second.Add(1, 1, {Rectangle(10, 10)});
     EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, 2.0), NX_INIT_BUSY);
-    for (int k = 0; k < 500 && !nx_query(&result, false); ++k)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(nxetest::WaitForEveryCopyPlaced(job.CopyCount()));
     nx_stop();
-    ASSERT_TRUE(nxetest::WaitClosed(10000));
+    ASSERT_TRUE(nxetest::WaitClosed());
     EXPECT_EQ(nx_init(&second.sheet, 0, &second.parts, 2.0), NX_INIT_ENGINE_ALIVE);
 
     result.value = 0.0;
@@ -105,11 +104,10 @@ long ResidentMegabytes() {
     return 0;
 }
 
-// What a large run did: the most memory it held above where it started, and how long it took
-// to end after nx_stop.
+// What a large run did: the most memory it held above where it started, and whether it ended
+// after nx_stop (within the safety cap, far below its ten minutes of budget).
 struct LargeRun {
     long extraMegabytes = 0;
-    double stopSeconds = 0.0;
     bool closed = false;
 };
 
@@ -128,11 +126,10 @@ LargeRun RunThenStop(TestJob& job, double runSeconds) {
     }
     const auto stopped = std::chrono::steady_clock::now();
     nx_stop();
-    while (since(stopped) < 60 && !nx_closed()) {
+    while (since(stopped) < nxetest::kEventCapMilliseconds / 1000.0 && !nx_closed()) {
         run.extraMegabytes = std::max(run.extraMegabytes, ResidentMegabytes() - base);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    run.stopSeconds = since(stopped);
     run.closed = nx_closed();
     return run;
 }
@@ -143,12 +140,10 @@ Ring Square() {
 
 // Sanitized builds run slower and hold shadow memory besides the engine's.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kLargeStopSeconds = 30.0;
 constexpr long kLargeRunMegabytes = 5000;
 constexpr int kManyTypes = 400;  // the store of 2000 takes half a minute to lay out there
 #else
 constexpr int kManyTypes = 2000;
-constexpr double kLargeStopSeconds = 10.0;  // a loaded two-core machine
 constexpr long kLargeRunMegabytes = 1500;
 #endif
 
@@ -165,8 +160,8 @@ TEST_F(EngineRobustness, RefusesMorePartTypesThanItCanPair) {
 }
 
 // Jobs of thousands of copies, and the most part types taken (stopped while the no-fit
-// polygons are still being made): nx_stop ends the run promptly and memory stays far below
-// the gigabytes such jobs took before.
+// polygons are still being made): nx_stop ends the run and memory stays far below the
+// gigabytes such jobs took before. (How soon is nxe_stop_bench's measure, in bench/nesting.)
 TEST_F(EngineRobustness, LargeJobsEndOnStopInBoundedMemory) {
     struct Case {
         const char* name;
@@ -185,7 +180,6 @@ TEST_F(EngineRobustness, LargeJobsEndOnStopInBoundedMemory) {
             job.Add(id, c.copies, {Square()});
         const LargeRun run = RunThenStop(job, c.runSeconds);
         EXPECT_TRUE(run.closed) << c.name;
-        EXPECT_LT(run.stopSeconds, kLargeStopSeconds) << c.name;
         EXPECT_LT(run.extraMegabytes, kLargeRunMegabytes) << c.name;
         nx_free();
     }

@@ -1,6 +1,6 @@
 // Runs with the improvement search through the exported header and libnxe.so: the search
 // never loses to the constructive layout, keeps clear of the sheet's bars and defects (checked
-// with Clipper on its own) and ends promptly on a stop.
+// with Clipper on its own) and ends on a stop.
 #include "tests/nesting-engine/InterfaceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,6 @@ std::vector<ClipperLib::Paths> Obstacles() {
 struct Outcome {
     double value = 0.0;
     double length = 0.0;
-    double seconds = 0.0;  // from nx_run to the end of the run
     std::vector<nx_placement> placements;
     std::string printed;
 };
@@ -67,28 +66,35 @@ protected:
     void SetUp() override { UsePrivateRuntimeFolder(); }
     void TearDown() override {
         nx_stop();
-        WaitClosed(30000);
+        WaitClosed();
         nx_free();
     }
 
-    // A whole run with every type in the first group, so that searchTime bounds the search.
-    static Outcome RunJob(SearchJob& job, double searchTime, double totalTime) {
+    // A run with every type in the first group, so that searchTime bounds the search. With no
+    // search time the run ends by itself once its constructive phase has tried every order
+    // (its budget is never what ends it); with search time it is stopped as soon as the search
+    // has begun from that layout.
+    static Outcome RunJob(SearchJob& job, bool search) {
         Outcome outcome;
-        testing::internal::CaptureStdout();
+        EngineLines lines;
         const int init = nx_init(&job.sheet, static_cast<int>(job.parts.size()), &job.parts, kGap);
-        const auto start = std::chrono::steady_clock::now();
-        const bool started = init == NX_INIT_OK && nx_run(searchTime, totalTime, 4);
-        const bool closed = started && WaitClosed(120000);
-        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool started = init == NX_INIT_OK && nx_run(search ? 600.0 : 0.0, 600.0, 4);
+        if (search && started) {
+            EXPECT_TRUE(lines.WaitFor("thd 0 init end")) << lines.Text();
+        }
+        if (search)
+            nx_stop();
+        const bool closed = started && WaitClosed();
         outcome.placements.resize(static_cast<size_t>(job.CopyCount()));
         nx_result result{0, 0, outcome.placements.data(), 0.0, 10000000.0, job.CopyCount()};
         const bool queried = closed && nx_query(&result, false);
-        nx_free();
-        outcome.printed = testing::internal::GetCapturedStdout();
+        outcome.printed = lines.Text();
         EXPECT_EQ(init, NX_INIT_OK);
         EXPECT_TRUE(started);
         EXPECT_TRUE(closed);
         EXPECT_TRUE(queried) << outcome.printed;
+        EXPECT_EQ(nx_error(), NX_ERROR_NONE) << outcome.printed;
+        nx_free();
         outcome.value = result.value;
         outcome.length = result.length;
         return outcome;
@@ -99,13 +105,11 @@ protected:
 
 TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects) {
     SearchJob constructiveJob;
-    const Outcome constructive = RunJob(constructiveJob, 0.0, 60.0);
-    // The search time counts from the start of the run: give the search 3 s beyond what the
-    // preprocessing and the constructive phase took, however slow the build.
+    const Outcome constructive = RunJob(constructiveJob, false);
+    // The same constructive phase, then the search from its layout.
     SearchJob searchedJob;
-    const Outcome searched = RunJob(searchedJob, constructive.seconds + 3.0, 60.0);
+    const Outcome searched = RunJob(searchedJob, true);
     ASSERT_GT(constructive.value, 0.0) << constructive.printed;
-    EXPECT_NE(searched.printed.find("thd 0 init end"), std::string::npos) << searched.printed;
     EXPECT_EQ(constructive.printed.find("init-util"), std::string::npos) << "no search time, no compaction";
 
     // Same value (every copy placed, or the same ones), and no longer.
@@ -123,24 +127,21 @@ TEST_F(EngineSearch, NeverWorseThanTheConstructiveLayoutAndClearOfBarsAndDefects
         << "every copy placed";
 }
 
-TEST_F(EngineSearch, StopEndsASearchWithinASecond) {
+// A search with ten minutes of budget, stopped once it has begun, ends (within the safety cap;
+// how soon is nxe_stop_bench's measure) with its layout sound and whole.
+TEST_F(EngineSearch, StopEndsASearch) {
     SearchJob job;
-    testing::internal::CaptureStdout();
+    EngineLines lines;
     ASSERT_EQ(nx_init(&job.sheet, static_cast<int>(job.parts.size()), &job.parts, kGap), NX_INIT_OK);
     ASSERT_TRUE(nx_run(600, 600, 4));
-    // Wait until the search threads are compacting (bounded), then stop.
-    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
-    bool searching = false;
-    for (int k = 0; k < 6000 && !searching && !nx_closed(); ++k) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        nx_result result{0, 0, placements.data(), 0.0, 10000000.0, job.CopyCount()};
-        searching = nx_query(&result, false) && k > 100;
-    }
+    ASSERT_TRUE(lines.WaitFor("thd 0 init end")) << lines.Text();
     ASSERT_FALSE(nx_closed());
-    const auto stopped = std::chrono::steady_clock::now();
     nx_stop();
-    EXPECT_TRUE(WaitClosed(30000));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_LT(seconds, kStopBoundSeconds) << printed;
+    ASSERT_TRUE(WaitClosed()) << lines.Text();
+    EXPECT_EQ(nx_error(), NX_ERROR_NONE);
+    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
+    nx_result result = Record(placements);
+    ASSERT_TRUE(nx_query(&result, true));
+    EXPECT_EQ(PlacedCount(result), job.CopyCount());
+    ExpectPlacedApart(job, placements.data(), result.count, kGap, Region{0.0, kLength, 0.0, kWidth}, Obstacles());
 }

@@ -41,8 +41,8 @@ TEST(EngineTurnedHoles, SlantedFramesAndThePartsInTheirHolesAreSound) {
     job.Add(3, 3, {TurnedRect(-70, -25, 70, 25, 10)}, 3);
 
     ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, kGap), NX_INIT_OK);
-    ASSERT_TRUE(nx_run(1, 2, 2));
-    ASSERT_TRUE(WaitClosed(30000));
+    ASSERT_TRUE(RunUntilEveryCopyPlaced(job.CopyCount()));
+    EXPECT_EQ(nx_error(), NX_ERROR_NONE);
     std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()));
     nx_result result = Record(placements);
     ASSERT_TRUE(nx_query(&result, false));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -26,13 +27,9 @@ namespace nxetest {
 
 constexpr double kScale = 1000.0;  // Clipper units per millimetre
 
-// How long a stopped run may take to end. Sanitized builds run many times slower, so there
-// the bound only catches a run that does not stop at all.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double kStopBoundSeconds = 10.0;
-#else
-constexpr double kStopBoundSeconds = 1.0;
-#endif
+// The safety cap of every wait for something a run will do (a layout, its end after nx_stop):
+// only a run that never gets there reaches it, however slow or loaded the machine.
+constexpr int kEventCapMilliseconds = 120000;
 
 using Ring = std::vector<nx_point>;
 
@@ -208,8 +205,9 @@ inline void UsePrivateRuntimeFolder() {
     made.Add(pattern);
 }
 
-inline bool WaitClosed(int milliseconds) {
-    for (int k = 0; k < milliseconds / 10 && !nx_closed(); ++k)
+inline bool WaitClosed(int milliseconds = kEventCapMilliseconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!nx_closed() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return nx_closed();
 }
@@ -217,5 +215,80 @@ inline bool WaitClosed(int milliseconds) {
 inline nx_result Record(std::vector<nx_placement>& placements) {
     return nx_result{0, 0, placements.data(), 0.0, 10000000.0, static_cast<int32_t>(placements.size())};
 }
+
+inline int PlacedCount(const nx_result& result) {
+    int placed = 0;
+    for (int k = 0; result.placements != nullptr && k < result.count; ++k)
+        placed += result.placements[k].slot == 0 ? 1 : 0;
+    return placed;
+}
+
+// Waits until the engine's best layout places all `copies` copies of the job, the run has ended
+// or the cap has passed; true when such a layout exists. A layout placing more area is better
+// and the best layout only improves, so once whole it stays whole.
+inline bool WaitForEveryCopyPlaced(int copies, int milliseconds = kEventCapMilliseconds) {
+    std::vector<nx_placement> placements(static_cast<size_t>(copies));
+    nx_result result = Record(placements);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const bool ended = nx_closed();  // before the query: a run ended leaves its last layout
+        nx_query(&result, false);
+        if (PlacedCount(result) == copies)
+            return true;
+        if (ended || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Runs the engine's job (already given to nx_init) with a budget no machine uses up, until its
+// best layout places every copy, then stops it and waits for its end: what a test then sees
+// depends on the layout, not on how far a slow machine got in a time. True when every copy was
+// placed and the run has ended.
+inline bool RunUntilEveryCopyPlaced(int copies, unsigned threads = 2) {
+    if (!nx_run(600, 600, threads))
+        return false;
+    const bool whole = WaitForEveryCopyPlaced(copies);
+    nx_stop();
+    return WaitClosed() && whole;
+}
+
+// The engine's lines gathered while it is alive, for tests that wait for a line (the event)
+// or look at what was written.
+class EngineLines {
+public:
+    EngineLines() { nx_set_log(&EngineLines::Take, this); }
+    ~EngineLines() { nx_set_log(nullptr, nullptr); }
+    EngineLines(const EngineLines&) = delete;
+    EngineLines& operator=(const EngineLines&) = delete;
+
+    std::string Text() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return text;
+    }
+    bool Has(const std::string& piece) const { return Text().find(piece) != std::string::npos; }
+    // True once a line holding piece has come; false when the run ended or the cap passed first.
+    bool WaitFor(const std::string& piece, int milliseconds = kEventCapMilliseconds) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            const bool ended = nx_closed();
+            if (Has(piece))
+                return true;
+            if (ended || std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+private:
+    static void Take(void* context, const char* line) {
+        auto* lines = static_cast<EngineLines*>(context);
+        std::lock_guard<std::mutex> lock(lines->mutex);
+        lines->text += line;
+        lines->text += '\n';
+    }
+    mutable std::mutex mutex;  // guards text: the engine's threads write, the test reads
+    std::string text;
+};
 
 }  // namespace nxetest

@@ -1,6 +1,7 @@
 #include "nesting/CNestJob.h"
 
 #include "NestTestPieces.h"
+#include "foundation/threads/ThreadLog.h"
 #include "nesting/ProcessorCount.h"
 #include "nesting/ResizePlacements.h"
 #include "platform/win32/SystemInfo.h"
@@ -9,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -89,16 +94,39 @@ TEST(ResizePlacementsTest, DefaultRecordsAndRelease) {
 
 class CNestJobEngineTest : public ::testing::Test {
 protected:
-    // The engine's progress lines are shown only when a test fails.
+    // The engine's lines go to the program's log, here a stream of the test's; shown only when
+    // a test fails. Standard output stays quiet.
     void SetUp() override {
         nxetest::UsePrivateRuntimeFolder();
+        SetThreadLog(&log);
         testing::internal::CaptureStdout();
     }
     void TearDown() override {
         const std::string printed = testing::internal::GetCapturedStdout();
+        SetThreadLog(nullptr);
         if (HasFailure())
-            std::cerr << printed;
+            std::cerr << printed << log.str();
     }
+
+    // Queries the job's run until its last layout taken places `pieces` pieces (or any piece,
+    // for -1), the run has ended or the safety cap has passed.
+    static bool QueryUntilPlaced(CNestJob& job, int pieces) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nxetest::kEventCapMilliseconds);
+        for (;;) {
+            const bool ended = job.EngineApi().IsClosed();
+            std::vector<BlockLoopWire> shown;
+            double used = 0.0;
+            job.QueryLayout(shown, used);
+            const int placed = nxetest::PlacedCount(job.Result());
+            if (pieces < 0 ? placed > 0 : placed == pieces)
+                return true;
+            if (ended || std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::ostringstream log;  // the worker threads' log, written under its lock
 
     int Build(CNestJob& job, int time = 5) { return job.BuildJob(false, 3, 10, 2, time, film, pieces, 0, {}); }
 
@@ -158,29 +186,83 @@ TEST_F(CNestJobEngineTest, RepeatedJobsAndAResetDuringARun) {
     ExpectNothingNew(job);
 
     job.Stop();
-    ASSERT_TRUE(nxetest::WaitClosed(static_cast<int>(nxetest::kStopBoundSeconds * 1000) + 2000));
+    ASSERT_TRUE(nxetest::WaitClosed());
     job.Reset();  // now releases the engine
     EXPECT_EQ(Build(second), NEST_JOB_TAKEN);
 }
 
-// A run through the engine: the layouts come back as they get better, then none is new.
+// A run through the engine: the layouts come back as they get better, then none is new; the
+// run ends whole, and its lines are in the program's log, not on standard output.
 TEST_F(CNestJobEngineTest, RunQueryAndStop) {
     CNestJob job;
-    ASSERT_EQ(Build(job, 1), NEST_JOB_TAKEN);
+    ASSERT_EQ(Build(job, 600), NEST_JOB_TAKEN);
     ASSERT_TRUE(job.Run());
-    ASSERT_TRUE(nxetest::WaitClosed(20000));
+    ASSERT_TRUE(QueryUntilPlaced(job, 3));
+    job.Stop();
+    ASSERT_TRUE(nxetest::WaitClosed());
     std::vector<BlockLoopWire> shown;
     double used = 0.0;
-    ASSERT_TRUE(job.QueryLayout(shown, used));
-    ASSERT_EQ(shown.size(), 3u);
-    EXPECT_GT(used, 0.0);
-    EXPECT_LE(used, 2000.0);
-    EXPECT_EQ(job.Result().sheets, 1);
+    job.QueryLayout(shown, used);  // what the last moments of the run brought, if anything
+    const nx_result& taken = job.Result();
+    ASSERT_EQ(taken.count, 3);
+    EXPECT_GT(taken.length, 0.0);
+    EXPECT_LE(taken.length, 2000.0);
+    EXPECT_EQ(taken.sheets, 1);
+    const NestRunOutcome outcome = job.RunOutcome();
+    EXPECT_EQ(outcome.end, NestRunEnd::Whole);
+    EXPECT_EQ(outcome.leftOut, 0);
 
     ExpectNothingNew(job);  // nothing better since
-    job.Stop();
-    EXPECT_TRUE(job.EngineApi().IsClosed());
     job.Reset();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStdout();
+    const std::string logged = log.str();
+    EXPECT_NE(logged.find("nxe: Use "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("nxe: nxe nesting engine 6.6\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("nxe: End!\n"), std::string::npos) << logged;
+}
+
+// However a run ends, the job tells it: pieces left out on a film too small for them (stopped
+// once a layout came, or ended by its own time), and a run the engine failed (its memory made
+// to run out through the engine's test seam) with no layout at all.
+TEST_F(CNestJobEngineTest, RunOutcomeTellsPiecesLeftOutAndFailures) {
+    struct Case {
+        const char* name;
+        const char* fault;  // NXE_ALLOCATION_FAULT, or null
+        bool stopOnALayout;
+        NestRunEnd end;
+        int leftOutAtLeast;
+    };
+    const Case cases[] = {
+        {"three pieces on a film with room for one, stopped", nullptr, true, NestRunEnd::PiecesLeftOut, 2},
+        {"three pieces on a film with room for one, to its end", nullptr, false, NestRunEnd::PiecesLeftOut, 2},
+        {"memory gone while the no-fit polygons are made", "preprocessing:1", false, NestRunEnd::Failed, 3},
+    };
+    const std::vector<Position3D> smallFilm = RectLoop(0, 0, 350, 400);
+    const std::vector<BlockLoopWire> big = {Piece(RectLoop(0, 0, 300, 200)), Piece(RectLoop(0, 0, 300, 200)),
+                                            Piece(RectLoop(0, 0, 300, 200))};
+    for (const Case& c : cases) {
+        CNestJob job;
+        ASSERT_EQ(job.BuildJob(false, 0, 10, 2, c.stopOnALayout ? 600 : 1, smallFilm, big, 0, {}), NEST_JOB_TAKEN)
+            << c.name;
+        if (c.fault)
+            setenv("NXE_ALLOCATION_FAULT", c.fault, 1);
+        ASSERT_TRUE(job.Run()) << c.name;
+        unsetenv("NXE_ALLOCATION_FAULT");
+        if (c.stopOnALayout) {
+            EXPECT_TRUE(QueryUntilPlaced(job, -1)) << c.name;
+            job.Stop();
+        }
+        ASSERT_TRUE(nxetest::WaitClosed()) << c.name;
+        std::vector<BlockLoopWire> shown;
+        double used = 0.0;
+        job.QueryLayout(shown, used);
+        const NestRunOutcome outcome = job.RunOutcome();
+        EXPECT_EQ(outcome.end, c.end) << c.name;
+        EXPECT_GE(outcome.leftOut, c.leftOutAtLeast) << c.name;
+        EXPECT_LE(outcome.leftOut, 3) << c.name;
+        job.Reset();
+    }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using XY = std::vector<std::pair<float, float>>;
 constexpr double kMargin = 10.0;
 constexpr double kGap = 3.0;
 constexpr double kTolerance = 0.01;  // mm
-constexpr int kRunSeconds = 3;
+constexpr int kRunSeconds = 600;     // the run is stopped once every piece is placed
 
 // The ring turned by degrees about (cx, cy), moved by (dx, dy) and closed.
 XY Placed(XY ring, double degrees, float cx, float cy, float dx, float dy) {
@@ -118,7 +118,8 @@ protected:
         AddPiece(Placed({{0, 0}, {260, 0}, {260, 50}, {110, 50}, {110, 180}, {0, 180}}, -25, 130, 90, 3500, 2000));
     }
 
-    // Nests the pieces for a few seconds and returns the last layout the job brought back.
+    // Nests the pieces until the engine has placed every one (a budget no machine uses up, a
+    // safety cap on the wait), stops, and returns the last layout the job brought back.
     std::vector<BlockLoopWire> Nest(const std::vector<BlockLoopWire>& pieces, bool rotate) {
         CNestJob job;
         const int code =
@@ -130,14 +131,17 @@ protected:
         std::vector<BlockLoopWire> shown;
         double used = 0.0;
         bool any = false;
-        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!job.EngineApi().IsClosed() && std::chrono::steady_clock::now() < give_up) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto giveUp =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(nxetest::kEventCapMilliseconds);
+        while (nxetest::PlacedCount(job.Result()) < static_cast<int>(pieces.size()) && !job.EngineApi().IsClosed() &&
+               std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             any = job.QueryLayout(shown, used) || any;
         }
         job.Stop();
-        EXPECT_TRUE(nxetest::WaitClosed(10000));
+        EXPECT_TRUE(nxetest::WaitClosed());
         any = job.QueryLayout(shown, used) || any;
+        EXPECT_EQ(job.RunOutcome().end, NestRunEnd::Whole);
         job.Reset();
         EXPECT_TRUE(any);
         EXPECT_GT(used, 0.0);

@@ -1,14 +1,14 @@
 // The roads a shop takes, each played as a session through the shipped program in a fresh
 // install folder against the test service, judged only from outside: the service's records,
-// the bytes on the plotter's end of a pseudo-terminal (read back by hp2xx), the drawing the
+// the bytes on the plotter's end of a socat pair of pseudo-terminals (read back by hp2xx), the drawing the
 // service keeps (read by the independent archive reader), the program's exit and pictures.
 #include "foundation/cipher/MD5.h"
 #include "foundation/language/LanguagePack.h"
 #include "foundation/settings/AppSettings.h"
 #include "foundation/text/TextConvert.h"
 #include "tests/cutting/transport/PlotterEnd.h"
-#include "tests/cutting/transport/PseudoTerminal.h"
 #include "tests/support/InstalledProgram.h"
+#include "tests/support/SocatPair.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 
@@ -20,6 +20,7 @@
 #include <json/json.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -74,6 +75,12 @@ int ProcessesOf(const fs::path& program) {
 struct PlotterPaths {
     int paths = 0;
     long minX = LONG_MAX, minY = LONG_MAX, maxX = LONG_MIN, maxY = LONG_MIN;
+    // Per path, how far its last point lies from its first: a closed outline ends where it began,
+    // or past it by the knife's overcut.
+    std::vector<double> endGaps;
+    int ClosedWithin(double gap) const {
+        return static_cast<int>(std::count_if(endGaps.begin(), endGaps.end(), [gap](double g) { return g <= gap; }));
+    }
 };
 
 // hp2xx normalises the text to HP-GL of its own ("PU x,y;" "PD x,y;"), which is read here.
@@ -93,7 +100,7 @@ PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
     std::stringstream commands(InstalledProgram::ReadAll(output));
     std::string part;
     bool down = false;
-    double upX = 0, upY = 0, downX = 0, downY = 0;
+    double upX = 0, upY = 0, downX = 0, downY = 0, startX = 0, startY = 0;
     const auto add = [&](double x, double y) {
         seen.minX = std::min(seen.minX, std::lround(x));
         seen.minY = std::min(seen.minY, std::lround(y));
@@ -112,10 +119,14 @@ PlotterPaths ReadWithHp2xx(const fs::path& folder, const std::string& text) {
                 ++seen.paths;
                 add(upX, upY);
                 down = true;
+                startX = upX;
+                startY = upY;
+                seen.endGaps.push_back(0);
             }
             add(x, y);
             downX = x;
             downY = y;
+            seen.endGaps.back() = std::hypot(x - startX, y - startY);
         }
     }
     return seen;
@@ -198,19 +209,20 @@ std::vector<ArchiveListing> CutDrawings(const WebTestService& service, std::size
     return drawings;
 }
 
-// A plotter on a pseudo-terminal, named "cutter" as the user names a port that sysfs does not
-// list; it has no modem lines, so the settings send without waiting for clear-to-send.
+// A plotter on a serial port as a person without one sets it up: a socat pair of pseudo-terminals,
+// the program's end named "cutter" with ARDENIX_SERIAL_PORTS, the plotter's end read here. The
+// program runs with the settings of a new install.
 class CutterPort {
 public:
-    CutterPort(const fs::path& folder, const fs::path& settingsFile) : link(folder / "cutter"), end(plotter.near()) {
-        fs::create_symlink(plotter.path(), link);
-        std::ofstream(settingsFile, std::ios::binary) << "[PrintParm1]\r\nPrintCut=2\r\n";
+    explicit CutterPort(const fs::path& folder)
+        : pair(folder / "socat"), plotterSide{open(pair.plotter().c_str(), O_RDWR | O_NOCTTY)}, end(plotterSide.fd) {
+        EXPECT_TRUE(pair.running());
+        EXPECT_GE(plotterSide.fd, 0);
     }
-    std::map<std::string, std::string> Environment() const { return {{"ARDENIX_SERIAL_PORTS", link.string()}}; }
+    std::map<std::string, std::string> Environment() const { return {{"ARDENIX_SERIAL_PORTS", pair.port()}}; }
     // The texts received, one per cut (each starts with the dialect's "IN;").
     std::vector<std::string> Texts() {
-        std::this_thread::sleep_for(200ms);
-        const std::string all = end.Received();
+        const std::string all = end.Settled();
         std::vector<std::string> texts;
         for (std::size_t at = all.find("IN;"); at != std::string::npos;) {
             const std::size_t next = all.find("IN;", at + 3);
@@ -221,8 +233,15 @@ public:
     }
 
 private:
-    PseudoTerminal plotter;
-    fs::path link;
+    struct OpenedFile {
+        int fd = -1;
+        ~OpenedFile() {
+            if (fd >= 0)
+                close(fd);
+        }
+    };
+    SocatPair pair;
+    OpenedFile plotterSide;  // outlives the reader
     PlotterEnd end;
 };
 
@@ -270,7 +289,7 @@ TEST_F(ProgramRoads, SignInRefusesAWrongPasswordThenReachesTheMainWindow) {
 }
 
 TEST_F(ProgramRoads, CutSendsTheDrawingToThePlotterPortAndTheServiceKeepsTheRecord) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
 
     PlayRoad("road-cut.session", cutter.Environment());
@@ -298,16 +317,22 @@ TEST_F(ProgramRoads, CutSendsTheDrawingToThePlotterPortAndTheServiceKeepsTheReco
     EXPECT_EQ(read.paths, 1) << texts[0];
     constexpr double kUnits = 40.0;
     constexpr long kTolerance = 45;
+    EXPECT_EQ(read.ClosedWithin(kTolerance), 1) << texts[0];
     EXPECT_NEAR(read.minX, std::lround((piece.minX + 7500) * kUnits), kTolerance) << texts[0];
     EXPECT_NEAR(read.maxX, std::lround((piece.maxX + 7500) * kUnits), kTolerance) << texts[0];
     EXPECT_NEAR(read.minY, std::lround((piece.minY + 760) * kUnits), kTolerance) << texts[0];
     EXPECT_NEAR(read.maxY, std::lround((piece.maxY + 760) * kUnits), kTolerance) << texts[0];
     for (const char* picture : {"road-cut-drawn.png", "road-cut-dialog.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+
+    // The port chosen is remembered for the next cut.
+    AppSettings written;
+    written.LoadFile(program.settingsFile().string());
+    EXPECT_EQ(written.GetPrinter(), "cutter");
 }
 
 TEST_F(ProgramRoads, EditMovesTurnsMirrorsAndUndoesWhereEachStepPutsThePieces) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-edit.session", cutter.Environment());
 
@@ -368,7 +393,7 @@ double ShownNumber(const std::string& log, const std::string& control) {
 }
 
 TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLength) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-nest.session", cutter.Environment());
 
@@ -410,7 +435,7 @@ double OutlineArea(const ArchiveListing& listing) {
 }
 
 TEST_F(ProgramRoads, FindAndOpenBringsTheServicesDrawingIntoTheDesignWorkspace) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-find.session", cutter.Environment());
     // Every picture the page asked for was a link (none of the pictures already fetched).
@@ -468,7 +493,7 @@ TEST_F(ProgramRoads, RegisterSignsANewShopUpWithTheMailedCodeAndReturnsToTheSign
 }
 
 TEST_F(ProgramRoads, ImportBringsDxfSvgAndPltFilesOntoTheCanvasAndSaysWhenAFileHoldsNothing) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     // The importer tests' fixtures (ezdxf, cairo and a hand-written square), where the session
     // picks them.
@@ -512,7 +537,7 @@ TEST_F(ProgramRoads, CloseEndsCleanAndTheSecondStartFindsTheRememberedLogin) {
 }
 
 TEST_F(ProgramRoads, EdgingGrowsTheSelectedPieceByTheOffsetDialogsDistance) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-edging.session", cutter.Environment());
 
@@ -600,7 +625,7 @@ private:
 };
 
 TEST_F(ProgramRoads, TextsEveryWindowShowsThePacksTextsWithTitlesAndGlyphs) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     std::setlocale(LC_CTYPE, "C.UTF-8");
     PlayRoad("road-texts.session", cutter.Environment());
     const std::vector<ShownWindow> windows = ShownWindows(program.sessionLog);
@@ -642,7 +667,7 @@ TEST_F(ProgramRoads, TextsEveryWindowShowsThePacksTextsWithTitlesAndGlyphs) {
 }
 
 TEST_F(ProgramRoads, UnitsAndSizesReachTheCutAndTheSettingsFile) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-units.session", cutter.Environment());
 
@@ -669,7 +694,7 @@ TEST_F(ProgramRoads, UnitsAndSizesReachTheCutAndTheSettingsFile) {
 }  // namespace
 
 TEST_F(ProgramRoads, CloudDrawingsOpenFromTheHistoryAndFromAShareByNumberAndCode) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-cloud.session", cutter.Environment());
 
@@ -704,7 +729,7 @@ TEST_F(ProgramRoads, CloudDrawingsOpenFromTheHistoryAndFromAShareByNumberAndCode
 }
 
 TEST_F(ProgramRoads, TheSizeDialogStretchesThePieceAndTheTextDialogWritesAtThePickedPoint) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-text-size.session", cutter.Environment());
 
@@ -1026,7 +1051,7 @@ TEST_F(ProgramRoads, CuttingLogsPageOpensTheDoubleClickedLogsDrawing) {
 }
 
 TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsLog) {
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-customers.session", cutter.Environment());
 
@@ -1068,6 +1093,57 @@ TEST_F(ProgramRoads, ACustomerOpenedFromTheCustomerPageShowsItsFilesAndOpensItsL
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
+TEST_F(ProgramRoads, ACutsLogNamesItsDrawingAndOpensItToBeCutAgain) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad("road-cut-log.session", cutter.Environment());
+
+    // Both cuts are recorded under the opened library drawing's link id and kind: the second
+    // one cut the drawing that the first one's log opened.
+    const Json::Value cuts = service.Collection("cutLogs");
+    ASSERT_EQ(cuts.size(), cutsBefore + 2);
+    const Json::Value& first = cuts[static_cast<Json::ArrayIndex>(cutsBefore)];
+    const Json::Value& second = cuts[static_cast<Json::ArrayIndex>(cutsBefore + 1)];
+    Json::Value opened;
+    for (const Json::Value& drawing : service.Collection("drawings"))
+        if (drawing["urlid"].asString() == first["cutUrlId"].asString())
+            opened = drawing;
+    ASSERT_FALSE(opened.isNull()) << first.toStyledString();
+    EXPECT_NE(opened["filename"].asString().find("天窗"), std::string::npos) << opened.toStyledString();
+    EXPECT_EQ(first["cutDrawType"].asInt(), opened["isCert"].asInt());
+    EXPECT_EQ(second["cutUrlId"], first["cutUrlId"]);
+    EXPECT_EQ(second["cutDrawType"], first["cutDrawType"]);
+    EXPECT_EQ(second["filename"], first["filename"]);
+
+    // The log asked for was the first cut's, its drawing the one the service kept of that cut.
+    const std::vector<RecordedRequest> details = service.RequestsTo("/api/kolt/cut/detail");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].Param("id"), first["cutid"].asString());
+    const std::vector<std::string> paths = RequestPaths();
+    EXPECT_NE(std::find(paths.begin(), paths.end(), ServedPath(first, "cuturl")), paths.end())
+        << testing::PrintToString(paths);
+    const std::vector<ArchiveListing> drawings = CutDrawings(service, cutsBefore, "road-cut-log");
+    ASSERT_EQ(drawings.size(), 2u);
+    ASSERT_GT(drawings[0].groups, 0) << drawings[0].text;
+    EXPECT_EQ(drawings[1].groups, drawings[0].groups) << drawings[1].text;
+    EXPECT_EQ(drawings[1].closed.size(), drawings[0].closed.size());
+    EXPECT_NEAR(OutlineArea(drawings[1]), OutlineArea(drawings[0]), OutlineArea(drawings[0]) * 1e-4);
+
+    // Each recorded cut reloaded the user's account record.
+    std::size_t uploads = 0, reloads = 0;
+    for (const std::string& path : paths) {
+        if (path == "/api/kolt/cut/add")
+            ++uploads;
+        else if (path == "/api/kolt/user/getInfo" && uploads > 0 && uploads % 2 == 0)
+            ++reloads;
+    }
+    EXPECT_EQ(uploads, 4u);
+    EXPECT_GE(reloads, 2u) << testing::PrintToString(paths);
+    EXPECT_EQ(cutter.Texts().size(), 2u);
+    for (const char* picture : {"road-cut-log-found.png", "road-cut-log-logs.png", "road-cut-log-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 TEST_F(ProgramRoads, SaveAndReopenBringsTheSavedPiecesBackAfterARestart) {
     PlayRoad("road-save-reopen.session");
     const Json::Value saved = service.Collection("userDraws");
@@ -1083,7 +1159,7 @@ TEST_F(ProgramRoads, SaveAndReopenBringsTheSavedPiecesBackAfterARestart) {
 
     // The second start opens the saved drawing and cuts it: the cut holds the same two pieces.
     service.ClearRequests();
-    CutterPort cutter(folder.path(), program.settingsFile());
+    CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     PlayRoad("road-save-reopen-open.session", cutter.Environment());
     const std::vector<std::string> paths = RequestPaths();

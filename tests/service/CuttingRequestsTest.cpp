@@ -2,6 +2,8 @@
 #include "service/ListThumbnails.h"
 
 #include "foundation/cipher/Base64.h"
+#include "foundation/text/TextConvert.h"
+#include "service/DownloadEncryptedLink.h"
 #include "service/ListRequests.h"
 #include "service/LoginState.h"
 #include "tests/service/FailureTable.h"
@@ -46,6 +48,8 @@ protected:
         cut.fileName = L"宝马X5 前挡";
         cut.cutArea = 12.5;
         cut.cutMac = L"plotter";
+        cut.cutUrlId = L"u1004";
+        cut.cutDrawType = 1;
         cut.drawingText = std::string("VORSKUSER\0\x01\x02\r\n\xff tail", 20);
         cut.thumbnail = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(200, 'j') + std::string("\0\xFF\xD9", 3);
         return cut;
@@ -192,8 +196,9 @@ TEST_F(CuttingRequestsTest, ACutMakesTwoUploadsAndIsListedWithItsThumbnail) {
         EXPECT_EQ(upload.parts[2].contents, "end");
     }
     EXPECT_EQ(uploads[0].parts[0].contents,
-              "{\n   \"cutMac\" : \"plotter\",\n   \"cutarea\" : \"12.500000\",\n"
-              "   \"fileType\" : 3,\n   \"filename\" : \"\\u5b9d\\u9a6cX5 \\u524d\\u6321\"\n}\n");
+              "{\n   \"cutDrawType\" : 1,\n   \"cutMac\" : \"plotter\",\n   \"cutUrlId\" : \"u1004\",\n"
+              "   \"cutarea\" : \"12.500000\",\n   \"fileType\" : 3,\n   \"filename\" : \"\\u5b9d\\u9a6cX5 "
+              "\\u524d\\u6321\"\n}\n");
     EXPECT_EQ(uploads[0].parts[1].fileName, "test.quorla");
     EXPECT_EQ(uploads[0].parts[1].contents, cut.drawingText);
     EXPECT_EQ(uploads[1].parts[0].contents, "{\n   \"cutMac\" : \"plotter\",\n   \"fileType\" : 4,\n   \"filename\" : "
@@ -211,9 +216,18 @@ TEST_F(CuttingRequestsTest, ACutMakesTwoUploadsAndIsListedWithItsThumbnail) {
     ASSERT_FALSE(rows.empty());  // the user's earlier cuts, then this one
     EXPECT_EQ(rows.back().fileName, cut.fileName);
     EXPECT_EQ(rows.back().cutArea, 12.5);
+    EXPECT_EQ(rows.back().cutUrlId, L"u1004");
+    EXPECT_EQ(rows.back().cutDrawType, 1);
     std::string listed;  // the page fetches the row's link after the list
     EXPECT_TRUE(ThumbnailFromLink(rows.back().thumbnailLink, DownloadThumbnailLink, listed));
     EXPECT_EQ(listed, cut.thumbnail);
+    // Its detail links the drawing as it was cut.
+    CutingLog detail;
+    ASSERT_TRUE(RequestCutDetail(UnicodeToUtf8(rows.back().cutId), detail, errorText));
+    EXPECT_EQ(detail.cutUrlId, L"u1004");
+    std::string drawing;
+    EXPECT_TRUE(DownloadEncryptedLink(UnicodeToUtf8(detail.cutUrl), drawing));
+    EXPECT_EQ(drawing, cut.drawingText);
 
     // Without a thumbnail the second upload carries an empty part.
     service.ClearRequests();

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
+// A member "file:<name>" links the stored file of that name.
 constexpr const char* kThumbnailFilePrefix = "file:";
 // "fileType" of the two uploads of a cut.
 constexpr int kCutDrawing = 3;
@@ -33,6 +35,15 @@ std::string NextId(const Json::Value& rows, const char* key, long long first) {
         }
     }
     return std::to_string(next);
+}
+
+std::string Now(const char* format) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
 }
 
 bool IsMachineMember(const std::string& name) {
@@ -232,8 +243,15 @@ WebTestService::Answer WebTestService::CutAdd(const RecordedRequest& request) {
         cut["filename"] = data["filename"];
         cut["cutarea"] = area;
         cut["cutMac"] = Text(data, "cutMac");
+        // The drawing's link id and kind, as the client sends them (an unsaved drawing has none).
+        cut["cutUrlId"] = Text(data, "cutUrlId");
+        cut["cutDrawType"] = data["cutDrawType"].isInt() ? data["cutDrawType"].asInt() : 0;
         cut["createBy"] = Text(*user, "username");
-        files_["cut-" + cutId + ".quorla"] = files.front()->contents;
+        cut["cutdate"] = Now("%Y-%m-%d");
+        cut["createTime"] = Now("%Y-%m-%d %H:%M:%S");
+        const std::string stored = "cut-" + cutId + ".quorla";
+        files_[stored] = files.front()->contents;
+        cut["cuturl"] = kThumbnailFilePrefix + stored;
         cuts.append(cut);
         Json::Value answer = Success();
         answer["data"]["cutid"] = cutId;

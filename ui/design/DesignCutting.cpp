@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kComboItemHeight = 23;
+// The name of the Mimaki library's entries ("Mimaki", then "Mimaki0" ... as shown).
+constexpr const char* kMimakiDeviceName = "Mimaki";
 constexpr WPARAM kSpaceKey = 0x20;
 
 std::wstring Text(const wchar_t* key) {
@@ -190,11 +192,16 @@ void DesignCutting::InitWindow() {
 
     // The device table.
     CuttingDeviceList found = DiscoverCuttingDevices(usbLink, mimaki, Settings().GetPrintCut(), IsWindows7());
-    if (!found.searchError.empty())
-        MessageBoxA(nullptr, found.searchError.c_str(), UnicodeToAnsi(L"提示").c_str(), MB_OK);
+    // A Mimaki library that is not installed concerns only the user who cuts on a Mimaki: the one
+    // whose last device was one (a Mimaki entry is offered only while its library is there).
+    const std::string& printer = Settings().GetPrinter();
+    if (!found.searchError.empty() && printer.rfind(kMimakiDeviceName, 0) == 0)
+        MessageBoxW(nullptr, Text(L"MainWndDesignMimakiNotLoaded").c_str(), Text(L"MainWndDesignPromptTips").c_str(),
+                    MB_OK);
     devices = std::move(found.devices);
     devicePaths = std::move(found.devicePaths);
     shownNames = std::move(found.shownNames);
+    systemConsoles = std::move(found.systemConsoles);
 
     // Machine combo.
     if (machineCombo != nullptr) {
@@ -205,8 +212,9 @@ void DesignCutting::InitWindow() {
             for (const std::wstring& shown : shownNames)
                 AddComboItem(machineCombo, shown.c_str(), kComboItemHeight);
         }
-        int chosen = 0;
-        const std::string& printer = Settings().GetPrinter();
+        // The device chosen last; else the first item, passing over the system console's port
+        // (nothing is chosen when that is the only one).
+        int chosen = -1;
         if (!printer.empty()) {
             for (int i = 0; i < machineCombo->GetCount(); ++i) {
                 if (UnicodeToAnsi(machineCombo->GetItemAt(i)->GetText().GetData()) == printer) {
@@ -214,6 +222,10 @@ void DesignCutting::InitWindow() {
                     break;
                 }
             }
+        }
+        for (int i = 0; chosen < 0 && i < machineCombo->GetCount(); ++i) {
+            if (i >= static_cast<int>(systemConsoles.size()) || !systemConsoles[i])
+                chosen = i;
         }
         machineCombo->SelectItem(chosen, false, false);
     }

@@ -40,8 +40,6 @@ struct CuttingDialogSeams {
     // How long a serial send waits for clear-to-send, and how long a write may go without
     // progress, before it fails.
     std::chrono::milliseconds serialBound{60000};
-    // The modem lines of the serial port; none: the port's own.
-    CSerialChannel::ModemStatusSource modemStatus;
     // How long one USB transfer may take.
     std::chrono::milliseconds usbTransferBound{5000};
 };
@@ -100,6 +98,8 @@ private:
     void OnEndIdKillFocus(TNotifyUI& msg);
     void OnSelectChanged(TNotifyUI& msg);
     void OnTaskMessage(WPARAM result);
+    // After a recorded cut: the user's cutting-log list and account record from the service.
+    void ReloadUserRecords();
     void StartTask(TaskFunction task, const std::wstring& waitingText);
     void ShowAreaLabel();
     // The chosen entry: the machine combo's selection when its text is that entry's shown
@@ -154,6 +154,8 @@ private:
     std::vector<std::wstring> shownNames;
     // The device files of the table's serial entries, in table order (empty for others).
     std::vector<std::wstring> devicePaths;
+    // Per table entry: the serial port of the system console, never preselected.
+    std::vector<bool> systemConsoles;
     // The device file the chosen serial entry is opened by.
     std::wstring devicePath;
     // The chosen entry's own name, checked and sent by.

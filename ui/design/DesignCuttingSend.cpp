@@ -11,6 +11,7 @@
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
+#include "service/AccountRequests.h"
 #include "service/CuttingRequests.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/tasks/CuttingTasks.h"
@@ -225,22 +226,36 @@ int DesignCutting::GetStopPosition() {
     return stopCombo != nullptr ? stopCombo->GetCurSel() : -1;
 }
 
-int DesignCutting::FillCutingLog(const CProjectData&, const std::wstring& machine, CutingLog& record) {
+int DesignCutting::FillCutingLog(const CProjectData& drawing, const std::wstring& machine, CutingLog& record) {
     double measured = 0.0;
     std::string picture;
     if (views.preview != nullptr)
         thumbnail::RenderThumbnailInCutView(*views.preview, std::string(), measured, picture, false);
     if (CurrentDrawingName().empty())
         CurrentDrawingName() = Text(L"MainWndDesignCustomPrinting");
-    std::string drawing;
+    std::string cutText;
     if (views.preview != nullptr)
-        views.preview->SaveProject2String(drawing, false, false);
+        views.preview->SaveProject2String(cutText, false, false);
     record.thumbnail = picture;
     record.cutArea = measured;
-    record.drawingText = drawing;
+    record.drawingText = cutText;
     record.fileName = CurrentDrawingName();
     record.cutMac = machine;
+    // The log opens the cut as this drawing again: its link id and kind go with the record
+    // (an unsaved drawing has neither).
+    record.cutUrlId = Utf8ToUnicode(drawing.urlid);
+    record.cutDrawType = drawing.isCert;
     return 1;
+}
+
+void DesignCutting::ReloadUserRecords() {
+    AppGlobalData& global = GetAppGlobalData();
+    CutingLogCaChe& logs = global.cutingLogCache;
+    logs.SetUserName(global.loginUserId);
+    std::wstring ignored;
+    logs.LoadFirstPage(ignored, L"", 0);
+    // A failed request keeps the record as it was.
+    RequestUserGetInfo(UnicodeToUtf8(global.loginUserId), global.loginUser, ignored);
 }
 
 void DesignCutting::OnTaskMessage(WPARAM result) {
@@ -256,10 +271,7 @@ void DesignCutting::OnTaskMessage(WPARAM result) {
             Close(1);
             return;
         }
-        CutingLogCaChe& logs = GetAppGlobalData().cutingLogCache;
-        logs.SetUserName(GetAppGlobalData().loginUserId);
-        std::wstring ignored;
-        logs.LoadFirstPage(ignored, L"", 0);
+        ReloadUserRecords();
         waitingWindow.Close();
         StartTask(TaskCuttingSend, Text(L"MainWndDesignSendingDrawing"));
         return;
@@ -306,7 +318,7 @@ bool DesignCutting::SendPlotToDevice() {
     const int selected = machineCombo != nullptr ? machineCombo->GetCurSel() : -1;
     if (selected >= 0 && selected < static_cast<int>(devices.size()))
         destination.mimakiDevice = &devices[selected];
-    PlotLinks links{usbLink, serialLink, mimaki, seams.serialBound, seams.modemStatus};
+    PlotLinks links{usbLink, serialLink, mimaki, seams.serialBound};
     std::wstring vendorAnswer;
     switch (SendPlotText(plotText, destination, links, vendorAnswer)) {
     case PlotSendOutcome::Sent:

@@ -39,8 +39,9 @@ protected:
             fs::create_directory_symlink(devices / "platform/serial8250", tty / name / "device");
         }
         WriteAttribute(tty / "ttyS0/type", "4");
-        WriteAttribute(tty / "ttyS1/type", "0");  // no UART there
-        fs::create_directories(tty / "tty0");     // a console: no device
+        WriteAttribute(tty / "ttyS1/type", "0");               // no UART there
+        fs::create_directories(tty / "tty0");                  // a console: no device
+        WriteAttribute(tty / "console/active", "tty0 ttyS0");  // the kernel's console writes to ttyS0
 
         const fs::path ftdi = devices / "pci0000:00/0000:00:14.0/usb1/1-2";
         WriteAttribute(ftdi / "idVendor", "0403");
@@ -80,7 +81,7 @@ TEST_F(CPortEnumeratorTest, SysfsPortsBecomeEntriesWithFriendlyNamesAndUsbFlags)
     CPortEnumerator::EnumPortsWdm(ports);
     const SerialPortList expected = {
         {Dev("ttyACM0"), L"ttyACM0", L"Cutting Plotter [CDC] (ttyACM0)", true, L"Cutting Plotter [CDC]"},
-        {Dev("ttyS0"), L"ttyS0", L"Communications Port (ttyS0)", false, L"Communications Port"},
+        {Dev("ttyS0"), L"ttyS0", L"Communications Port (ttyS0)", false, L"Communications Port", true},
         {Dev("ttyUSB0"), L"ttyUSB0", L"USB Serial Port (ttyUSB0)", true, L"USB Serial Port"},
     };
     EXPECT_EQ(ports, expected);
@@ -171,11 +172,11 @@ TEST_F(CPortEnumeratorTest, DevicesNamedInTheEnvironmentFollowTheSysfsPorts) {
         {"a pseudo-terminal",
          plotter.path(),
          {{fs::path(plotter.path()).wstring(), ptsName, L"Communications Port (" + ptsName + L")", false,
-           L"Communications Port"}}},
+           L"Communications Port", false, true}}},
         {"a link outside /dev, a missing file, a relative path and a second name of ttyUSB0",
          "::" + link.string() + ":/dev/none-such:cutter:" + (folder.path() / "dev/ttyUSB0").string() + ":" +
              link.string(),
-         {{link.wstring(), L"cutter", L"Communications Port (cutter)", false, L"Communications Port"}}},
+         {{link.wstring(), L"cutter", L"Communications Port (cutter)", false, L"Communications Port", false, true}}},
         {"nothing", "", {}},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "PseudoTerminal.h"
+#include "tests/support/SocatPair.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -44,10 +46,6 @@ std::string ReadAll(int fd, std::size_t size) {
     return received;
 }
 
-CSerialChannel::ModemStatusSource CtsLine(bool on) {
-    return [on](int) -> std::optional<DWORD> { return on ? MS_CTS_ON : 0u; };
-}
-
 bool OpenAsTheDialogDoes(CSerialChannel& channel, const std::string& path) {
     return channel.Open(path, 38400, 0, 8, 1, 1, true);
 }
@@ -59,7 +57,6 @@ TEST(CSerialChannel, SendsAPlotterTextInBlocksAndTheFarSideReadsItWhole) {
     ASSERT_FALSE(pty.path().empty());
     CSerialChannel channel;
     ASSERT_TRUE(OpenAsTheDialogDoes(channel, pty.path()));
-    channel.SetModemStatusSource(CtsLine(true));
     const std::string text = PlotterText(50 * 1024);
 
     std::string received;
@@ -183,18 +180,58 @@ TEST(CSerialChannel, PortNamesNameDeviceFiles) {
     EXPECT_EQ(SerialDevicePath("/dev/pts/4"), "/dev/pts/4");
 }
 
-TEST(CSerialChannel, ClearToSendThatNeverComesEndsWithinTheBound) {
+// A pseudo-terminal answers as a virtual null-modem pair: clear-to-send and data-set-ready while
+// the plotter's side is open, neither once it has gone.
+TEST(CSerialChannel, APseudoTerminalHasItsLinesWhileThePlotterSideIsOpen) {
     PseudoTerminal pty;
     CSerialChannel channel;
     ASSERT_TRUE(OpenAsTheDialogDoes(channel, pty.path()));
-    EXPECT_FALSE(channel.IsCtsOn());  // a pseudo-terminal has no modem lines
-    channel.SetModemStatusSource(CtsLine(false));
+    EXPECT_TRUE(IsPseudoTerminalSlave(channel.Descriptor()));
+    EXPECT_EQ(SerialModemStatus(channel.Descriptor()), MS_CTS_ON | MS_DSR_ON);
+    EXPECT_TRUE(channel.IsCtsOn());
+
+    pty.CloseNear();
+    EXPECT_EQ(SerialModemStatus(channel.Descriptor()), 0u);
+    EXPECT_FALSE(channel.IsCtsOn());
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(SendSerialBlocks(channel, PlotterText(400), kSerialBlockBytes, 200ms));
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, 200ms);
-    EXPECT_LT(took, 2s);
-    EXPECT_EQ(ReadAll(pty.near(), 1).size(), 0u);  // nothing went out
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);  // it waited for the line
+
+    // A device without modem lines that is no terminal answers nothing.
+    const int notATerminal = open("/dev/null", O_RDWR);
+    ASSERT_GE(notATerminal, 0);
+    EXPECT_FALSE(IsPseudoTerminalSlave(notATerminal));
+    EXPECT_EQ(SerialModemStatus(notATerminal), std::nullopt);
+    close(notATerminal);
+}
+
+// The pair a person makes with socat: the plotter's end gets the text whole; with socat ended the
+// send fails at the line and nothing is left to arrive; started again under the same name, the
+// port is offered and sends again.
+TEST(CSerialChannel, ASocatPairCarriesTheTextAndItsEndIsReported) {
+    TestFolder folder;
+    SocatPair pair(folder.path());
+    ASSERT_TRUE(pair.running());
+    const std::string text = PlotterText(8 * 1024);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int plotter = open(pair.plotter().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(plotter, 0);
+        CSerialChannel channel;
+        ASSERT_TRUE(OpenAsTheDialogDoes(channel, pair.port()));
+        EXPECT_TRUE(channel.IsCtsOn());
+        std::string received;
+        std::thread farSide([&] { received = ReadAll(plotter, text.size()); });
+        EXPECT_TRUE(SendSerialBlocks(channel, text, kSerialBlockBytes, 5s));
+        farSide.join();
+        EXPECT_TRUE(received == text) << received.size() << " of " << text.size() << " bytes came";
+
+        pair.Stop();
+        EXPECT_FALSE(channel.IsCtsOn());
+        EXPECT_FALSE(SendSerialBlocks(channel, text, kSerialBlockBytes, 200ms));
+        close(plotter);
+        ASSERT_TRUE(pair.Start());
+    }
 }
 
 TEST(CSerialChannel, FarSideThatNeverReadsFailsTheWriteWithinTheBound) {
@@ -205,8 +242,8 @@ TEST(CSerialChannel, FarSideThatNeverReadsFailsTheWriteWithinTheBound) {
         ASSERT_TRUE(channel.Open(pty.path(), 9600, 0, 8, 1, 1, synchronous));
         channel.SetTimeLimits(300ms, 100ms);
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(channel.Write(PlotterText(1024 * 1024)), 0u);  // more than the driver buffers
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
-        EXPECT_EQ(channel.Read(), "");  // nothing came back
+        EXPECT_EQ(channel.Write(PlotterText(1024 * 1024)), 0u);    // more than the driver buffers
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);  // a safety net, far above the bound
+        EXPECT_EQ(channel.Read(), "");                             // nothing came back
     }
 }

@@ -1,5 +1,5 @@
-// A pseudo-terminal pair standing in for a serial port: the channel opens the far end's path, the
-// test reads and writes the near end.
+// A pseudo-terminal pair standing in for a serial port: the channel opens the terminal's path, the
+// test reads and writes the master (the near end, the plotter's side of the cable).
 #pragma once
 
 #include <fcntl.h>
@@ -31,6 +31,12 @@ public:
 
     const std::string& path() const { return path_; }
     int near() const { return master_; }
+    // The plotter's side goes away (a switched-off cutter): the terminal reports a hang-up.
+    void CloseNear() {
+        if (master_ >= 0)
+            close(master_);
+        master_ = -1;
+    }
     // The far end's settings, as the channel left them.
     termios settings() const {
         termios current{};

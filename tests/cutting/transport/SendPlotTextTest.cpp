@@ -23,13 +23,9 @@ using namespace std::chrono_literals;
 
 const std::string kPlot = "IN;PU0,0;PD400,0;PD400,300;PD0,300;PD0,0;PU0,0;";
 
-CSerialChannel::ModemStatusSource CtsOn() {
-    return [](int) -> std::optional<DWORD> { return MS_CTS_ON; };
-}
-
 struct Links {
     explicit Links(const char* mimakiLibrary = "absent.dll") : mimaki(mimakiLibrary) {}
-    PlotLinks Get() { return PlotLinks{usb, serial, mimaki, 2000ms, CtsOn()}; }
+    PlotLinks Get() { return PlotLinks{usb, serial, mimaki, 2000ms}; }
     CUsbIF usb;
     CSerialChannel serial;
     MimakiLibrary mimaki;

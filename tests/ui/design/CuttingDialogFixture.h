@@ -179,10 +179,6 @@ protected:
 
         CuttingDialogTestSeams() = CuttingDialogSeams{};
         CuttingDialogTestSeams().serialBound = 2s;
-        CuttingDialogTestSeams().modemStatus = [this](int) -> std::optional<DWORD> {
-            ++ctsPolls;
-            return ctsOn.load() ? MS_CTS_ON : 0u;
-        };
         CuttingDialogTestSeams().usbTransferBound = 300ms;
         mimaki.Script(L"");
         SetUsbBackend(std::make_unique<FakeUsbBackend>(usb));
@@ -229,8 +225,11 @@ protected:
         ServiceFixture::TearDown();
     }
 
-    // One serial port, "ttyUSB0", with the given description, leading to the pseudo-terminal.
-    void MakePortTree(const std::string& product = "Cutting Plotter") {
+    // One serial port, "ttyUSB0", with the given description, leading to the device file (the
+    // pseudo-terminal when none is given).
+    void MakePortTree(const std::string& product = "Cutting Plotter", std::string device = {}) {
+        if (device.empty())
+            device = pty.path();
         const fs::path root = folder.path() / "ports";
         fs::remove_all(root);
         const fs::path tty = root / "sys/class/tty";
@@ -242,7 +241,7 @@ protected:
         std::ofstream(adapter / "idProduct") << "6001\n";
         std::ofstream(adapter / "product") << product << "\n";
         fs::create_directory_symlink(adapter / "1-2:1.0/ttyUSB0", tty / "ttyUSB0/device");
-        fs::create_symlink(pty.path(), root / "dev/ttyUSB0");
+        fs::create_symlink(device, root / "dev/ttyUSB0");
         CPortEnumerator::SetSearchPlaces({tty, root / "dev"});
     }
 
@@ -292,8 +291,9 @@ protected:
         GetAppGlobalData().appSettings.LoadFile(file.string());
     }
 
-    // Opens the dialog modally and runs the handler inside its modal loop; the modal result.
-    UINT Run(const std::function<void(DesignCutting&)>& handler) {
+    // Opens the dialog modally over the drawing's record and runs the handler inside its modal
+    // loop; the modal result.
+    UINT Run(const std::function<void(DesignCutting&)>& handler, const CProjectData& drawing = CProjectData()) {
         driver.OnModal(L"DesignCuttingWnd", [&](CUITestDriver&, CWindowWnd* window) {
             auto* dialog = dynamic_cast<DesignCutting*>(window);
             ASSERT_NE(dialog, nullptr);
@@ -301,7 +301,7 @@ protected:
             handler(*dialog);
         });
         const CuttingDialogViews views{&design, &preview, &CreateTestPreviewHost};
-        return OpenCuttingDialog(nullptr, CProjectData(), pool.get(), views);
+        return OpenCuttingDialog(nullptr, drawing, pool.get(), views);
     }
 
     // Presses OK and waits until the cut has ended (the dialog closed, or a message that
@@ -336,8 +336,6 @@ protected:
     MimakiStandIn mimaki;
     std::shared_ptr<FakeUsb> usb = std::make_shared<FakeUsb>();
     Json::Value machines{Json::arrayValue};
-    std::atomic<bool> ctsOn{true};
-    std::atomic<int> ctsPolls{0};
     HWND canvas = nullptr;
     HWND designHost = nullptr;
     HWND dialogWindow = nullptr;

@@ -6,6 +6,7 @@
 #include "cutting/transport/PlotBlocks.h"
 #include "platform/ui/UICombo.h"
 #include "platform/win32/MessageBox.h"
+#include "tests/support/SocatPair.h"
 
 #include <termios.h>
 
@@ -121,7 +122,6 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
         SCOPED_TRACE(c.printCut);
         GetAppGlobalData().appSettings.SetPrintCut(c.printCut);
         const std::size_t recordsBefore = CutRecords();
-        ctsPolls = 0;
         PlotterEnd farSide(pty.near());
         const UINT result = Run([&](DesignCutting&) { PressOk(); });
         EXPECT_EQ(result, 1u);
@@ -134,10 +134,6 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
         EXPECT_TRUE(sent == expected) << sent.size() << " bytes came, " << expected.size() << " expected";
         const termios line = pty.settings();
         EXPECT_EQ(cfgetospeed(&line), c.speed);
-        if (c.blocks)
-            EXPECT_GE(ctsPolls.load(), static_cast<int>((expected.size() + 39) / 40));
-        else
-            EXPECT_EQ(ctsPolls.load(), 0);
 
         // One record more, with the drawing.
         const Json::Value cuts = service.Collection("cutLogs");
@@ -164,34 +160,42 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
     }
 }
 
+// The cutter on a socat pair, as a person's: switched off (socat ended) the port will not open,
+// a cutter that takes nothing ends the cut within the bound, and each time the dialog stays open
+// until the cutter is back and OK succeeds.
 TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheDialogStaysOpen) {
     CuttingDialogTestSeams().serialBound = 300ms;
-    const int stopper = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(stopper, 0);
-    PlotterEnd farSide(pty.near());
+    SocatPair pair(folder.path() / "socat");
+    ASSERT_TRUE(pair.running());
+    MakePortTree("Cutting Plotter", pair.port());
     const UINT result = Run([&](DesignCutting&) {
-        // Clear-to-send never comes.
-        ctsOn = false;
-        const auto start = std::chrono::steady_clock::now();
+        pair.Stop();
         PressOk();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-        EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignMechineComConnectFail"));
+        EXPECT_EQ(LastMessage(),
+                  GetLanguageText(L"MainWndDesignCannotOpen") + L"ttyUSB0" + GetLanguageText(L"MainWndDesignMyCom"));
         EXPECT_EQ(LastTitle(), GetLanguageText(L"MainWndDesignErrorTips"));
         ASSERT_TRUE(IsWindow(dialogWindow));
 
-        // The far side takes nothing.
-        ctsOn = true;
+        // On again, but it takes nothing.
+        ASSERT_TRUE(pair.Start());
+        const int plotter = open(pair.plotter().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(plotter, 0);
+        const int stopper = open(pair.port().c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(stopper, 0);
         ASSERT_EQ(tcflow(stopper, TCOOFF), 0);
         PressOk();
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignMechineComConnectFail"));
         ASSERT_TRUE(IsWindow(dialogWindow));
 
-        // It reads again: OK succeeds.
+        // It reads again: OK succeeds, and the text arrives.
         ASSERT_EQ(tcflow(stopper, TCOON), 0);
+        PlotterEnd farSide(plotter);
         PressOk();
         EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
+        EXPECT_TRUE(farSide.Settled() == PreviewText(4));
+        close(stopper);
+        close(plotter);
     });
-    close(stopper);
     EXPECT_EQ(result, 1u);
 }
 
@@ -214,15 +218,19 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
     std::vector<std::string> before, during;
     RECT hostBefore{}, hostDuring{};
     bool resized = false;
-    // The plotter's clear-to-send comes only once a splash's handler has resized the dialog
-    // while the send waits for it, so that the cut cannot end (and the dialog close) before.
-    // The preparing task's splash may still be pumping when the send's splash comes inside it.
+    // The plotter takes the text only once a splash's handler has resized the dialog while the
+    // send waits for it, so that the cut cannot end (and the dialog close) before. The preview is
+    // touched only once the cut was recorded, when the preparing task has ended. The preparing
+    // task's splash may still be pumping when the send's splash comes inside it.
     CuttingDialogTestSeams().serialBound = 20s;
-    ctsOn = false;
+    const int stopper = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(stopper, 0);
+    ASSERT_EQ(tcflow(stopper, TCOOFF), 0);
+    const auto recorded = [this] { return !service.RequestsTo("/api/kolt/cut/add").empty(); };
     driver.OnModal(L"SplashWnd", [&](CUITestDriver& modal, CWindowWnd*) {
         const HWND window = modal.Current();  // the splash may have freed itself already
-        modal.PumpUntil([&] { return resized || ctsPolls.load() > 0 || !IsWindow(window); }, 20s);
-        if (!resized && ctsPolls.load() > 0) {
+        modal.PumpUntil([&] { return resized || recorded() || !IsWindow(window); }, 20s);
+        if (!resized && recorded()) {
             resized = true;
             const HWND host = lastPreviewHost;
             // A piece the preview holds only now: a reload from the drawing would drop it.
@@ -235,7 +243,7 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
             modal.PumpUntil([&] { return WidthOf(host) > hostBefore.right - hostBefore.left; }, 5s);
             during = guids();
             GetWindowRect(host, &hostDuring);
-            ctsOn = true;
+            tcflow(stopper, TCOON);
         }
         modal.PumpUntil([window] { return !IsWindow(window); }, 20s);
     });
@@ -245,6 +253,7 @@ TEST_F(DesignCuttingCutTest, AResizeWhileATaskRunsOnlyMovesThePreview) {
                   PressOk();
               }),
               1u);
+    close(stopper);
     EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
     ASSERT_TRUE(resized);
     ASSERT_EQ(before.size(), 3u);
@@ -334,6 +343,57 @@ TEST_F(DesignCuttingCutTest, MimakiTextsGoToTheChosenDeviceInBlocks) {
         received += command;
     }
     EXPECT_EQ(received, Utf8ToUnicode(expected));
+}
+
+TEST_F(DesignCuttingCutTest, TheRecordCarriesTheDrawingsLinkIdAndKindAndTheUsersRecordsComeAgain) {
+    RegisterUsbMachine(L"Cutter A", L"1", L"0b4d", L"110a");
+    struct Case {
+        const char* what;
+        std::string urlid;  // the drawing record's link id
+        int isCert;
+        std::string userDrawUrlId;
+    };
+    const Case cases[] = {
+        {"library drawing", "u1004", 1, ""},
+        // A saved drawing's record names the library drawing it came from.
+        {"saved drawing", "u1000", 0, "w0"},
+        {"unsaved drawing", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CProjectData drawing;
+        drawing.urlid = c.urlid;
+        drawing.isCert = c.isCert;
+        drawing.userDrawUrlId = c.userDrawUrlId;
+        GetAppGlobalData().loginUser.nickName = L"stale";
+        const std::size_t before = CutRecords();
+        service.ClearRequests();
+        const UINT result = Run(
+            [&](DesignCutting&) {
+                driver.SelectComboItem(L"CuttingMachineCombo", 1);
+                PressOk();
+            },
+            drawing);
+        EXPECT_EQ(result, 1u);
+        EXPECT_EQ(LastMessage(), GetLanguageText(L"MainWndDesignCuttingSendSucc"));
+        const Json::Value cuts = service.Collection("cutLogs");
+        ASSERT_EQ(cuts.size(), before + 1);
+        EXPECT_EQ(cuts[cuts.size() - 1]["cutUrlId"].asString(), c.urlid);
+        EXPECT_EQ(cuts[cuts.size() - 1]["cutDrawType"].asInt(), c.isCert);
+
+        // After the two uploads: the user's logs and account record, which the window shows.
+        std::vector<std::string> paths;
+        for (const RecordedRequest& request : service.Requests())
+            paths.push_back(request.path);
+        const auto lastUpload = std::find(paths.rbegin(), paths.rend(), "/api/kolt/cut/add");
+        ASSERT_NE(lastUpload, paths.rend());
+        const std::vector<std::string> after(lastUpload.base(), paths.end());
+        EXPECT_NE(std::find(after.begin(), after.end(), "/api/kolt/cut/list"), after.end())
+            << testing::PrintToString(paths);
+        EXPECT_NE(std::find(after.begin(), after.end(), "/api/kolt/user/getInfo"), after.end())
+            << testing::PrintToString(paths);
+        EXPECT_EQ(GetAppGlobalData().loginUser.nickName, L"演示用户");
+    }
 }
 
 TEST(PlotBlocks, MimakiBlocksEndAtTheFirstSemicolonAfterTheirMinimum) {

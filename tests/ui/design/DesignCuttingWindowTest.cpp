@@ -142,15 +142,67 @@ TEST_F(DesignCuttingWindowTest, MimakiDevicesAreSearchedExceptOnWindows7) {
     });
     EXPECT_TRUE(driver.MessageBoxes().empty());
 
-    // Without the library: its message, then the dialog as usual.
+    // Without the library: a serial cut hears nothing of it; a user whose last device was a
+    // Mimaki is told in the pack's words, then the dialog opens as usual.
     ardenix::ResetSystemVersion();
     CuttingDialogTestSeams().mimakiLibrary = "missing-mkp.dll";
+    for (const char* printer : {"", "ttyUSB0", "Mimaki0"}) {
+        SCOPED_TRACE(printer);
+        GetAppGlobalData().appSettings.SetPrinter(printer);
+        const std::size_t before = driver.MessageBoxes().size();
+        Run([&](DesignCutting&) {
+            EXPECT_EQ(driver.Items(L"CuttingMachineCombo"), (std::vector<CDuiString>{L"ttyUSB0"}));
+            EXPECT_EQ(driver.CurSel(L"CuttingMachineCombo"), 0);
+            driver.Click(L"Cutting_CancelBtn");
+        });
+        if (std::string(printer) != "Mimaki0") {
+            EXPECT_EQ(driver.MessageBoxes().size(), before);
+            continue;
+        }
+        ASSERT_EQ(driver.MessageBoxes().size(), before + 1);
+        EXPECT_EQ(driver.MessageBoxes().back().text, GetLanguageText(L"MainWndDesignMimakiNotLoaded"));
+        EXPECT_NE(driver.MessageBoxes().back().text, L"NoName");
+        EXPECT_EQ(driver.MessageBoxes().back().caption, GetLanguageText(L"MainWndDesignPromptTips"));
+        EXPECT_EQ(driver.MessageBoxes().back().owner, nullptr);
+    }
+}
+
+// The ports a person's machine has: the one the system console writes to is offered but never
+// chosen for the user; a port named in ARDENIX_SERIAL_PORTS is offered under its name, however
+// long; the port chosen last is chosen again.
+TEST_F(DesignCuttingWindowTest, TheConsolesPortIsNeverPreselectedAndTheLastPortIs) {
+    fs::create_directories(folder.path() / "ports/sys/class/tty/console");
+    std::ofstream(folder.path() / "ports/sys/class/tty/console/active") << "tty0 ttyUSB0\n";
+    PseudoTerminal desk;
+    const fs::path named = folder.path() / "plotter-on-desk";
+    fs::create_symlink(desk.path(), named);
+    setenv("ARDENIX_SERIAL_PORTS", named.c_str(), 1);
+    // The serial ports come in the order of their table keys, new at each opening.
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"", L"plotter-on-desk"},
+        {"ttyUSB0", L"ttyUSB0"},
+        {"plotter-on-desk", L"plotter-on-desk"},
+        {"gone", L"plotter-on-desk"},
+    };
+    for (const auto& [printer, chosen] : cases) {
+        SCOPED_TRACE(printer);
+        GetAppGlobalData().appSettings.SetPrinter(printer);
+        Run([&](DesignCutting&) {
+            std::vector<CDuiString> items = driver.Items(L"CuttingMachineCombo");
+            std::sort(items.begin(), items.end(), [](const CDuiString& a, const CDuiString& b) {
+                return std::wcscmp(a.GetData(), b.GetData()) < 0;
+            });
+            EXPECT_EQ(items, (std::vector<CDuiString>{L"plotter-on-desk", L"ttyUSB0"}));
+            EXPECT_EQ(driver.Text(L"CuttingMachineCombo"), CDuiString(chosen));
+            driver.Click(L"Cutting_CancelBtn");
+        });
+    }
+    // The console's port alone: offered, nothing chosen.
+    unsetenv("ARDENIX_SERIAL_PORTS");
+    GetAppGlobalData().appSettings.SetPrinter("");
     Run([&](DesignCutting&) {
-        ASSERT_EQ(driver.MessageBoxes().size(), 1u);
-        EXPECT_EQ(driver.MessageBoxes()[0].text, L"Mimaki library not loaded");
-        EXPECT_EQ(driver.MessageBoxes()[0].caption, L"提示");
-        EXPECT_EQ(driver.MessageBoxes()[0].owner, nullptr);
         EXPECT_EQ(driver.Items(L"CuttingMachineCombo"), (std::vector<CDuiString>{L"ttyUSB0"}));
+        EXPECT_EQ(driver.CurSel(L"CuttingMachineCombo"), -1);
         driver.Click(L"Cutting_CancelBtn");
     });
 }
