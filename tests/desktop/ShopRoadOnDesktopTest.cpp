@@ -89,6 +89,32 @@ int RowOfThePort(const TWindowImage& list) {
     return best;
 }
 
+// The plotter's paths against the layout: as many closed paths as closed outlines, and each
+// outline's box met by a path's box within half a millimetre (plotter units from the film's
+// lower left corner).
+void ExpectPathsOfTheLayout(const PlottedPaths& plotted, const ArchivePieces& layout) {
+    double left = 0, bottom = 0;
+    FilmOfANewInstall(left, bottom);
+    int closed = 0;
+    for (const PlottedPath& path : plotted.paths)
+        closed += path.Closed(2.0 * kPlotterUnits);  // the knife's overcut runs on past the start
+    EXPECT_EQ(closed, static_cast<int>(layout.closedCurves.size())) << plotted.paths.size() << " paths";
+    std::vector<bool> used(plotted.paths.size(), false);
+    for (const ArchiveCurveBox& box : layout.closedCurves) {
+        const double minX = (box.minX - left) * kPlotterUnits, maxX = (box.maxX - left) * kPlotterUnits;
+        const double minY = (box.minY - bottom) * kPlotterUnits, maxY = (box.maxY - bottom) * kPlotterUnits;
+        bool met = false;
+        for (std::size_t i = 0; i < plotted.paths.size() && !met; ++i) {
+            const PlottedPath& path = plotted.paths[i];
+            met = !used[i] && std::fabs(path.minX - minX) <= kPlotTolerance &&
+                  std::fabs(path.maxX - maxX) <= kPlotTolerance && std::fabs(path.minY - minY) <= kPlotTolerance &&
+                  std::fabs(path.maxY - maxY) <= kPlotTolerance;
+            used[i] = used[i] || met;
+        }
+        EXPECT_TRUE(met) << "no path for the outline " << minX << " " << minY << " " << maxX << " " << maxY;
+    }
+}
+
 class ShopRoadOnDesktop : public DesktopProgramTest {
 protected:
     void SetUp() override {
@@ -96,8 +122,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         std::string error;
-        ASSERT_TRUE(cutter.Start(milliseconds(10000), error)) << error;
-        ASSERT_TRUE(StartProgram({"ARDENIX_SERIAL_PORTS=" + cutter.PortLink().string()}));
+        ASSERT_TRUE(cutter.Open(error)) << error;
+        ASSERT_TRUE(StartProgram({"ARDENIX_SERIAL_PORTS=" + cutter.PortLink()}));
     }
 
     // The drawing a request served from the service's files (a library drawing).
@@ -109,7 +135,7 @@ protected:
         return "";
     }
 
-    SocatSerialPair cutter{folder.path(), "cutter"};
+    SocatSerialPair cutter{folder.path()};
 };
 
 TEST_F(ShopRoadOnDesktop, ALibraryDrawingAndADxfNestedSavedCutToASerialCutterAndItsLogOpened) {
@@ -133,9 +159,15 @@ TEST_F(ShopRoadOnDesktop, ALibraryDrawingAndADxfNestedSavedCutToASerialCutterAnd
     ASSERT_TRUE(WaitForColour(main, canvas, kPieceBlue, 30, 8000, kWindowTime))
         << "the canvas does not show the opened drawing";
     desktop.Shot(main.rect, "shop-road-opened.png");
-    for (const RecordedRequest& request : service.Requests())
-        std::cerr << request.method << " " << request.path << "?" << request.query << " " << request.body.substr(0, 200)
-                  << "\n";
+    // The drawing's record, asked for by its link id before its file.
+    std::string drawingId;
+    for (const RecordedRequest& request : service.RequestsTo("/api/kolt/url/getInfo"))
+        if (!request.Param("urlid").empty())
+            drawingId = request.Param("urlid");
+    ASSERT_FALSE(drawingId.empty()) << "the drawing's record is not asked for";
+    const ArchivePieces library = ReadArchivePieces(fs::path(ARDENIX_SOURCE_DIR) / "tests/support/service-data/sample" /
+                                                    ServedDrawing().substr(1));
+    ASSERT_EQ(library.error, "");
 
     // A DXF of two ellipses through the import dialog and the file dialog, its name typed.
     fs::copy_file(fs::path(ARDENIX_SOURCE_DIR) / "tests/data/drawings/dxf/ellipse.dxf", folder.path() / "ellipse.dxf");
@@ -203,9 +235,12 @@ TEST_F(ShopRoadOnDesktop, ALibraryDrawingAndADxfNestedSavedCutToASerialCutterAnd
     ASSERT_TRUE(project.has_value());
     const ArchivePieces layout = ReadArchivePieces(folder.path(), "road-layout.quorla", *project);
     ASSERT_EQ(layout.error, "");
-    std::cerr << layout.listing.substr(0, 3000);
 
-    // The applied layout: every piece on the film, apart by the set gap.
+    // The applied layout: the library's pieces and the DXF's two ellipses, every piece on the
+    // film, apart by the set gap.
+    std::cerr << "library " << library.pieces.size() << " pieces " << library.closedCurves.size() << " closed; layout "
+              << layout.pieces.size() << " pieces " << layout.closedCurves.size() << " closed\n";
+    EXPECT_EQ(layout.pieces.size(), library.pieces.size() + 2) << layout.listing;
     ExpectPiecesApartOnTheFilm(layout, AppSettings().GetSpaceParts());
 
     // The cut: the cutting dialog, the cutter's port chosen in its machine list, 确定.
@@ -255,11 +290,51 @@ TEST_F(ShopRoadOnDesktop, ALibraryDrawingAndADxfNestedSavedCutToASerialCutterAnd
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignCuttingWnd") == 0; }, kStepTime));
     ASSERT_NE(bytes.find("IN;"), std::string::npos) << "no plotter text came to the cutter's end";
 
-    // The cutting logs page and the new log.
+    // hp2xx reads the bytes as one closed path a closed outline of the layout, each within
+    // half a millimetre of its outline's box on the film.
+    const PlottedPaths plotted = ReadPlotWithHp2xx(folder.path(), bytes);
+    ASSERT_EQ(plotted.error, "");
+    ExpectPathsOfTheLayout(plotted, layout);
+
+    // The service holds the new log with the drawing's id.
+    const Json::Value cuts = service.Collection("cutLogs");
+    ASSERT_EQ(cuts.size(), cutsBefore + 1);
+    const Json::Value& log = cuts[cuts.size() - 1];
+    EXPECT_EQ(log["cutUrlId"].asString(), drawingId);
+    EXPECT_EQ(log["cutMac"].asString(), "cutter");
+
+    // The cutting logs page, the new log found by the drawing's saved name and opened by a
+    // double click: its drawing comes on the canvas.
     ClickIn(main, 120, 265);
-    Settle(3000);
-    desktop.Shot(main.rect, "shop-road-logs.png");
-    (void)cutsBefore;
+    const RECT firstLog{190, 150, 680, 340};
+    ASSERT_TRUE(WaitForColour(main, firstLog, 0x3C3C3C, 4, 20000, kWindowTime)) << "the cutting logs show no tiles";
+    const TWindowImage logs = desktop.Shot(main.rect, "shop-road-logs.png");
+    TypeIntoField(main, 1104, 120, log["filename"].asString(), 90);
+    ClickIn(main, 1240, 120);  // 搜索
+    ShownWindow found;
+    ASSERT_TRUE(desktop.WaitForWindow(kPrompt, found, kWindowTime)) << "the search tells nothing";
+    desktop.Shot(main.rect, "shop-road-log-found.png");
+    desktop.Key("Return");
+    ASSERT_TRUE(desktop.WaitUntil([&] { return CountTitled(kPrompt) == 0; }, kStepTime));
+    EXPECT_TRUE(WaitForChange(main, logs, RECT{190, 150, 1200, 670}, 5000, kWindowTime))
+        << "the search does not change the logs";
+    service.ClearRequests();
+    desktop.DoubleClick(main.rect.left + 560, main.rect.top + 250);
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/api/kolt/cut/detail"); }, kWindowTime))
+        << "the double click asks for no log";
+    const std::vector<RecordedRequest> details = service.RequestsTo("/api/kolt/cut/detail");
+    EXPECT_EQ(details.at(0).Param("id"), log["cutid"].asString());
+    const std::string logDrawing = "/files/" + log["cuturl"].asString().substr(log["cuturl"].asString().find(':') + 1);
+    EXPECT_TRUE(desktop.WaitUntil([&] { return Requested(logDrawing); }, kWindowTime))
+        << "the log's drawing " << logDrawing << " is not fetched";
+    // Its tab shows it, in a view of its own pieces.
+    EXPECT_TRUE(WaitForColour(main, canvas, kPieceBlue, 30, 8000, kWindowTime))
+        << "the canvas does not show the log's drawing (shop-road-log-opened.png)";
+    desktop.Shot(main.rect, "shop-road-log-opened.png");
+    EXPECT_EQ(CountTitled(kPrompt), 0);
+
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
 
 }  // namespace shop_road
