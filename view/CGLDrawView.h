@@ -220,6 +220,10 @@ public:
     bool SetDomainClr(int colour);
     bool isAllOuterCurveClose();
     bool isAllSelectOuterCurveClosed();
+    // Deselects the selected pieces that have an open outline (a line, an open curve): the
+    // nesting leaves them where they are. Returns how many; -1, deselecting nothing, when the
+    // selection holds nothing but such pieces.
+    int UnSelectOpenPieces();
 
     // ---- picture layer (view/Texture.h; it lives in the frame) ----
 
@@ -314,10 +318,12 @@ public:
     bool OpenProjectFile(const std::string& path, bool moveCarTypeGroups, bool startStatusThread);
     bool OpenProjectFile(const std::wstring& path, bool moveCarTypeGroups, bool startStatusThread);
     bool OpenProjectByString(const std::string& data, bool moveCarTypeGroups, bool startStatusThread, bool clearFirst);
-    // Adds the drawing 50 (file) or 200 (string) below the one shown; opens it into an
-    // empty view.
+    // Adds the drawing beside the one shown, on the film 50 (file) or 200 (string) to the right
+    // of it (DrawingPlacement.h); opens it into an empty view.
     bool AddProjectFile(const std::string& path);
     int AddProjectByString(const std::string& data, bool moveCarTypeGroups, bool startStatusThread, bool clearFirst);
+    // Adds the drawing's pieces where they lie, under fresh ids: 1 added, 0 nothing.
+    int AddProjectByStringInPlace(const std::string& data);
     bool OpenOldProjectFile(const std::string& path);
     bool OpenOldProjectByString(const std::string& data, bool startStatusThread);
 
@@ -351,7 +357,8 @@ private:
     std::vector<float> CalcuteCurvature(const std::vector<Position3D>& loop);
     int SaveProjectFileAt(const std::filesystem::path& path, bool clearModify, bool saveCarType);
     bool OpenProjectFileAt(const std::filesystem::path& path, bool moveCarTypeGroups, bool startStatusThread);
-    bool AddProjectBytes(const std::string& bytes, bool moveCarTypeGroups, bool startStatusThread, bool fileForm);
+    bool AddProjectBytes(const std::string& bytes, bool moveCarTypeGroups, bool startStatusThread, bool fileForm,
+                         bool inPlace);
     // With saveCarType, puts the saved car-type groups into a drawing that holds none:
     // true when there were some, added receiving the ids that went in.
     bool PutSavedCarTypes(bool saveCarType, std::vector<std::string>& added);

@@ -5,6 +5,9 @@
 
 #include "model/CGLCurveModel.h"
 
+#include <algorithm>
+#include <mutex>
+
 void CGLDrawView::GetTriMesh(std::vector<GroupTriMesh>& out) {
     if (model)
         model->GetTriMesh(out);
@@ -219,4 +222,33 @@ bool CGLDrawView::isAllOuterCurveClose() {
 
 bool CGLDrawView::isAllSelectOuterCurveClosed() {
     return model && model->isAllSelectOuterCurveClosed();
+}
+
+int CGLDrawView::UnSelectOpenPieces() {
+    if (!model)
+        return 0;
+    int count = 0;
+    {
+        std::lock_guard<std::mutex> groups(model->GetGroupMutex());
+        std::vector<CGLCurveGroup*> open;
+        bool closedSelected = false;
+        for (auto& [id, group] : model->GetGroupMap()) {
+            if (!group.IsSelected())
+                continue;
+            std::vector<CGLCurve*> outers;
+            group.GetOuterCurve(outers);
+            if (std::any_of(outers.begin(), outers.end(), [](CGLCurve* outer) { return !outer->IsClosed(); }))
+                open.push_back(&group);
+            else
+                closedSelected = true;
+        }
+        if (!closedSelected)
+            return open.empty() ? 0 : -1;
+        for (CGLCurveGroup* group : open)
+            group->SetSelected(false);
+        count = static_cast<int>(open.size());
+    }
+    if (count > 0)
+        Repaint();
+    return count;
 }

@@ -4,6 +4,7 @@
 // beside the target and rename it over the target only when it was written whole.
 #include "view/CGLDrawView.h"
 
+#include "view/DrawingPlacement.h"
 #include "view/ProjectStaging.h"
 
 #include "foundation/system/SystemPath.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-// Gaps below the drawing of an added one, millimetres.
+// Gaps between the drawing shown and an added one, millimetres.
 constexpr float kAddFileGap = 50.0f;
 constexpr float kAddStringGap = 200.0f;
 
@@ -227,7 +228,7 @@ bool CGLDrawView::OpenProjectByString(const std::string& data, bool moveCarTypeG
 // ---- adding ----
 
 bool CGLDrawView::AddProjectBytes(const std::string& bytes, bool moveCarTypeGroups, bool startStatusThread,
-                                  bool fileForm) {
+                                  bool fileForm, bool inPlace) {
     StagedProject staged;
     StageOptions options;
     options.moveCarTypeGroups = moveCarTypeGroups && !fileForm;
@@ -238,16 +239,18 @@ bool CGLDrawView::AddProjectBytes(const std::string& bytes, bool moveCarTypeGrou
     const BoundBox box = staged.model.GetModelMinBox();
     if (staged.model.GetGroupMap().empty() || box.isEmpty())
         return false;
-    const float gap = fileForm ? kAddFileGap : kAddStringGap;
-    const float dx = static_cast<float>(current.getMinX() - box.getMinX());
-    const float dy = static_cast<float>(current.getMinY() - box.getMaxY()) - gap;
+    std::vector<Position3D> film;
+    GetCarFilmPt(film);
+    const Vector3D move = inPlace
+                              ? Vector3D(0.0f, 0.0f, 0.0f, 0.0f)
+                              : PlacementBeside(current, box, BoundBox(film), fileForm ? kAddFileGap : kAddStringGap);
     std::vector<CGLCurveGroup> prepared;
     for (const auto& [id, group] : staged.model.GetGroupMap()) {
         prepared.push_back(group);
         CGLCurveGroup& copy = prepared.back();
         if (fileForm || !copy.IsCarTypeCurve())
             copy.RenameGroupGuid();
-        copy.Translate(Vector3D(dx, dy, 0.0f, 0.0f));
+        copy.Translate(move);
         std::vector<CGLCurveDomain*> domains;
         copy.GetAllDomain(domains);
         for (CGLCurveDomain* domain : domains)
@@ -259,6 +262,12 @@ bool CGLDrawView::AddProjectBytes(const std::string& bytes, bool moveCarTypeGrou
     if (fileForm) {
         model->delAllEqualGLCurveData();
         StartStatus(true);
+        return true;
+    }
+    if (inPlace) {
+        // The pieces join the drawing as they are: its saved car-type groups stay, and the
+        // statuses are current when this returns.
+        StartStatus(false);
         return true;
     }
     model->SetSaveCarTypeGroup(staged.carTypeGroups);
@@ -274,7 +283,7 @@ bool CGLDrawView::AddProjectFile(const std::string& path) {
         return OpenProjectFile(path, false, true);
     std::string bytes;
     try {
-        return ReadFileBytes(std::filesystem::path(path), bytes) && AddProjectBytes(bytes, false, true, true);
+        return ReadFileBytes(std::filesystem::path(path), bytes) && AddProjectBytes(bytes, false, true, true, false);
     } catch (const std::exception&) {
         return false;
     }
@@ -291,7 +300,21 @@ int CGLDrawView::AddProjectByString(const std::string& data, bool moveCarTypeGro
             return;
         }
         try {
-            result = AddProjectBytes(data, moveCarTypeGroups, startStatusThread, false) ? 1 : 0;
+            result = AddProjectBytes(data, moveCarTypeGroups, startStatusThread, false, false) ? 1 : 0;
+        } catch (const std::exception&) {
+            result = 0;
+        }
+    });
+    return result;
+}
+
+int CGLDrawView::AddProjectByStringInPlace(const std::string& data) {
+    int result = 0;
+    RunOnViewThread([&] {
+        if (data.empty() || !model)
+            return;
+        try {
+            result = AddProjectBytes(data, false, false, false, true) ? 1 : 0;
         } catch (const std::exception&) {
             result = 0;
         }

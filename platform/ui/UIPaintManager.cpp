@@ -803,9 +803,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return true;
     }
     case WM_LBUTTONUP: {
-        ReleaseCapture();
         CControlUI* control = m_pEventClick;
         m_pEventClick = nullptr;
+        ReleaseCapture();
         DispatchMouse(UIEVENT_BUTTONUP, pt, wParam, lParam, control);
         return true;
     }
@@ -821,9 +821,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return true;
     }
     case WM_RBUTTONUP: {
-        ReleaseCapture();
         CControlUI* control = m_pEventClick;
         m_pEventClick = nullptr;
+        ReleaseCapture();
         if (control != nullptr) {
             DispatchMouse(UIEVENT_RBUTTONUP, pt, wParam, lParam, control);
             if (control->IsContextMenuUsed())
@@ -871,6 +871,13 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         lRes = ::SendMessageW(child, OCM__BASE + uMsg, wParam, lParam);
         return true;
     }
+    case WM_CAPTURECHANGED:
+        // A press that lost the mouse (its release will not come here) ends without a click.
+        if (reinterpret_cast<HWND>(lParam) != m_hWndPaint) {
+            m_pEventClick = nullptr;
+            m_bMouseCapture = false;
+        }
+        break;
     case WM_CLOSE:
         SetFocus(nullptr, false);
         m_pEventHover = nullptr;

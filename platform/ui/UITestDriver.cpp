@@ -117,6 +117,7 @@ HWND CUITestDriver::WindowAt(POINT pt) const {
 }
 
 void CUITestDriver::SendMouse(UINT message, POINT pt, WPARAM keys) {
+    ardenix::TrackMouseButtons(message);
     HWND target = GetCapture() != nullptr ? GetCapture() : WindowAt(pt);
     if (message == WM_LBUTTONDBLCLK) {
         auto record = CWindowTable::Get(target);

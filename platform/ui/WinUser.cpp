@@ -244,6 +244,28 @@ bool IsPress(UINT message) {
            message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDOWN;
 }
 
+// The mouse buttons down, as the thread's mouse messages tell (bits of MK_LBUTTON, MK_RBUTTON,
+// MK_MBUTTON). Thread's own: each thread routes the mouse of its windows.
+thread_local unsigned heldButtons = 0;
+
+unsigned ButtonOf(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+        return MK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_RBUTTONUP:
+        return MK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        return MK_MBUTTON;
+    default:
+        return 0;
+    }
+}
+
 // A mouse message from the desktop, delivered as Windows delivers it: to the capture, else to
 // the window under the point (none while it or an ancestor is disabled), after WM_SETCURSOR,
 // as non-client messages outside the client part of a top-level window (its caption), with
@@ -253,6 +275,7 @@ void RouteHostMouse(const MSG& msg) {
     const WPARAM keys = (msg.wParam >> 16) & 0xFFFF;
     const auto delta = static_cast<short>((msg.wParam >> 32) & 0xFFFF);
     const POINT screen = PointOf(msg.lParam);
+    ardenix::TrackMouseButtons(message);
     // A caption drag follows the mouse until the button is released, wherever the mouse is.
     if (captionDrag.window != nullptr && IsWindow(captionDrag.window)) {
         if (message == WM_MOUSEMOVE)
@@ -314,6 +337,21 @@ void ardenix::SetClosesOnOutsidePress(HWND popup, bool closes) {
     popups.erase(std::remove(popups.begin(), popups.end(), popup), popups.end());
     if (closes && popup != nullptr)
         popups.push_back(popup);
+}
+
+void ardenix::TrackMouseButtons(UINT message) {
+    const unsigned button = ButtonOf(message);
+    if (button == 0)
+        return;
+    if (!IsPress(message)) {
+        heldButtons &= ~button;
+        return;
+    }
+    // The release of the press that took it went elsewhere (a modal window opened by the
+    // press's own handler, a disabled window): no button is down, the capture has ended.
+    if (heldButtons == 0 && GetCapture() != nullptr)
+        ReleaseCapture();
+    heldButtons |= button;
 }
 
 void ardenix::CancelPopupsOutside(HWND target, const POINT* press) {

@@ -359,6 +359,10 @@ void SetClosesOnOutsidePress(HWND popup, bool closes);
 // Sends WM_CANCELMODE to the thread's popups of SetClosesOnOutsidePress that do not hold
 // `target` (null: to all of them); for a press, wParam 1 and lParam its screen point.
 void CancelPopupsOutside(HWND target, const POINT* press = nullptr);
+// Notes a press or release of the calling thread's mouse before it is delivered. A press while
+// no button is down ends the capture (ReleaseCapture): a capture lasts from a press until its
+// release, also when the release reached another window.
+void TrackMouseButtons(UINT message);
 }  // namespace ardenix
 void PostQuitMessage(int exitCode);
 BOOL InSendMessage();

@@ -2,6 +2,7 @@
 #include "ViewDrawingHelpers.h"
 #include "ViewSurfaceFixture.h"
 
+#include "view/DrawingPlacement.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include "foundation/threads/CThreadPool.h"
@@ -232,38 +233,75 @@ TEST_F(DrawViewProjectTest, OlderLayoutOpensThroughTheFallbackWithStatuses) {
     EXPECT_FALSE(view.OpenOldProjectFile((folder.path() / "missing").string()));
 }
 
-TEST_F(DrawViewProjectTest, AddedDrawingsGoBelowAndCarTypeIdsAreRefusedTwice) {
+TEST_F(DrawViewProjectTest, AddedDrawingsGoOnTheFilmBesideTheDrawingAndCarTypeIdsAreRefusedTwice) {
     FillDrawing();
     std::string data;
     ASSERT_EQ(view.SaveProject2String(data, false, false), 1);
     const std::filesystem::path path = folder.path() / "add.quorla";
     WriteFile(path, data);
     view.ClearScreen();
+    std::vector<Position3D> filmPoints;
+    view.GetCarFilmPt(filmPoints);
+    const BoundBox film(filmPoints);
+    ASSERT_FALSE(film.isEmpty());
 
     EXPECT_EQ(view.AddProjectByString(data, false, false, false), 1);  // an empty view opens it
     const BoundBox first = view.GetModelMinBox();
     ASSERT_EQ(GroupsOf(Model()).size(), 3u);
     EXPECT_EQ(view.AddProjectByString(data, false, true, false), 1);
     EXPECT_FALSE(view.IsEmpty());
-    // The plain pieces came in under new ids, 200 below; the car-type id is taken.
+    // The plain pieces came in under new ids, 200 to the right on the film's lower edge; the
+    // car-type id is taken.
     ASSERT_EQ(GroupsOf(Model()).size(), 5u);
     BoundBox added;
     int carTypes = 0;
     for (CGLCurveGroup* group : GroupsOf(Model())) {
         carTypes += group->IsCarTypeCurve() ? 1 : 0;
-        if (group->GetGroupMinBox().getMaxY() < first.getMinY())
+        if (group->GetGroupMinBox().getMinX() > first.getMaxX())
             added += group->GetGroupMinBox();
     }
     EXPECT_EQ(carTypes, 1);
-    EXPECT_FLOAT_EQ(added.getMaxY(), first.getMinY() - 200.0f);
-    EXPECT_FLOAT_EQ(added.getMinX(), first.getMinX());
+    EXPECT_FLOAT_EQ(added.getMinX(), first.getMaxX() + 200.0f);
+    EXPECT_FLOAT_EQ(added.getMinY(), film.getMinY());
 
-    // The file form: 50 below, every group renamed.
+    // The file form: 50 to the right of everything, every group renamed.
     const BoundBox two = view.GetModelMinBox();
     ASSERT_TRUE(view.AddProjectFile(path.string()));
     EXPECT_FALSE(view.IsEmpty());
     EXPECT_EQ(GroupsOf(Model()).size(), 8u);
-    EXPECT_FLOAT_EQ(view.GetModelMinBox().getMinY(), two.getMinY() - 50.0f - (first.getMaxY() - first.getMinY()));
+    EXPECT_FLOAT_EQ(view.GetModelMinBox().getMaxX(), two.getMaxX() + 50.0f + (first.getMaxX() - first.getMinX()));
+    EXPECT_FLOAT_EQ(view.GetModelMinBox().getMinY(), std::min(two.getMinY(), film.getMinY()));
+
+    // A drawing added in place keeps its coordinates and the saved car-type groups.
+    const BoundBox three = view.GetModelMinBox();
+    EXPECT_EQ(view.AddProjectByStringInPlace(data), 1);
+    EXPECT_EQ(GroupsOf(Model()).size(), 10u);
+    const BoundBox four = view.GetModelMinBox();
+    EXPECT_EQ(four.getMinX(), three.getMinX());
+    EXPECT_EQ(four.getMaxX(), three.getMaxX());
+    EXPECT_EQ(four.getMinY(), three.getMinY());
+    EXPECT_EQ(four.getMaxY(), three.getMaxY());
+    EXPECT_EQ(view.AddProjectByStringInPlace(""), 0);
+}
+
+// Where an added drawing goes, on a film and without one.
+TEST(DrawingPlacement, BesideTheDrawingOnTheFilmElseBelowIt) {
+    const BoundBox film(-7500, -760, 7500, 760);
+    const BoundBox added(1000, 1000, 1100, 1200);  // 100 by 200 where it was read
+    struct Case {
+        BoundBox drawing;
+        BoundBox film;
+        double minX, minY;  // where the added box lands
+    } cases[] = {
+        {BoundBox(-7460, -700, -2589, 672), film, -2589 + 200, -760},  // to the right, on the lower edge
+        {BoundBox(-9000, -900, -8000, -800), film, -7500, -760},       // a drawing before the film: its start
+        {BoundBox(0, 0, 300, 50), BoundBox(), 0, -200 - 200},          // no film: below, left edges aligned
+    };
+    for (const Case& c : cases) {
+        const Vector3D move = PlacementBeside(c.drawing, added, c.film, 200.0f);
+        EXPECT_FLOAT_EQ(added.getMinX() + move.X(), c.minX);
+        EXPECT_FLOAT_EQ(added.getMinY() + move.Y(), c.minY);
+    }
 }
 
 TEST_F(DrawViewProjectTest, DuplicateCurvesGoButEveryOtherIdAndNameStays) {

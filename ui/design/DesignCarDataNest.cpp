@@ -126,6 +126,9 @@ DesignCarDataNest::DesignCarDataNest(CThreadPool* pool) : DesignCarDataNest(pool
 
 DesignCarDataNest::DesignCarDataNest(CThreadPool* pool, NestDialogViews dialogViews) : views(std::move(dialogViews)) {
     std::vector<BlockLoopWire> exported;
+    // Open outlines are no pieces to nest: they stay where they are and are not counted.
+    if (views.design)
+        views.design->UnSelectOpenPieces();
     bSelectionOk = views.design != nullptr && views.design->GetAllSelectdGLCurve(exported, true);
     vecSourcePieces = exported;
     NestPieceOrder order = OrderNestPieces(exported);
@@ -724,7 +727,9 @@ void DesignCarDataNest::TakeLayoutIntoDesign(const std::string& layout) {
         design.RemoveSelectedGroup(false);
     }
     Settings().SetKeepOldDraw(removed ? 0 : 1);
-    if (design.AddProjectByString(layout, false, false, false) != 1) {
+    // The layout is in the design view's film coordinates: it goes in where the preview shows
+    // it, neither beside the drawing nor pushed against a corner of the film.
+    if (design.AddProjectByStringInPlace(layout) != 1) {
         if (removed) {
             // The drawing as it was, sources included, with its undo steps.
             design.ClearScreen();
@@ -734,18 +739,8 @@ void DesignCarDataNest::TakeLayoutIntoDesign(const std::string& layout) {
         }
         return;
     }
-    // One undo step for the whole change: the alignment records its own when it moves.
-    const auto lastStep = [&design] {
-        const std::vector<HistoryEntry>& steps = design.GetHistory();
-        return std::make_pair(steps.size(), steps.empty() ? std::string() : steps.back().second);
-    };
-    const auto stepBeforeAlign = lastStep();
-    if (removed) {
-        design.SelectAllModelSelected();
-        design.AlignGroupInCarFilm(1, true);
-    }
-    if (lastStep() == stepBeforeAlign)
-        design.AddHistory(0);
+    design.AddHistory(0);  // one undo step for the whole change
+    design.UpdateViewRect(true);
 }
 
 void DesignCarDataNest::OnOk() {

@@ -271,8 +271,9 @@ bool DesignPlatformWnd::StartSmartNesting() {
     CGLDrawView& view = GetDesignView();
     if (!view.IsGroupSelected())
         return RefuseWith(L"MainWndSelectPartsNest");
-    if (!view.isAllSelectOuterCurveClosed())
-        return RefuseWith(L"MainWndErrorParts");
+    // A line or an open curve among the selection stays where it is; the closed pieces nest.
+    if (view.UnSelectOpenPieces() < 0)
+        return RefuseWith(L"MainWndSelectPartsNest");
     SetPrompt(L"CSM_THETIPS");
     view.InitModelOperation(false, false);
     ToolOff();

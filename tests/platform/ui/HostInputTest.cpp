@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
     case WM_MOUSEWHEEL:
     case WM_SETCURSOR:
     case WM_CAPTURECHANGED:
@@ -78,6 +81,21 @@ const wchar_t* kLayout = LR"(<Window size="400,300" caption="0,0,0,30"><Vertical
     <Combo name="year" height="24" width="120" itemtextcolor="#FF000000" itemselectedbkcolor="#FFBDE71C"/>
     <Button name="ok" height="30" width="80" text="OK"/>
     <Control/></VerticalLayout></Window>)";
+
+// A window whose own handler of a double click runs a modal loop before the toolkit sees the
+// press, as a page opening a drawing under its wait splash does.
+class ModalOnDoubleClickWindow : public TestWindow {
+public:
+    using TestWindow::TestWindow;
+    std::function<void()> modalLoop;
+
+protected:
+    LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) override {
+        if (message == WM_LBUTTONDBLCLK && modalLoop)
+            modalLoop();
+        return TestWindow::HandleCustomMessage(message, wParam, lParam, handled);
+    }
+};
 
 class HostInputTest : public ::testing::Test {
 protected:
@@ -217,6 +235,47 @@ TEST_F(HostInputTest, ADisabledWindowAndItsChildrenTakeNoMouseAndNoKeys) {
     driver.PumpUntilIdle();
     EXPECT_EQ(driver.NotificationsOf(L"click").size(), 1u);
     EXPECT_EQ(Of(canvas, WM_KEYDOWN).size(), 1u);
+}
+
+TEST_F(HostInputTest, APressWhoseReleaseWentToAModalWindowLeavesNoCaptureThatTakesTheNextPress) {
+    DestroyWindow(hwnd);
+    auto opener = std::make_unique<ModalOnDoubleClickWindow>(kLayout, L"HostInputModalWnd");
+    hwnd = driver.Open(opener.get(), nullptr, WS_POPUP, 0, 400, 300);
+    ASSERT_NE(hwnd, nullptr);
+    SetWindowPos(hwnd, nullptr, 100, 50, 400, 300, SWP_NOZORDER);
+    HWND canvas = Probe(L"ProbeNoDbl", 50, 100, 200, 150);  // screen 150,150 .. 350,300
+    const POINT tile = ScreenCenterOf(L"ok");
+    opener->modalLoop = [&] {
+        EnableWindow(hwnd, FALSE);
+        Mouse(hwnd, WM_LBUTTONUP, tile);  // the modal window's
+        EnableWindow(hwnd, TRUE);
+    };
+    struct Row {
+        UINT down, up;
+    } rows[] = {{WM_LBUTTONDOWN, WM_LBUTTONUP}, {WM_MBUTTONDOWN, WM_MBUTTONUP}};
+    for (const Row& row : rows) {
+        Mouse(hwnd, WM_LBUTTONDOWN, tile, MK_LBUTTON);
+        Mouse(hwnd, WM_LBUTTONUP, tile);
+        Mouse(hwnd, WM_LBUTTONDBLCLK, tile, MK_LBUTTON);
+        // The toolkit took the mouse after the loop, for a press whose release has come and gone.
+        EXPECT_EQ(GetCapture(), hwnd);
+        received.clear();
+        Mouse(hwnd, WM_MOUSEMOVE, POINT{200, 200});
+        Mouse(hwnd, row.down, POINT{200, 200}, row.down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_MBUTTON);
+        Mouse(hwnd, WM_MOUSEMOVE, POINT{260, 240}, row.down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_MBUTTON);
+        Mouse(hwnd, row.up, POINT{260, 240});
+        ASSERT_EQ(Of(canvas, row.down).size(), 1u) << "the press went to the window that held the mouse";
+        EXPECT_EQ(Of(canvas, row.down)[0].at.x, 50);
+        EXPECT_EQ(Of(canvas, row.up).size(), 1u);
+        EXPECT_EQ(Of(canvas, WM_MOUSEMOVE).size(), 1u);  // the drag's; the hover before went to the holder
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+    // A press and its release on the window itself still click.
+    const std::size_t clicks = driver.NotificationsOf(L"click").size();
+    Press(hwnd, tile);
+    EXPECT_EQ(driver.NotificationsOf(L"click").size(), clicks + 1);
+    DestroyWindow(hwnd);
+    driver.PumpUntilIdle();
 }
 
 TEST_F(HostInputTest, APressOnTheCaptionBandDragsTheWindow) {

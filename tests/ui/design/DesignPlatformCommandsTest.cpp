@@ -67,7 +67,8 @@ enum class Drawing {
     TwoSelected,   // two apart, both selected
     CarType,       // two parts made the car-type pattern, all selected
     CarTypeNoneSelected,
-    OpenOutline,  // an open curve beside a part, all selected
+    OpenOutline,      // an open curve beside a part, all selected
+    OpenOutlineOnly,  // an open curve beside two parts, only it selected
 };
 
 using Command = bool (DesignPlatformWnd::*)();
@@ -115,8 +116,17 @@ protected:
             view.AddGLCurve(std::vector<Position3D>{Position3D(0, 400, 0, 1), Position3D(300, 400, 0, 1),
                                                     Position3D(300, 600, 0, 1)},
                             true, false);
+        if (drawing == Drawing::OpenOutlineOnly)
+            view.AddGLCurve(std::vector<Position3D>{Position3D(0, 400, 0, 1), Position3D(300, 400, 0, 1)}, true, false);
         if (drawing == Drawing::TwoSelected || drawing == Drawing::CarType || drawing == Drawing::OpenOutline)
             view.SelectAllModelSelected();
+        if (drawing == Drawing::OpenOutlineOnly) {
+            for (auto& [id, group] : view.GetModel()->GetGroupMap()) {
+                std::vector<CGLCurve*> outers;
+                group.GetOuterCurve(outers);
+                group.SetSelected(!outers.empty() && !outers[0]->IsClosed());
+            }
+        }
         view.UpdateViewRect(true);
         driver.PumpUntilIdle();
     }
@@ -206,7 +216,8 @@ TEST_F(DesignCommandsTest, EachCommandChecksTheSelectionInItsOrderAndRefusesWith
         {L"ModifyDeleteCurveSeg", &W::TrimCurveSegment, Drawing::TwoSelected, L"MainWndSelectDelCurveSegment"},
         {L"ModifyEditSize", &W::ScaleSelection, Drawing::NoneSelected, L"MainWndDesignSelectWaitScaleCurve"},
         {L"ModifyAIAutoSetType", &W::StartSmartNesting, Drawing::NoneSelected, L"MainWndSelectPartsNest"},
-        {L"ModifyAIAutoSetType", &W::StartSmartNesting, Drawing::OpenOutline, L"MainWndErrorParts"},
+        // An open curve is no piece to nest: alone it leaves nothing selected.
+        {L"ModifyAIAutoSetType", &W::StartSmartNesting, Drawing::OpenOutlineOnly, L"MainWndSelectPartsNest"},
         {L"ModifyMarkName", &W::NameSelectedPart, Drawing::TwoSelected, L"MainWndSinglePartMark"},
         {L"ModifyMarkClr", &W::ClassifySelectedParts, Drawing::NoneSelected, L"MainWndSinglePartClass"},
         {L"ModifyBuildCarType", &W::BuildCarTypePattern, Drawing::NoneSelected, L"MainWndSelectPartsCarType"},
