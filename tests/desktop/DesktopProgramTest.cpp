@@ -80,9 +80,8 @@ void DesktopProgramTest::TypeIntoField(const ShownWindow& window, int x, int y, 
     }
 }
 
-bool DesktopProgramTest::SignInToMainWindow(const std::string& user, const std::string& password,
-                                            ShownWindow& main) {
-    const std::string loginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                        // 登录
+bool DesktopProgramTest::SignInToMainWindow(const std::string& user, const std::string& password, ShownWindow& main) {
+    const std::string loginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                         // 登录
     const std::string mainTitle = "\xE6\x95\xB0\xE6\x8D\xAE\xE4\xB8\xAD\xE5\xBF\x83";  // 数据中心
     ShownWindow login;
     if (!desktop.WaitForWindow(loginTitle, login, kWindowTime))
@@ -105,14 +104,14 @@ void DesktopProgramTest::Settle(int ms) {
     desktop.WaitUntil([] { return false; }, std::chrono::milliseconds(ms));
 }
 
-bool DesktopProgramTest::WaitForColour(const ShownWindow& window, const RECT& within, std::uint32_t rgb,
-                                       int tolerance, int atLeast, std::chrono::milliseconds timeout) {
+bool DesktopProgramTest::WaitForColour(const ShownWindow& window, const RECT& within, std::uint32_t rgb, int tolerance,
+                                       int atLeast, std::chrono::milliseconds timeout) {
     return desktop.WaitUntil(
         [&] { return PixelsOfColour(desktop.Shot(window.rect), within, rgb, tolerance) > atLeast; }, timeout);
 }
 
 bool DesktopProgramTest::WaitForChange(const ShownWindow& window, const TWindowImage& before, const RECT& within,
                                        int atLeast, std::chrono::milliseconds timeout) {
-    return desktop.WaitUntil(
-        [&] { return DifferingPixels(desktop.Shot(window.rect), before, within) > atLeast; }, timeout);
+    return desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(window.rect), before, within) > atLeast; },
+                             timeout);
 }

@@ -6,7 +6,6 @@
 // independent archive reader and checked with GEOS, the bytes at the cutter's end read back by
 // hp2xx, the service's records.
 #include <geos/geom/Geometry.h>
-#include <geos/io/WKTReader.h>
 
 #include <algorithm>
 #include <cmath>
@@ -25,23 +24,19 @@ using std::chrono::milliseconds;
 
 constexpr int kScreenWidth = 1600, kScreenHeight = 1000;
 const std::string kPrompt = "\xE6\x8F\x90\xE7\xA4\xBA";  // 提示
-// The canvas's film grey and the pieces' fill as a drawing is opened.
-constexpr std::uint32_t kFilmGrey = 0xD7D7D7, kPieceBlue = 0x729CD2, kStopRed = 0xE64C51;
+// The pieces' fill as a drawing is opened, and the start button while it is the stop button.
+constexpr std::uint32_t kPieceBlue = 0x729CD2, kStopRed = 0xE64C51;
 // Plotter units of the cutters' dialect: 40 a millimetre from the film's lower left corner.
 constexpr double kPlotterUnits = 40.0;
 constexpr double kPlotTolerance = 0.5 * kPlotterUnits;
 
-// The film of a new install's settings, centred on the origin, length along x.
+// The film of a new install's settings; its lower left corner in `left`, `bottom`.
 std::unique_ptr<geos::geom::Geometry> FilmOfANewInstall(double& left, double& bottom) {
     float width = 0, length = 0;
     AppSettings().GetFilmSize(width, length);
     left = -length / 2.0;
     bottom = -width / 2.0;
-    return geos::io::WKTReader().read("POLYGON((" + std::to_string(left) + " " + std::to_string(bottom) + ", " +
-                                      std::to_string(-left) + " " + std::to_string(bottom) + ", " +
-                                      std::to_string(-left) + " " + std::to_string(-bottom) + ", " +
-                                      std::to_string(left) + " " + std::to_string(-bottom) + ", " +
-                                      std::to_string(left) + " " + std::to_string(bottom) + "))");
+    return FilmShape(width, length);
 }
 
 // Every piece of the archive on the film, no two closer than `gap` (less a hundredth); what
@@ -80,7 +75,6 @@ int RowOfThePort(const TWindowImage& list) {
                     top = top < 0 ? y : top;
                     bottom = y;
                 }
-        std::cerr << "row " << row << " ink " << top << ".." << bottom << "\n";
         if (top >= 0 && bottom - top < bestHeight) {
             best = row;
             bestHeight = bottom - top;
@@ -238,8 +232,6 @@ TEST_F(ShopRoadOnDesktop, ALibraryDrawingAndADxfNestedSavedCutToASerialCutterAnd
 
     // The applied layout: the library's pieces and the DXF's two ellipses, every piece on the
     // film, apart by the set gap.
-    std::cerr << "library " << library.pieces.size() << " pieces " << library.closedCurves.size() << " closed; layout "
-              << layout.pieces.size() << " pieces " << layout.closedCurves.size() << " closed\n";
     EXPECT_EQ(layout.pieces.size(), library.pieces.size() + 2) << layout.listing;
     ExpectPiecesApartOnTheFilm(layout, AppSettings().GetSpaceParts());
 
@@ -274,21 +266,33 @@ TEST_F(ShopRoadOnDesktop, ALibraryDrawingAndADxfNestedSavedCutToASerialCutterAnd
     Settle();
     desktop.Shot(cutting.rect, "shop-road-cutting-port.png");
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    const std::vector<ShownWindow> beforeSend = desktop.Windows();
     ClickIn(cutting, 630, 460);  // 确定
     // The bytes come to the cutter's end; the dialog tells the send's outcome in a box.
-    ShownWindow sent;
-    const bool told = desktop.WaitForWindow(kPrompt, sent, milliseconds(180000));
-    if (told)
-        desktop.Shot(sent.rect, "shop-road-cut-sent.png");
-    else
-        desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "shop-road-cut-untold.png");
+    ShownWindow told;
+    const bool boxShown = desktop.WaitUntil(
+        [&] {
+            for (const ShownWindow& w : desktop.Windows()) {
+                const bool known = std::any_of(beforeSend.begin(), beforeSend.end(),
+                                               [&](const ShownWindow& b) { return b.id == w.id; });
+                if (!known && WidthOf(w.rect) > 100) {
+                    told = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        milliseconds(180000));
+    Settle();
+    desktop.Shot(boxShown ? told.rect : RECT{0, 0, kScreenWidth, kScreenHeight}, "shop-road-cut-sent.png");
     const std::string bytes = cutter.Settled(milliseconds(2000), milliseconds(10000));
     std::ofstream(folder.path() / "cutter-received.plt", std::ios::binary) << bytes;
-    std::cerr << "received " << bytes.size() << ": " << bytes.substr(0, 400) << "\n";
-    ASSERT_TRUE(told) << "the cut tells nothing";
+    ASSERT_NE(bytes.find("IN;"), std::string::npos)
+        << "no plotter text came to the cutter's end (shop-road-cut-sent.png)";
+    ASSERT_TRUE(boxShown) << "the cut tells nothing";
+    EXPECT_EQ(told.title, kPrompt) << "the cut's box is not the success box (shop-road-cut-sent.png)";
     desktop.Key("Return");
     EXPECT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignCuttingWnd") == 0; }, kStepTime));
-    ASSERT_NE(bytes.find("IN;"), std::string::npos) << "no plotter text came to the cutter's end";
 
     // hp2xx reads the bytes as one closed path a closed outline of the layout, each within
     // half a millimetre of its outline's box on the film.

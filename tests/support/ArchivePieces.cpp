@@ -102,7 +102,8 @@ ArchivePieces ReadArchivePieces(const std::filesystem::path& archive) {
                 }
                 if (outer == nullptr)
                     continue;
-                std::unique_ptr<geos::geom::Geometry> shape = reader.read("POLYGON(" + Ring(outer->points) + holes + ")");
+                std::unique_ptr<geos::geom::Geometry> shape =
+                    reader.read("POLYGON(" + Ring(outer->points) + holes + ")");
                 piece.shape = piece.shape ? piece.shape->Union(shape.get()) : std::move(shape);
             }
         } catch (const geos::util::GEOSException& error) {
@@ -111,6 +112,15 @@ ArchivePieces ReadArchivePieces(const std::filesystem::path& archive) {
         read.pieces.push_back(std::move(piece));
     }
     return read;
+}
+
+std::unique_ptr<geos::geom::Geometry> FilmShape(double width, double length) {
+    const double x = length / 2, y = width / 2;
+    std::ostringstream wkt;
+    wkt.precision(10);
+    wkt << "POLYGON((" << -x << " " << -y << ", " << x << " " << -y << ", " << x << " " << y << ", " << -x << " " << y
+        << ", " << -x << " " << -y << "))";
+    return geos::io::WKTReader().read(wkt.str());
 }
 
 ArchivePieces ReadArchivePieces(const std::filesystem::path& folder, const std::string& name,

@@ -31,6 +31,8 @@ struct ArchivePieces {
 };
 
 ArchivePieces ReadArchivePieces(const std::filesystem::path& archive);
+// The film of a design tab as a shape: `width` by `length` millimetres centred on the origin,
+// the length along x.
+std::unique_ptr<geos::geom::Geometry> FilmShape(double width, double length);
 // The bytes kept in `folder` under `name` and read.
-ArchivePieces ReadArchivePieces(const std::filesystem::path& folder, const std::string& name,
-                                const std::string& bytes);
+ArchivePieces ReadArchivePieces(const std::filesystem::path& folder, const std::string& name, const std::string& bytes);
