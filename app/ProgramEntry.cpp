@@ -21,6 +21,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/NamedMutex.h"
+#include "platform/win32/UILanguage.h"
 #include "service/LoginRequests.h"
 #include "service/ServiceSettings.h"
 #include "service/UpdateRequests.h"
@@ -31,6 +32,8 @@
 
 namespace {
 
+// The language of the pack the program carries (LANGUAGECN), as a list of UI languages.
+constexpr const wchar_t* kPackUILanguages = L"zh-CN\0";
 constexpr unsigned kPoolMinimum = 2;
 constexpr unsigned kPoolMaximum = 10;
 // The update list's message when it has no row, besides the language pack's text.
@@ -96,6 +99,9 @@ int wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
         MessageBoxW(nullptr, L"Failed to set up the language pack!", L"Error", MB_OK);
         return 0;
     }
+    // The system's own texts (the buttons of the message boxes) in the pack's language, as a
+    // Windows program asks for them.
+    SetProcessPreferredUILanguages(MUI_LANGUAGE_NAME, kPackUILanguages, nullptr);
     const std::string programFolder = GetModuleDir(kProgramFileName);
     if (!FileExistsA(programFolder + "//" + kUpdaterFileName)) {
         ShowMessage(GetLanguageText(L"MainWndDesignMissingConfigFile"), L"MainWndDesignErrorTips");

@@ -10,29 +10,6 @@
 
 namespace {
 
-const wchar_t* LabelOf(int id) {
-    switch (id) {
-    case IDOK:
-        return L"OK";
-    case IDCANCEL:
-        return L"Cancel";
-    case IDABORT:
-        return L"Abort";
-    case IDRETRY:
-        return L"Retry";
-    case IDIGNORE:
-        return L"Ignore";
-    case IDYES:
-        return L"Yes";
-    case IDNO:
-        return L"No";
-    case IDTRYAGAIN:
-        return L"Try Again";
-    default:
-        return L"Continue";
-    }
-}
-
 class CMessageBoxWnd : public WindowImplBase {
 public:
     CMessageBoxWnd(std::wstring text, std::vector<int> buttons, size_t defaultButton, int height)
@@ -51,7 +28,7 @@ public:
             text->SetText(m_text.c_str());  // set here, not in the layout, so no text needs escaping
         for (size_t i = 0; i < m_buttons.size(); ++i)
             if (CControlUI* button = m_pm.FindControl((L"answer" + std::to_wstring(i)).c_str()))
-                button->SetText(LabelOf(m_buttons[i]));
+                button->SetText(ardenix::MessageBoxButtonText(m_buttons[i]).c_str());
     }
 
     void Notify(TNotifyUI& msg) override {

@@ -6,6 +6,7 @@
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/DialogScriptState.h"
+#include "platform/win32/UILanguage.h"
 
 namespace {
 
@@ -44,6 +45,30 @@ std::vector<int> ardenix::MessageBoxButtons(UINT type) {
     default:
         return {IDOK};
     }
+}
+
+std::wstring ardenix::MessageBoxButtonText(int answer) {
+    // The buttons' texts of the system in each language it has them in, by answer.
+    struct Texts {
+        int answer;
+        const wchar_t *english, *simplified, *traditional;
+    };
+    static constexpr Texts kTexts[] = {
+        {IDOK, L"OK", L"确定", L"確定"},
+        {IDCANCEL, L"Cancel", L"取消", L"取消"},
+        {IDABORT, L"Abort", L"中止", L"中止"},
+        {IDRETRY, L"Retry", L"重试", L"重試"},
+        {IDIGNORE, L"Ignore", L"忽略", L"略過"},
+        {IDYES, L"Yes", L"是", L"是"},
+        {IDNO, L"No", L"否", L"否"},
+        {IDTRYAGAIN, L"Try Again", L"重试", L"重試"},
+        {IDCONTINUE, L"Continue", L"继续", L"繼續"},
+    };
+    const std::wstring language = UILanguageName();
+    for (const Texts& texts : kTexts)
+        if (texts.answer == answer)
+            return language == L"zh-CN" ? texts.simplified : language == L"zh-TW" ? texts.traditional : texts.english;
+    return L"";
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {

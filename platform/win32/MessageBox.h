@@ -3,6 +3,7 @@
 // prints its title and text to standard error.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/win32/WinDef.h"
@@ -50,4 +51,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 namespace ardenix {
 // The answers a box of that MB_ type offers, in the order of its buttons.
 std::vector<int> MessageBoxButtons(UINT type);
+// The text of the button of an answer (IDOK ...) in the system's UI language
+// (platform/win32/UILanguage.h): "确定", "取消", "是", "否" in zh-CN.
+std::wstring MessageBoxButtonText(int answer);
 }  // namespace ardenix

@@ -1,6 +1,7 @@
 #include "ui/project/LibraryPageHelpers.h"
 
 #include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIControl.h"
 #include "service/cache/AppGlobalData.h"
 
@@ -48,4 +49,21 @@ std::optional<bool> Permission(const wchar_t* key) {
         return std::nullopt;
     }
     return found->second;
+}
+
+std::wstring SubmitQuestion(const std::wstring& firstName, SubmitTarget target) {
+    if (IsEnglishLanguage()) {
+        switch (target) {
+        case SubmitTarget::Review:
+            return L"Confirm submit " + firstName + L" and so on to the reviewer?";
+        case SubmitTarget::Test:
+            return L"Confirm submit  " + firstName + L" and so on to the  testers?";
+        case SubmitTarget::Share:
+            return L"Confirm submit " + firstName + L" and so on to inner?";
+        }
+    }
+    const wchar_t* after = target == SubmitTarget::Review ? L"MainWndDesignConfirmSubmitReview"
+                           : target == SubmitTarget::Test ? L"MainWndDesignConfirmSubmitTest"
+                                                          : L"MainWndDesignConfirmSubmitShare";
+    return GetLanguageText(L"MainWndDesignConfirmSubmit") + L"\u201C" + firstName + L"\u201D" + GetLanguageText(after);
 }

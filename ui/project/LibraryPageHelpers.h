@@ -23,6 +23,12 @@ const wchar_t* InUseText(int isuse);
 // English or Chinese by the language.
 const wchar_t* ByLanguage(const wchar_t* english, const wchar_t* chinese);
 void SetTextByLanguage(CControlUI* control, const wchar_t* english, const wchar_t* chinese);
+// Where a page submits its drawings.
+enum class SubmitTarget { Review, Test, Share };
+// The question before a submit of the drawings headed by `firstName`: in English "Confirm
+// submit <name> and so on to the reviewer?" (the test submit of the design list with its two
+// double spaces), in Chinese the pack's "确认将“<name>”等图纸提交审核？".
+std::wstring SubmitQuestion(const std::wstring& firstName, SubmitTarget target);
 // Sets the visibility (a null control is skipped); an equal one changes nothing.
 void Show(CControlUI* control, bool visible);
 // The role-menu value of the key; none when the map does not hold it.

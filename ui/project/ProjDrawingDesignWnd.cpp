@@ -239,11 +239,11 @@ void ProjDrawingDesignWnd::OnClick(TNotifyUI& msg) {
     } else if (sender == deleteButton) {
         OnDelete();
     } else if (sender == submitReviewButton) {
-        OnSubmit(TaskDesignSubmitToReview, L"Confirm submit ", L" to the reviewer?");
+        OnSubmit(TaskDesignSubmitToReview, SubmitTarget::Review);
     } else if (sender == submitTestButton) {
-        OnSubmit(TaskDesignSubmitToTest, L"Confirm submit  ", L" to the  testers?");
+        OnSubmit(TaskDesignSubmitToTest, SubmitTarget::Test);
     } else if (sender == submitShareButton) {
-        OnSubmit(TaskDesignSubmitToShare, L"Confirm submit ", L" to inner?");
+        OnSubmit(TaskDesignSubmitToShare, SubmitTarget::Share);
     } else if (sender == pictureButton) {
         OnRefreshThumbnails();
     } else if (sender == modifyButton) {
@@ -295,7 +295,7 @@ void ProjDrawingDesignWnd::OnDelete() {
     QueueAction(TaskDesignDelete);
 }
 
-void ProjDrawingDesignWnd::OnSubmit(TaskFunction task, const std::wstring& before, const std::wstring& after) {
+void ProjDrawingDesignWnd::OnSubmit(TaskFunction task, SubmitTarget target) {
     if (!CollectSelection()) {
         ShowPrompt(GetLanguageText(L"MainWndDesignChooseOnceFile"));
         return;
@@ -304,7 +304,7 @@ void ProjDrawingDesignWnd::OnSubmit(TaskFunction task, const std::wstring& befor
     if (!first) {
         return;
     }
-    if (AskYesNo(before + first->fileName + L" and so on" + after) != IDYES) {
+    if (AskYesNo(SubmitQuestion(first->fileName, target)) != IDYES) {
         return;
     }
     QueueAction(task);

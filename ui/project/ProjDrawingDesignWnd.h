@@ -4,6 +4,7 @@
 // internal sharing. UI thread only (see ProjDrawingLibraryPage.h for what its tasks read).
 #pragma once
 
+#include "ui/project/LibraryPageHelpers.h"
 #include "ui/project/ProjDrawingLibraryPage.h"
 
 #include <functional>
@@ -46,8 +47,8 @@ private:
     void OnAdd();
     void OnEdit();
     void OnDelete();
-    // Asks "Confirm submit ..." of the first selected drawing's name, then queues the task.
-    void OnSubmit(TaskFunction task, const std::wstring& before, const std::wstring& after);
+    // Asks SubmitQuestion of the first selected drawing's name, then queues the task.
+    void OnSubmit(TaskFunction task, SubmitTarget target);
     void OnRefreshThumbnails();
     void OnModifyDrawings();
     void OnImportPicture();

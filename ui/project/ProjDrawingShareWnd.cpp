@@ -252,7 +252,7 @@ void ProjDrawingShareWnd::OnSubmitToReview() {
     if (!record) {
         return;
     }
-    if (AskYesNo(L"Confirm submit " + record->fileName + L" and so on" + L" to the reviewer?") != IDYES) {
+    if (AskYesNo(SubmitQuestion(record->fileName, SubmitTarget::Review)) != IDYES) {
         return;
     }
     QueueAction(TaskShareSubmitToReview);

@@ -128,9 +128,9 @@ void ProjDrawingTestWnd::OnClick(TNotifyUI& msg) {
     } else if (sender == rejectButton) {
         OnReject();
     } else if (sender == reviewButton) {
-        OnSubmit(TaskTestSubmitToReview, L" to the reviewer?");
+        OnSubmit(TaskTestSubmitToReview, SubmitTarget::Review);
     } else if (sender == shareButton) {
-        OnSubmit(TaskTestSubmitToShare, L" to inner?");
+        OnSubmit(TaskTestSubmitToShare, SubmitTarget::Share);
     }
 }
 
@@ -150,7 +150,7 @@ void ProjDrawingTestWnd::OnReject() {
     QueueAction(TaskTestReject);
 }
 
-void ProjDrawingTestWnd::OnSubmit(TaskFunction task, const wchar_t* after) {
+void ProjDrawingTestWnd::OnSubmit(TaskFunction task, SubmitTarget target) {
     if (!CollectSelectionOrPrompt() || SelectedIds().size() != 1) {
         ShowPrompt(GetLanguageText(L"MainWndDesignChooseOnceFile"));
         return;
@@ -159,7 +159,7 @@ void ProjDrawingTestWnd::OnSubmit(TaskFunction task, const wchar_t* after) {
     if (!record) {
         return;
     }
-    if (AskYesNo(L"Confirm submit " + record->fileName + L" and so on" + after) != IDYES) {
+    if (AskYesNo(SubmitQuestion(record->fileName, target)) != IDYES) {
         return;
     }
     QueueAction(task);

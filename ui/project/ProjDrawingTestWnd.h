@@ -5,6 +5,7 @@
 // tasks read).
 #pragma once
 
+#include "ui/project/LibraryPageHelpers.h"
 #include "ui/project/ProjDrawingLibraryPage.h"
 
 class CButtonUI;
@@ -29,8 +30,8 @@ protected:
 private:
     void OnModify();
     void OnReject();
-    // Asks "Confirm submit <name> and so on<after>" of the one selected drawing, then queues.
-    void OnSubmit(TaskFunction task, const wchar_t* after);
+    // Asks SubmitQuestion of the one selected drawing, then queues.
+    void OnSubmit(TaskFunction task, SubmitTarget target);
 
     CButtonUI* modifyButton = nullptr;
     CButtonUI* rejectButton = nullptr;

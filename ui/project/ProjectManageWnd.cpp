@@ -1,6 +1,7 @@
 #include "ui/project/ProjectManageWnd.h"
 
 #include "foundation/language/LanguageFlag.h"
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UITabLayout.h"
 #include "service/cache/AppGlobalData.h"
@@ -60,6 +61,9 @@ struct ProjectManageWnd::MenuOption {
     const wchar_t* chineseLabel;  // null: the layout's text stays
     Visibility visibility;
     StartPage startPage;
+    // The pack's key of a Chinese label the menu has no text of its own for (its four spaces
+    // put before it); the layout's English text would show in a Chinese window.
+    const wchar_t* chineseLabelKey = nullptr;
 };
 
 ProjectManageWnd::ProjectManageWnd(CMainWnd* window) : mainWnd(window) {
@@ -96,7 +100,8 @@ void ProjectManageWnd::InitWindow() {
         {L"DrawingTest", kTestTab, L"    图档测试", Visibility::Always, StartPage::WhileNoPage},
         {L"DrawingShare", kShareTab, L"    图档分享", Visibility::Always, StartPage::WhileNoPage},
         {L"AttributeSetting", kAttributeTab, nullptr, Visibility::Never, StartPage::Never},
-        {L"SystemSetting", kSystemSettingTab, nullptr, Visibility::Always, StartPage::WhileNoPage},
+        {L"SystemSetting", kSystemSettingTab, nullptr, Visibility::Always, StartPage::WhileNoPage,
+         L"MainWndSystemSetting"},
     };
     for (const MenuOption& option : menu) {
         InitMenuOption(option);
@@ -134,8 +139,9 @@ void ProjectManageWnd::InitMenuOption(const MenuOption& menu) {
     }
 
     const bool personal = menu.tab == kUserTab || menu.tab == kRoleTab;
-    if (!IsEnglishLanguage() && menu.chineseLabel != nullptr) {
-        option->SetText(menu.chineseLabel);
+    if (!IsEnglishLanguage() && (menu.chineseLabel != nullptr || menu.chineseLabelKey != nullptr)) {
+        option->SetText(menu.chineseLabel != nullptr ? menu.chineseLabel
+                                                     : (L"    " + GetLanguageText(menu.chineseLabelKey)).c_str());
         option->SetTextColor(kOptionTextColor);
     } else if (!personal) {
         option->SetTextColor(kOptionTextColor);

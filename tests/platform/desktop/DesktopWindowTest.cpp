@@ -16,6 +16,7 @@
 #include "platform/ui/WindowHost.h"
 #include "platform/win32/FileDialog.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/UILanguage.h"
 #include "tests/platform/desktop/XvfbServer.h"
 #include "tests/platform/ui/TestWindow.h"
 #include "tests/support/TestFolder.h"
@@ -285,6 +286,25 @@ TEST_F(DesktopWindowTest, UnscriptedMessageBoxIsARealWindowAnsweredByItsButton) 
     // A scripted answer is still taken without a window.
     driver.AnswerNextMessageBox(IDYES);
     EXPECT_EQ(MessageBoxW(nullptr, L"Again?", L"Question", MB_YESNO), IDYES);
+}
+
+TEST_F(DesktopWindowTest, AMessageBoxsButtonsAreInTheLanguageTheProgramAskedFor) {
+    CUITestDriver driver;
+    CMessageClock::SetManual(false);
+    ASSERT_TRUE(SetProcessPreferredUILanguages(MUI_LANGUAGE_NAME, L"zh-CN\0", nullptr));
+    std::vector<CDuiString> labels;
+    driver.OnModal(L"ArdenixMessageBox", [&](CUITestDriver& d, CWindowWnd* box) {
+        HWND hwnd = box->GetHWND();
+        ASSERT_TRUE(d.PumpUntil([&] { return FindWindow("Frage") != 0; }));
+        for (const wchar_t* name : {L"answer0", L"answer1", L"answer2"})
+            labels.push_back(d.Text(name));
+        EXPECT_TRUE(d.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/desktop-message-box-zh.png"));
+        Xdotool("key Escape");
+        EXPECT_TRUE(d.PumpUntil([&] { return !IsWindow(hwnd); }));
+    });
+    EXPECT_EQ(MessageBoxW(nullptr, L"保存修改吗？", L"Frage", MB_YESNOCANCEL), IDCANCEL);
+    SetProcessPreferredUILanguages(MUI_LANGUAGE_NAME, nullptr, nullptr);
+    EXPECT_EQ(labels, (std::vector<CDuiString>{L"是", L"否", L"取消"}));
 }
 
 TEST_F(DesktopWindowTest, UnscriptedFileDialogListsTheFolderAndOpensWhatIsChosen) {

@@ -425,9 +425,9 @@ TEST_F(DesignListTest, SubmitsAskTheirQuestionAndMoveOnlyTheRowsWaitingForDesign
         const wchar_t* button;
         std::wstring question;
         int state;
-    } submits[] = {{L"SubmitDesignReview", L"Confirm submit 设计0 and so on to the reviewer?", 1},
-                   {L"SubmitDesignTest", L"Confirm submit  设计0 and so on to the  testers?", 4},
-                   {L"SubmitDesignShare", L"Confirm submit 设计0 and so on to inner?", 5}};
+    } submits[] = {{L"SubmitDesignReview", L"确认将“设计0”等图纸提交审核？", 1},
+                   {L"SubmitDesignTest", L"确认将“设计0”等图纸提交测试？", 4},
+                   {L"SubmitDesignShare", L"确认将“设计0”等图纸提交内部分享？", 5}};
     for (const auto& submit : submits) {
         SCOPED_TRACE(UnicodeToUtf8(submit.button));
         SelectRows({0});
@@ -437,13 +437,20 @@ TEST_F(DesignListTest, SubmitsAskTheirQuestionAndMoveOnlyTheRowsWaitingForDesign
         EXPECT_EQ(driver.MessageBoxes().back().type & 0xF, static_cast<UINT>(MB_YESNO));
         EXPECT_TRUE(service.RequestsTo(kApprove).empty());
     }
+    // In English the questions keep the texts of the design, spaces and all.
+    SetEnglishLanguage(true);
+    SelectRows({0});
+    driver.AnswerNextMessageBox(IDNO);
+    ClickButton(L"SubmitDesignTest");
+    EXPECT_EQ(driver.MessageBoxes().back().text, L"Confirm submit  设计0 and so on to the  testers?");
+    SetEnglishLanguage(false);
 
     // A mix: only the waiting one moves, and the whole counts as done.
     ChooseStatus(L"Drawing_DisplayAll");
     SelectRows({2, 0});
     driver.AnswerNextMessageBox(IDYES);
     ClickButton(L"SubmitDesignReview");
-    EXPECT_EQ(driver.MessageBoxes().end()[-2].text, L"Confirm submit 待审 and so on to the reviewer?");
+    EXPECT_EQ(driver.MessageBoxes().end()[-2].text, L"确认将“待审”等图纸提交审核？");
     EXPECT_EQ(ApprovedIds(1), std::vector<std::string>{"d0"});
     EXPECT_EQ(service.RequestsTo(kApprove).size(), 1u);
     EXPECT_EQ(BoxTexts().back(), L"提交成功！");

@@ -223,7 +223,7 @@ TEST_F(SharePageTest, SubmitToReviewAsksItsQuestionFirst) {
     SelectRows({1});
     driver.AnswerNextMessageBox(IDNO);
     ClickButton(L"ShareDrawReview");
-    EXPECT_EQ(BoxTexts().back(), L"Confirm submit 分享1 and so on to the reviewer?");
+    EXPECT_EQ(BoxTexts().back(), L"确认将“分享1”等图纸提交审核？");
     EXPECT_EQ(driver.MessageBoxes().back().type & 0xF, static_cast<UINT>(MB_YESNO));
     EXPECT_TRUE(service.RequestsTo(kApprovePath).empty());
 

@@ -99,7 +99,7 @@ TEST_F(TestPageTest, RejectSendsDesignAndClosesTheTabWhileSubmittingToSharingKee
     SelectRows({0});
     driver.AnswerNextMessageBox(IDNO);
     ClickButton(L"SubmitTestShare");
-    EXPECT_EQ(BoxTexts().back(), L"Confirm submit 测试0 and so on to inner?");
+    EXPECT_EQ(BoxTexts().back(), L"确认将“测试0”等图纸提交内部分享？");
     EXPECT_TRUE(service.RequestsTo(kApprovePath).empty());
     SelectRows({0});
     driver.AnswerNextMessageBox(IDYES);
@@ -113,7 +113,7 @@ TEST_F(TestPageTest, RejectSendsDesignAndClosesTheTabWhileSubmittingToSharingKee
     SelectRows({0});
     driver.AnswerNextMessageBox(IDYES);
     ClickButton(L"SubmitTestReview");
-    EXPECT_EQ(driver.MessageBoxes().back().text, L"Confirm submit 测试2 and so on to the reviewer?");
+    EXPECT_EQ(driver.MessageBoxes().back().text, L"确认将“测试2”等图纸提交审核？");
     EXPECT_EQ(SentTo(kApprovePath, "usestatus"), (Sent{{"t2", "1"}}));
     EXPECT_EQ(List()->GetCount(), 0);
 }

@@ -91,7 +91,7 @@ TEST_F(ProjectPageTest, ChineseLabelsStartWithFourSpacesAndEnglishKeepsTheLayout
     const std::map<std::wstring, std::wstring> chinese = {
         {L"UserManage", L"    用户管理"},    {L"RoleManage", L"    角色管理"},    {L"CustomerManage", L"    客户图档"},
         {L"DrawingDesign", L"    图档设计"}, {L"DrawingReview", L"    图档审核"}, {L"DrawingTest", L"    图档测试"},
-        {L"DrawingShare", L"    图档分享"},  {L"SystemSetting", L"SystemConfig"}};
+        {L"DrawingShare", L"    图档分享"},  {L"SystemSetting", L"    系统设置"}};
     const std::map<std::wstring, std::wstring> english = {
         {L"UserManage", L"UserManage"},       {L"RoleManage", L"RoleManage"},
         {L"CustomerManage", L"CustomerFile"}, {L"DrawingDesign", L"GraphicDesign"},
