@@ -11,6 +11,7 @@
 #include "model/CGLCurveModel.h"
 #include "platform/ui/WinUser.h"
 #include "view/CGLDrawView.h"
+#include "view/DrawingPlacement.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include <algorithm>
@@ -111,7 +112,7 @@ bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportC
 }
 
 std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportContour>& contours,
-                                                         const BoundBox& drawingBox) {
+                                                         const BoundBox& drawingBox, const BoundBox& film) {
     std::vector<ImportLoop> loops;
     JoinImportContours(contours, kJoinTolerance);
     if (contours.empty())
@@ -127,9 +128,10 @@ std::vector<ImportLoop> CDrawingImport::BuildImportLoops(std::vector<ImportConto
     double dx = centre.X();
     double dy = centre.Y();
     if (!drawingBox.isEmpty()) {
-        dx = static_cast<float>(importBox.getMinX()) - static_cast<float>(drawingBox.getMinX());
-        dy = static_cast<float>(importBox.getMaxY()) - static_cast<float>(drawingBox.getMinY()) +
-             static_cast<float>(kPlacementGap);
+        // The points are moved by minus (dx, dy).
+        const Vector3D move = PlacementBeside(drawingBox, importBox, film, static_cast<float>(kPlacementGap));
+        dx = -move.X();
+        dy = -move.Y();
     }
 
     std::vector<ImportGroup> groups;
@@ -164,7 +166,7 @@ bool CDrawingImport::AddImportToModel(CGLCurveModel& model, std::vector<ImportCo
         return false;
     if (clear)
         model.ClearModel();
-    PlaceImport(model, contours, clear ? BoundBox() : model.GetModelMinBox());
+    PlaceImport(model, contours, clear ? BoundBox() : model.GetModelMinBox(), BoundBox());
     return true;
 }
 
@@ -173,15 +175,17 @@ bool CDrawingImport::AddImportToView(CGLDrawView* view, std::vector<ImportContou
         return false;
     if (clear)
         view->ClearScreen();
-    PlaceImport(*view->GetModel(), contours, clear ? BoundBox() : view->GetModelMinBox());
+    std::vector<Position3D> film;
+    view->GetCarFilmPt(film);
+    PlaceImport(*view->GetModel(), contours, clear ? BoundBox() : view->GetModelMinBox(), BoundBox(film));
     if (CGLDrawFrame* frame = view->getGLDrawFrame())
         InvalidateRect(frame->window, nullptr, FALSE);
     return true;
 }
 
-void CDrawingImport::PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours,
-                                 const BoundBox& drawingBox) {
-    const std::vector<ImportLoop> loops = BuildImportLoops(contours, drawingBox);
+void CDrawingImport::PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours, const BoundBox& drawingBox,
+                                 const BoundBox& film) {
+    const std::vector<ImportLoop> loops = BuildImportLoops(contours, drawingBox, film);
     for (const ImportLoop& loop : loops) {
         if (loop.outer.size() < 2)
             continue;

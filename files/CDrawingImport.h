@@ -39,9 +39,11 @@ public:
     const std::string& NoticeText() const { return noticeText; }
 
     // Joins and nests the contours and turns the groups into loops, moved so that the
-    // import is centred on the origin, or, when drawingBox is not empty, placed below
-    // it with left edges aligned. The contours are consumed. Empty for an empty list.
-    std::vector<ImportLoop> BuildImportLoops(std::vector<ImportContour>& contours, const BoundBox& drawingBox);
+    // import is centred on the origin, or, when drawingBox is not empty, placed beside it:
+    // on the film (when not empty) to its right, else below it (view/DrawingPlacement.h).
+    // The contours are consumed. Empty for an empty list.
+    std::vector<ImportLoop> BuildImportLoops(std::vector<ImportContour>& contours, const BoundBox& drawingBox,
+                                             const BoundBox& film = BoundBox());
     // Puts the contours into a model editor as pieces, with one undo step; clear
     // empties the drawing first. False for an empty list.
     bool AddImportToModel(CGLCurveModel& model, std::vector<ImportContour>& contours, bool clear);
@@ -50,9 +52,10 @@ public:
     bool AddImportToView(CGLDrawView* view, std::vector<ImportContour>& contours, bool clear);
 
 private:
-    // Adds the loops of the contours as pieces, placed by drawingBox, then drops
+    // Adds the loops of the contours as pieces, placed by drawingBox and the film, then drops
     // coinciding curves and records one whole-drawing undo step.
-    void PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours, const BoundBox& drawingBox);
+    void PlaceImport(CGLCurveModel& model, std::vector<ImportContour>& contours, const BoundBox& drawingBox,
+                     const BoundBox& film);
     // Records the outcome of an entry point: false when it failed or added nothing.
     bool Finish(bool read, std::vector<ImportContour>& contours, size_t before, std::string why);
 

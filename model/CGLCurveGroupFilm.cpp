@@ -9,6 +9,10 @@
 #include <exception>
 #include <memory>
 
+namespace {
+constexpr float kEdgeAllowance = 0.01f;  // mm
+}
+
 int CGLCurveGroup::IsInCarFilmRect(CGLDrawFrame* frame) {
     if (!frame || !frame->GetCarFilmPts())
         return 0;
@@ -19,8 +23,12 @@ int CGLCurveGroup::IsInCarFilmRect(CGLDrawFrame* frame) {
     const BoundBox pieceBox = GetGroupMinBox();
     if ((pieceBox & filmBox).isEmpty())
         return 0;
-    const Position3D& filmLow = filmBox.getFirstPt();
-    const Position3D& filmHigh = filmBox.getSecondPt();
+    // A piece laid flush with an edge (by the nesting, an alignment or a placement) may reach
+    // past it by a rounding of its single-precision points: that much counts as on the film.
+    const Position3D filmLow(filmBox.getFirstPt().X() - kEdgeAllowance, filmBox.getFirstPt().Y() - kEdgeAllowance,
+                             filmBox.getFirstPt().Z(), 1.0f);
+    const Position3D filmHigh(filmBox.getSecondPt().X() + kEdgeAllowance, filmBox.getSecondPt().Y() + kEdgeAllowance,
+                              filmBox.getSecondPt().Z(), 1.0f);
     if (pieceBox.getFirstPt().isInRect(filmLow, filmHigh) && pieceBox.getSecondPt().isInRect(filmLow, filmHigh))
         return 1;
 

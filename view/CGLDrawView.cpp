@@ -543,9 +543,33 @@ void CGLDrawView::SetCarFilmSize(double width, double length) {
         return;
     ResetPending();
     const double scale = GetUnitScale();
+    const BoundBox before(frame->carFilmRect->points);
+    std::vector<CGLCurveGroup*> onFilm;
+    if (model && !before.isEmpty()) {
+        std::lock_guard<std::mutex> groups(model->GetGroupMutex());
+        for (auto& [id, group] : model->GetGroupMap()) {
+            if (group.IsInCarFilmRect(frame.get()) != 0)
+                onFilm.push_back(&group);
+        }
+    }
     frame->carFilmRect->Set(width / scale, length / scale);
     if (model) {
         std::lock_guard<std::mutex> groups(model->GetGroupMutex());
+        // The film grows and shrinks about its centre: the pieces on it keep their place from
+        // its lower-left corner, where the cut starts, and so stay on it when they fit.
+        const BoundBox after(frame->carFilmRect->points);
+        const Vector3D shift(static_cast<float>(after.getMinX() - before.getMinX()),
+                             static_cast<float>(after.getMinY() - before.getMinY()), 0.0f, 0.0f);
+        if (!onFilm.empty() && !after.isEmpty() && (shift.X() != 0.0f || shift.Y() != 0.0f)) {
+            for (CGLCurveGroup* group : onFilm) {
+                group->Translate(shift);
+                group->UpdateAllDemainTriMesh();
+            }
+            for (CGLCurveDomain& outline : model->outlineDomains) {
+                if (!outline.IsEmpty())
+                    outline.Translate(shift);
+            }
+        }
         model->UpadteAllGroupStatic();
     }
     HistoryEntryIfAble();

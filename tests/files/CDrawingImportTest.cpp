@@ -20,7 +20,7 @@ BoundBox BoxOfLoops(const std::vector<ImportLoop>& loops) {
 
 }  // namespace
 
-TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing) {
+TEST(CDrawingImport, LoopsAreCentredOrPlacedBesideTheDrawing) {
     CDrawingImport import;
     std::vector<ImportContour> contours = {Square(100, 100, 40), Square(110, 110, 10)};
     const auto centred = import.BuildImportLoops(contours, BoundBox());
@@ -39,6 +39,11 @@ TEST(CDrawingImport, LoopsAreCentredOrPlacedBelowTheDrawing) {
     const BoundBox placed = BoxOfLoops(below);
     EXPECT_NEAR(placed.getMinX(), -30, 1e-4);
     EXPECT_NEAR(placed.getMaxY(), 10 - 50, 1e-4);
+    // On a film: 50 to the right of the drawing, on the film's lower edge.
+    contours = {Square(100, 100, 40)};
+    const BoundBox onFilm = BoxOfLoops(import.BuildImportLoops(contours, drawing, BoundBox(-7500, -760, 7500, 760)));
+    EXPECT_NEAR(onFilm.getMinX(), 70 + 50, 1e-4);
+    EXPECT_NEAR(onFilm.getMinY(), -760, 1e-4);
 
     std::vector<ImportContour> none;
     EXPECT_TRUE(import.BuildImportLoops(none, BoundBox()).empty());
@@ -78,7 +83,7 @@ TEST(CDrawingImport, AddImportToModelWithOneUndoStep) {
     EXPECT_NEAR(box.getMinX(), -5, 1e-3);
 }
 
-TEST(CDrawingImport, AddImportToViewCentresThenPlacesBelowWithOneUndoStep) {
+TEST(CDrawingImport, AddImportToViewCentresThenPlacesBesideOnTheFilmWithOneUndoStep) {
     WNDCLASSEXW wc{};
     wc.lpfnWndProc = &DefWindowProcW;
     wc.lpszClassName = L"ImportTestCanvas";
@@ -107,9 +112,11 @@ TEST(CDrawingImport, AddImportToViewCentresThenPlacesBelowWithOneUndoStep) {
     ASSERT_TRUE(import.AddImportToView(&view, second, false));
     EXPECT_EQ(view.GetModel()->GetGroupMap().size(), 2u);
     EXPECT_EQ(view.GetHistory().size(), filmEntries + 2);
+    // Beside the first on the view's film (-7500 -760 to 7500 760): 50 to its right, on the
+    // film's lower edge.
     box = view.GetModelMinBox();
-    EXPECT_NEAR(box.getMinY(), -50 - 50 - 20, 1e-3);
-    EXPECT_NEAR(box.getMinX(), -50, 1e-3);
+    EXPECT_NEAR(box.getMinY(), -760, 1e-3);
+    EXPECT_NEAR(box.getMaxX(), 50 + 50 + 20, 1e-3);
     EXPECT_EQ(view.UnDo(), 1);  // the one step takes the second import back out
     EXPECT_EQ(view.GetModel()->GetGroupMap().size(), 1u);
 

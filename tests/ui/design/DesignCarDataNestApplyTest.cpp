@@ -86,7 +86,8 @@ protected:
     }
 
     // Runs for a few seconds of the engine and stops; the preview then holds the last layout.
-    void NestAndStop() {
+    void NestAndStop(const std::wstring& cutWidth) {
+        Retype(L"NestingWidthValueEdits", cutWidth);
         Retype(L"NestingTimeValueEdits", L"30");
         Unfocus();
         ardenix::ResetDialogScript();
@@ -145,16 +146,18 @@ protected:
     }
 };
 
-TEST_F(DesignCarDataNestApply, TheLayoutLandsOnTheFilmWhereThePreviewShowedItAndTheCutTakesIt) {
+// The settings' cut width, which keeps 15 mm off each long edge, and the film's own width,
+// which lays pieces flush with its edges.
+class DesignCarDataNestApplyWidths : public DesignCarDataNestApply,
+                                     public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(DesignCarDataNestApplyWidths, TheLayoutLandsOnTheFilmWhereThePreviewShowedItAndTheCutTakesIt) {
     DrawTheShopsDrawing();
     const auto before = OuterBoxes(design);
-    const std::string line = "line";
     OpenDialog();
     // The line stays where it is and is not counted; the rider travels in its frame's hole.
-    std::vector<BlockLoopWire> selected;
-    design.GetAllSelectdGLCurve(selected, false);
     EXPECT_EQ(dialog->Parts().size(), before.size() - 2);
-    NestAndStop();
+    NestAndStop(GetParam());
     const auto preview = OuterBoxes(nesting);
     ASSERT_EQ(preview.size(), before.size() - 1);
 
@@ -201,5 +204,7 @@ TEST_F(DesignCarDataNestApply, TheLayoutLandsOnTheFilmWhereThePreviewShowedItAnd
             EXPECT_NEAR(undone[i][k], before[i][k], kTolerance) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CutWidths, DesignCarDataNestApplyWidths, testing::Values(L"1490", L"1520"));
 
 }  // namespace nest_apply

@@ -115,36 +115,66 @@ protected:
     TestFolder folder;
 };
 
-TEST_F(DesignImportTest, DrawingsLandBelowTheDrawingWithOneUndoStep) {
+// Beside a library drawing laid on the film: every file's pieces on the film to the drawing's
+// right, at the size an independent reader finds (ezdxf, svgelements, the PLT's units), holes
+// included, none overlapping; one undo step takes the import back out.
+TEST_F(DesignImportTest, DrawingsLandOnTheFilmBesideTheDrawingWithOneUndoStep) {
     struct Case {
         fs::path fixture;
         fs::path name;
+        double width, height;  // of the file's outlines
+        int holes;             // closed outlines inside others, by the boxes ezdxf lists; -1 not known
     };
     const std::vector<Case> cases = {
-        {kData / "dxf" / "fixture_r12.dxf", "fixture.dxf"},
-        {kData / "dxf" / "fixture_r2018.dxf", "UPPER.DXF"},
-        {kData / "svg" / "cairo-shapes-mm.svg", "shapes.svg"},
-        {kData / "plt" / "square.plt", "square.plt"},
+        {kData / "dxf" / "fixture_r12.dxf", "fixture.dxf", 203.7141, 92.5, 3},
+        {kData / "dxf" / "fixture_r2018.dxf", "UPPER.DXF", 203.7141, 216.6753, 3},
+        {kData / "drawings" / "dxf" / "polylines.dxf", "polylines.dxf", 442.6739, 60.0 + 0.9823, -1},
+        {kData / "drawings" / "svg" / "rects.svg", "rects.svg", 500.0, 300.0, 0},
+        {kData / "plt" / "square.plt", "square.plt", 100.0, 100.0, 0},
+    };
+    const std::string library =
+        std::string(ARDENIX_SOURCE_DIR) + "/tests/support/service-data/sample/files/bmw-x5-full.pdd";
+    std::vector<Position3D> filmPoints;
+    View().GetCarFilmPt(filmPoints);
+    const BoundBox film(filmPoints);
+    const auto holes = [] {
+        int count = 0;
+        for (CGLCurveGroup* group : GroupsOf(*View().GetModel())) {
+            std::vector<CGLCurve*> curves;
+            group->GetHoleCurve(curves);
+            count += static_cast<int>(curves.size());
+        }
+        return count;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.string());
         View().ClearScreen();
-        DrawOnePiece();
+        ASSERT_TRUE(View().OpenProjectFile(library, false, false));
+        View().AddHistory(0);
         const auto before = PieceBoxes();
+        const int holesBefore = holes();
         const std::size_t entries = View().GetHistory().size();
         const BoundBox drawing = View().GetModelMinBox();
 
         ImportThroughPlatform(Copy(c.fixture, c.name));
 
-        ASSERT_GT(Groups(), 1u);
+        ASSERT_GT(Groups(), before.size());
         EXPECT_EQ(View().GetHistory().size(), entries + 1);
-        // Every new piece lies below the piece that was there.
+        BoundBox imported;
         for (CGLCurveGroup* group : GroupsOf(*View().GetModel())) {
             const BoundBox box = group->GetGroupMinBox();
-            if (box.getMinY() >= drawing.getMinY() - 1e-6)
-                continue;  // the earlier piece
-            EXPECT_LT(box.getMaxY(), drawing.getMinY());
+            EXPECT_EQ(group->IsInCarFilmRect(View().getGLDrawFrame()), 1);
+            if (box.getMinX() > drawing.getMaxX())
+                imported += box;
         }
+        EXPECT_NEAR(imported.getMinX(), drawing.getMaxX() + 50.0, 1e-2);
+        EXPECT_NEAR(imported.getMinY(), film.getMinY(), 1e-2);
+        EXPECT_NEAR(imported.Width(), c.width, 0.05);
+        EXPECT_NEAR(imported.Length(), c.height, 0.05);
+        if (c.holes >= 0) {
+            EXPECT_EQ(holes() - holesBefore, c.holes);
+        }
+        EXPECT_FALSE(View().hasOverlap());
         EXPECT_TRUE(driver.MessageBoxes().empty());
         EXPECT_FALSE(ImportPictureRequested);
         EXPECT_EQ(View().UnDo(), 1);

@@ -221,6 +221,47 @@ TEST_F(FilmSizeDialogTest, TypedSizesAreCheckedBeforeAnythingIsStored) {
     }
 }
 
+// A library drawing laid from the film's start, and a piece beside the film: a shorter and
+// narrower film keeps the drawing's pieces on it, in their place from its lower-left corner,
+// and leaves the other piece where it was.
+TEST_F(FilmSizeDialogTest, ANewSizeKeepsThePiecesOnTheFilm) {
+    ASSERT_TRUE(View().OpenProjectFile(
+        std::string(ARDENIX_SOURCE_DIR) + "/tests/support/service-data/sample/files/bmw-x5-full.pdd", false, false));
+    std::vector<BlockLoopWire> beside{RectRecord(9000, 0, 9300, 200)};
+    View().AddDemain2Model(beside, false);
+    const auto corner = [this] {
+        std::vector<Position3D> film;
+        View().GetCarFilmPt(film);
+        const BoundBox box(film);
+        return std::make_pair(box.getMinX(), box.getMinY());
+    };
+    const auto before = corner();
+    std::map<std::string, BoundBox> boxes;
+    for (auto& [id, group] : View().GetModel()->GetGroupMap())
+        boxes.emplace(id, group.GetGroupMinBox());
+
+    EXPECT_TRUE(FilmDialog([](CUITestDriver& d) {
+        d.SelectOption(L"FilmSettingSelect2");
+        Retype(d, L"FilmSettingEdits", L"1450*8000", L"FilmSettingSelect2");
+        d.Click(L"FilmSetting_OkBtn");
+    }));
+    const auto after = corner();
+    EXPECT_NEAR(after.first, -4000.0, 1e-3);
+    EXPECT_NEAR(after.second, -725.0, 1e-3);
+    for (auto& [id, group] : View().GetModel()->GetGroupMap()) {
+        const BoundBox& was = boxes.at(id);
+        const BoundBox now = group.GetGroupMinBox();
+        if (was.getMinX() > 7500) {  // the piece off the film stays
+            EXPECT_NEAR(now.getMinX(), was.getMinX(), 1e-3);
+            continue;
+        }
+        EXPECT_EQ(group.IsInCarFilmRect(View().getGLDrawFrame()), 1) << id;
+        EXPECT_NEAR(now.getMinX() - after.first, was.getMinX() - before.first, 1e-2) << id;
+        EXPECT_NEAR(now.getMinY() - after.second, was.getMinY() - before.second, 1e-2) << id;
+    }
+    EXPECT_FALSE(View().hasOverlap());
+}
+
 TEST_F(FilmSizeDialogTest, ASizeTypedInInchesMakesAnInchFilm) {
     UseUnit(1);
     EXPECT_TRUE(FilmDialog([](CUITestDriver& d) {
