@@ -306,6 +306,7 @@ const char* const kMessageTipsKeys[] = {
     "MainWndDesignCustomPrinting",
     "MainWndDesignSaveLogFail",
     "MainWndDesignMechineConnectFail",
+    "MainWndDesignMimakiNotLoaded",
     "MainWndDesignMechineUsbConnectFail",
     "MainWndDesignMechineComConnectFail",
     "MainWndDesignCannotOpen",

@@ -43,13 +43,13 @@ TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
     ASSERT_TRUE(ParseLanguagePack(text, name, texts));
     EXPECT_EQ(name, L"简体中文");
 
-    // 575 entries; three keys occur twice, so 572 distinct keys.
+    // 576 entries; three keys occur twice, so 573 distinct keys.
     Json::Value root;
     ASSERT_TRUE(ParseJson(text, root));
     EXPECT_EQ(root["Login"].size(), 28u);
     EXPECT_EQ(root["MainWnd"].size(), 167u);
-    EXPECT_EQ(root["MessageTips"].size(), 380u);
-    EXPECT_EQ(texts.size(), 572u);
+    EXPECT_EQ(root["MessageTips"].size(), 381u);
+    EXPECT_EQ(texts.size(), 573u);
 
     struct Section {
         const char* name;

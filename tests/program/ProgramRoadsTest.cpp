@@ -216,7 +216,7 @@ class CutterPort {
 public:
     explicit CutterPort(const fs::path& folder)
         : pair(folder / "socat"), plotterSide{open(pair.plotter().c_str(), O_RDWR | O_NOCTTY)}, end(plotterSide.fd) {
-        EXPECT_TRUE(pair.running());
+        EXPECT_TRUE(pair.running()) << pair.Trouble();
         EXPECT_GE(plotterSide.fd, 0);
     }
     std::map<std::string, std::string> Environment() const { return {{"ARDENIX_SERIAL_PORTS", pair.port()}}; }

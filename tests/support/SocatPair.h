@@ -30,6 +30,12 @@ public:
     std::string port() const { return (folder_ / "cutter").string(); }
     std::string plotter() const { return (folder_ / "plotter").string(); }
     bool running() const { return pid_ > 0; }
+    // Why a pair is not running, for a test's failure message.
+    std::string Trouble() const {
+        std::ifstream in(folder_ / "socat.log");
+        const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return "socat did not start (scripts/install-deps installs it): " + log;
+    }
 
     // Starts socat and waits until it moves bytes (its log says so); false when it does not
     // come up within the safety cap.

@@ -211,7 +211,7 @@ TEST(CSerialChannel, APseudoTerminalHasItsLinesWhileThePlotterSideIsOpen) {
 TEST(CSerialChannel, ASocatPairCarriesTheTextAndItsEndIsReported) {
     TestFolder folder;
     SocatPair pair(folder.path());
-    ASSERT_TRUE(pair.running());
+    ASSERT_TRUE(pair.running()) << pair.Trouble();
     const std::string text = PlotterText(8 * 1024);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);

@@ -166,7 +166,7 @@ TEST_F(DesignCuttingCutTest, AFullCutOverTheSerialPortIsRecordedAndSent) {
 TEST_F(DesignCuttingCutTest, ASwitchedOffPlotterEndsEachCutWithinTheBoundAndTheDialogStaysOpen) {
     CuttingDialogTestSeams().serialBound = 300ms;
     SocatPair pair(folder.path() / "socat");
-    ASSERT_TRUE(pair.running());
+    ASSERT_TRUE(pair.running()) << pair.Trouble();
     MakePortTree("Cutting Plotter", pair.port());
     const UINT result = Run([&](DesignCutting&) {
         pair.Stop();
