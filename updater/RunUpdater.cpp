@@ -33,11 +33,10 @@
 
 namespace {
 
-// "软件更新失败请重试或联系技术支持人员处理！" and "错误" in code page 936.
-constexpr const char* kFailureText =
-    "\xc8\xed\xbc\xfe\xb8\xfc\xd0\xc2\xca\xa7\xb0\xdc\xc7\xeb\xd6\xd8\xca\xd4\xbb\xf2\xc1\xaa\xcf\xb5\xbc\xbc\xca\xf5"
-    "\xd6\xa7\xb3\xd6\xc8\xcb\xd4\xb1\xb4\xa6\xc0\xed\xa3\xa1";
-constexpr const char* kFailureTitle = "\xb4\xed\xce\xf3";
+// The updater's own texts, not the language pack's. Wide, so that they read the same under any
+// ANSI code page (in code page 936 bytes they are unreadable under another one).
+constexpr const wchar_t* kFailureText = L"软件更新失败请重试或联系技术支持人员处理！";
+constexpr const wchar_t* kFailureTitle = L"错误";
 // The update window: WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX.
 constexpr DWORD kWindowStyle = 0x10CE0000;
 constexpr const wchar_t* kWindowName = L"ProjAttSetAddDlg";
@@ -128,7 +127,7 @@ void RestartInstalledProgram(const std::string& modulePath) {
 }  // namespace
 
 void ShowUpdateFailure() {
-    MessageBoxA(nullptr, kFailureText, kFailureTitle, MB_OK);
+    MessageBoxW(nullptr, kFailureText, kFailureTitle, MB_OK);
 }
 
 void InitUpdaterSkin(const std::string& updaterFolder) {

@@ -63,6 +63,7 @@ bool FolderIsEmpty(const fs::path& folder) {
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        service.WithdrawUpdates();  // the cases that update publish their own package
         ASSERT_TRUE(service.Start());
         std::ofstream(settingsFile(), std::ios::binary) << "[NestParm]\r\nNestWidth=1200 ; roll\r\n";
         settingsBefore = ReadAll(settingsFile());

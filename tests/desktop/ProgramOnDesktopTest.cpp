@@ -54,6 +54,7 @@ protected:
         fs::create_directories(install());
         fs::copy_file(ARDENIX_PROGRAM, install() / "ArdenixDudOD.exe");
         fs::copy_file(ARDENIX_UPDATER_STAND_IN, install() / "ArdenixDudODUpdate.exe");
+        service.WithdrawUpdates();  // the update's road is the program roads'
         ASSERT_TRUE(service.Start());
         fs::create_directories(folder.path() / "registry");
         fs::create_directories(folder.path() / "runtime");

@@ -36,6 +36,7 @@ protected:
         fs::create_directories(install);
         fs::copy_file(ARDENIX_PROGRAM, install / "ArdenixDudOD.exe");
         fs::copy_file(ARDENIX_UPDATER_STAND_IN, install / "ArdenixDudODUpdate.exe");
+        service.WithdrawUpdates();  // the update's road is the program roads'
         ASSERT_TRUE(service.Start());
         for (const char* sub : {"registry", "runtime"})
             fs::create_directories(folder.path() / sub);

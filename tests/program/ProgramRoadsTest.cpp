@@ -248,15 +248,18 @@ private:
 class ProgramRoads : public ::testing::Test {
 protected:
     void SetUp() override {
+        service.WithdrawUpdates();  // these roads start as far as the login (UpdateRoadsTest.cpp updates)
         ASSERT_TRUE(service.Start());
         fs::create_directories(PictureFolder());
     }
     void TearDown() override { service.Stop(); }
 
-    // The road's session played to its end: exit code 0, no step failed, nothing else on
-    // standard error but the message boxes the road expects.
-    void PlayRoad(const char* session, const std::map<std::string, std::string>& extra = {}) {
-        EXPECT_EQ(program.Run(service.BaseUrl(), Session(session), PictureFolder(), extra), 0) << program.sessionLog;
+    // The road's session (of scripts/sessions/, or a file the test wrote) played to its end:
+    // exit code 0, no step failed, nothing else on standard error but the message boxes the
+    // road expects.
+    void PlayRoad(const std::string& session, const std::map<std::string, std::string>& extra = {}) {
+        const std::string path = fs::path(session).is_absolute() ? session : Session(session.c_str());
+        EXPECT_EQ(program.Run(service.BaseUrl(), path, PictureFolder(), extra), 0) << program.sessionLog;
         EXPECT_EQ(program.sessionLog.find("failed"), std::string::npos) << program.sessionLog << program.errors;
         EXPECT_EQ(program.sessionLog.find("not played"), std::string::npos) << program.sessionLog;
         EXPECT_EQ(ProcessesOf(program.install() / "ArdenixDudOD.exe"), 0);
@@ -930,6 +933,59 @@ TEST_F(ProgramRoads, SavedFilesShareDeleteAndOpenThroughTheirTiles) {
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
+TEST_F(ProgramRoads, ADrawingSharedAMomentAgoOpensByItsNumberAndPasswordOnTheNextStart) {
+    PlayRoad("road-share.session");
+    // The share went out under the proposed number for the first own drawing, by its userUrlid.
+    const std::string number = ReadShown(program.sessionLog, "ShareFileIdEdits");
+    ASSERT_EQ(number.size(), 7u) << program.sessionLog;
+    const std::vector<RecordedRequest> shares = service.RequestsTo("/api/kolt/share/share");
+    ASSERT_EQ(shares.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(shares[0].body, body));
+    EXPECT_EQ(body["sourcetype"].asInt(), 1);
+    EXPECT_EQ(body["sourceid"].asString(), "w0");
+    EXPECT_EQ(body["sharenum"].asString(), number);
+    EXPECT_EQ(body["phone"].asString(), "13900000001");
+
+    // The next start: the designer types that number and the password.
+    std::string opening = InstalledProgram::ReadAll(Session("road-share-open.session"));
+    const std::string typed = "OpenShareFileIdEdits {number}";
+    ASSERT_NE(opening.find(typed), std::string::npos);
+    opening.replace(opening.find(typed), typed.size(), "OpenShareFileIdEdits " + number);
+    const fs::path session = folder.path() / "road-share-open.session";
+    std::ofstream(session, std::ios::binary) << opening;
+    service.ClearRequests();
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    PlayRoad(session.string(), cutter.Environment());
+
+    // The service found the drawing by the share, its use was recorded under its id, and its
+    // file came into the workspace and was cut.
+    const std::vector<RecordedRequest> opens = service.RequestsTo("/api/kolt/share/getShare");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].Param("sharenum"), number);
+    EXPECT_EQ(opens[0].Param("password"), "road share 7");
+    const std::vector<RecordedRequest> records = service.RequestsTo("/api/kolt/record/add");
+    ASSERT_EQ(records.size(), 1u);
+    Json::Value record;
+    ASSERT_TRUE(Json::Reader().parse(records[0].body, record));
+    EXPECT_EQ(record["drawurlid"].asString(), "w0");
+    const ArchiveListing shared = ReadArchive(fs::path(ARDENIX_SAMPLE_DATA) / "files" / "bmw-x5-full.pdd");
+    ASSERT_GT(shared.groups, 0);
+    const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-share");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].groups, shared.groups) << cut[0].text;
+    EXPECT_NEAR(OutlineArea(cut[0]), OutlineArea(shared), OutlineArea(shared) * 1e-4);
+    EXPECT_EQ(cutter.Texts().size(), 1u);
+
+    // The password reaches neither the service's log nor the program's output.
+    for (const std::string& line : service.LogLines())
+        EXPECT_EQ(line.find("road share 7"), std::string::npos) << line;
+    EXPECT_EQ(program.errors.find("road share 7"), std::string::npos);
+    for (const char* picture : {"road-share-dialog.png", "road-share-open.png", "road-share-opened.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
 TEST_F(ProgramRoads, TheDesignListSubmitsADrawingToReviewAndOpensAnotherInTheWorkspace) {
     PlayRoad("road-library.session");
 
@@ -1129,16 +1185,18 @@ TEST_F(ProgramRoads, ACutsLogNamesItsDrawingAndOpensItToBeCutAgain) {
     EXPECT_EQ(drawings[1].closed.size(), drawings[0].closed.size());
     EXPECT_NEAR(OutlineArea(drawings[1]), OutlineArea(drawings[0]), OutlineArea(drawings[0]) * 1e-4);
 
-    // Each recorded cut reloaded the user's account record.
-    std::size_t uploads = 0, reloads = 0;
-    for (const std::string& path : paths) {
-        if (path == "/api/kolt/cut/add")
-            ++uploads;
-        else if (path == "/api/kolt/user/getInfo" && uploads > 0 && uploads % 2 == 0)
-            ++reloads;
-    }
-    EXPECT_EQ(uploads, 4u);
-    EXPECT_GE(reloads, 2u) << testing::PrintToString(paths);
+    // Each recorded cut (its drawing and its thumbnail uploaded) loaded the user's logs and
+    // account record again, next.
+    std::vector<std::string> calls;  // the service's requests without the files fetched
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(calls),
+                 [](const std::string& path) { return path.rfind("/files/", 0) != 0; });
+    std::vector<std::vector<std::string>> afterCuts;
+    for (std::size_t i = 1; i < calls.size(); ++i)
+        if (calls[i] == "/api/kolt/cut/add" && calls[i - 1] == "/api/kolt/cut/add")
+            afterCuts.emplace_back(calls.begin() + static_cast<long>(i) + 1,
+                                   calls.begin() + static_cast<long>(std::min(i + 3, calls.size())));
+    const std::vector<std::string> reloaded = {"/api/kolt/cut/list", "/api/kolt/user/getInfo"};
+    EXPECT_EQ(afterCuts, (std::vector<std::vector<std::string>>{reloaded, reloaded})) << testing::PrintToString(calls);
     EXPECT_EQ(cutter.Texts().size(), 2u);
     for (const char* picture : {"road-cut-log-found.png", "road-cut-log-logs.png", "road-cut-log-opened.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;

@@ -26,10 +26,11 @@ protected:
 TEST_F(UpdateRequestsTest, TheCheckAsksForTheNewestPackageOfTheEditionWithoutAToken) {
     std::string fileName = "held", version = "held";
     std::wstring message;
+    // The sample offers ours a newer version, by the address of the package the service keeps.
     ASSERT_TRUE(RequestUpdateList(Edition(), fileName, version, message));
-    EXPECT_EQ(message, Text(L"MainWndDesignNoUpdateVersion"));  // none newer for ours
-    EXPECT_EQ(fileName, "held");
-    EXPECT_EQ(version, "held");
+    EXPECT_EQ(message, L"查询成功");
+    EXPECT_EQ(fileName, service.FileUrl("ArdenixDudOD-V1.1.08.zip"));
+    EXPECT_EQ(version, "V1.1.08");
     const std::vector<RecordedRequest> requests = service.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
@@ -42,6 +43,14 @@ TEST_F(UpdateRequestsTest, TheCheckAsksForTheNewestPackageOfTheEditionWithoutATo
     EXPECT_EQ(version, "V1.1.08");
     EXPECT_EQ(fileName, "Quorla-V1.1.08.zip");
     EXPECT_EQ(message, L"查询成功");
+
+    // None offered: the text of "no update".
+    service.WithdrawUpdates();
+    fileName = version = "held";
+    ASSERT_TRUE(RequestUpdateList(Edition(), fileName, version, message));
+    EXPECT_EQ(message, Text(L"MainWndDesignNoUpdateVersion"));
+    EXPECT_EQ(fileName, "held");
+    EXPECT_EQ(version, "held");
 }
 
 TEST_F(UpdateRequestsTest, AnswerShapes) {
@@ -101,10 +110,12 @@ TEST_F(UpdateRequestsTest, APublishedPackageGoesUpUnderItsFileNameAndIsListed) {
 
     std::string fileName, version;
     std::wstring message;
+    // Offered newest first, by the address the service keeps it at.
     ASSERT_TRUE(RequestUpdateList(Edition(), fileName, version, message));
-    EXPECT_EQ(fileName, "pack.zip");
-    EXPECT_EQ(version, "V1.1.09");
     const Json::Value updates = service.Collection("updates");
+    EXPECT_EQ(updates[updates.size() - 1]["filename"].asString(), "pack.zip");
+    EXPECT_EQ(fileName, service.FileUrl(updates[updates.size() - 1]["file"].asString()));
+    EXPECT_EQ(version, "V1.1.09");
     EXPECT_EQ(service.StoredFile(updates[updates.size() - 1]["file"].asString()), package);
 
     // A package that is not there sends no file and fails without a text.

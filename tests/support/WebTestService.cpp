@@ -485,6 +485,19 @@ std::string WebTestService::AddLinkFile(const std::string& name, const std::stri
     return FileLink(name);
 }
 
+void WebTestService::HoldAnswers(const std::string& path) {
+    std::lock_guard<std::mutex> guard(lock_);
+    heldPaths_.insert(path);
+}
+
+void WebTestService::ReleaseAnswers(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        heldPaths_.erase(path);
+    }
+    released_.notify_all();
+}
+
 std::string WebTestService::FileUrl(const std::string& name) const {
     return "http://" + std::string(kHost) + ":" + std::to_string(port_) + kFilesPrefix + name;
 }
@@ -530,6 +543,10 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
         }
     }
     WaitListDelay(recorded);
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        released_.wait(guard, [&] { return stopping_ || heldPaths_.count(recorded.path) == 0; });
+    }
 
     Answer answer;
     if (!canned) {

@@ -100,6 +100,9 @@ public:
     void EchoLog(bool echo);
 
     void FailNext(const std::string& path, AnswerFault fault);
+    // Answers on the path wait (recorded, unanswered) until ReleaseAnswers or Stop.
+    void HoldAnswers(const std::string& path);
+    void ReleaseAnswers(const std::string& path);
     // The next answer on the path is exactly this.
     void AnswerNext(const std::string& path, int status, const std::string& contentType, const std::string& body);
 
@@ -126,6 +129,9 @@ public:
     // The password the account has now.
     std::string PasswordOf(const std::string& userName) const;
     // ---- list behaviour (WebTestServiceLists.cpp) ----
+    // Withdraws every update package: no edition is offered a newer version (the roads that are
+    // not about updating start the program as far as its login).
+    void WithdrawUpdates();
     // Replaces a seeded collection ("customers", "drawings", "cutLogs", "userDraws",
     // "favourites" ...) by the rows of a JSON array. A saved drawing ("userDraws") is named
     // by its "id" or its "userUrlid"; a drawing made a favourite (or no longer one) joins (or
@@ -255,6 +261,7 @@ private:
     std::vector<RecordedRequest> requests_;                          // guarded by lock_
     std::vector<std::string> log_;                                   // guarded by lock_
     std::map<std::string, std::deque<Canned>> next_;                 // guarded by lock_; by path
+    std::set<std::string> heldPaths_;                                // guarded by lock_; waits on released_
     Json::Value users_;                                              // guarded by lock_; array of user objects
     std::map<std::string, std::string> accessTokens_;                // guarded by lock_; token -> user name
     std::map<std::string, std::string> refreshTokens_;               // guarded by lock_; token -> user name

@@ -90,6 +90,10 @@ WebTestService::Answer WebTestService::UpdateList(const RecordedRequest& request
     for (Json::ArrayIndex index = updates.size(); index-- > 0;) {
         if (Text(updates[index], "remark") == request.Param("remark")) {
             kept.push_back(updates[index]);
+            // A package the service keeps is offered by its address, which the updater fetches.
+            if (!Text(kept.back(), "file").empty()) {
+                kept.back()["filename"] = FileUrl(Text(kept.back(), "file"));
+            }
         }
     }
     int pageNum = 1;

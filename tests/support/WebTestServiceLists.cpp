@@ -32,6 +32,10 @@ void WebTestService::SetCollection(const std::string& collection, const Json::Va
     library_[collection] = rows.isArray() ? rows : Json::Value(Json::arrayValue);
 }
 
+void WebTestService::WithdrawUpdates() {
+    RemoveRows("updates", [](const Json::Value&) { return true; });
+}
+
 std::size_t WebTestService::RemoveRows(const std::string& collection,
                                        const std::function<bool(const Json::Value&)>& remove) {
     std::lock_guard<std::mutex> guard(lock_);

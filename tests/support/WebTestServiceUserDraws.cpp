@@ -300,8 +300,9 @@ WebTestService::Answer WebTestService::ShareGetShare(const RecordedRequest& requ
             continue;
         }
         const bool library = share["sourcetype"].asInt() == kLibrarySource;
+        // Found as the share named it: a saved drawing by its id or its userUrlid.
         for (const Json::Value& row : library_[library ? "drawings" : "userDraws"]) {
-            if (Text(row, library ? "urlid" : "id") == Text(share, "sourceid")) {
+            if (library ? Text(row, "urlid") == Text(share, "sourceid") : NamesUserDraw(row, Text(share, "sourceid"))) {
                 Json::Value answer = Success();
                 answer["data"] = WithFileLinks(row);
                 answer["data"]["sharenum"] = share["sharenum"];

@@ -215,7 +215,6 @@ protected:
         variables["ARDENIX_REGISTRY_DIR"] = registry().string();
         variables["ARDENIX_RUNTIME_DIR"] = runtime().string();
         variables[kPublisherKeyVariable] = keyFile().string();
-        variables["ARDENIX_ANSI_CODEPAGE"] = "936";  // the failure box's texts are in code page 936
         std::vector<std::string> texts;
         for (const auto& [name, value] : variables) {
             texts.push_back(name + "=" + value);
