@@ -138,8 +138,8 @@ enum : int {
 // did not place. Whatever the code, every copy a layout reports as placed is sound (see the
 // tolerance of nx_placement): no copy outside, none overlapping, however soon the run ended.
 enum : int {
-    NX_ERROR_NONE = 0,           // no failure, and the run's best layout places every copy
-                                 // (also while a run works)
+    NX_ERROR_NONE = 0,           // no failure, and the run's best layout places every copy;
+                                 // also the answer while a run works
     NX_ERROR_OUT_OF_MEMORY = 1,  // memory ran out: nx_init answered 9, or the run ended early
                                  // with its best layout so far (none when it had made none), or
                                  // the job was too large to search and that layout leaves

@@ -33,7 +33,7 @@ struct StopJob {
     double runSeconds;  // before the last nx_stop
 };
 
-// The engine's robustness test runs the same jobs and bounds their stop loosely.
+// The engine's robustness test runs the same jobs and checks only that the stop ends them.
 constexpr StopJob kJobs[] = {
     {"10000 copies of one square", 1, 10000, 2.0},
     {"100 types x 100 copies", 100, 100, 2.0},

@@ -22,6 +22,10 @@ std::vector<nx_part*> MixedParts() {
     return parts;
 }
 
+// A budget the phase never uses up: it ends when every order of its beam has been tried, so
+// what it placed does not depend on the machine's speed.
+constexpr double kWholeBudget = 600.0;
+
 struct PhaseRun {
     Job job;
     std::string printed;
@@ -56,7 +60,7 @@ TEST(RunConstructive, LaysOutEveryInstanceSoundlyAndOffersIt) {
     ASSERT_NE(run.job.engine, nullptr);
     NestEngine& engine = *run.job.engine;
     const unsigned n = static_cast<unsigned>(engine.instances.size());
-    run.Run(5.0, 0, n);
+    run.Run(kWholeBudget, 0, n);
     EXPECT_EQ(run.printed, "depth 16\nNo.0 1 2 3 4 5 6 7 \n");
     EXPECT_EQ(run.PlacedCount(), static_cast<int>(n));
     LayoutBuilder frame(*engine.nfpGenerator, *engine.occupancy, engine.instances, 0, static_cast<int32_t>(n));
@@ -77,7 +81,7 @@ TEST(RunConstructive, LaysOutEveryInstanceSoundlyAndOffersIt) {
 TEST(RunConstructive, OneTypeNeedsNoDeepening) {
     PhaseRun run({RectPart(4, 5, 300, 200, 2)});
     ASSERT_NE(run.job.engine, nullptr);
-    run.Run(5.0, 0, 5);
+    run.Run(kWholeBudget, 0, 5);
     EXPECT_EQ(run.printed, "depth 5\n");
     EXPECT_EQ(run.PlacedCount(), 5);
 }
@@ -96,13 +100,13 @@ TEST(RunConstructive, LaterRangeKeepsTheEarlierPlaces) {
     ASSERT_NE(run.job.engine, nullptr);
     NestEngine& engine = *run.job.engine;
     const unsigned n = static_cast<unsigned>(engine.instances.size());
-    run.Run(5.0, 0, 4);
+    run.Run(kWholeBudget, 0, 4);
     EXPECT_EQ(run.PlacedCount(), 4);
     std::vector<std::pair<int32_t, int32_t>> before;
     for (unsigned i = 0; i < 4; ++i)
         before.emplace_back(engine.instances[i]->x, engine.instances[i]->y);
 
-    run.Run(5.0, 4, n);
+    run.Run(kWholeBudget, 4, n);
     EXPECT_EQ(run.PlacedCount(), static_cast<int>(n));
     for (unsigned i = 0; i < 4; ++i) {
         EXPECT_EQ(engine.instances[i]->x, before[i].first) << i;

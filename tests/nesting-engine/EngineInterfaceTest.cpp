@@ -48,7 +48,7 @@ protected:
         nx_free();
         testing::internal::GetCapturedStdout();
     }
-    static bool WaitClosed() { return nxetest::WaitClosed(10000); }
+    static bool WaitClosed() { return nxetest::WaitClosed(); }
 };
 
 }  // namespace

@@ -241,6 +241,23 @@ inline bool WaitForEveryCopyPlaced(int copies, int milliseconds = kEventCapMilli
     }
 }
 
+// Waits until the engine has a layout placing at least one of the job's `copies` copies, the run
+// has ended or the cap has passed; true when there is one.
+inline bool WaitForALayout(int copies, int milliseconds = kEventCapMilliseconds) {
+    std::vector<nx_placement> placements(static_cast<size_t>(copies));
+    nx_result result = Record(placements);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const bool ended = nx_closed();
+        nx_query(&result, false);
+        if (PlacedCount(result) > 0)
+            return true;
+        if (ended || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // Runs the engine's job (already given to nx_init) with a budget no machine uses up, until its
 // best layout places every copy, then stops it and waits for its end: what a test then sees
 // depends on the layout, not on how far a slow machine got in a time. True when every copy was

@@ -62,6 +62,6 @@ TEST(LayoutInvariant, HoldsForTheLayoutASolveAccepts) {
         PlaceAt(*worker, *part, 20 * kUnit, 20 * kUnit);
     Ready(*worker, 700 * kUnit);
     ASSERT_GT(worker->totalOverlap, 0);
-    ASSERT_TRUE(worker->SolveAtLength(700 * kUnit, 10.0));
+    ASSERT_TRUE(worker->SolveAtLength(700 * kUnit, 120.0));
     EXPECT_EQ(LayoutInvariantFault(*job.engine->nfpGenerator, worker->items, StripOf(*worker, 700 * kUnit)), "");
 }

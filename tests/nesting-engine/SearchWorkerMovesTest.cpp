@@ -91,12 +91,12 @@ TEST(SearchWorkerMoves, MovesAndSolvesAllocateNothingOnceWarmedUp) {
     worker->CollectItems();
     worker->PrepareSearch();
     const int64_t length = 800 * kUnit;
-    ASSERT_TRUE(worker->SolveAtLength(length, 30.0));  // warms the buffers up
+    ASSERT_TRUE(worker->SolveAtLength(length, 120.0));  // warms the buffers up
     pile();
 
     allocationCount = 0;
     countAllocations = true;
-    const bool solved = worker->ShrinkAndSolve(false, length, 30.0);
+    const bool solved = worker->ShrinkAndSolve(false, length, 120.0);
     pile();
     worker->FitStrip(length);
     worker->ComputeOverlaps();

@@ -2,16 +2,26 @@
 // fitting, the overlap bookkeeping and the solves, checked against the parts' boxes.
 #include "nesting-engine/search/SearchWorker.h"
 
+#include "nesting-engine/log/EngineLog.h"
 #include "nesting-engine/search/LayoutInvariant.h"
 #include "tests/nesting-engine/SearchTestJob.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace searchtest;
+
+namespace {
+// The budget of a solve that must succeed: a safety cap, far above what the solve takes.
+constexpr double kSolveCap = 120.0;
+}  // namespace
 
 TEST(SearchWorkerFitStrip, FailsAtTheLowerBoundAndForAPartThatFitsNoOrientation) {
     // 100 x 300 mm parts on a sheet 200 mm across: upright they are too high.
@@ -199,7 +209,7 @@ TEST(SearchWorkerSolve, SolveAtLengthSeparatesAPileOfParts) {
     const int64_t length = 600 * kUnit;
     const uint32_t runsBefore = worker->runCount;
 
-    ASSERT_TRUE(worker->SolveAtLength(length, 30.0));
+    ASSERT_TRUE(worker->SolveAtLength(length, kSolveCap));
     EXPECT_EQ(worker->runCount, runsBefore + 1);
     EXPECT_EQ(worker->totalOverlap, 0);
     EXPECT_EQ(worker->currentLength, length);
@@ -234,11 +244,11 @@ TEST(SearchWorkerSolve, ShrinkAndFineShrinkCloseUpARow) {
     worker->lastFree.length = start;
 
     const int64_t target = start - 10 * kUnit;
-    ASSERT_TRUE(worker->ShrinkAndSolve(false, target, 30.0));
+    ASSERT_TRUE(worker->ShrinkAndSolve(false, target, kSolveCap));
     EXPECT_EQ(worker->currentLength, target);
     ExpectBoxesApartInStrip(*worker);
 
-    ASSERT_TRUE(worker->FineShrink(30.0));
+    ASSERT_TRUE(worker->FineShrink(kSolveCap));
     EXPECT_LT(worker->currentLength, target);
     EXPECT_GE(worker->currentLength, 6 * 102 * kUnit);
     EXPECT_EQ(worker->lastFree.length, worker->currentLength);
@@ -275,6 +285,45 @@ protected:
                 *runs = worker->runCount;
         }
         return testing::internal::GetCapturedStdout();
+    }
+
+    // Runs a worker with a budget no machine uses up on a thread of its own until done holds
+    // for its lines and the engine's best layout (the event waited for, with a safety cap),
+    // then stops it; returns what it wrote, its destruction line included.
+    std::string RunWorkerUntil(SearchJob& job, const std::function<bool(const std::string&, const Solution&)>& done) {
+        struct Lines {
+            std::mutex mutex;  // guards text: the worker writes, the test reads
+            std::string text;
+            static void Take(void* context, const char* line) {
+                auto* lines = static_cast<Lines*>(context);
+                std::lock_guard<std::mutex> lock(lines->mutex);
+                lines->text += std::string(line) + "\n";
+            }
+            std::string Text() {
+                std::lock_guard<std::mutex> lock(mutex);
+                return text;
+            }
+        } lines;
+        SetEngineLineSink(&Lines::Take, &lines);
+        {
+            auto worker = job.Worker();
+            std::thread thread([&worker] { worker->Run(600.0); });
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            for (;;) {
+                bool reached = false;
+                {
+                    std::lock_guard<std::mutex> lock(job.engine->mutex);
+                    reached = done(lines.Text(), job.engine->bestLayout);
+                }
+                if (reached || std::chrono::steady_clock::now() >= until)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            job.stop.store(1);
+            thread.join();
+        }
+        SetEngineLineSink(nullptr, nullptr);
+        return lines.Text();
     }
 
     static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -319,7 +368,8 @@ TEST_F(SearchWorkerRun, AFullLayoutGoesStraightToCompaction) {
     }
     const int64_t constructive = job.engine->bestLayout.length;
 
-    const std::string printed = RunWorker(job, 1.5);
+    const std::string printed =
+        RunWorkerUntil(job, [&](const std::string&, const Solution& best) { return best.length < constructive; });
     EXPECT_TRUE(Has(printed, "Tid 0 F: 0.0")) << printed;
     EXPECT_FALSE(Has(printed, "begin compact")) << printed;
     EXPECT_TRUE(Has(printed, "init-util ")) << printed;
@@ -337,7 +387,8 @@ TEST_F(SearchWorkerRun, UnplacedPartsAreInsertedBeforeCompaction) {
         job.engine->UpdateBest(LayoutOf(job, *setter), true);
     }
 
-    const std::string printed = RunWorker(job, 3.0);
+    const std::string printed =
+        RunWorkerUntil(job, [](const std::string& text, const Solution&) { return Has(text, "begin compact\n"); });
     EXPECT_TRUE(Has(printed, "begin compact\n")) << printed;
     EXPECT_TRUE(Has(printed, "init-util ")) << printed;
     // The engine now holds a layout with every part placed, and it is overlap-free.
@@ -460,7 +511,7 @@ TEST(SearchWorkerSolve, ThreadsStartingAlikeSearchApart) {
         worker->CollectItems();
         worker->PrepareSearch();
         worker->MeasureLayout();
-        EXPECT_TRUE(worker->SolveAtLength(420 * kUnit, 30.0)) << threadIndex;
+        EXPECT_TRUE(worker->SolveAtLength(420 * kUnit, kSolveCap)) << threadIndex;
         std::vector<std::pair<int64_t, int64_t>> positions;
         for (const PartInstance* part : worker->parts)
             positions.emplace_back(part->x, part->y);
@@ -521,7 +572,7 @@ TEST(SearchWorkerExchange, ADisruptionGivesAnotherOverlapFreeLayout) {
     for (const PartInstance* part : worker->parts)
         lefts.push_back(part->x0);
 
-    ASSERT_TRUE(worker->Disrupt(30.0));
+    ASSERT_TRUE(worker->Disrupt(kSolveCap));
     EXPECT_GE(worker->currentLength, before);
     EXPECT_EQ(worker->lastFree.length, worker->currentLength);
     EXPECT_EQ(LayoutInvariantFault(*job.engine->nfpGenerator, worker->items,

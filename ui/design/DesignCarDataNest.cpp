@@ -433,7 +433,11 @@ void DesignCarDataNest::OnClick(TNotifyUI& msg) {
 }
 
 void DesignCarDataNest::ShowPrompt(const wchar_t* key) {
-    ::MessageBoxW(m_hWnd, GetLanguageText(key).c_str(), GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
+    ShowPromptText(GetLanguageText(key));
+}
+
+void DesignCarDataNest::ShowPromptText(const std::wstring& text) {
+    ::MessageBoxW(m_hWnd, text.c_str(), GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
 }
 
 std::wstring DesignCarDataNest::EditText(CEditUI* edit) const {
@@ -646,6 +650,41 @@ void DesignCarDataNest::FinishRunControls() {
     SetVisibleOf(pStartBtn, true);
     SetVisibleOf(pStopBtn, false);
     bIdle = true;
+    TakeRunEnd();
+}
+
+void DesignCarDataNest::ShowBetterLayout() {
+    std::vector<BlockLoopWire> loops;
+    if (theNestJob.QueryLayout(loops, dResultLength) && !loops.empty() && views.nesting) {
+        views.nesting->ClearScreen();
+        views.nesting->AddGLCurve(loops, false);
+    }
+}
+
+void DesignCarDataNest::TakeRunEnd() {
+    if (!bJobLive)
+        return;
+    ShowBetterLayout();
+    const NestRunOutcome outcome = theNestJob.RunOutcome();
+    if (outcome.end == NestRunEnd::Failed) {
+        if (views.nesting)
+            views.nesting->ClearScreen();
+        dResultLength = 0.0;
+        SetTextOf(pNewLength, ResultLengthText(dResultLength));
+    }
+    if (outcome.end != NestRunEnd::Whole)
+        pendingRunEnd = outcome;
+}
+
+void DesignCarDataNest::ShowRunEnd() {
+    if (!pendingRunEnd || bDeleteWhenUnwound)
+        return;
+    const NestRunOutcome outcome = *pendingRunEnd;
+    pendingRunEnd.reset();  // a handler nested in the box's loop tells nothing again
+    if (outcome.end == NestRunEnd::Failed)
+        ShowPrompt(L"MainWndCarDataNestFailed");
+    else
+        ShowPromptText(GetLanguageText(L"MainWndCarDataNestUnplaced") + std::to_wstring(outcome.leftOut));
 }
 
 bool DesignCarDataNest::EndNesting() {
@@ -678,13 +717,8 @@ void DesignCarDataNest::OnProgressTick() {
     }
     if (bStopRequested && !bIdle && pThreadPool)
         finishGuard->QueueFinish(*pThreadPool);
-    if (bJobLive) {
-        std::vector<BlockLoopWire> loops;
-        if (theNestJob.QueryLayout(loops, dResultLength) && !loops.empty() && views.nesting) {
-            views.nesting->ClearScreen();
-            views.nesting->AddGLCurve(loops, false);
-        }
-    }
+    if (bJobLive)
+        ShowBetterLayout();
     if (bIdle) {
         ReleaseJob();
         ::KillTimer(m_hWnd, kProgressTimer);
@@ -692,12 +726,14 @@ void DesignCarDataNest::OnProgressTick() {
     }
     SetTextOf(pPromptLab, std::to_wstring(nElapsedSeconds) + L"s");
     SetTextOf(pNewLength, ResultLengthText(dResultLength));
+    ShowRunEnd();
 }
 
 void DesignCarDataNest::OnFinishMessage() {
     hWaitSplash.Close();
     if (!bIdle)
         FinishRunControls();
+    ShowRunEnd();
 }
 
 bool DesignCarDataNest::SelectionStillHoldsSources() {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,13 @@ private:
     bool PrepareRun(bool& rotate, double& margin, double& gap, double& split, double& cutWidth);
     // The controls of an idle dialog and the run marked ended (window thread).
     void FinishRunControls();
+    // The job's better layout, if any, into the preview.
+    void ShowBetterLayout();
+    // Once the run has closed: its last layout, and what the engine said of it kept to be told.
+    // A failed run leaves nothing in the preview, so OK takes nothing.
+    void TakeRunEnd();
+    // Tells the user of pieces left out or of a failure, once, when a handler has done its work.
+    void ShowRunEnd();
     // "NestingDelOldDraw" shown, checked when the setting KeepOldDraw is 1.
     void ShowKeepOldDraw();
     void ReleaseJob();
@@ -118,6 +126,7 @@ private:
     // OK's change of the design drawing: the layout added, the sources removed unless kept.
     void TakeLayoutIntoDesign(const std::string& layout);
     void ShowPrompt(const wchar_t* key);
+    void ShowPromptText(const std::wstring& text);
     std::wstring EditText(CEditUI* edit) const;
     std::wstring ResultLengthText(double millimetres) const;
 
@@ -177,6 +186,8 @@ private:
     // A job the engine was given and the dialog has not yet released: only then is it queried.
     bool bJobLive = false;
     bool bTimerRunning = false;
+    // How the ended run went, until it is told (UI thread only).
+    std::optional<NestRunOutcome> pendingRunEnd;
     // Queues TaskNestFinish once per stop; detached when the dialog goes (own lock).
     std::shared_ptr<NestFinishGuard> finishGuard;
     // UI thread only. Messages of this dialog being handled (a modal splash nests them); a

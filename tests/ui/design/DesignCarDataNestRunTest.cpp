@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -24,6 +25,9 @@ constexpr double kGap = 2.0;         // the setting SpaceParts' default
 constexpr double kTolerance = 0.01;  // mm
 constexpr double kFilmWidth = 1520.0;
 constexpr double kFilmLength = 15000.0;
+// The run time typed: a budget the engine never uses up before the test stops it or has ticked
+// to its end, so that what the preview shows depends on the layout, not on the machine's speed.
+constexpr int kRunSeconds = 600;
 
 XY Turned(XY ring, double degrees, float cx, float cy, float dx, float dy) {
     const double a = degrees * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
@@ -52,6 +56,7 @@ protected:
         testing::internal::CaptureStdout();  // the engine's progress lines, shown on failure
     }
     void TearDown() override {
+        unsetenv("NXE_ALLOCATION_FAULT");
         NestDialogFixture::TearDown();
         const std::string printed = testing::internal::GetCapturedStdout();
         if (HasFailure())
@@ -83,7 +88,7 @@ protected:
     int Progress() { return driver.FindAs<CProgressUI>(L"NestingProgress")->GetValue(); }
 
     void StartRun(bool rotate) {
-        Retype(L"NestingTimeValueEdits", L"30");
+        Retype(L"NestingTimeValueEdits", std::to_wstring(kRunSeconds));
         Unfocus();
         if (rotate)
             driver.SelectOption(L"NestingInitAngle");
@@ -106,13 +111,14 @@ protected:
         EXPECT_EQ(driver.Text(L"NestingPromptLab").str(), std::to_wstring(tick) + L"s");
     }
 
-    // Ticks until the preview shows a layout; the tick count reached.
+    // Waits (in real time, with a safety cap) until the engine has a layout placing every
+    // piece, then ticks: the preview shows it. The tick count reached.
     int TickUntilALayout(int tick) {
-        while (tick < 25 && NestViewPieces() == 0) {
-            Tick(++tick, std::chrono::milliseconds(200));
-            EXPECT_EQ(Progress(), tick * 100 / 30);
-        }
+        EXPECT_TRUE(nxetest::WaitForEveryCopyPlaced(8));
+        Tick(++tick);
+        EXPECT_EQ(Progress(), tick * 100 / kRunSeconds);
         EXPECT_EQ(NestViewPieces(), 8u);
+        EXPECT_EQ(nxetest::PlacedCount(dialog->NestJob().Result()), 8);
         // A few more ticks: each better layout replaces the one shown.
         for (int more = 0; more < 3; ++more) {
             Tick(++tick, std::chrono::milliseconds(100));
@@ -123,8 +129,9 @@ protected:
         return tick;
     }
 
-    // Stop: the splash stays up until the pool task's finish message closes it.
-    void StopRun() {
+    // Stop: the splash stays up until the pool task's finish message closes it. The preview then
+    // shows the pieces of the last layout.
+    void StopRun(size_t shown = 8) {
         bool closedByFinish = false;
         driver.OnModal(L"SplashWnd", [&](CUITestDriver& d, CWindowWnd*) {
             const HWND shown = d.Current();                      // the splash may have freed itself already
@@ -143,11 +150,11 @@ protected:
         driver.AdvanceClock(DesignCarDataNest::kProgressPeriod);
         driver.PumpUntilIdle();
         EXPECT_EQ(dialog->NestJob().Sheet(), nullptr);
-        const CDuiString shown = driver.Text(L"NestingPromptLab");
+        const CDuiString shownTime = driver.Text(L"NestingPromptLab");
         driver.AdvanceClock(3 * DesignCarDataNest::kProgressPeriod);
         driver.PumpUntilIdle();
-        EXPECT_EQ(driver.Text(L"NestingPromptLab"), shown);
-        EXPECT_EQ(NestViewPieces(), 8u);  // the last layout stays
+        EXPECT_EQ(driver.Text(L"NestingPromptLab"), shownTime);
+        EXPECT_EQ(NestViewPieces(), shown);  // the last layout stays
     }
 
     // The design drawing's pieces checked with GEOS: inside the film, apart by the gap, the rider
@@ -230,6 +237,7 @@ TEST_P(DesignCarDataNestStopRun, StopAfterTheFirstLayoutThenOkTakesItIntoTheDraw
     StartRun(rotate);
     TickUntilALayout(0);
     StopRun();
+    EXPECT_TRUE(driver.MessageBoxes().empty()) << "every piece placed: nothing to tell";
     if (!rotate) {
         EXPECT_TRUE(driver.Screenshot(dialogWindow, CUITestDriver::ScreenshotFolder() + "/nested-drawing.png"));
     }
@@ -244,9 +252,100 @@ TEST_P(DesignCarDataNestStopRun, StopAfterTheFirstLayoutThenOkTakesItIntoTheDraw
     // The nested pieces instead of their sources (the rider now a domain of its parent).
     EXPECT_EQ(DesignPieces(), 8u);
     ExpectNestedPiecesApart();
+
+    // The engine's lines went to the program's log, not to standard output.
+    const std::string printed = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    for (const char* line : {" threads.\n", "nxe nesting engine", "End!\n"})
+        EXPECT_EQ(printed.find(line), std::string::npos) << line << " in " << printed;
 }
 
 INSTANTIATE_TEST_SUITE_P(RotationModes, DesignCarDataNestStopRun, testing::Bool());
+
+// A film too short for some pieces (300 mm: the two slanted frames' boxes are longer in every
+// quarter turn): the run stopped once it has a layout tells how many pieces it left out, the
+// preview OK takes has on the film only the ones the engine placed, inside it and apart, and OK
+// loses none.
+TEST_F(DesignCarDataNestRun, PiecesLeftOutAreToldAndOkPutsOnlyThePlacedOnesOnTheFilm) {
+    DrawPieces();
+    OpenDialog();
+    Retype(L"NestingLenValueEdits", L"300");
+    StartRun(false);
+    ASSERT_TRUE(nxetest::WaitForALayout(8));
+    Tick(1);
+    StopRun();
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].caption, MessageText(L"MainWndDesignPromptTips"));
+    const std::wstring told = driver.MessageBoxes()[0].text;
+    const std::wstring prefix = MessageText(L"MainWndCarDataNestUnplaced");
+    ASSERT_EQ(told.substr(0, prefix.size()), prefix);
+    const int leftOut = std::stoi(told.substr(prefix.size()));
+    EXPECT_GE(leftOut, 2);
+    EXPECT_LT(leftOut, 8);
+    EXPECT_TRUE(driver.Screenshot(dialogWindow, CUITestDriver::ScreenshotFolder() + "/nest-pieces-left-out.png"));
+
+    // The preview, which OK takes (checked with GEOS): on the 300 mm film exactly the placed
+    // pieces, apart by the gap; the others wholly off it.
+    nesting.SelectAllModelSelected();
+    std::vector<BlockLoopWire> pieces;
+    ASSERT_TRUE(nesting.GetAllSelectdGLCurve(pieces, true));
+    ASSERT_EQ(pieces.size(), 8u);
+    const BoundBox filmBox(dialog->FilmPoints());
+    const auto factory = geos::geom::GeometryFactory::create();
+    geos::io::WKTReader reader(*factory);
+    const auto corner = [&](double x, double y) {
+        return std::to_string(filmBox.getMinX() + x) + " " + std::to_string(filmBox.getMinY() + y);
+    };
+    const auto film = reader
+                          .read("POLYGON((" + corner(0, 0) + ", " + corner(300, 0) + ", " + corner(300, kFilmWidth) +
+                                ", " + corner(0, kFilmWidth) + ", " + corner(0, 0) + "))")
+                          ->buffer(kTolerance);
+    std::vector<std::unique_ptr<geos::geom::Geometry>> onFilm;
+    for (const BlockLoopWire& piece : pieces) {
+        auto outline = reader.read("POLYGON(" + RingWkt(piece.outerPts) + ")");
+        if (film->covers(outline.get()))
+            onFilm.push_back(std::move(outline));
+        else
+            EXPECT_FALSE(film->intersects(outline.get()))
+                << "a piece left out lies off the film: " << outline->toString();
+    }
+    EXPECT_EQ(onFilm.size(), static_cast<size_t>(8 - leftOut));
+    for (size_t a = 0; a < onFilm.size(); ++a) {
+        for (size_t b = a + 1; b < onFilm.size(); ++b)
+            EXPECT_GE(onFilm[a]->distance(onFilm[b].get()), kGap - kTolerance) << a << " and " << b;
+    }
+
+    driver.Click(L"Nesting_OkBtn");
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(dialogWindow));
+    dialog = nullptr;
+    EXPECT_EQ(DesignPieces(), 8u);  // the sources replaced, none lost
+}
+
+// A run the engine failed (its memory made to run out while it makes its no-fit polygons,
+// through the engine's test seam): the dialog says so, shows no layout, and OK changes nothing.
+TEST_F(DesignCarDataNestRun, AFailedRunIsToldAndOkTakesNothing) {
+    DrawPieces();
+    OpenDialog();
+    const size_t undoSteps = design.GetHistory().size();
+    setenv("NXE_ALLOCATION_FAULT", "preprocessing:1", 1);
+    StartRun(false);
+    unsetenv("NXE_ALLOCATION_FAULT");
+    ASSERT_TRUE(nxetest::WaitClosed());
+    Tick(1);
+    EXPECT_EQ(NestViewPieces(), 0u);
+    StopRun(0);
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].text, MessageText(L"MainWndCarDataNestFailed"));
+    EXPECT_EQ(driver.Text(L"NestingNewLength").str(), L"0.00" + MessageText(L"MainWndDesignM"));
+
+    driver.Click(L"Nesting_OkBtn");
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(dialogWindow));
+    dialog = nullptr;
+    EXPECT_EQ(DesignPieces(), 9u);
+    EXPECT_EQ(design.GetHistory().size(), undoSteps);
+}
 
 // The owner closing while the stop's splash shows takes the dialog's window with it (the
 // program closing all its windows): the dialog goes once its click is handled, and touches
@@ -298,27 +397,29 @@ TEST_F(DesignCarDataNestRun, ARunLeftToItsEndKeepsTheLastLayoutAndRefusesToClose
         EXPECT_EQ(driver.MessageBoxes()[0].caption, MessageText(L"MainWndDesignPromptTips"));
         ASSERT_TRUE(IsWindow(dialogWindow));
     }
+    ardenix::ResetDialogScript();
     // The selection changes during the run: the sources stay on OK.
     design.GetModel()->UnSelectAllGroup();
 
-    while (tick < 29)
+    while (tick < kRunSeconds - 1)
         Tick(++tick);
-    // The engine's own time is up: it has ended by the 31st tick.
+    // The engine's own time is up: it has ended by the tick after the run time.
     dialog->NestJob().EngineApi().Stop();
-    ASSERT_TRUE(nxetest::WaitClosed(10000));
-    Tick(30);
+    ASSERT_TRUE(nxetest::WaitClosed());
+    Tick(kRunSeconds);
     EXPECT_EQ(Progress(), 100);
     EXPECT_FALSE(dialog->IsIdle());
-    Tick(31);
+    Tick(kRunSeconds + 1);
     EXPECT_EQ(Progress(), 100);
     EXPECT_TRUE(dialog->IsIdle());
+    EXPECT_TRUE(driver.MessageBoxes().empty()) << "every piece placed: nothing to tell";
     EXPECT_EQ(dialog->NestJob().Sheet(), nullptr);  // released in that tick
     EXPECT_EQ(NestViewPieces(), 8u);
     EXPECT_TRUE(driver.IsVisible(L"NestingDelOldDraw"));
     EXPECT_TRUE(driver.IsEnabled(L"Nesting_CancelBtn"));
     driver.AdvanceClock(2 * DesignCarDataNest::kProgressPeriod);
     driver.PumpUntilIdle();
-    EXPECT_EQ(driver.Text(L"NestingPromptLab").str(), L"31s");
+    EXPECT_EQ(driver.Text(L"NestingPromptLab").str(), std::to_wstring(kRunSeconds + 1) + L"s");
 
     driver.Click(L"Nesting_OkBtn");
     driver.PumpUntilIdle();

@@ -64,7 +64,7 @@ protected:
         if (dialog && IsWindow(dialogWindow)) {
             // Whatever a test left running ends before the views go.
             dialog->NestJob().Stop();
-            nxetest::WaitClosed(10000);
+            nxetest::WaitClosed();
             DestroyWindow(dialogWindow);
             driver.PumpUntilIdle();
         }
