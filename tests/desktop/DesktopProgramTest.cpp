@@ -14,6 +14,7 @@ void DesktopProgramTest::StartDesktop(int screenWidth, int screenHeight) {
     fs::create_directories(install());
     fs::copy_file(ARDENIX_PROGRAM, install() / "ArdenixDudOD.exe");
     fs::copy_file(ARDENIX_UPDATER_STAND_IN, install() / "ArdenixDudODUpdate.exe");
+    service.WithdrawUpdates();  // the update's road is the program roads'
     ASSERT_TRUE(service.Start());
     fs::create_directories(folder.path() / "registry");
     fs::create_directories(folder.path() / "runtime");
@@ -28,8 +29,11 @@ bool DesktopProgramTest::StartProgram(const std::vector<std::string>& environmen
 }
 
 void DesktopProgramTest::TearDown() {
-    if (HasFailure())
-        std::cerr << "program's standard error:\n" << Errors();
+    if (HasFailure()) {
+        std::cerr << "program's standard error:\n" << Errors() << "the service's log:\n";
+        for (const std::string& line : service.LogLines())
+            std::cerr << line << "\n";
+    }
     service.Stop();
 }
 
@@ -83,14 +87,19 @@ void DesktopProgramTest::TypeIntoField(const ShownWindow& window, int x, int y, 
 bool DesktopProgramTest::SignInToMainWindow(const std::string& user, const std::string& password, ShownWindow& main) {
     const std::string loginTitle = "\xE7\x99\xBB\xE5\xBD\x95";                         // 登录
     const std::string mainTitle = "\xE6\x95\xB0\xE6\x8D\xAE\xE4\xB8\xAD\xE5\xBF\x83";  // 数据中心
+    const RECT screen{0, 0, screenWidth_, screenHeight_};
     ShownWindow login;
-    if (!desktop.WaitForWindow(loginTitle, login, kWindowTime))
+    if (!desktop.WaitForWindow(loginTitle, login, kWindowTime)) {
+        desktop.Shot(screen, "desktop-no-login.png");
         return false;
+    }
     TypeIntoField(login, 640, 194, user, 196);  // a login edit is 400 wide
     TypeIntoField(login, 640, 262, password, 196);
     ClickIn(login, 640, 382);
-    if (!desktop.WaitForWindow(mainTitle, main, kWindowTime))
+    if (!desktop.WaitForWindow(mainTitle, main, kWindowTime)) {
+        desktop.Shot(screen, "desktop-no-main-window.png");
         return false;
+    }
     // The window is mapped before it is centred: its place counts once it has settled.
     return desktop.WaitUntil(
         [&] {
