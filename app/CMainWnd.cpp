@@ -565,3 +565,7 @@ void CMainWnd::OnFinalMessage(HWND hWnd) {
         modelPickViewHost = nullptr;
     }
 }
+
+bool CMainWnd::MayClose() {
+    return designPlatformWnd == nullptr || designPlatformWnd->KeepDrawingsForClose();
+}

@@ -68,6 +68,7 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    bool MayClose() override;
     void OnFinalMessage(HWND hWnd) override;
     void InitWindow() override;
     LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;

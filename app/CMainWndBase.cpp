@@ -61,6 +61,10 @@ LRESULT CMainWndBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_NCLBUTTONDBLCLK) {
         return 0;
     }
+    // The desktop's close (SC_CLOSE) comes as WM_CLOSE.
+    if (uMsg == WM_CLOSE && !MayClose()) {
+        return 0;
+    }
     return WndDPIBase::HandleMessage(uMsg, wParam, lParam);
 }
 
@@ -76,7 +80,7 @@ void CMainWndBase::InitWindow() {
     if (closeButton != nullptr) {
         closeButton->SetToolTip(GetLanguageText(L"MainWndCloseTips").c_str());
         closeButton->OnNotify += [this](void* param) {
-            if (static_cast<TNotifyUI*>(param)->sType == DUI_MSGTYPE_CLICK) {
+            if (static_cast<TNotifyUI*>(param)->sType == DUI_MSGTYPE_CLICK && MayClose()) {
                 DestroyWindow(m_hWnd);
             }
             return true;

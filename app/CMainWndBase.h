@@ -25,6 +25,8 @@ protected:
     void InitWindow() override;
     CDuiString GetSkinFile() override;
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    // Asked before the window closes by its close button or WM_CLOSE; false keeps it open.
+    virtual bool MayClose() { return true; }
 
     CButtonUI* closeButton = nullptr;
     CButtonUI* maxButton = nullptr;

@@ -12,4 +12,8 @@ public:
     // The drawing tabs library drawings open in; null while the page has none. Called on the
     // main window's thread.
     virtual CloudDrawingTabGroup* CloudTabs() { return nullptr; }
+    // Before the main window closes (its close button, the desktop's close): keeps each drawing
+    // with edits not yet kept where the next start finds it (the drawing history); false when
+    // that failed and the user chose to stay. Main window's thread.
+    virtual bool KeepDrawingsForClose() { return true; }
 };

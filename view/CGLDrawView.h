@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,6 +71,16 @@ using BoxedCurveList = std::vector<std::pair<BoundBox, std::vector<float>>>;
 //   lock: edits take it and wait; a paint never waits: a paint that finds it held draws
 //   nothing and asks for a repaint once the lock is free again;
 // - DestroyOpenGL and ClearScreen wait for the status thread first.
+// Where a view looks: its view volume (for the window height it had), the frame's translation
+// and zoom offsets and the camera's pan, zoom and offsets. The drawing tabs keep one per tab.
+struct DrawViewPlace {
+    float viewWidth = 0.0f, viewHeight = 0.0f, viewportHeight = 0.0f;
+    float nearPlane = 0.0f, farPlane = 0.0f;
+    Position3D translation{0.0f, 0.0f, 0.0f, 1.0f};
+    Vector3D panTranslation{0.0f, 0.0f, 0.0f, 0.0f};
+    double zoomOffsetX = 0.0, zoomOffsetY = 0.0, scale = 1.0, offsetX = 0.0, offsetY = 0.0;
+};
+
 class CGLDrawView {
 public:
     CGLDrawView();
@@ -137,6 +148,10 @@ public:
     double GetTransStep();
     static std::string doubleToString(double& value);
     void UpdateViewRect(bool fit);
+    // Where the view looks now; none before the view has its frame.
+    std::optional<DrawViewPlace> GetViewPlace();
+    // Looks where the place says, its view volume scaled to the window's height now.
+    void SetViewPlace(const DrawViewPlace& place);
 
     // ---- plotter text ----
 

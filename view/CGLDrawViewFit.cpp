@@ -1,6 +1,7 @@
 // Fitting a view to its film roll or to its drawing.
 #include "view/CGLDrawView.h"
 
+#include "view/frame/CGLCamera.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include "model/CGLCurveModel.h"
@@ -84,6 +85,39 @@ void CGLDrawView::UpdateViewRect(bool fit) {
             return;
         }
         fitFilmOrHome();
+        Repaint();
+    });
+}
+
+std::optional<DrawViewPlace> CGLDrawView::GetViewPlace() {
+    std::optional<DrawViewPlace> place;
+    RunOnViewThread([&] {
+        if (!frame)
+            return;
+        const CGLCamera& camera = *frame->camera;
+        place = DrawViewPlace{frame->viewWidth,   frame->viewHeight,  frame->viewportHeight, frame->nearPlane,
+                              frame->farPlane,    frame->translation, camera.panTranslation, frame->zoomOffsetX,
+                              frame->zoomOffsetY, camera.scale,       camera.offsetX,        camera.offsetY};
+    });
+    return place;
+}
+
+void CGLDrawView::SetViewPlace(const DrawViewPlace& place) {
+    RunOnViewThread([this, place] {
+        if (!frame || place.viewportHeight <= 0.0f || frame->viewportHeight <= 0.0f)
+            return;
+        // As a resize does: the same height of the world in each window pixel.
+        frame->viewHeight = place.viewHeight * frame->viewportHeight / place.viewportHeight;
+        frame->viewWidth = frame->viewHeight * frame->viewportWidth / frame->viewportHeight;
+        frame->nearPlane = place.nearPlane;
+        frame->farPlane = place.farPlane;
+        frame->translation = place.translation;
+        frame->zoomOffsetX = place.zoomOffsetX;
+        frame->zoomOffsetY = place.zoomOffsetY;
+        frame->camera->panTranslation = place.panTranslation;
+        frame->camera->scale = place.scale;
+        frame->camera->offsetX = place.offsetX;
+        frame->camera->offsetY = place.offsetY;
         Repaint();
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "platform/ui/UIPaintManager.h"
+#include "platform/win32/MessageBox.h"
 #include "thumbnail/DrawingThumbnails.h"
 
 #include <vector>
@@ -119,6 +120,13 @@ DesignPlatformWnd::~DesignPlatformWnd() = default;
 
 CloudDrawingTabGroup* DesignPlatformWnd::CloudTabs() {
     return m_pTabGroup.get();
+}
+
+bool DesignPlatformWnd::KeepDrawingsForClose() {
+    if (m_pTabGroup == nullptr || m_pTabGroup->KeepEditedDrawings())
+        return true;
+    return MessageBoxW(OwnerWindow(), GetLanguageText(L"MainWndDesignCloseKeepFailed").c_str(),
+                       GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_YESNO | MB_DEFBUTTON2) == IDYES;
 }
 
 CControlUI* DesignPlatformWnd::Control(const std::wstring& name) const {

@@ -26,6 +26,9 @@ public:
     void Notify(TNotifyUI& msg) override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     CloudDrawingTabGroup* CloudTabs() override;
+    // The edited drawings of the tabs as history records; when one could not be kept, asks
+    // whether to close all the same.
+    bool KeepDrawingsForClose() override;
 
     // The page's control of that name as InitWindow found it; null when the layout lacks it
     // (or before InitWindow).

@@ -7,6 +7,7 @@
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIOption.h"
 #include "service/DownloadEncryptedLink.h"
+#include "service/UserDrawRequests.h"
 #include "service/tasks/WindowStep.h"
 #include "ui/design/CurrentDrawingName.h"
 #include "ui/design/DesignPlatformWnd.h"
@@ -253,6 +254,7 @@ void PlatformTabGroup::OnTabSelectChanged(TNotifyUI& msg) {
             if (editCurve != nullptr && editCurve->IsSelected())
                 editCurve->Selected(false, true);
             left->record.history = view.GetHistory();
+            left->record.view = view.GetViewPlace();
         }
     }
 
@@ -271,11 +273,20 @@ void PlatformTabGroup::OnTabSelectChanged(TNotifyUI& msg) {
             pattern.ClearScreen();
         }
         owner->RefreshUsedSize();
+        // Shown again, the canvas looks where it looked; shown first, at the whole drawing.
+        if (shown.view)
+            view.SetViewPlace(*shown.view);
+        else
+            view.UpdateViewRect(true);
     } else {
         view.ClearScreen();
         pattern.ClearScreen();
         owner->RefreshUsedSize();
         view.UpdateViewRect(true);
+    }
+    if (!shown.shownOnce) {
+        shown.shownOnce = true;
+        view.SaveProject2String(shown.keptData, false, true);
     }
     if (!carried.empty())
         view.OpenString2SelectedGroupCurve(carried);
@@ -284,6 +295,23 @@ void PlatformTabGroup::OnTabSelectChanged(TNotifyUI& msg) {
     SelectTab(entered->second.tab);
     const TabKindLook& look = LookOf(shown.kind);
     owner->ShowEditTools(look.tools[0], look.tools[1], look.tools[2]);
+}
+
+bool PlatformTabGroup::KeepEditedDrawings() {
+    bool keptAll = true;
+    for (auto& [key, item] : tabs) {
+        std::string drawing = item.record.fileData;
+        if (key == current)
+            GetDesignView().SaveProject2String(drawing, false, true);
+        if (drawing.empty() || drawing == item.record.keptData)
+            continue;
+        std::wstring errorText;
+        if (RequestDrawRecordUpload(drawing, errorText))
+            item.record.keptData = std::move(drawing);
+        else
+            keptAll = false;
+    }
+    return keptAll;
 }
 
 void PlatformTabGroup::OnTabClosed(TNotifyUI& msg) {

@@ -14,10 +14,12 @@
 #include "platform/ui/UIDefine.h"
 #include "platform/win32/WinDef.h"
 #include "service/tasks/DrawingTabGroup.h"
+#include "view/CGLDrawView.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +52,11 @@ struct PlatformProjectMessage {
     CProjectData project;               // the list record as the caller passed it
     std::string fileData;               // the drawing while another tab is shown
     std::vector<HistoryEntry> history;  // its undo history while another tab is shown
+    std::optional<DrawViewPlace> view;  // where the canvas looked when the tab was left
+    // The drawing as it was when the tab was first shown, or as last kept in the history at
+    // a close; what the close compares with to find the edited drawings.
+    std::string keptData;
+    bool shownOnce = false;
 };
 
 class PlatformTabGroup : public DrawingTabGroup {
@@ -87,6 +94,10 @@ public:
     bool GetCurrentTabInfo(int& kind, std::wstring& name, std::string& id) const;
     // False without a current tab; else its kind and record, and whether the record has a "urlid".
     bool GetCurrentTabProject(int& kind, CProjectData& project) const;
+    // Uploads each tab's drawing that changed since the tab was first shown (or since this last
+    // kept it) as a drawing history record, where the history dialog offers it again; false
+    // when one of them was refused (UI thread).
+    bool KeepEditedDrawings();
     int GetNewTabCount() const { return untitledCount; }
     void SetNewTabCount(int count) { untitledCount = count; }
 

@@ -8,6 +8,7 @@
 #include "service/tasks/WaitingSplash.h"
 #include "ui/design/CurrentDrawingName.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -160,6 +161,84 @@ TEST_F(DesignTabsFixture, SwitchingAwayAndBackRestoresTheDrawingAndItsHistory) {
     EXPECT_EQ(record.fileName, L"X");
     const std::string shown = Shown();
     EXPECT_EQ(shown, AsReopened(xShown));
+}
+
+namespace {
+
+// The parts of a view's place a zoom or a fit changes.
+std::vector<double> Looks(const std::optional<DrawViewPlace>& place) {
+    if (!place)
+        return {};
+    return {place->viewWidth, place->scale,           place->offsetX,
+            place->offsetY,   place->translation.X(), place->translation.Y()};
+}
+
+}  // namespace
+
+TEST_F(DesignTabsFixture, ATabShowsItsWholeDrawingFirstAndWhereItsCanvasLookedWhenShownAgain) {
+    const std::string x = Served("x.quorla", DrawingOf(kSquare));
+    const std::string far = Served("far.quorla", DrawingOf({{5000, 5000, 5200, 5100}}));
+    ASSERT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(x, L"X", "ux", Record("ux", L"X")); }), 1);
+    const std::optional<DrawViewPlace> fittedX = view().GetViewPlace();
+    ASSERT_TRUE(fittedX);
+    for (int notch = 0; notch < 3; ++notch)
+        view().MouseWheel(0, WHEEL_DELTA, 40, 30);  // zoomed in about a corner
+    const std::optional<DrawViewPlace> zoomedX = view().GetViewPlace();
+    ASSERT_NE(Looks(zoomedX), Looks(fittedX));
+
+    // The far drawing in its new tab: the view fits it, not X's zoom.
+    ASSERT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(far, L"Far", "uf", Record("uf", L"Far")); }), 1);
+    const std::vector<double> shownFar = Looks(view().GetViewPlace());
+    view().UpdateViewRect(true);
+    EXPECT_EQ(shownFar, Looks(view().GetViewPlace())) << "the new tab keeps the view of the tab before";
+
+    ClickTab(L"X");
+    EXPECT_EQ(Looks(view().GetViewPlace()), Looks(zoomedX));
+    ClickTab(L"Far");
+    EXPECT_EQ(Looks(view().GetViewPlace()), shownFar);
+}
+
+TEST_F(DesignTabsFixture, AClosingProgramKeepsEveryEditedTabsDrawingInTheHistoryAndAsksWhenItCannot) {
+    const std::string x = Served("x.quorla", DrawingOf(kSquare));
+    const std::string y = Served("y.quorla", DrawingOf(kTwoBars));
+    ASSERT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(x, L"X", "ux", Record("ux", L"X")); }), 1);
+    std::vector<BlockLoopWire> edit{RectRecord(500, 100, 600, 200)};
+    view().AddDemain2Model(edit, false);
+    ASSERT_EQ(FromPool([&] { return tabs->OpenDesignDrawingTab(y, L"Y", "uy", Record("uy", L"Y")); }), 1);
+    ASSERT_EQ(tabs->OpenNewDrawingTab(L"N", ""), 1);
+    view().AddDemain2Model(edit, false);  // the shown one, edited
+    const std::string kept = AsReopened(Shown());
+    const std::string keptX = [&] {
+        ClickTab(L"X");
+        return Shown();
+    }();
+    ClickTab(L"N");
+
+    // The service refuses first: the user is asked, No keeps the program open.
+    service.FailNext("/api/kolt/drawRecord/upload", AnswerFault::ServerError);
+    driver.AnswerNextMessageBox(IDNO);
+    EXPECT_FALSE(designPage->KeepDrawingsForClose());
+    EXPECT_EQ(driver.MessageBoxes().back().text, L"有图纸的修改未能存入历史记录，仍要退出吗？");
+
+    // Then X and the untitled drawing are kept (the untitled one already by the first try),
+    // the untouched Y not; a second close keeps nothing twice.
+    const std::size_t boxes = driver.MessageBoxes().size();
+    EXPECT_TRUE(designPage->KeepDrawingsForClose());
+    EXPECT_EQ(driver.MessageBoxes().size(), boxes);
+    const std::vector<RecordedRequest> uploads = service.RequestsTo("/api/kolt/drawRecord/upload");
+    service.ClearRequests();
+    EXPECT_TRUE(designPage->KeepDrawingsForClose());
+    EXPECT_TRUE(service.RequestsTo("/api/kolt/drawRecord/upload").empty());
+    std::vector<std::string> uploaded;
+    for (const RecordedRequest& request : uploads)
+        for (const RecordedPart* file : request.PartsNamed("file"))
+            uploaded.push_back(AsReopened(file->contents));
+    std::sort(uploaded.begin(), uploaded.end());
+    uploaded.erase(std::unique(uploaded.begin(), uploaded.end()), uploaded.end());
+    EXPECT_EQ(uploads.size(), 3u);  // X refused, the untitled one, X again
+    std::vector<std::string> expected{AsReopened(keptX), kept};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(uploaded, expected);
 }
 
 TEST_F(DesignTabsFixture, ClosingTheCurrentTabDropsItsEditsAndShowsTheTabBefore) {
