@@ -19,7 +19,7 @@ std::string Ring(const Outline& outline) {
     wkt << "(";
     for (std::size_t i = 0; i < outline.size(); ++i)
         wkt << (i ? ", " : "") << outline[i].first << " " << outline[i].second;
-    // The reader lists a closed curve without repeating its first point.
+    // A closed curve may end on its first point or short of it: the ring is closed here.
     if (!outline.empty() && outline.front() != outline.back())
         wkt << ", " << outline.front().first << " " << outline.front().second;
     wkt << ")";
