@@ -21,9 +21,14 @@ void DesktopProgramTest::StartDesktop(int screenWidth, int screenHeight) {
 }
 
 bool DesktopProgramTest::StartProgram(const std::vector<std::string>& environment) {
+    // A desktop session's runtime folder of its own: the nesting engine's one-a-user marker lies
+    // there, so a nest of another test on this machine (the same user) is not taken for this
+    // program's engine.
+    fs::permissions(folder.path() / "runtime", fs::perms::owner_all);
     std::vector<std::string> all = {"ARDENIX_SERVICE_BASE_URL=" + service.BaseUrl(),
                                     "ARDENIX_REGISTRY_DIR=" + (folder.path() / "registry").string(),
-                                    "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string()};
+                                    "ARDENIX_RUNTIME_DIR=" + (folder.path() / "runtime").string(),
+                                    "XDG_RUNTIME_DIR=" + (folder.path() / "runtime").string()};
     all.insert(all.end(), environment.begin(), environment.end());
     return desktop.StartProgram(install() / "ArdenixDudOD.exe", all, folder.path(), errorsFile());
 }
