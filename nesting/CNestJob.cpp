@@ -95,29 +95,9 @@ bool CNestJob::ApplyLayout(const nx_result& layout, std::vector<BlockLoopWire>& 
     unplacedRowPoint = Position3D(0.0f, kRowDrop, 0.0f, 1.0f);
     out = pieces;
     usedLength = layout.length;
-    const int count = std::min(layout.count, layout.capacity);  // the engine writes no more than there is room for
-    for (int k = 0; layout.placements != nullptr && k < count; ++k) {
-        const nx_placement& placement = layout.placements[k];
-        const uint32_t piece = static_cast<uint32_t>(placement.id) >> 16;  // the copy number is always 0
-        if (piece >= out.size())
-            continue;
-        BlockLoopWire& record = out[piece];
-        double x = placement.x;
-        double y = placement.y;
-        double degrees = placement.angle * 180.0 / std::numbers::pi;
-        Vector3D shift(0.0f, 0.0f, 0.0f, 0.0f);
-        if ((static_cast<uint32_t>(placement.slot) >> 16) == 0xFFFF) {
-            // Not placed: into the row below the film, left to right, whatever its group, so
-            // that the dialog's OK keeps it.
-            const BoundBox box(record.outerPts);
-            shift = Vector3D(unplacedRowPoint.X() - static_cast<float>(box.getMinX()),
-                             unplacedRowPoint.Y() - static_cast<float>(box.getMaxY()), 0.0f, 0.0f);
-            unplacedRowPoint.setX(unplacedRowPoint.X() + box.Width() + kRowSpacing);
-            x = y = degrees = 0.0;
-        }
-        applied = true;
-
-        // (x, y) is where the centre of the turned outline's box lands on the sheet.
+    // Moves a piece of out: turned by degrees about its own frame's origin, the centre of the
+    // turned outline's box to (x, y) of the sheet, then by shift in drawing coordinates.
+    const auto place = [this](BlockLoopWire& record, double x, double y, double degrees, const Vector3D& shift) {
         const Matrix4D turn = Matrix4D::getRotateMatrix(static_cast<float>(degrees), 0.0f, 0.0f, 1.0f);
         for (Position3D& point : record.outerPts)
             point = turn * point;
@@ -132,6 +112,36 @@ bool CNestJob::ApplyLayout(const nx_result& layout, std::vector<BlockLoopWire>& 
             for (BlockLoopWire& rider : riders)
                 TransformLoops(rider, turn, move);
         }
+    };
+    // Not placed: into the row below the film, left to right, whatever its group, so that the
+    // dialog's OK keeps it. The corner (smallest x, largest y) of its box goes to the row point.
+    const auto toRow = [this, &place](BlockLoopWire& record) {
+        const BoundBox box(record.outerPts);
+        const Position3D centre = box.getCenterPt();
+        const Vector3D shift(unplacedRowPoint.X() - static_cast<float>(box.getMinX()) + centre.X(),
+                             unplacedRowPoint.Y() - static_cast<float>(box.getMaxY()) + centre.Y(), 0.0f, 0.0f);
+        unplacedRowPoint.setX(unplacedRowPoint.X() + box.Width() + kRowSpacing);
+        place(record, 0.0, 0.0, 0.0, shift);
+    };
+    std::vector<bool> given(out.size(), false);
+    const int count = std::min(layout.count, layout.capacity);  // the engine writes no more than there is room for
+    for (int k = 0; layout.placements != nullptr && k < count; ++k) {
+        const nx_placement& placement = layout.placements[k];
+        const uint32_t piece = static_cast<uint32_t>(placement.id) >> 16;  // the copy number is always 0
+        if (piece >= out.size() || given[piece])
+            continue;
+        given[piece] = true;
+        applied = true;
+        if ((static_cast<uint32_t>(placement.slot) >> 16) == 0xFFFF)
+            toRow(out[piece]);
+        else
+            place(out[piece], placement.x, placement.y, placement.angle * 180.0 / std::numbers::pi,
+                  Vector3D(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+    // A piece the layout does not name is not placed either: it does not stay in its own frame.
+    for (size_t piece = 0; applied && piece < out.size(); ++piece) {
+        if (!given[piece])
+            toRow(out[piece]);
     }
     return applied;
 }

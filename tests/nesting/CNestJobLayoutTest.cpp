@@ -96,6 +96,19 @@ TEST_F(CNestJobLayoutTest, UnplacedPiecesInARowBelowTheFilm) {
     EXPECT_NEAR(BoundBox(out[2].innerLoops[0].second).getMinX(), 220.0, 1e-3);
     EXPECT_NEAR(BoundBox(out[2].children.at(0)[0].outerPts).getMinX(), 222.0, 1e-3);
 
+    // A piece whose stored box is not its outline's box was not centred by it: its box still
+    // starts the row at the row point.
+    BlockLoopWire offCentre = Piece(RectLoop(0, 0, 40, 40));
+    offCentre.box = BoundBox(0, 0, 400, 400);
+    ASSERT_TRUE(job.BuildParts({Piece(RectLoop(0, 0, 50, 50)), offCentre}, false));
+    ResizePlacements(layout, 2);
+    Place(0, 0, 500, 300);
+    Unplaced(1, 1);
+    ASSERT_TRUE(job.ApplyLayout(layout, out, used));
+    EXPECT_NEAR(BoundBox(out[1].outerPts).getMinX(), 100.0, 1e-3);
+    EXPECT_NEAR(BoundBox(out[1].outerPts).getMaxY(), 180.0, 1e-3);
+    ASSERT_TRUE(job.BuildParts({Piece(RectLoop(0, 0, 50, 50)), Piece(RectLoop(0, 0, 100, 40)), ringed}, false));
+
     // Nothing placed at all: every piece in the row, and the layout still counts.
     ResizePlacements(layout, 3);
     for (int k = 0; k < 3; ++k)
@@ -106,7 +119,7 @@ TEST_F(CNestJobLayoutTest, UnplacedPiecesInARowBelowTheFilm) {
     EXPECT_NEAR(BoundBox(out[2].outerPts).getMinX(), 270.0, 1e-3);
 }
 
-TEST_F(CNestJobLayoutTest, PlacementsOfUnknownPiecesAreSkipped) {
+TEST_F(CNestJobLayoutTest, PlacementsOfUnknownPiecesAreSkippedAndUnnamedPiecesGoToTheRow) {
     ASSERT_TRUE(job.BuildParts({Piece(RectLoop(0, 0, 50, 50)), Piece(RectLoop(0, 0, 20, 20))}, false));
     ResizePlacements(layout, 2);
     Place(0, 7, 500, 300);  // no piece 7
@@ -114,8 +127,10 @@ TEST_F(CNestJobLayoutTest, PlacementsOfUnknownPiecesAreSkipped) {
     std::vector<BlockLoopWire> out;
     double used = 0.0;
     ASSERT_TRUE(job.ApplyLayout(layout, out, used));
-    // Piece 0 stays centred on the origin of its own frame; piece 1 moved.
-    EXPECT_NEAR(BoundBox(out[0].outerPts).getMinX(), -25.0, 1e-3);
+    // Piece 1 moved; piece 0, which no placement names, goes to the row below the film
+    // rather than staying in its own frame (where every such piece would lie on the others).
+    EXPECT_NEAR(BoundBox(out[0].outerPts).getMinX(), 100.0, 1e-3);
+    EXPECT_NEAR(BoundBox(out[0].outerPts).getMaxY(), 180.0, 1e-3);
     EXPECT_NEAR(BoundBox(out[1].outerPts).getCenterPt().X(), 1100.0, 1e-3);
 
     // Only unknown pieces: nothing applied.

@@ -405,12 +405,18 @@ TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLeng
     const ArchiveListing& layout = layouts[0];
     ASSERT_EQ(layout.outlines.size(), 3u) << layout.text;
 
-    // Checked with GEOS: every piece on the default film (-7500 -760 to 7500 760) and within
-    // the dialog's cut width from its lower edge, no two pieces meeting (2 mm apart at least).
+    // Checked with GEOS: every piece on the default film (-7500 -760 to 7500 760), off both long
+    // edges by half of what the dialog's cut width leaves of it, no two pieces meeting (2 mm apart
+    // at least).
     const double cutWidth = ShownNumber(program.sessionLog, "NestingWidthValueEdits");
     EXPECT_NEAR(cutWidth, 1490.0, 0.01) << program.sessionLog;
-    const auto film =
-        Polygon({{-7500, -760}, {7500, -760}, {7500, -760 + cutWidth}, {-7500, -760 + cutWidth}, {-7500, -760}});
+    const double margin = (1520.0 - cutWidth) / 2;
+    const auto film = Polygon({{-7500, -760 + margin},
+                               {7500, -760 + margin},
+                               {7500, 760 - margin},
+                               {-7500, 760 - margin},
+                               {-7500, -760 + margin}})
+                          ->buffer(0.01);
     std::vector<std::unique_ptr<geos::geom::Geometry>> pieces;
     for (const auto& outline : layout.outlines) {
         pieces.push_back(Polygon(outline));
@@ -426,6 +432,54 @@ TEST_F(ProgramRoads, NestLaysThePiecesOnTheFilmWithoutOverlapAndShowsTheUsedLeng
     EXPECT_NEAR(shown, (layout.all.maxX + 7500) / 1000.0, 0.006) << program.sessionLog;
     EXPECT_EQ(cutter.Texts().size(), 1u);
     for (const char* picture : {"road-nest-dialog.png", "road-nest-applied.png"})
+        EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
+}
+
+TEST_F(ProgramRoads, ImportAndNestLayTheLibraryDrawingTheDxfAndTheDrawnPieceOnTheFilmApart) {
+    CutterPort cutter(folder.path(), program.settingsFile());
+    const std::size_t cutsBefore = service.Collection("cutLogs").size();
+    const fs::path files = PictureFolder() / "road-import-nest";
+    fs::remove_all(files);
+    fs::create_directories(files);
+    fs::copy_file(fs::path(ARDENIX_SOURCE_DIR) / "tests" / "data" / "drawings" / "dxf" / "polylines.dxf",
+                  files / "polylines.dxf");
+    PlayRoad("road-import-nest.session", cutter.Environment());
+
+    const ArchiveListing library = ReadArchive(fs::path(ARDENIX_SAMPLE_DATA) / "files" / "bmw-x5-full.pdd");
+    const std::vector<ArchiveListing> layouts = CutDrawings(service, cutsBefore, "road-import-nest");
+    ASSERT_EQ(layouts.size(), 1u);
+    const ArchiveListing& layout = layouts[0];
+    // The library's outlines, the DXF's and the rectangle's.
+    ASSERT_GT(layout.outlines.size(), library.closed.size() + 1) << layout.text;
+
+    // Checked with GEOS: every outline on the default film (-7500 -760 to 7500 760), off its long
+    // edges by the margin of the dialog's cut width, and no two pieces nearer than the gap (an
+    // outline inside another is that piece's hole).
+    const double cutWidth = ShownNumber(program.sessionLog, "NestingWidthValueEdits");
+    ASSERT_GT(cutWidth, 0.0) << program.sessionLog;
+    const double margin = (1520.0 - cutWidth) / 2;
+    const auto film = Polygon({{-7500, -760 + margin},
+                               {7500, -760 + margin},
+                               {7500, 760 - margin},
+                               {-7500, 760 - margin},
+                               {-7500, -760 + margin}})
+                          ->buffer(0.01);
+    std::vector<std::unique_ptr<geos::geom::Geometry>> outlines;
+    for (const auto& outline : layout.outlines) {
+        outlines.push_back(Polygon(outline));
+        ASSERT_TRUE(outlines.back()->isValid()) << outlines.back()->toString();
+        EXPECT_TRUE(film->covers(outlines.back().get())) << outlines.back()->toString();
+    }
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        for (std::size_t j = i + 1; j < outlines.size(); ++j) {
+            if (outlines[i]->covers(outlines[j].get()) || outlines[j]->covers(outlines[i].get()))
+                continue;
+            EXPECT_GE(outlines[i]->distance(outlines[j].get()), 2.0 - 0.01) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(cutter.Texts().size(), 1u);
+    for (const char* picture :
+         {"road-import-nest-imported.png", "road-import-nest-dialog.png", "road-import-nest-applied.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 

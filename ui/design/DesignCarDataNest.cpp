@@ -5,6 +5,7 @@
 #include "foundation/language/LanguagePack.h"
 #include "foundation/text/FormatDouble.h"
 #include "foundation/text/TextConvert.h"
+#include "geometry/BoundBox.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICombo.h"
 #include "platform/ui/UIEdit.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double kDefaultFilmLength = 15000.0;  // mm, the film length the dialog starts with
+constexpr double kDefaultFilmLength = 15000.0;  // mm, without a film of the design view
 constexpr double kSplitFilmLength = 22500.0;    // mm, the film of a run in split mode
 constexpr float kSplitModeSaved = 10.0f;        // NestLength while split mode is on
 constexpr float kSplitModeOff = 1.0f;
@@ -276,7 +277,9 @@ void DesignCarDataNest::InitWindow() {
     nRunSeconds = settings.GetSumWaitTime();
     dResultLength = 0.0;
 
-    SetTextOf(pLenValueEdits, TwoDecimals(kDefaultFilmLength * unit.scale));
+    // The design view's film along the roll, so that the layout stays on it.
+    const double filmLength = vecFilmPoints.size() < 4 ? kDefaultFilmLength : BoundBox(vecFilmPoints).Width();
+    SetTextOf(pLenValueEdits, TwoDecimals(filmLength * unit.scale));
     const float nestWidth = settings.GetNestWidth() < 0.0f ? kDefaultNestWidth : settings.GetNestWidth();
     SetTextOf(pWidthValueEdits, TwoDecimals(nestWidth * unit.scale));
     SetTipOf(pWidthValueEdits, L"MainWndDesignInputWidthValue");
@@ -500,7 +503,12 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
         filmLength = *length / unit.scale;
     }
 
-    const NestFilmWidth film = FilmWidthForCut(cutWidth);
+    // The roll is the design view's film across: a narrower film than the usual roll keeps the
+    // layout on it.
+    std::vector<Position3D> designFilm;
+    views.design->GetCarFilmPt(designFilm);
+    const double roll = designFilm.size() < 4 ? kDefaultRollWidth : BoundBox(designFilm).Length();
+    const NestFilmWidth film = FilmWidthForCut(cutWidth, roll);
     const Position3D leftDown = vecFilmPoints[0];
     const float extent = vecFilmPoints[3].X() - vecFilmPoints[0].X();
     const float across = static_cast<float>(film.filmWidth);
@@ -509,7 +517,7 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
     vecFilmPoints[2] = Position3D(vecFilmPoints[3].X(), vecFilmPoints[3].Y() + across, leftDown.Z(), 1.0f);
 
     margin = film.margin;
-    if (!IsCutWidthAccepted(cutWidth)) {
+    if (!IsCutWidthAccepted(cutWidth, roll)) {
         ShowPrompt(L"MainWndCarDataNestCorrectWidth");
         return false;
     }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kRollWidth = 1520.0;
 constexpr double kWiderThanRoll = 0.001;
 constexpr double kNarrowestCut = 10.0;
 constexpr double kSmallestGap = 0.5;
@@ -64,15 +63,15 @@ std::optional<int> ReadWholeSeconds(const std::wstring& text) {
     return static_cast<int>(whole);
 }
 
-NestFilmWidth FilmWidthForCut(double cutWidth) {
+NestFilmWidth FilmWidthForCut(double cutWidth, double rollWidth) {
     NestFilmWidth film;
-    film.filmWidth = cutWidth - kRollWidth > kWiderThanRoll ? cutWidth : kRollWidth;
+    film.filmWidth = cutWidth - rollWidth > kWiderThanRoll ? cutWidth : rollWidth;
     film.margin = (film.filmWidth - cutWidth) * 0.5;
     return film;
 }
 
-bool IsCutWidthAccepted(double cutWidth) {
-    return FilmWidthForCut(cutWidth).margin >= 0.0 && cutWidth >= kNarrowestCut;
+bool IsCutWidthAccepted(double cutWidth, double rollWidth) {
+    return FilmWidthForCut(cutWidth, rollWidth).margin >= 0.0 && cutWidth >= kNarrowestCut;
 }
 
 bool IsGapAccepted(double gap) {

@@ -20,10 +20,13 @@ struct NestFilmWidth {
     double filmWidth = 0.0;
     double margin = 0.0;
 };
-// Wider than 1520 (by more than 0.001) makes the film as wide as the cut, else it is 1520.
-NestFilmWidth FilmWidthForCut(double cutWidth);
+// The width of the roll the design view's film stands for when it has none of its own.
+constexpr double kDefaultRollWidth = 1520.0;
+// Wider than the roll (by more than 0.001) makes the film as wide as the cut, else it is the
+// roll's width: the design view's film across, so that the layout stays on it.
+NestFilmWidth FilmWidthForCut(double cutWidth, double rollWidth = kDefaultRollWidth);
 // The cut width Start accepts: at least 10 and within the film.
-bool IsCutWidthAccepted(double cutWidth);
+bool IsCutWidthAccepted(double cutWidth, double rollWidth = kDefaultRollWidth);
 // The gap Start accepts: 0.5 to 20.
 bool IsGapAccepted(double gap);
 // The shortest run Start accepts, in seconds.

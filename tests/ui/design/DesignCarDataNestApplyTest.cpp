@@ -1,9 +1,10 @@
 // A real drawing nested through the dialog and applied with OK: a library drawing, a DXF of
 // another program, a rectangle, a triangle, a line and a text. What the user gets is checked
 // with GEOS: every piece inside the film and apart from the others by the gap, exactly where the
-// preview showed it, and the cut's overlap check content with it.
+// preview showed it, the cut's overlap check finding nothing, and undo bringing the drawing back.
 #include "ui/design/DesignCarDataNest.h"
 
+#include "foundation/text/TextConvert.h"
 #include "tests/ui/design/NestDialogFixture.h"
 #include "ui/design/ImportDrawingFileByType.h"
 #include "view/DrawViewTypes.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -146,18 +148,22 @@ protected:
     }
 };
 
-// The settings' cut width, which keeps 15 mm off each long edge, and the film's own width,
-// which lays pieces flush with its edges.
-class DesignCarDataNestApplyWidths : public DesignCarDataNestApply,
-                                     public testing::WithParamInterface<const wchar_t*> {};
+// The settings' cut width, which keeps 15 mm off each long edge; the film's own width, which
+// lays pieces flush with its edges; a narrower film than the usual roll, which the layout keeps to.
+struct FilmAndCut {
+    float filmWidth;
+    const wchar_t* cutWidth;
+};
+class DesignCarDataNestApplyWidths : public DesignCarDataNestApply, public testing::WithParamInterface<FilmAndCut> {};
 
 TEST_P(DesignCarDataNestApplyWidths, TheLayoutLandsOnTheFilmWhereThePreviewShowedItAndTheCutTakesIt) {
+    design.SetCarFilmSize(GetParam().filmWidth, 15000);
     DrawTheShopsDrawing();
     const auto before = OuterBoxes(design);
     OpenDialog();
     // The line stays where it is and is not counted; the rider travels in its frame's hole.
     EXPECT_EQ(dialog->Parts().size(), before.size() - 2);
-    NestAndStop(GetParam());
+    NestAndStop(GetParam().cutWidth);
     const auto preview = OuterBoxes(nesting);
     ASSERT_EQ(preview.size(), before.size() - 1);
 
@@ -205,6 +211,8 @@ TEST_P(DesignCarDataNestApplyWidths, TheLayoutLandsOnTheFilmWhereThePreviewShowe
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CutWidths, DesignCarDataNestApplyWidths, testing::Values(L"1490", L"1520"));
+INSTANTIATE_TEST_SUITE_P(CutWidths, DesignCarDataNestApplyWidths,
+                         testing::Values(FilmAndCut{1520, L"1490"}, FilmAndCut{1520, L"1520"},
+                                         FilmAndCut{1220, L"1200"}));
 
 }  // namespace nest_apply

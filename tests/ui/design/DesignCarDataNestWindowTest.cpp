@@ -76,13 +76,18 @@ TEST_F(DesignCarDataNestWindow, ControlsShowTheSettingsInTheDisplayUnit) {
         int seconds;
         const wchar_t *width, *gap, *length, *time, *unitLabel, *widthLabel;
         bool split;
+        float filmLength = 15000;  // the design view's film along the roll, mm
     } cases[] = {
         {0, 1490, 2, 1, 180, L"1490.00", L"2.00", L"15000.00", L"180", L"m", L"MainWndDesignCutWidth", false},
         {1, 1490, 2, 1, 180, L"58.66", L"0.08", L"590.55", L"180", L"in", L"MainWndDesignCutWidthInch", false},
         {0, -5, -1, 10, 0, L"1490.00", L"2.00", L"15000.00", L"180", L"m", L"MainWndDesignCutWidth", true},
+        // A shorter film than the usual roll: the layout is kept to it.
+        {0, 1490, 2, 1, 180, L"1490.00", L"2.00", L"8000.00", L"180", L"m", L"MainWndDesignCutWidth", false, 8000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
+        design.SetUnit(0);
+        design.SetCarFilmSize(1520, c.filmLength);
         AppSettings& settings = GetAppGlobalData().appSettings;
         settings.SetNestWidth(c.nestWidth);
         settings.SetSpaceParts(c.space);
