@@ -36,6 +36,8 @@ WPARAM MouseKeys() {
         keys |= MK_LBUTTON;
     if (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT))
         keys |= MK_RBUTTON;
+    if (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE))
+        keys |= MK_MBUTTON;
     if (mods & KMOD_SHIFT)
         keys |= MK_SHIFT;
     if (mods & KMOD_CTRL)

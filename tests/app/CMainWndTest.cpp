@@ -301,6 +301,21 @@ TEST_F(CMainWndTest, TheCloseButtonEndsTheMessageLoopButLeavesTheObject) {
     EXPECT_TRUE(CallsSince(0, "destroy").empty());
 }
 
+TEST_F(CMainWndTest, TheCloseButtonAndTheDesktopsCloseLetTheDesignPageKeepItsDrawingsAndStayWhenItSaysSo) {
+    Open();
+    log.designLetsClose = false;
+    driver.Click(L"MainClosebtn");
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    driver.PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(hwnd));
+    EXPECT_EQ(CallsSince(0, "KeepDrawingsForClose").size(), 2u);
+    log.designLetsClose = true;
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    driver.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(CallsSince(0, "KeepDrawingsForClose").size(), 3u);
+}
+
 TEST_F(CMainWndTest, TheMenuSwitchesPagesAndFillsTheUsersListsFromTheCaches) {
     std::wstring errorText;
     ASSERT_TRUE(RequestLogin(kUser, kPassword, errorText));

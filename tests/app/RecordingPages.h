@@ -17,6 +17,8 @@ struct PageLog {
     std::vector<UINT> loggedMessages;
     std::vector<std::vector<CutingLog>> cuttingLogFills;
     std::vector<std::pair<std::vector<UserDraw>, bool>> savedFileFills;
+    // What the design page answers when the window is about to close.
+    bool designLetsClose = true;
 
     bool IsLogged(UINT message) const {
         for (UINT logged : loggedMessages) {
@@ -87,6 +89,15 @@ public:
     }
 };
 
+class RecordingDesignPage : public RecordingPage<DesignPage> {
+public:
+    using RecordingPage::RecordingPage;
+    bool KeepDrawingsForClose() override {
+        Record("KeepDrawingsForClose");
+        return log.designLetsClose;
+    }
+};
+
 // Factories of the six doubles, all logging into `log`.
 inline MainWindowPages RecordingPages(PageLog& log) {
     MainWindowPages pages;
@@ -97,7 +108,7 @@ inline MainWindowPages RecordingPages(PageLog& log) {
         return std::make_unique<RecordingPage<PageController>>("ProjectManage", log, w);
     };
     pages.designPlatform = [&log](CMainWnd* w) {
-        return std::make_unique<RecordingPage<DesignPage>>("DesignPlatform", log, w);
+        return std::make_unique<RecordingDesignPage>("DesignPlatform", log, w);
     };
     pages.projectFirstPage = [&log](CMainWnd* w) {
         return std::make_unique<RecordingPage<PageController>>("FirstPage", log, w);

@@ -11,6 +11,7 @@
 #include "service/tasks/WindowStep.h"
 #include "ui/design/CurrentDrawingName.h"
 #include "ui/design/DesignPlatformWnd.h"
+#include "ui/design/DesignWorkspaceState.h"
 
 namespace {
 
@@ -236,7 +237,9 @@ void PlatformTabGroup::OnTabSelectChanged(TNotifyUI& msg) {
     if (COptionUI* measure = owner->DesignToolBarOption(L"ToolsMeasureDist"); measure && measure->IsSelected())
         measure->Selected(false, true);
     CGLDrawView& view = GetDesignView();
-    view.ClearMeasure();
+    view.ClearMeasure();  // drops the current tool too
+    // So the drawing-tool option it showed is deselected after this message.
+    ActiveToolState() = 0;
     if (CControlUI* prompt = owner->Control(L"OperatingPromptLabel"))
         prompt->SetText(GetLanguageText(L"CSM_THETIPS").c_str());
     PlatformProjectMessage& shown = entered->second.record;

@@ -398,3 +398,27 @@ TEST_F(DesignTabsFixture, SwitchingTabsEndsTheToolBarsMeasureAndProjection) {
     ClickTab(first);
     EXPECT_FALSE(projection->IsSelected());
 }
+
+TEST_F(DesignTabsFixture, ATabSwitchEndsTheDrawingToolItsOptionShowed) {
+    RECT host{}, main{};
+    GetWindowRect(window->GetDesignViewHost(), &host);
+    GetWindowRect(window->GetHWND(), &main);
+    const auto click = [&](int x, int y) {
+        const POINT at{host.left - main.left + x, host.top - main.top + y};
+        driver.MouseMove(at);
+        driver.ClickAt(at);
+    };
+    // A rectangle begun in one tab: its first corner clicked.
+    driver.SelectOption(L"DrawingRect");
+    click(100, 100);
+    driver.Click(L"newtab");
+    // The tool has gone with the tab, and its option says so; chosen again, it draws from the
+    // new tab's own clicks.
+    EXPECT_FALSE(driver.IsSelected(L"DrawingRect"));
+    driver.SelectOption(L"DrawingRect");
+    click(300, 200);
+    click(400, 260);
+    ASSERT_EQ(PieceCount(), 1u);
+    const BoundBox box = GroupsOf(*view().GetModel()).front()->GetGroupMinBox();
+    EXPECT_NEAR((box.getMaxX() - box.getMinX()) / (box.getMaxY() - box.getMinY()), 100.0 / 60.0, 0.02);
+}
