@@ -25,9 +25,12 @@ constexpr double kGap = 2.0;         // the setting SpaceParts' default
 constexpr double kTolerance = 0.01;  // mm
 constexpr double kFilmWidth = 1520.0;
 constexpr double kFilmLength = 15000.0;
-// The run time typed: a budget the engine never uses up before the test stops it or has ticked
-// to its end, so that what the preview shows depends on the layout, not on the machine's speed.
+// The run time typed: a budget the engine never uses up before the test stops it, so that what
+// the preview shows depends on the layout, not on the machine's speed.
 constexpr int kRunSeconds = 600;
+// The run time of the run the test ticks to its end, tick by tick: its engine time is also the
+// safety cap of the wait for the first whole layout.
+constexpr int kTickedRunSeconds = 120;
 
 XY Turned(XY ring, double degrees, float cx, float cy, float dx, float dy) {
     const double a = degrees * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
@@ -83,12 +86,15 @@ protected:
             Turned({{0, 0}, {260, 0}, {260, 50}, {110, 50}, {110, 180}, {0, 180}, {0, 0}}, -25, 130, 90, 3500, up));
     }
 
+    int runSeconds = kRunSeconds;  // of the run started last
+
     size_t NestViewPieces() { return nesting.GetModel() ? nesting.GetModel()->GetGroupMap().size() : 0; }
     size_t DesignPieces() { return design.GetModel()->GetGroupMap().size(); }
     int Progress() { return driver.FindAs<CProgressUI>(L"NestingProgress")->GetValue(); }
 
-    void StartRun(bool rotate) {
-        Retype(L"NestingTimeValueEdits", std::to_wstring(kRunSeconds));
+    void StartRun(bool rotate, int seconds = kRunSeconds) {
+        runSeconds = seconds;
+        Retype(L"NestingTimeValueEdits", std::to_wstring(seconds));
         Unfocus();
         if (rotate)
             driver.SelectOption(L"NestingInitAngle");
@@ -116,7 +122,7 @@ protected:
     int TickUntilALayout(int tick) {
         EXPECT_TRUE(nxetest::WaitForEveryCopyPlaced(8));
         Tick(++tick);
-        EXPECT_EQ(Progress(), tick * 100 / kRunSeconds);
+        EXPECT_EQ(Progress(), tick * 100 / runSeconds);
         EXPECT_EQ(NestViewPieces(), 8u);
         EXPECT_EQ(nxetest::PlacedCount(dialog->NestJob().Result()), 8);
         // A few more ticks: each better layout replaces the one shown.
@@ -373,7 +379,7 @@ TEST_F(DesignCarDataNestRun, ItsWindowDestroyedUnderTheStopSplashTheDialogGoesAf
 TEST_F(DesignCarDataNestRun, ARunLeftToItsEndKeepsTheLastLayoutAndRefusesToCloseMeanwhile) {
     DrawPieces();
     OpenDialog();
-    StartRun(false);
+    StartRun(false, kTickedRunSeconds);
     int tick = TickUntilALayout(0);
 
     // During the run OK, Cancel and closing are refused with their messages.
@@ -401,15 +407,15 @@ TEST_F(DesignCarDataNestRun, ARunLeftToItsEndKeepsTheLastLayoutAndRefusesToClose
     // The selection changes during the run: the sources stay on OK.
     design.GetModel()->UnSelectAllGroup();
 
-    while (tick < kRunSeconds - 1)
+    while (tick < kTickedRunSeconds - 1)
         Tick(++tick);
     // The engine's own time is up: it has ended by the tick after the run time.
     dialog->NestJob().EngineApi().Stop();
     ASSERT_TRUE(nxetest::WaitClosed());
-    Tick(kRunSeconds);
+    Tick(kTickedRunSeconds);
     EXPECT_EQ(Progress(), 100);
     EXPECT_FALSE(dialog->IsIdle());
-    Tick(kRunSeconds + 1);
+    Tick(kTickedRunSeconds + 1);
     EXPECT_EQ(Progress(), 100);
     EXPECT_TRUE(dialog->IsIdle());
     EXPECT_TRUE(driver.MessageBoxes().empty()) << "every piece placed: nothing to tell";
@@ -419,7 +425,7 @@ TEST_F(DesignCarDataNestRun, ARunLeftToItsEndKeepsTheLastLayoutAndRefusesToClose
     EXPECT_TRUE(driver.IsEnabled(L"Nesting_CancelBtn"));
     driver.AdvanceClock(2 * DesignCarDataNest::kProgressPeriod);
     driver.PumpUntilIdle();
-    EXPECT_EQ(driver.Text(L"NestingPromptLab").str(), std::to_wstring(kRunSeconds + 1) + L"s");
+    EXPECT_EQ(driver.Text(L"NestingPromptLab").str(), std::to_wstring(kTickedRunSeconds + 1) + L"s");
 
     driver.Click(L"Nesting_OkBtn");
     driver.PumpUntilIdle();
