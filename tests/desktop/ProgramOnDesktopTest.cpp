@@ -13,6 +13,7 @@
 #include "foundation/settings/AppSettings.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/support/ArchivePieces.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 
@@ -150,6 +151,31 @@ protected:
     // Lets a window that just showed, or an edit that just took the focus, take its input.
     void Settle(int ms = 300) {
         desktop.WaitUntil([] { return false; }, std::chrono::milliseconds(ms));
+    }
+    // The design tab saved to the cloud under `name` with the save dialog; the project file the
+    // service keeps, read back by the independent archive reader.
+    ArchivePieces SaveToTheCloud(const ShownWindow& main, const std::string& name) {
+        const std::size_t savedBefore = service.Collection("userDraws").size();
+        ClickIn(main, 245, 120);
+        ShownWindow save;
+        ArchivePieces read;
+        if (!desktop.WaitForWindow("DesignSaveCustomerFileWnd", save, kStepTime)) {
+            read.error = "no save dialog";
+            return read;
+        }
+        TypeIntoField(save, 238, 68, name, 100);
+        ClickIn(save, 228, 170);  // save
+        if (!desktop.WaitUntil([&] { return CountTitled("DesignSaveCustomerFileWnd") == 0; }, kWindowTime)) {
+            read.error = "the save dialog stays open";
+            return read;
+        }
+        const Json::Value saved = service.Collection("userDraws");
+        if (saved.size() != savedBefore + 1) {
+            read.error = "the service holds no new saved drawing";
+            return read;
+        }
+        const std::string stored = "userdraw-" + saved[saved.size() - 1]["id"].asString() + ".quorla";
+        return ReadArchivePieces(folder.path(), stored, service.StoredFile(stored).value_or(""));
     }
 
     TestFolder folder;
@@ -581,7 +607,7 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
     desktop.Shot(main.rect, "desktop-imported.png");
 
     // A DXF: the file dialog lists it once its filter is chosen from the filter list, and a
-    // double click on its row picks it. The rectangle lands below the first.
+    // double click on its row picks it. The rectangle lands beside the first, on the film.
     const TWindowImage first = desktop.Shot(main.rect);
     ClickIn(main, 463, 120);
     ASSERT_TRUE(desktop.WaitForWindow("DesignImportFileUserWnd", dialog, kStepTime));
@@ -604,6 +630,23 @@ TEST_F(ProgramOnDesktop, ImportADrawingThroughTheImportDialogAndTheFileDialogWit
         desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), first, canvas) > 200; }, kStepTime))
         << "the canvas does not show the DXF";
     desktop.Shot(main.rect, "desktop-imported-dxf.png");
+
+    // Saved and read back: the two rectangles at their size, both on the film and apart.
+    const ArchivePieces saved = SaveToTheCloud(main, "panels");
+    ASSERT_EQ(saved.error, "");
+    ASSERT_EQ(saved.pieces.size(), 2u) << saved.listing;
+    float filmWidth = 0, filmLength = 0;
+    AppSettings().GetFilmSize(filmWidth, filmLength);
+    const auto film = FilmShape(filmWidth, filmLength);
+    for (const ArchivePiece& piece : saved.pieces) {
+        ASSERT_TRUE(piece.shape) << saved.listing;
+        const geos::geom::Envelope* box = piece.shape->getEnvelopeInternal();
+        EXPECT_NEAR(box->getWidth(), 1000.0, 0.05) << saved.listing;
+        EXPECT_NEAR(box->getHeight(), 500.0, 0.05) << saved.listing;
+        EXPECT_TRUE(film->covers(piece.shape.get())) << "an import leaves the film: " << box->toString() << "\n"
+                                                     << saved.listing;
+    }
+    EXPECT_GT(saved.pieces[0].shape->distance(saved.pieces[1].shape.get()), 0.0) << "the imports meet";
 
     ClickIn(main, 1261, 45);
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
@@ -635,6 +678,10 @@ TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
     ClickIn(main, 400, 420);
     ClickIn(main, 600, 470);
     desktop.Key("Escape");
+    // Saved as drawn, to be read back beside the edged piece.
+    const ArchivePieces drawn = SaveToTheCloud(main, "drawn");
+    ASSERT_EQ(drawn.error, "");
+    ASSERT_EQ(drawn.pieces.size(), 1u) << drawn.listing;
     ClickIn(main, 1000, 300);  // nothing there; the canvas takes the keyboard
     desktop.Key("ctrl+a");
 
@@ -664,6 +711,26 @@ TEST_F(ProgramOnDesktop, ARectangleEdgedThroughTheOffsetDialogWithTheMouse) {
         << "the selection's size does not change";
     desktop.Shot(main.rect, "desktop-edged.png");
     EXPECT_EQ(CountTitled(kPromptTitle), 0);
+
+    // Curve editing left, its commands give way to the drawing's; read back: one piece, 10 mm
+    // wider on every side about the same centre.
+    ClickIn(main, 205, 578);
+    EXPECT_TRUE(desktop.WaitUntil(
+        [&] { return DifferingPixels(desktop.Shot(main.rect), beforeEditing, commandRow) < 50; }, kStepTime))
+        << "curve editing does not end";
+    const ArchivePieces edged = SaveToTheCloud(main, "edged");
+    ASSERT_EQ(edged.error, "");
+    ASSERT_EQ(edged.pieces.size(), 1u) << edged.listing;
+    ASSERT_TRUE(drawn.pieces[0].shape && edged.pieces[0].shape);
+    const geos::geom::Envelope* before = drawn.pieces[0].shape->getEnvelopeInternal();
+    const geos::geom::Envelope* after = edged.pieces[0].shape->getEnvelopeInternal();
+    EXPECT_NEAR(after->getWidth(), before->getWidth() + 20.0, 0.05) << edged.listing;
+    EXPECT_NEAR(after->getHeight(), before->getHeight() + 20.0, 0.05) << edged.listing;
+    geos::geom::Coordinate beforeCentre, afterCentre;
+    before->centre(beforeCentre);
+    after->centre(afterCentre);
+    EXPECT_NEAR(afterCentre.x, beforeCentre.x, 0.05);
+    EXPECT_NEAR(afterCentre.y, beforeCentre.y, 0.05);
 
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
