@@ -66,6 +66,9 @@ void CEditComboWnd::Init(CEditComboUI* pOwner) {
     Create(pOwner->GetManager()->GetPaintWindow(), nullptr, style, 0, pos);
     if (m_hWnd == nullptr)
         return;
+    CPaintManagerUI* manager = pOwner->GetManager();
+    if (const TFontInfo* font = manager->GetFontInfo(pOwner->GetFont()); font != nullptr && font->hFont != nullptr)
+        SendMessageW(WM_SETFONT, reinterpret_cast<WPARAM>(font->hFont), FALSE);
     SendMessageW(EM_LIMITTEXT, pOwner->GetMaxChar());
     if (pOwner->IsPasswordMode())
         SendMessageW(EM_SETPASSWORDCHAR, pOwner->GetPasswordChar());
@@ -115,6 +118,7 @@ LRESULT CEditComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         if (code == EN_UPDATE) {
+            m_pOwner->Invalidate();
             InvalidateRect(m_hWnd, nullptr, FALSE);
             return 0;
         }
