@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -200,45 +199,6 @@ bool DesktopSession::WaitForWindow(const std::string& title, ShownWindow& found,
             return false;
         },
         timeout);
-}
-
-std::optional<std::string> DesktopSession::ClipboardText() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return std::nullopt;
-    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    const Atom property = XInternAtom(display, "ARDENIX_TEST_PASTE", False);
-    std::optional<std::string> text;
-    if (XGetSelectionOwner(display, clipboard) != 0) {
-        const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-        XConvertSelection(display, clipboard, utf8, property, window, CurrentTime);
-        XFlush(display);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            XEvent event;
-            if (!XCheckTypedWindowEvent(display, window, SelectionNotify, &event)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                continue;
-            }
-            if (event.xselection.property == property) {
-                Atom type = 0;
-                int format = 0;
-                unsigned long count = 0, after = 0;
-                unsigned char* data = nullptr;
-                if (XGetWindowProperty(display, window, property, 0, 1 << 20, True, AnyPropertyType, &type, &format,
-                                       &count, &after, &data) == 0 &&
-                    data != nullptr) {
-                    text = std::string(reinterpret_cast<const char*>(data), count);
-                    XFree(data);
-                }
-            }
-            break;
-        }
-        XDestroyWindow(display, window);
-    }
-    XCloseDisplay(display);
-    return text;
 }
 
 TWindowImage DesktopSession::Screen() {

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,9 +59,6 @@ public:
     void Wheel(int x, int y, int notches);  // positive: away from the user
     void Type(const std::string& text);
     void Key(const std::string& keys);
-    // The X clipboard's text (the CLIPBOARD selection as UTF-8), asked of its owner as any
-    // program asks; nullopt when no program holds it or the owner does not answer.
-    std::optional<std::string> ClipboardText();
 
 private:
     XvfbServer server_;

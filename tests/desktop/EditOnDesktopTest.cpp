@@ -16,6 +16,7 @@
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/UIRasterCanvas.h"
 #include "tests/desktop/DesktopSession.h"
+#include "tests/desktop/XClipboard.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WebTestService.h"
 
@@ -136,7 +137,7 @@ TEST_F(EditOnDesktop, ANameMendedInTheMiddleAndAPasswordPastedFromTheNameFieldSi
     desktop.Key("ctrl+a");
     desktop.Key("ctrl+c");
     std::optional<std::string> copied;
-    EXPECT_TRUE(desktop.WaitUntil([&] { return (copied = desktop.ClipboardText()) && *copied == "demo"; }, kStepTime))
+    EXPECT_TRUE(desktop.WaitUntil([&] { return (copied = ReadXClipboard()) && *copied == "demo"; }, kStepTime))
         << "the clipboard holds " << copied.value_or("nothing");
     // Pasted into the password field and finished there.
     ClickIn(login, 640, kLoginPasswordY);
@@ -147,7 +148,7 @@ TEST_F(EditOnDesktop, ANameMendedInTheMiddleAndAPasswordPastedFromTheNameFieldSi
     desktop.Key("ctrl+c");
     desktop.Key("ctrl+x");
     Settle();
-    EXPECT_EQ(desktop.ClipboardText().value_or(""), "demo");
+    EXPECT_EQ(ReadXClipboard().value_or(""), "demo");
     desktop.Key("End");
     desktop.Shot(login.rect, "desktop-edit-login.png");
     ClickIn(login, 640, 382);
@@ -156,6 +157,23 @@ TEST_F(EditOnDesktop, ANameMendedInTheMiddleAndAPasswordPastedFromTheNameFieldSi
     const auto signIns = SignIns();
     ASSERT_FALSE(signIns.empty());
     EXPECT_EQ(signIns.back().first, "demo");
+    EXPECT_EQ(signIns.back().second, "demo-pass-1");
+}
+
+TEST_F(EditOnDesktop, APasswordOfferedByAnotherProgramIsPastedIntoThePasswordField) {
+    ShownWindow login;
+    ASSERT_TRUE(desktop.WaitForWindow(kLoginTitle, login, kWindowTime));
+    const RECT userField{440, kLoginUserY - 18, 840, kLoginUserY + 18};
+    TypeIntoEmptyField(login, 640, kLoginUserY, "demo", userField);
+    XClipboardOffer offer("demo-pass-1");  // as a password manager copies it
+    ASSERT_TRUE(offer.Holding());
+    ClickIn(login, 640, kLoginPasswordY);
+    desktop.Key("ctrl+v");
+    ClickIn(login, 640, 382);
+    ShownWindow main;
+    EXPECT_TRUE(desktop.WaitForWindow(kMainTitle, main, kWindowTime)) << "no main window after the sign-in";
+    const auto signIns = SignIns();
+    ASSERT_FALSE(signIns.empty());
     EXPECT_EQ(signIns.back().second, "demo-pass-1");
 }
 
