@@ -248,8 +248,9 @@ void CEditComboUI::DoEvent(TEventUI& event) {
         if (m_pWindow != nullptr) {
             RECT pad = GetTextPadding();
             POINT pt{event.ptMouse.x - m_rcItem.left - pad.left, event.ptMouse.y - m_rcItem.top - pad.top};
-            ::SendMessageW(m_pWindow->GetHWND(), WM_LBUTTONDOWN, event.wParam,
-                           MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+            // A double click goes on as one, so that it selects a word there.
+            ::SendMessageW(m_pWindow->GetHWND(), event.Type == UIEVENT_DBLCLICK ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN,
+                           event.wParam, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
         }
         return;
     case UIEVENT_MOUSEMOVE:

@@ -250,7 +250,8 @@ void CDesktopHost::SetTextInputRect(HWND window, const RECT& screenRect) {
             return;
         int x = 0, y = 0;
         SDL_GetWindowPosition(found->second.window, &x, &y);
-        SDL_Rect rect{screenRect.left - x, screenRect.top - y, std::max(1, static_cast<int>(screenRect.right - screenRect.left)),
+        SDL_Rect rect{screenRect.left - x, screenRect.top - y,
+                      std::max(1, static_cast<int>(screenRect.right - screenRect.left)),
                       std::max(1, static_cast<int>(screenRect.bottom - screenRect.top))};
         SDL_SetTextInputRect(&rect);
     });

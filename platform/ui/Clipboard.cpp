@@ -5,7 +5,7 @@
 #include "platform/ui/WindowHost.h"
 
 namespace {
-std::mutex clipboardMutex;    // guards processClipboard
+std::mutex clipboardMutex;      // guards processClipboard
 std::wstring processClipboard;  // the clipboard while no host keeps one
 }  // namespace
 

@@ -13,9 +13,9 @@
 class CPaintManagerUI;
 
 struct TEditLayout {
-    RECT text{};        // the text area: the control less its padding
-    size_t first = 0;   // the first character shown
-    std::vector<int> x; // the x of each position from `first` to the end of the text
+    RECT text{};                      // the text area: the control less its padding
+    size_t first = 0;                 // the first character shown
+    std::vector<int> x;               // the x of each position from `first` to the end of the text
     int bandTop = 0, bandBottom = 0;  // the line's height, for the caret and the selection
 
     // The position under the point's x, and the x of a position (clamped to the shown ones).
@@ -31,8 +31,8 @@ constexpr DWORD kEditSelectedTextColor = 0xFFFFFFFF;
 
 // Lays the shown text out in the area, keeping the first character of the last layout unless
 // the caret left the view.
-TEditLayout LayoutEditText(CPaintManagerUI* manager, const RECT& area, const std::wstring& shown, int font,
-                           UINT style, size_t caret, size_t firstBefore);
+TEditLayout LayoutEditText(CPaintManagerUI* manager, const RECT& area, const std::wstring& shown, int font, UINT style,
+                           size_t caret, size_t firstBefore);
 // Paints the text, the selection (when there is one) and the caret (when asked).
 void PaintEditText(HDC hDC, CPaintManagerUI* manager, const TEditLayout& layout, const std::wstring& shown,
                    size_t selectionStart, size_t selectionEnd, bool caretShown, size_t caret, DWORD color, int font,

@@ -209,9 +209,8 @@ void CEditUI::DoEvent(TEventUI& event) {
             return;
         }
         // Backspace and the Ctrl+letters the field takes come again as characters.
-        if (event.chKey == VK_BACK ||
-            (control && (event.chKey == 'A' || event.chKey == 'C' || event.chKey == 'V' || event.chKey == 'X' ||
-                         event.chKey == 'Z')))
+        if (event.chKey == VK_BACK || (control && (event.chKey == 'A' || event.chKey == 'C' || event.chKey == 'V' ||
+                                                   event.chKey == 'X' || event.chKey == 'Z')))
             return;
         break;
     }

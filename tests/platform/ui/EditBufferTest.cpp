@@ -51,79 +51,69 @@ void Play(CEditBuffer& edit, const std::string& keys) {
     }
 }
 
-struct Style {
-    wchar_t password = 0;
-    bool readOnly = false;
-    bool numberOnly = false;
-    UINT limit = 0;
-};
-
 }  // namespace
 
 TEST(EditBufferTest, KeysEditAtTheCaretAndSelectAsTheWindowsEditDoes) {
     struct Case {
         const char* what;
         const wchar_t* text;
-        size_t caret;  // where a click put it
-        Style style;
+        size_t caret;              // where a click put it
+        const char* style;         // "password", "readonly", "number", "limit=N" or ""
         const wchar_t* clipboard;  // before the keys
         const char* keys;
         const wchar_t* expectText;
         size_t expectStart, expectEnd;
         const wchar_t* expectClipboard;
     } cases[] = {
-        {"a film width 1520 made 1250 after a click behind 15", L"1520", 2, {}, L"", "BS R '5'", L"1250", 3, 3, L""},
-        {"Delete and Backspace at the caret", L"abcdef", 3, {}, L"", "Del BS", L"abef", 2, 2, L""},
-        {"Backspace at the start and Delete at the end change nothing", L"ab", 0, {}, L"", "BS End Del", L"ab", 2, 2,
+        {"a film width 1520 made 1250 after a click behind 15", L"1520", 2, "", L"", "BS R '5'", L"1250", 3, 3, L""},
+        {"Delete and Backspace at the caret", L"abcdef", 3, "", L"", "Del BS", L"abef", 2, 2, L""},
+        {"Backspace at the start and Delete at the end change nothing", L"ab", 0, "", L"", "BS End Del", L"ab", 2, 2,
          L""},
-        {"Home and End, typing at both", L"mid", 1, {}, L"", "Home '<' End '>'", L"<mid>", 5, 5, L""},
-        {"Shift+Home selects back to the start, typing replaces it", L"abcdef", 3, {}, L"", "S-Home 'X'", L"Xdef", 1,
-         1, L""},
-        {"Left and Right end a selection at its ends", L"abcdef", 1, {}, L"", "S-R S-R S-R L 'x' S-R S-R R 'y'",
+        {"Home and End, typing at both", L"mid", 1, "", L"", "Home '<' End '>'", L"<mid>", 5, 5, L""},
+        {"Shift+Home selects back to the start, typing replaces it", L"abcdef", 3, "", L"", "S-Home 'X'", L"Xdef", 1, 1,
+         L""},
+        {"Left and Right end a selection at its ends", L"abcdef", 1, "", L"", "S-R S-R S-R L 'x' S-R S-R R 'y'",
          L"axbcydef", 5, 5, L""},
-        {"Ctrl+Right goes word by word, the star a word of its own", L"1520*3000", 0, {}, L"", "C-R 'a' C-R 'b' C-R 'c'",
-         L"1520a*b3000c", 12, 12, L""},
-        {"Ctrl+Left goes back over spaces to the word's start", L"one two  three", 14, {}, L"", "C-L C-L 'x'",
+        {"Ctrl+Right goes word by word, the star a word of its own", L"1520*3000", 0, "", L"",
+         "C-R 'a' C-R 'b' C-R 'c'", L"1520a*b3000c", 12, 12, L""},
+        {"Ctrl+Left goes back over spaces to the word's start", L"one two  three", 14, "", L"", "C-L C-L 'x'",
          L"one xtwo  three", 5, 5, L""},
-        {"Ctrl+Shift+Left selects the last word", L"hello world", 11, {}, L"", "CS-L 'there'", L"hello there", 11, 11,
+        {"Ctrl+Shift+Left selects the last word", L"hello world", 11, "", L"", "CS-L 'there'", L"hello there", 11, 11,
          L""},
-        {"Ctrl+Delete deletes to the next word", L"alpha beta", 0, {}, L"", "C-Del", L"beta", 0, 0, L""},
-        {"Ctrl+A then typing replaces everything", L"old text", 2, {}, L"", "^a 'new'", L"new", 3, 3, L""},
-        {"Ctrl+C copies the selection, Ctrl+V pastes it at the caret", L"abc", 0, {}, L"", "^a ^c End ^v",
-         L"abcabc", 6, 6, L"abc"},
-        {"Ctrl+X cuts, the cut text goes in again elsewhere", L"abcdef", 6, {}, L"", "S-L S-L ^x Home ^v", L"efabcd", 2,
+        {"Ctrl+Delete deletes to the next word", L"alpha beta", 0, "", L"", "C-Del", L"beta", 0, 0, L""},
+        {"Ctrl+A then typing replaces everything", L"old text", 2, "", L"", "^a 'new'", L"new", 3, 3, L""},
+        {"Ctrl+C copies the selection, Ctrl+V pastes it at the caret", L"abc", 0, "", L"", "^a ^c End ^v", L"abcabc", 6,
+         6, L"abc"},
+        {"Ctrl+X cuts, the cut text goes in again elsewhere", L"abcdef", 6, "", L"", "S-L S-L ^x Home ^v", L"efabcd", 2,
          2, L"ef"},
-        {"Shift+Delete cuts, Ctrl+Insert copies, Shift+Insert pastes", L"abcd", 4, {}, L"", "S-L S-Del S-L C-Ins End S-Ins",
-         L"abcc", 4, 4, L"c"},
-        {"Ctrl+Z takes a run of typing back, and again brings it back", L"", 0, {}, L"", "'ab' ^z", L"", 0, 0, L""},
-        {"a second Ctrl+Z redoes", L"", 0, {}, L"", "'ab' ^z ^z", L"ab", 2, 2, L""},
-        {"Ctrl+Z after a paste restores the selection it replaced", L"keep", 4, {}, L"new", "S-Home ^v ^z", L"keep", 0,
+        {"Shift+Delete cuts, Ctrl+Insert copies, Shift+Insert pastes", L"abcd", 4, "", L"",
+         "S-L S-Del S-L C-Ins End S-Ins", L"abcc", 4, 4, L"c"},
+        {"Ctrl+Z takes a run of typing back at once", L"", 0, "", L"", "'ab' ^z", L"", 0, 0, L""},
+        {"a second Ctrl+Z redoes", L"", 0, "", L"", "'ab' ^z ^z", L"ab", 2, 2, L""},
+        {"Ctrl+Z after a paste restores the selection it replaced", L"keep", 4, "", L"new", "S-Home ^v ^z", L"keep", 0,
          4, L"new"},
-        {"a paste keeps to the first line", L"", 0, {}, L"ab\r\ncd", "^v", L"ab", 2, 2, L"ab\r\ncd"},
-        {"a paste keeps to the limit", L"abc", 3, {0, false, false, 5}, L"defgh", "^v", L"abcde", 5, 5, L"defgh"},
-        {"typing stops at the limit, also over a selection that frees no room", L"abc", 3, {0, false, false, 3}, L"",
-         "'d' S-L 'e'", L"abe", 3, 3, L""},
-        {"password: masks are not copied", L"secret", 0, {L'*', false, false, 0}, L"kept", "^a ^c", L"secret", 0, 6,
-         L"kept"},
-        {"password: nothing is cut", L"secret", 0, {L'*', false, false, 0}, L"kept", "^a ^x S-Del", L"secret", 0, 6,
-         L"kept"},
-        {"password: Ctrl+Left and Right go to the ends", L"two words", 4, {L'*', false, false, 0}, L"", "C-L 'a' C-R 'z'",
+        {"a paste keeps to the first line", L"", 0, "", L"ab\r\ncd", "^v", L"ab", 2, 2, L"ab\r\ncd"},
+        {"a paste keeps to the limit", L"abc", 3, "limit=5", L"defgh", "^v", L"abcde", 5, 5, L"defgh"},
+        {"typing stops at the limit, and over a selection replaces it", L"abc", 3, "limit=3", L"", "'d' S-L 'e'",
+         L"abe", 3, 3, L""},
+        {"password: masks are not copied", L"secret", 0, "password", L"kept", "^a ^c", L"secret", 0, 6, L"kept"},
+        {"password: nothing is cut", L"secret", 0, "password", L"kept", "^a ^x S-Del", L"secret", 0, 6, L"kept"},
+        {"password: Ctrl+Left and Right go to the ends", L"two words", 4, "password", L"", "C-L 'a' C-R 'z'",
          L"atwo wordsz", 11, 11, L""},
-        {"read-only: selects and copies, changes nothing", L"1520", 4, {0, true, false, 0}, L"", "^a ^c 'x' BS Del ^x ^v ^z",
+        {"read-only: selects and copies, changes nothing", L"1520", 4, "readonly", L"", "^a ^c 'x' BS Del ^x ^v ^z",
          L"1520", 0, 4, L"1520"},
-        {"number: only digits typed", L"", 0, {0, false, true, 0}, L"", "'1a2-3'", L"123", 3, 3, L""},
-        {"number: a number pasted with spaces round it", L"1", 1, {0, false, true, 0}, L" 520 ", "^v", L"1520", 4, 4,
-         L" 520 "},
-        {"number: a paste with other characters is refused", L"1", 1, {0, false, true, 0}, L"5,20", "^v", L"1", 1, 1,
-         L"5,20"},
+        {"number: only digits typed", L"", 0, "number", L"", "'1a2-3'", L"123", 3, 3, L""},
+        {"number: a number pasted with spaces round it", L"1", 1, "number", L" 520 ", "^v", L"1520", 4, 4, L" 520 "},
+        {"number: a paste with other characters is refused", L"1", 1, "number", L"5,20", "^v", L"1", 1, 1, L"5,20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CEditBuffer edit;
-        edit.SetPasswordChar(c.style.password);
-        edit.SetReadOnly(c.style.readOnly);
-        edit.SetNumberOnly(c.style.numberOnly);
-        edit.SetLimit(c.style.limit);
+        const std::string style = c.style;
+        edit.SetPasswordChar(style == "password" ? L'*' : 0);
+        edit.SetReadOnly(style == "readonly");
+        edit.SetNumberOnly(style == "number");
+        edit.SetLimit(style.rfind("limit=", 0) == 0 ? static_cast<UINT>(std::stoul(style.substr(6))) : 0);
         edit.SetText(c.text);
         edit.Press(c.caret, false);
         ardenix::SetClipboardText(c.clipboard);
