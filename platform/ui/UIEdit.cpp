@@ -172,9 +172,11 @@ void CEditUI::DoEvent(TEventUI& event) {
     case UIEVENT_SETFOCUS:
         if (IsEnabled()) {
             m_uButtonState |= UISTATE_FOCUSED;
-            // As a dialog's edit taking the focus by Tab: the whole text, ready to be typed over.
             SyncBuffer();
-            m_edit.SetSelection(0, -1);
+            // As a dialog's edit reached by Tab: the whole text, ready to be typed over. The
+            // focus given by a click or by the program keeps the caret where it was.
+            if (::GetKeyState(VK_TAB) < 0)
+                m_edit.SetSelection(0, -1);
             Invalidate();
             TellCaretPlace();
         }

@@ -66,7 +66,6 @@ protected:
     CEditBuffer m_edit;
     size_t m_firstShown = 0;  // the scroll: the first character shown
     bool m_bDragging = false;
-    bool m_bMouseFocus = false;  // the focus comes with a press, which places the caret itself
 
     UINT m_uMaxChar = 255;
     bool m_bReadOnly = false;
