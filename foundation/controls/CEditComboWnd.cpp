@@ -130,7 +130,17 @@ LRESULT CEditComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 manager->SendNotify(m_pOwner, DUI_MSGTYPE_RETURN);
             return 0;
         }
-        break;
+        [[fallthrough]];
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        // The owner paints the text, so it shows where the caret and the selection went.
+        LRESULT result = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+        if (uMsg != WM_MOUSEMOVE || (wParam & MK_LBUTTON))
+            m_pOwner->Invalidate();
+        return result;
+    }
     case OCM_CTLCOLOREDIT:
     case OCM_CTLCOLORSTATIC: {
         if (m_pOwner->GetNativeEditBkColor() == kSystemColours) {
