@@ -1,8 +1,11 @@
 #include "foundation/controls/CEditComboUI.h"
 
 #include <cwchar>
+#include <optional>
 
 #include "foundation/controls/CEditComboWnd.h"
+#include "platform/ui/EditLayout.h"
+#include "platform/ui/SystemEdit.h"
 #include "platform/ui/UIPaintManager.h"
 
 CEditComboUI::CEditComboUI() {
@@ -245,8 +248,9 @@ void CEditComboUI::DoEvent(TEventUI& event) {
         if (m_pWindow != nullptr) {
             RECT pad = GetTextPadding();
             POINT pt{event.ptMouse.x - m_rcItem.left - pad.left, event.ptMouse.y - m_rcItem.top - pad.top};
-            ::SendMessageW(m_pWindow->GetHWND(), WM_LBUTTONDOWN, event.wParam,
-                           MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+            // A double click goes on as one, so that it selects a word there.
+            ::SendMessageW(m_pWindow->GetHWND(), event.Type == UIEVENT_DBLCLICK ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN,
+                           event.wParam, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
         }
         return;
     case UIEVENT_MOUSEMOVE:
@@ -345,9 +349,25 @@ void CEditComboUI::PaintText(HDC hDC) {
         text = tip;
         color = IsEnabled() ? m_dwTipValueColor : disabledColor;
     }
-    if (text.IsEmpty())
+    if (text.IsEmpty() && m_pWindow == nullptr)
         return;
     RECT pad = GetTextPadding();
     RECT rc{m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right, m_rcItem.bottom - pad.bottom};
-    CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, m_iFont, m_uTextStyle | DT_SINGLELINE);
+    // While the editor is open and has the keyboard, its caret and selection show on the text.
+    std::optional<SystemEditState> editing;
+    if (m_pWindow != nullptr && ::GetFocus() == m_pWindow->GetHWND())
+        editing = GetSystemEditState(m_pWindow->GetHWND());
+    if (!editing || text == tip) {
+        if (!text.IsEmpty())
+            CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, m_iFont, m_uTextStyle | DT_SINGLELINE);
+        if (!editing)
+            return;
+        text = L"";
+        color = textColor;
+    }
+    TEditLayout layout =
+        ardenix::LayoutEditText(m_pManager, rc, text.str(), m_iFont, m_uTextStyle, editing->caret, m_firstShown);
+    m_firstShown = layout.first;
+    ardenix::PaintEditText(hDC, m_pManager, layout, text.str(), editing->selectionStart, editing->selectionEnd, true,
+                           editing->caret, color, m_iFont, m_uTextStyle);
 }

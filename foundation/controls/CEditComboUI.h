@@ -75,4 +75,5 @@ private:
     DWORD m_dwEditbkColor = 0xFFFFFFFF;  // 0xFFFFFFFF: the system's colours
     DWORD m_dwEditTextColor = 0;         // 0: the control's text colour
     int m_iWindowStyls = 0;              // edit styles added to the next editor
+    size_t m_firstShown = 0;             // the open editor's scroll: its first character shown
 };

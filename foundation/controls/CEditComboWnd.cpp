@@ -66,6 +66,9 @@ void CEditComboWnd::Init(CEditComboUI* pOwner) {
     Create(pOwner->GetManager()->GetPaintWindow(), nullptr, style, 0, pos);
     if (m_hWnd == nullptr)
         return;
+    CPaintManagerUI* manager = pOwner->GetManager();
+    if (const TFontInfo* font = manager->GetFontInfo(pOwner->GetFont()); font != nullptr && font->hFont != nullptr)
+        SendMessageW(WM_SETFONT, reinterpret_cast<WPARAM>(font->hFont), FALSE);
     SendMessageW(EM_LIMITTEXT, pOwner->GetMaxChar());
     if (pOwner->IsPasswordMode())
         SendMessageW(EM_SETPASSWORDCHAR, pOwner->GetPasswordChar());
@@ -115,6 +118,7 @@ LRESULT CEditComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         if (code == EN_UPDATE) {
+            m_pOwner->Invalidate();
             InvalidateRect(m_hWnd, nullptr, FALSE);
             return 0;
         }
@@ -126,7 +130,17 @@ LRESULT CEditComboWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
                 manager->SendNotify(m_pOwner, DUI_MSGTYPE_RETURN);
             return 0;
         }
-        break;
+        [[fallthrough]];
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        // The owner paints the text, so it shows where the caret and the selection went.
+        LRESULT result = CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+        if (uMsg != WM_MOUSEMOVE || (wParam & MK_LBUTTON))
+            m_pOwner->Invalidate();
+        return result;
+    }
     case OCM_CTLCOLOREDIT:
     case OCM_CTLCOLORSTATIC: {
         if (m_pOwner->GetNativeEditBkColor() == kSystemColours) {

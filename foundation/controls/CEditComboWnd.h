@@ -1,5 +1,6 @@
 // The native editor of CEditComboUI: a superclass of the system edit window that copies each
-// change into its owner and reports it, reports Return, and closes when it loses the focus.
+// change into its owner and reports it, reports Return, has its owner repaint the caret and
+// the selection after the keys and the mouse, and closes when it loses the focus.
 #pragma once
 
 #include "platform/ui/UIWindow.h"

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -206,6 +207,56 @@ void CDesktopHost::Sync() {
     std::future<void> waited = done->get_future();
     Post([done] { done->set_value(); });
     waited.wait();
+}
+
+void CDesktopHost::RunAndWait(const std::function<void()>& job) {
+    if (std::this_thread::get_id() == m_thread.get_id()) {
+        job();
+        return;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> waited = done->get_future();
+    Post([done, &job] {
+        job();
+        done->set_value();
+    });
+    waited.wait();
+}
+
+bool CDesktopHost::SetClipboardText(const std::wstring& text) {
+    const std::string utf8 = ardenix::ToUtf8(text);
+    bool set = false;
+    RunAndWait([&] { set = SDL_SetClipboardText(utf8.c_str()) == 0; });
+    return set;
+}
+
+std::optional<std::wstring> CDesktopHost::ClipboardText() {
+    std::optional<std::wstring> text;
+    RunAndWait([&] {
+        // SDL answers an empty text (not null) when no program offers one.
+        if (char* utf8 = SDL_GetClipboardText()) {
+            text = ardenix::FromUtf8(utf8);
+            SDL_free(utf8);
+        }
+    });
+    return text;
+}
+
+void CDesktopHost::SetTextInputRect(HWND window, const RECT& screenRect) {
+    HWND topLevel = window;
+    while (topLevel != nullptr && (GetWindowLongPtrW(topLevel, GWL_STYLE) & WS_CHILD))
+        topLevel = GetParent(topLevel);
+    Post([this, topLevel, screenRect] {
+        auto found = m_windows.find(topLevel);
+        if (found == m_windows.end() || found->second.window == nullptr)
+            return;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(found->second.window, &x, &y);
+        SDL_Rect rect{screenRect.left - x, screenRect.top - y,
+                      std::max(1, static_cast<int>(screenRect.right - screenRect.left)),
+                      std::max(1, static_cast<int>(screenRect.bottom - screenRect.top))};
+        SDL_SetTextInputRect(&rect);
+    });
 }
 
 void CDesktopHost::Show(HWND window, const RECT& rect, const std::wstring& title, bool show) {

@@ -32,6 +32,11 @@ public:
     void Present(HWND window, TWindowImage image) override;
     void Destroyed(HWND window) override;
     void Activate(HWND window) override;
+    // The X clipboard (the CLIPBOARD selection), through SDL on the desktop thread.
+    bool SetClipboardText(const std::wstring& text) override;
+    std::optional<std::wstring> ClipboardText() override;
+    // The input method's window opens below the caret (SDL_SetTextInputRect).
+    void SetTextInputRect(HWND window, const RECT& screenRect) override;
 
     // Runs on the desktop thread after the jobs handed over before it (tests wait on it).
     void Sync();
@@ -45,6 +50,8 @@ private:
 
     void Run(std::promise<bool>& started);
     void Post(std::function<void()> job);
+    // Runs a job on the desktop thread and waits for it (at once when called there).
+    void RunAndWait(const std::function<void()>& job);
     void RunJobs();
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(HWND hwnd, const SDL_WindowEvent& event);

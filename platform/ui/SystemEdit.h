@@ -1,6 +1,10 @@
-// The system's single-line edit window class "Edit", headless: it keeps its text, limit,
-// password character, read-only state and caret, types characters from WM_CHAR and tells its
-// parent of changes with WM_COMMAND (EN_UPDATE, EN_CHANGE) as the real control does.
+// The system's single-line edit window class "Edit": its text, limit, password character,
+// read-only and number styles, caret and selection in a CEditBuffer, edited by the keys
+// (WM_KEYDOWN, WM_CHAR), the mouse (a press places the caret at the point, measured in the font
+// of WM_SETFONT; a drag selects; a double click selects a word), the clipboard messages
+// (WM_COPY, WM_CUT, WM_PASTE, WM_CLEAR, WM_UNDO) and EM_GETSEL, EM_SETSEL, EM_REPLACESEL,
+// EM_UNDO; it tells its parent of changes with WM_COMMAND (EN_UPDATE, EN_CHANGE) as the real
+// control does. It paints nothing itself: its owner shows the text (GetSystemEditState).
 #pragma once
 
 #include <optional>
@@ -18,6 +22,7 @@ struct SystemEditState {
     bool readOnly = false;
     bool modified = false;
     size_t caret = 0;
+    size_t selectionStart = 0, selectionEnd = 0;
     // The background brush its parent answered to WM_CTLCOLOREDIT at the last paint (0: system colours).
     HGDIOBJ lastBrush = nullptr;
 };

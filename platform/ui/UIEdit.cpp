@@ -3,6 +3,8 @@
 #include <cwchar>
 
 #include "platform/ui/UIPaintManager.h"
+#include "platform/ui/WinCursor.h"
+#include "platform/ui/WindowHost.h"
 
 CEditUI::CEditUI() {
     m_rcTextPadding = RECT{4, 3, 4, 3};
@@ -31,7 +33,67 @@ void CEditUI::SetEnabled(bool bEnable) {
 
 void CEditUI::SetText(LPCTSTR pstrText) {
     m_sText = pstrText;
+    m_edit.SetText(m_sText.str());
+    m_firstShown = 0;
     Invalidate();
+}
+
+void CEditUI::SetSel(long nStartChar, long nEndChar) {
+    SyncBuffer();
+    m_edit.SetSelection(nStartChar, nEndChar);
+    Invalidate();
+}
+
+void CEditUI::SetSelAll() {
+    SetSel(0, -1);
+}
+
+void CEditUI::ReplaceSel(LPCTSTR lpszReplace) {
+    SyncBuffer();
+    Apply(m_edit.ReplaceSelection(lpszReplace ? lpszReplace : L""));
+}
+
+void CEditUI::SyncBuffer() {
+    if (m_edit.Text() != m_sText.str())
+        m_edit.SetText(m_sText.str());
+    m_edit.SetLimit(m_uMaxChar);
+    m_edit.SetReadOnly(m_bReadOnly);
+    m_edit.SetNumberOnly(m_bNumberOnly);
+    m_edit.SetPasswordChar(m_bPasswordMode ? m_cPasswordChar : 0);
+}
+
+TEditLayout CEditUI::Layout() {
+    RECT pad = GetTextPadding();
+    RECT rc{m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right, m_rcItem.bottom - pad.bottom};
+    TEditLayout layout = ardenix::LayoutEditText(m_pManager, rc, m_edit.ShownText(), m_iFont, m_uTextStyle,
+                                                 m_edit.Caret(), m_firstShown);
+    m_firstShown = layout.first;
+    return layout;
+}
+
+void CEditUI::TellCaretPlace() {
+    if (m_pManager == nullptr)
+        return;
+    std::shared_ptr<ardenix::IWindowHost> host = ardenix::WindowHost();
+    if (!host)
+        return;
+    TEditLayout layout = Layout();
+    POINT at{layout.XOf(m_edit.Caret()), layout.bandTop};
+    ::ClientToScreen(m_pManager->GetPaintWindow(), &at);
+    host->SetTextInputRect(m_pManager->GetPaintWindow(),
+                           RECT{at.x, at.y, at.x + 1, at.y + (layout.bandBottom - layout.bandTop)});
+}
+
+void CEditUI::Apply(EditOutcome outcome) {
+    if (outcome == EditOutcome::Ignored || outcome == EditOutcome::Unchanged)
+        return;
+    Invalidate();
+    TellCaretPlace();
+    if (outcome != EditOutcome::Changed)
+        return;
+    m_sText = m_edit.Text().c_str();
+    if (m_pManager != nullptr)
+        m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
 }
 
 void CEditUI::SetMaxChar(UINT uMax) {
@@ -108,52 +170,87 @@ void CEditUI::DoEvent(TEventUI& event) {
     }
     switch (event.Type) {
     case UIEVENT_SETFOCUS:
-        if (IsEnabled())
+        if (IsEnabled()) {
             m_uButtonState |= UISTATE_FOCUSED;
+            SyncBuffer();
+            // As a dialog's edit reached by Tab: the whole text, ready to be typed over. The
+            // focus given by a click or by the program keeps the caret where it was.
+            if (::GetKeyState(VK_TAB) < 0)
+                m_edit.SetSelection(0, -1);
+            Invalidate();
+            TellCaretPlace();
+        }
         CLabelUI::DoEvent(event);
         return;
     case UIEVENT_KILLFOCUS:
         m_uButtonState &= ~static_cast<UINT>(UISTATE_FOCUSED);
+        m_bDragging = false;
+        Invalidate();
         CLabelUI::DoEvent(event);
         return;
     case UIEVENT_CHAR: {
-        if (!IsEnabled() || !IsFocused() || m_bReadOnly)
+        if (!IsEnabled() || !IsFocused())
             return;
-        TCHAR ch = event.chKey;
-        if (ch == VK_BACK) {
-            if (m_sText.IsEmpty())
-                return;
-            m_sText = m_sText.Left(m_sText.GetLength() - 1);
-        } else {
-            if (ch < 0x20)
-                return;
-            if (m_bNumberOnly && (ch < L'0' || ch > L'9'))
-                return;
-            if (static_cast<UINT>(m_sText.GetLength()) >= m_uMaxChar)
-                return;
-            m_sText += ch;
-        }
-        Invalidate();
-        if (m_pManager != nullptr)
-            m_pManager->SendNotify(this, DUI_MSGTYPE_TEXTCHANGED);
+        SyncBuffer();
+        Apply(m_edit.Char(event.chKey));
         return;
     }
-    case UIEVENT_KEYDOWN:
+    case UIEVENT_KEYDOWN: {
         if (event.chKey == VK_RETURN && IsEnabled()) {
             if (m_pManager != nullptr)
                 m_pManager->SendNotify(this, DUI_MSGTYPE_RETURN);
             return;
         }
-        if (event.chKey == VK_BACK || event.chKey == VK_DELETE || event.chKey == VK_LEFT || event.chKey == VK_RIGHT)
+        if (!IsEnabled() || !IsFocused())
+            break;
+        SyncBuffer();
+        const bool control = ::GetKeyState(VK_CONTROL) < 0;
+        EditOutcome outcome = m_edit.Key(static_cast<UINT>(event.wParam), ::GetKeyState(VK_SHIFT) < 0, control);
+        if (outcome != EditOutcome::Ignored) {
+            Apply(outcome);
+            return;
+        }
+        // Backspace and the Ctrl+letters the field takes come again as characters.
+        if (event.chKey == VK_BACK || (control && (event.chKey == 'A' || event.chKey == 'C' || event.chKey == 'V' ||
+                                                   event.chKey == 'X' || event.chKey == 'Z')))
             return;
         break;
+    }
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
-    case UIEVENT_RBUTTONDOWN:
+        if (IsEnabled()) {
+            SyncBuffer();
+            const size_t at = Layout().PositionAt(event.ptMouse.x);
+            if (event.Type == UIEVENT_DBLCLICK) {
+                m_edit.SelectWordAt(at);
+                m_bDragging = false;
+            } else {
+                m_edit.Press(at, (event.wKeyState & MK_SHIFT) != 0 || ::GetKeyState(VK_SHIFT) < 0);
+                m_bDragging = true;
+            }
+            Apply(EditOutcome::Moved);
+        }
+        return;
     case UIEVENT_MOUSEMOVE:
+        if (m_bDragging && IsEnabled()) {
+            const size_t caret = m_edit.Caret(), anchor = m_edit.Anchor();
+            m_edit.DragTo(Layout().PositionAt(event.ptMouse.x));
+            if (m_edit.Caret() != caret || m_edit.Anchor() != anchor)
+                Apply(EditOutcome::Moved);
+        }
+        return;
     case UIEVENT_BUTTONUP:
+        m_bDragging = false;
+        return;
+    case UIEVENT_RBUTTONDOWN:
     case UIEVENT_CONTEXTMENU:
         return;
+    case UIEVENT_SETCURSOR:
+        if (IsEnabled()) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_IBEAM));
+            return;
+        }
+        break;
     case UIEVENT_MOUSEENTER:
         if (IsEnabled()) {
             m_uButtonState |= UISTATE_HOT;
@@ -215,19 +312,22 @@ void CEditUI::PaintText(HDC hDC) {
     DWORD textColor = m_dwTextColor != 0 ? m_dwTextColor : (m_pManager ? m_pManager->GetDefaultFontColor() : 0);
     DWORD disabledColor =
         m_dwDisabledTextColor != 0 ? m_dwDisabledTextColor : (m_pManager ? m_pManager->GetDefaultDisabledColor() : 0);
-    CDuiString text;
-    DWORD color;
-    if (!m_sText.IsEmpty() && m_sText != m_sTipValue) {
-        text = m_bPasswordMode ? CDuiString(std::wstring(static_cast<size_t>(m_sText.GetLength()), m_cPasswordChar))
-                               : m_sText;
-        color = IsEnabled() ? textColor : disabledColor;
-    } else {
-        text = m_sTipValue;
-        color = m_dwTipValueColor;
-    }
-    if (text.IsEmpty())
-        return;
+    SyncBuffer();
+    const bool focused = IsFocused() && IsEnabled();
     RECT pad = GetTextPadding();
     RECT rc{m_rcItem.left + pad.left, m_rcItem.top + pad.top, m_rcItem.right - pad.right, m_rcItem.bottom - pad.bottom};
-    CRenderEngine::DrawText(hDC, m_pManager, rc, text, color, m_iFont, m_uTextStyle | DT_SINGLELINE);
+    if (m_sText.IsEmpty() || (m_sText == m_sTipValue && !focused)) {
+        // The tip while empty (the caret of a focused field over it), or a text equal to it.
+        if (!m_sTipValue.IsEmpty())
+            CRenderEngine::DrawText(hDC, m_pManager, rc, m_sTipValue, m_dwTipValueColor, m_iFont,
+                                    m_uTextStyle | DT_SINGLELINE);
+        if (!focused)
+            return;
+    }
+    const std::wstring shown = m_edit.ShownText();
+    TEditLayout layout = Layout();
+    const bool withSelection = focused && m_edit.HasSelection();
+    ardenix::PaintEditText(hDC, m_pManager, layout, shown, withSelection ? m_edit.SelectionStart() : 0,
+                           withSelection ? m_edit.SelectionEnd() : 0, focused, m_edit.Caret(),
+                           IsEnabled() ? textColor : disabledColor, m_iFont, m_uTextStyle);
 }

@@ -24,7 +24,8 @@ thread_local bool fromHost = false;  // the thread applies what the desktop did;
 void EnsureSystemClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
-        WNDCLASSEXW edit;
+        WNDCLASSEXW edit{};
+        edit.style = CS_DBLCLKS;  // a double click selects a word
         edit.lpfnWndProc = &SystemEditProc;
         edit.lpszClassName = L"Edit";
         CWindowTable::RegisterClass(edit);

@@ -138,7 +138,19 @@ struct MINMAXINFO {
 #define WM_USER 0x0400
 
 // Edit control messages, notifications and styles.
+#define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_EMPTYUNDOBUFFER 0x00CD
+#define EM_REPLACESEL 0x00C2
+#define WM_SETFONT 0x0030
+#define WM_GETFONT 0x0031
+#define WM_CUT 0x0300
+#define WM_COPY 0x0301
+#define WM_PASTE 0x0302
+#define WM_CLEAR 0x0303
+#define WM_UNDO 0x0304
 #define EM_SETMODIFY 0x00B9
 #define EM_GETMODIFY 0x00B8
 #define EM_LIMITTEXT 0x00C5
@@ -253,6 +265,7 @@ struct MINMAXINFO {
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F5 0x74
 #define VK_LSHIFT 0xA0

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/WinUser.h"
@@ -43,6 +44,12 @@ public:
     virtual void Destroyed(HWND window) = 0;
     // Made the active window by the program: the desktop gives it the keyboard focus.
     virtual void Activate(HWND) {}
+    // The desktop's clipboard (any thread): false and nullopt when the host keeps none.
+    virtual bool SetClipboardText(const std::wstring&) { return false; }
+    virtual std::optional<std::wstring> ClipboardText() { return std::nullopt; }
+    // Where the caret of a field in this window stands (screen coordinates), so that the
+    // input method's window opens beside it. Any window of the program, on its thread.
+    virtual void SetTextInputRect(HWND, const RECT&) {}
 };
 
 // The wParam of WM_HOST_MOUSE.

@@ -269,7 +269,7 @@ void DesktopSession::Wheel(int x, int y, int notches) {
 }
 
 void DesktopSession::Type(const std::string& text) {
-    Xdotool("type --delay 30 '" + text + "'");
+    Xdotool("type --delay 30 -- '" + text + "'");  // a text may begin with "-"
 }
 
 void DesktopSession::Key(const std::string& keys) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/EditLayout.h"
 #include "platform/ui/SystemEdit.h"
+#include "platform/ui/UIRasterCanvas.h"
 #include "platform/ui/UIRender.h"
 #include "platform/ui/UITestDriver.h"
 #include "tests/foundation/ControlsWindow.h"
@@ -142,4 +144,32 @@ TEST_F(EditComboFixture, HidingTheControlClosesItsEditor) {
     Edit(L"user")->SetVisible(false);
     driver.PumpUntilIdle();
     EXPECT_EQ(Edit(L"user")->GetNativeWindow(), nullptr);
+}
+
+TEST_F(EditComboFixture, TheOpenEditorPlacesItsCaretAtAClickSelectsAWordOnADoubleClickAndShowsBoth) {
+    CEditComboUI* plain = Edit(L"plain");
+    plain->SetText(L"1520*3000");
+    driver.Click(L"plain");
+    HWND editor = plain->GetNativeWindow();
+    ASSERT_NE(editor, nullptr);
+    const RECT field = driver.Rect(L"plain");
+    const int textLeft = field.left + plain->GetTextPadding().left, y = (field.top + field.bottom) / 2;
+    const auto xAfter = [&](const wchar_t* prefix) {
+        return textLeft + CRasterCanvas::MeasureTextWidth(plain->GetManager(), prefix, plain->GetFont());
+    };
+    driver.ClickAt(POINT{xAfter(L"15"), y});
+    EXPECT_EQ(GetSystemEditState(editor)->caret, 2u);
+    driver.SendKey(VK_BACK);
+    driver.SendKey(VK_RIGHT);
+    driver.Type(L"5");
+    EXPECT_EQ(driver.Text(L"plain"), L"1250*3000");
+    driver.DoubleClickAt(POINT{xAfter(L"1250*30"), y});
+    EXPECT_EQ(GetSystemEditState(editor)->selectionStart, 5u);
+    EXPECT_EQ(GetSystemEditState(editor)->selectionEnd, 9u);
+    const TWindowImage shown = driver.Capture();
+    int highlighted = 0;
+    for (int x = field.left; x < field.right; ++x)
+        for (int row = field.top; row < field.bottom; ++row)
+            highlighted += shown.Pixel(x, row) == ardenix::kEditSelectionColor;
+    EXPECT_GT(highlighted, 50) << "the editor's selection is not shown";
 }

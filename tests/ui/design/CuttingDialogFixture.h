@@ -318,7 +318,9 @@ protected:
     // Replaces an edit's text as a user does: erases it, then types.
     void Retype(const wchar_t* edit, const std::wstring& text) {
         const std::size_t held = driver.Text(edit).GetLength();
-        driver.TypeText(edit, std::wstring(held, L'\b') + text);
+        driver.Click(edit);
+        driver.SendKey(VK_END);  // the click left the caret where it landed
+        driver.Type(std::wstring(held, L'\b') + text);
     }
 
     std::wstring LastMessage() {

@@ -59,6 +59,7 @@ protected:
     // Empties the field, types the text and moves the focus to another field.
     void Retype(const wchar_t* edit, const std::wstring& text, const wchar_t* away) {
         driver.Click(edit);
+        driver.SendKey(VK_END);  // the click left the caret where it landed
         driver.Type(std::wstring(driver.Text(edit).GetLength(), L'\b'));
         driver.Type(text);
         driver.Click(away);

@@ -64,6 +64,7 @@ protected:
     // Empties the field, types the text and moves the focus to the next field.
     void Retype(const wchar_t* edit, const std::wstring& text) {
         driver.Click(edit);
+        driver.SendKey(VK_END);  // the click left the caret where it landed
         driver.Type(std::wstring(driver.Text(edit).GetLength(), L'\b'));
         driver.Type(text);
         driver.Click(edit == kXCentre ? kYCentre : kXCentre);

@@ -170,6 +170,7 @@ protected:
     // Replaces an edit's text as a user would, then moves the focus away.
     void RetypeAndLeave(const wchar_t* edit, const std::wstring& text) {
         driver.Click(edit);
+        driver.SendKey(VK_END);  // the click left the caret where it landed
         driver.Type(std::wstring(driver.Text(edit).GetLength(), L'\b'));
         driver.Type(text);
         driver.Click(L"ToolsSumLengthEdit");

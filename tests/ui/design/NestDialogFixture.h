@@ -97,6 +97,7 @@ protected:
     // Replaces an edit's text as a user would: into the edit, erase, type.
     void Retype(const wchar_t* edit, const std::wstring& text) {
         driver.Click(edit);
+        driver.SendKey(VK_END);  // the click left the caret where it landed
         driver.Type(std::wstring(driver.Text(edit).GetLength(), L'\b'));
         driver.Type(text);
     }

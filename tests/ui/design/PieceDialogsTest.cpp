@@ -265,6 +265,7 @@ TEST_F(OffsetDialogTest, WrongDistancesAreRefusedAndNeverReachTheView) {
         EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"MainWndDesignOffsetTip2"});
         for (const wchar_t* wrong : {L"abc", L"1e39", L"5mm"}) {
             d.Click(L"OffsetValue3Edits");
+            d.SendKey(VK_END);  // the click left the caret where it landed
             d.Type(std::wstring(d.Text(L"OffsetValue3Edits").GetLength(), L'\b'));
             TypeInto(d, L"OffsetValue3Edits", wrong, L"OffsetValue4");  // refused on leaving
             d.Click(L"OffsetValue_OkBtn");                              // and on OK

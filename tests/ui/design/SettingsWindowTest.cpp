@@ -94,6 +94,7 @@ protected:
 
     static void Retype(CUITestDriver& d, const std::wstring& text) {
         d.Click(L"MainWndEndDetEdits");
+        d.SendKey(VK_END);  // the click left the caret where it landed
         d.Type(std::wstring(d.Text(L"MainWndEndDetEdits").GetLength(), L'\b'));
         d.Type(text);
         d.Click(L"MainWndEndDetLabel");

@@ -106,6 +106,7 @@ protected:
     // Empties the edit and types the text, then moves the focus away.
     static void Retype(CUITestDriver& d, const wchar_t* edit, const std::wstring& text, const wchar_t* away) {
         d.Click(edit);
+        d.SendKey(VK_END);  // the click left the caret where it landed
         d.Type(std::wstring(d.Text(edit).GetLength(), L'\b'));
         d.Type(text);
         d.Click(away);
