@@ -101,8 +101,7 @@ namespace {
 // What FindLoopStartPt needs of a closed record's points, worked out once for each state of
 // them, so that a pick costs a float dot product per side instead of an acos: the vertex
 // walk's answer (from vertex 0 it reads no direction) and the sides' unit vectors and
-// lengths. The last answer is kept with the direction it was asked with: the answer is a
-// function of the points and that direction alone.
+// lengths; and the last answer's start.
 struct CutLoopShape {
     bool built = false;
     std::vector<Vector3D> units;
@@ -113,13 +112,37 @@ struct CutLoopShape {
     Position3D walkPoint{0.0f, 0.0f, 0.0f, 1.0f};
     int longestSide = -1;
 
-    bool known = false;
-    Vector3D in;
     int start = 0;
     int result = 1;
-    Vector3D out;
     Position3D point{0.0f, 0.0f, 0.0f, 1.0f};
 };
+
+// What a pick reads of each record, kept together so that the scan touches one small entry
+// per path: an open path's ends; for a closed loop the last start answer, kept with the
+// direction it was asked with (the answer is a function of the points and that direction
+// alone), the direction it leaves and the first point of the loop entered there.
+struct CutPickEntry {
+    bool closed = false;
+    bool pickable = false;  // an open path of two points or more, or a closed loop
+    bool known = false;
+    Vector3D in;
+    Vector3D out;
+    Position3D front;
+    Position3D back;
+};
+
+std::vector<CutPickEntry> PickEntries(const std::vector<CutPathRecord>& records) {
+    std::vector<CutPickEntry> entries(records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+        entries[k].closed = records[k].closed;
+        entries[k].pickable = records[k].closed || records[k].points.size() >= 2;
+        if (!records[k].closed && entries[k].pickable) {
+            entries[k].front = records[k].points.front();
+            entries[k].back = records[k].points.back();
+        }
+    }
+    return entries;
+}
 
 // The first side, in index order, strictly longer than all before it; -1 when none is.
 int FirstLongestSide(const std::vector<double>& lengths) {
@@ -161,7 +184,6 @@ void RotateLoopShape(CutLoopShape& shape, int s) {
     if (shape.walkResult != 0)
         shape.walkStart = 0;
     shape.longestSide = FirstLongestSide(shape.lengths);
-    shape.known = false;
 }
 
 // FindLoopStartPt with start 0 on the loop that shape describes.
@@ -251,11 +273,11 @@ const Position3D& RotatedLoopFront(const std::vector<Position3D>& loop, const Cu
     return shape.result == 2 ? shape.point : loop[static_cast<size_t>(shape.start)];
 }
 
-// PickNextCutPath with the loop shapes of the records kept between the picks of a segment
-// (shapes runs parallel to records).
+// PickNextCutPath with the loop shapes and pick entries of the records kept between the
+// picks of a segment (both run parallel to records; unused lists the records not picked).
 bool PickNextCutPathCached(const Position3D& pen, Vector3D& direction, std::vector<CutPathRecord>& records,
-                           std::vector<CutLoopShape>& shapes, std::vector<size_t>& unused,
-                           std::vector<Position3D>& points, Position3D& end) {
+                           std::vector<CutLoopShape>& shapes, std::vector<CutPickEntry>& entries,
+                           std::vector<size_t>& unused, std::vector<Position3D>& points, Position3D& end) {
     double best = kFarDistance;
     CutPathRecord* chosen = nullptr;
     size_t chosenSlot = 0;
@@ -271,14 +293,15 @@ bool PickNextCutPathCached(const Position3D& pen, Vector3D& direction, std::vect
                std::fabs(static_cast<double>(p.Y() - pen.Y())) > reach;
     };
     for (size_t slot = 0; slot < unused.size(); ++slot) {
-        CutPathRecord& record = records[unused[slot]];
-        if (!record.closed) {
-            if (record.points.size() < 2)
+        CutPickEntry& entry = entries[unused[slot]];
+        if (!entry.pickable)
+            continue;
+        if (!entry.closed) {
+            if (beyond(entry.front) && beyond(entry.back))
                 continue;
-            if (beyond(record.points.front()) && beyond(record.points.back()))
-                continue;
-            const double dF = pen.distanceTo(record.points.front());
-            const double dL = pen.distanceTo(record.points.back());
+            const double dF = pen.distanceTo(entry.front);
+            const double dL = pen.distanceTo(entry.back);
+            CutPathRecord& record = records[unused[slot]];
             if (dL >= dF && dF < best) {
                 chosen = &record;
                 chosenSlot = slot;
@@ -297,22 +320,26 @@ bool PickNextCutPathCached(const Position3D& pen, Vector3D& direction, std::vect
             }
             continue;
         }
-        CutLoopShape& shape = shapes[unused[slot]];
-        if (!shape.built)
-            BuildLoopShape(record.points, shape);
-        if (!shape.known || !SameDirectionBits(shape.in, candidate)) {
-            shape.known = true;
-            shape.in = candidate;
+        if (!entry.known || !SameDirectionBits(entry.in, candidate)) {
+            const CutPathRecord& loop = records[unused[slot]];
+            CutLoopShape& shape = shapes[unused[slot]];
+            if (!shape.built)
+                BuildLoopShape(loop.points, shape);
+            entry.known = true;
+            entry.in = candidate;
+            entry.out = candidate;
             shape.point = Position3D(0.0f, 0.0f, 0.0f, 1.0f);
-            shape.out = candidate;
-            shape.result = FindLoopStartFromShape(record.points, shape, shape.start, shape.out, shape.point);
+            shape.result = FindLoopStartFromShape(loop.points, shape, shape.start, entry.out, shape.point);
+            entry.front = RotatedLoopFront(loop.points, shape);
         }
-        candidate = shape.out;
-        const Position3D& front = RotatedLoopFront(record.points, shape);
-        if (beyond(front))
+        candidate = entry.out;
+        if (beyond(entry.front))
             continue;
-        const double d = pen.distanceTo(front);
+        const double d = pen.distanceTo(entry.front);
         if (d < best) {
+            CutPathRecord& record = records[unused[slot]];
+            CutLoopShape& shape = shapes[unused[slot]];
+            entry.known = false;
             chosen = &record;
             chosenSlot = slot;
             reversed = false;
@@ -366,6 +393,7 @@ void OrderCutPaths(const CGLCurveModel&, Position3D& pen, SegmentPathMap& paths)
             records.push_back(std::move(record));
         }
         std::vector<CutLoopShape> shapes(records.size());
+        std::vector<CutPickEntry> entries = PickEntries(records);
         std::vector<size_t> unused(records.size());
         for (size_t k = 0; k < unused.size(); ++k)
             unused[k] = k;
@@ -373,7 +401,7 @@ void OrderCutPaths(const CGLCurveModel&, Position3D& pen, SegmentPathMap& paths)
         for (size_t i = 0; i < records.size(); ++i) {
             std::vector<Position3D> points;
             Position3D end(0.0f, 0.0f, 0.0f, 1.0f);
-            if (PickNextCutPathCached(pen, direction, records, shapes, unused, points, end)) {
+            if (PickNextCutPathCached(pen, direction, records, shapes, entries, unused, points, end)) {
                 pen = end;
                 ordered.push_back(std::move(points));
             }
@@ -391,7 +419,8 @@ bool PickNextCutPath(const CGLCurveModel&, const Position3D& pen, Vector3D& dire
         if (records[k].used == 0)
             unused.push_back(k);
     }
-    return PickNextCutPathCached(pen, direction, records, shapes, unused, points, end);
+    std::vector<CutPickEntry> entries = PickEntries(records);
+    return PickNextCutPathCached(pen, direction, records, shapes, entries, unused, points, end);
 }
 
 int TestLoopStartVertex(const Position3D& previous, int index, const Position3D& current, const Position3D& next,
