@@ -45,36 +45,32 @@ bool ReadDrawing(const std::filesystem::path& file, std::vector<ImportContour>& 
     return false;
 }
 
-// The drawing's curves in loop order, moved so that its box starts 50 mm in from the
-// film's lower-left corner (-7500, -760).
+// The drawing's contours as the reader gives them (closed ones closed by their first point),
+// moved so that their box starts 50 mm in from the film's lower-left corner (-7500, -760).
 std::vector<CGLCurve> DrawingCurves(const std::filesystem::path& file) {
     std::vector<ImportContour> contours;
     std::vector<CGLCurve> curves;
     if (!ReadDrawing(file, contours))
         return curves;
-    CDrawingImport import;
-    const std::vector<ImportLoop> loops = import.BuildImportLoops(contours, BoundBox());
-    BoundBox box;
-    for (const ImportLoop& loop : loops)
-        box += BoundBox(loop.outer);
-    if (box.isEmpty())
-        return curves;
-    const double dx = -7450.0 - box.getMinX();
-    const double dy = -710.0 - box.getMinY();
-    auto moved = [&](const std::vector<Position3D>& pts) {
-        std::vector<float> xyz;
-        for (const Position3D& p : pts)
-            xyz.insert(xyz.end(), {static_cast<float>(p.X() + dx), static_cast<float>(p.Y() + dy), 0.0f});
-        return CGLCurve(GeomCurve(xyz));
-    };
-    for (const ImportLoop& loop : loops) {
-        if (loop.outer.size() < 2)
-            continue;
-        curves.push_back(moved(loop.outer));
-        for (const std::vector<Position3D>& inner : loop.inner) {
-            if (inner.size() >= 2)
-                curves.push_back(moved(inner));
+    double minX = 1e300;
+    double minY = 1e300;
+    for (const ImportContour& contour : contours) {
+        for (const auto& p : contour.GetPoints()) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
         }
+    }
+    for (const ImportContour& contour : contours) {
+        const auto& points = contour.GetPoints();
+        if (points.size() < 2)
+            continue;
+        std::vector<float> xyz;
+        for (const auto& p : points)
+            xyz.insert(xyz.end(),
+                       {static_cast<float>(p.x - minX - 7450.0), static_cast<float>(p.y - minY - 710.0), 0.0f});
+        if (contour.IsClosed() && (xyz[0] != xyz[xyz.size() - 3] || xyz[1] != xyz[xyz.size() - 2]))
+            xyz.insert(xyz.end(), {xyz[0], xyz[1], 0.0f});
+        curves.emplace_back(GeomCurve(xyz));
     }
     return curves;
 }
