@@ -4,7 +4,11 @@
 #include "model/CGLCurveModel.h"
 #include "model/SegCurve.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -92,7 +96,289 @@ void CollectSegmentPaths(const CGLCurveModel& model, const std::vector<CGLCurve*
     }
 }
 
-void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& paths) {
+namespace {
+
+// What FindLoopStartPt needs of a closed record's points, worked out once for each state of
+// them, so that a pick costs a float dot product per side instead of an acos: the vertex
+// walk's answer (from vertex 0 it reads no direction) and the sides' unit vectors and
+// lengths; and the last answer's start.
+struct CutLoopShape {
+    bool built = false;
+    std::vector<Vector3D> units;
+    std::vector<double> lengths;
+    int walkResult = 0;
+    int walkStart = 0;
+    Vector3D walkDirection;
+    Position3D walkPoint{0.0f, 0.0f, 0.0f, 1.0f};
+    int longestSide = -1;
+
+    int start = 0;
+    int result = 1;
+    Position3D point{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// What a pick reads of each record, kept together so that the scan touches one small entry
+// per path: an open path's ends; for a closed loop the last start answer, kept with the
+// direction it was asked with (the answer is a function of the points and that direction
+// alone), the direction it leaves and the first point of the loop entered there.
+struct CutPickEntry {
+    bool closed = false;
+    bool pickable = false;  // an open path of two points or more, or a closed loop
+    bool known = false;
+    Vector3D in;
+    Vector3D out;
+    Position3D front;
+    Position3D back;
+};
+
+std::vector<CutPickEntry> PickEntries(const std::vector<CutPathRecord>& records) {
+    std::vector<CutPickEntry> entries(records.size());
+    for (size_t k = 0; k < records.size(); ++k) {
+        entries[k].closed = records[k].closed;
+        entries[k].pickable = records[k].closed || records[k].points.size() >= 2;
+        if (!records[k].closed && entries[k].pickable) {
+            entries[k].front = records[k].points.front();
+            entries[k].back = records[k].points.back();
+        }
+    }
+    return entries;
+}
+
+// The first side, in index order, strictly longer than all before it; -1 when none is.
+int FirstLongestSide(const std::vector<double>& lengths) {
+    double longest = 0.0;
+    int side = -1;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        if (lengths[k] > longest) {
+            longest = lengths[k];
+            side = static_cast<int>(k);
+        }
+    }
+    return side;
+}
+
+void BuildLoopShape(const std::vector<Position3D>& loop, CutLoopShape& shape) {
+    const int n = static_cast<int>(loop.size());
+    shape = CutLoopShape();
+    shape.built = true;
+    for (int k = 0; k + 1 < n; ++k) {
+        const Vector3D side = Side(loop[k], loop[k + 1]);
+        shape.units.push_back(CutUnitVector(side));
+        shape.lengths.push_back(Length(side));
+    }
+    for (int k = 0; k < n - 1; ++k) {
+        const Position3D& previous = loop[k == 0 ? n - 2 : k - 1];
+        shape.walkResult = TestLoopStartVertex(previous, k, loop[k], loop[k + 1], kMinStartSide, kMaxStartTurn,
+                                               shape.walkDirection, shape.walkPoint, shape.walkStart);
+        if (shape.walkResult != 0)
+            break;
+    }
+    shape.longestSide = FirstLongestSide(shape.lengths);
+}
+
+// The loop entered at vertex s (result 1) is the same loop: each vertex keeps its
+// neighbours, so the walk answers as before from the new vertex 0, and the sides move round.
+void RotateLoopShape(CutLoopShape& shape, int s) {
+    std::rotate(shape.units.begin(), shape.units.begin() + s, shape.units.end());
+    std::rotate(shape.lengths.begin(), shape.lengths.begin() + s, shape.lengths.end());
+    if (shape.walkResult != 0)
+        shape.walkStart = 0;
+    shape.longestSide = FirstLongestSide(shape.lengths);
+}
+
+// FindLoopStartPt with start 0 on the loop that shape describes.
+int FindLoopStartFromShape(const std::vector<Position3D>& loop, const CutLoopShape& shape, int& start,
+                           Vector3D& direction, Position3D& startPoint) {
+    const int n = static_cast<int>(loop.size());
+    start = 0;
+    if (shape.walkResult != 0) {
+        start = shape.walkStart;
+        direction = shape.walkDirection;
+        if (shape.walkResult == 2)
+            startPoint = shape.walkPoint;
+        return shape.walkResult;
+    }
+    if (n == 1)
+        return 1;
+
+    // The best-aligned side: AngleTo is acos(dot / |direction|), falling as the float dot
+    // product rises, so only the sides whose dot product is near the largest can have the
+    // smallest angle; those are measured as FindLoopStartPt measures them, in index order.
+    double bestAngle = 180.0;
+    int bestSide = -1;
+    // A direction too short to measure gives every side the angle 0.
+    const float directionLength = direction.length();
+    const double reach = 1e-5 * static_cast<double>(directionLength);
+    float largest = -std::numeric_limits<float>::infinity();
+    bool unordered = !(directionLength > 1e-6f);
+    for (const Vector3D& unit : shape.units) {
+        const float dot = Vector3D::dotProduct(direction, unit);
+        if (std::isnan(dot))
+            unordered = true;
+        largest = std::max(largest, dot);
+    }
+    for (size_t k = 0; k < shape.units.size(); ++k) {
+        if (!unordered &&
+            static_cast<double>(Vector3D::dotProduct(direction, shape.units[k])) < static_cast<double>(largest) - reach)
+            continue;
+        const double angle = Degrees(direction.AngleTo(shape.units[k]));
+        if (angle < bestAngle) {
+            bestAngle = angle;
+            bestSide = static_cast<int>(k);
+            start = bestSide;
+        }
+    }
+    if (bestSide < 0)
+        return 1;
+    if (bestAngle < kMaxStartTurn) {
+        direction = shape.units[static_cast<size_t>(bestSide)];
+        return 1;
+    }
+
+    const int longestSide = shape.longestSide;
+    if (longestSide < 0)
+        return 1;
+    const Vector3D side = Side(loop[longestSide], loop[longestSide + 1]);
+    if (shape.lengths[static_cast<size_t>(longestSide)] > kMinMidpointSide) {
+        startPoint = loop[longestSide] + side * 0.5f;
+        startPoint.setZ(0.0f);
+        startPoint.setW(1.0f);
+        start = longestSide;
+        direction = shape.units[static_cast<size_t>(longestSide)];
+        return 2;
+    }
+    const Vector3D& sideUnit = shape.units[static_cast<size_t>(longestSide)];
+    const Position3D& sideEnd = loop[longestSide + 1];
+    const Vector3D toOrigin = CutUnitVector(Vector3D(-sideEnd.X(), -sideEnd.Y(), -sideEnd.Z(), 0.0f));
+    const bool zeroSide = shape.lengths[static_cast<size_t>(longestSide)] == 0.0;
+    const double angle = zeroSide ? 0.0 : Degrees(toOrigin.AngleTo(sideUnit));
+    if (angle < kMaxStartTurn) {
+        direction = toOrigin;
+        start = longestSide;
+    }
+    return 1;
+}
+
+bool SameDirectionBits(const Vector3D& a, const Vector3D& b) {
+    return std::bit_cast<std::uint32_t>(a.X()) == std::bit_cast<std::uint32_t>(b.X()) &&
+           std::bit_cast<std::uint32_t>(a.Y()) == std::bit_cast<std::uint32_t>(b.Y()) &&
+           std::bit_cast<std::uint32_t>(a.Z()) == std::bit_cast<std::uint32_t>(b.Z()) &&
+           std::bit_cast<std::uint32_t>(a.W()) == std::bit_cast<std::uint32_t>(b.W());
+}
+
+// The first point of RotateLoop's loop, without building it.
+const Position3D& RotatedLoopFront(const std::vector<Position3D>& loop, const CutLoopShape& shape) {
+    if (loop.size() <= 1)
+        return loop.front();
+    return shape.result == 2 ? shape.point : loop[static_cast<size_t>(shape.start)];
+}
+
+// PickNextCutPath with the loop shapes and pick entries of the records kept between the
+// picks of a segment (both run parallel to records; unused lists the records not picked).
+bool PickNextCutPathCached(const Position3D& pen, Vector3D& direction, std::vector<CutPathRecord>& records,
+                           std::vector<CutLoopShape>& shapes, std::vector<CutPickEntry>& entries,
+                           std::vector<size_t>& unused, std::vector<Position3D>& points, Position3D& end) {
+    double best = kFarDistance;
+    CutPathRecord* chosen = nullptr;
+    size_t chosenSlot = 0;
+    bool reversed = false;
+    Vector3D candidate = direction;
+    // The direction of the record that is best so far: the one handed back.
+    Vector3D chosenDirection = direction;
+    // A point further than best along x or y is further than best: its distance need not
+    // be taken (the margin covers the float rounding of distanceTo).
+    auto beyond = [&](const Position3D& p) {
+        const double reach = best * (1.0 + 1e-6);
+        return std::fabs(static_cast<double>(p.X() - pen.X())) > reach ||
+               std::fabs(static_cast<double>(p.Y() - pen.Y())) > reach;
+    };
+    for (size_t slot = 0; slot < unused.size(); ++slot) {
+        CutPickEntry& entry = entries[unused[slot]];
+        if (!entry.pickable)
+            continue;
+        if (!entry.closed) {
+            if (beyond(entry.front) && beyond(entry.back))
+                continue;
+            const double dF = pen.distanceTo(entry.front);
+            const double dL = pen.distanceTo(entry.back);
+            CutPathRecord& record = records[unused[slot]];
+            if (dL >= dF && dF < best) {
+                chosen = &record;
+                chosenSlot = slot;
+                reversed = false;
+                best = dF;
+                candidate = CutUnitVector(Side(record.points[0], record.points[1]));
+                chosenDirection = candidate;
+            } else if (dL < dF && dL < best) {
+                chosen = &record;
+                chosenSlot = slot;
+                reversed = true;
+                best = dL;
+                const size_t n = record.points.size();
+                candidate = CutUnitVector(Side(record.points[n - 1], record.points[n - 2]));
+                chosenDirection = candidate;
+            }
+            continue;
+        }
+        if (!entry.known || !SameDirectionBits(entry.in, candidate)) {
+            const CutPathRecord& loop = records[unused[slot]];
+            CutLoopShape& shape = shapes[unused[slot]];
+            if (!shape.built)
+                BuildLoopShape(loop.points, shape);
+            entry.known = true;
+            entry.in = candidate;
+            entry.out = candidate;
+            shape.point = Position3D(0.0f, 0.0f, 0.0f, 1.0f);
+            shape.result = FindLoopStartFromShape(loop.points, shape, shape.start, entry.out, shape.point);
+            entry.front = RotatedLoopFront(loop.points, shape);
+        }
+        candidate = entry.out;
+        if (beyond(entry.front))
+            continue;
+        const double d = pen.distanceTo(entry.front);
+        if (d < best) {
+            CutPathRecord& record = records[unused[slot]];
+            CutLoopShape& shape = shapes[unused[slot]];
+            entry.known = false;
+            chosen = &record;
+            chosenSlot = slot;
+            reversed = false;
+            best = d;
+            if (shape.result == 2 || record.points.size() <= 1) {
+                record.points = RotateLoop(record.points, shape.start, shape.result, shape.point);
+                shape.built = false;
+            } else {
+                // RotateLoop's loop for result 1, made in place.
+                record.points.pop_back();
+                std::rotate(record.points.begin(), record.points.begin() + shape.start, record.points.end());
+                record.points.push_back(record.points.front());
+                RotateLoopShape(shape, shape.start);
+            }
+            record.first = record.points.front();
+            record.last = record.points.back();
+            if (record.points.size() >= 2)
+                candidate = CutUnitVector(Side(record.points[0], record.points[1]));
+            chosenDirection = candidate;
+        }
+    }
+    if (!chosen)
+        return false;
+    chosen->used = 1;
+    unused.erase(unused.begin() + static_cast<std::ptrdiff_t>(chosenSlot));
+    if (reversed) {
+        points.assign(chosen->points.rbegin(), chosen->points.rend());
+        end = chosen->first;
+    } else {
+        points = chosen->points;
+        end = chosen->last;
+    }
+    direction = chosenDirection;
+    return true;
+}
+
+}  // namespace
+
+void OrderCutPaths(const CGLCurveModel&, Position3D& pen, SegmentPathMap& paths) {
     Vector3D direction(1.0f, 0.0f, 0.0f, 0.0f);
     for (auto& [segment, list] : paths) {
         std::vector<CutPathRecord> records;
@@ -106,11 +392,16 @@ void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& 
             record.closed = SameXYZ(record.first, record.last);
             records.push_back(std::move(record));
         }
+        std::vector<CutLoopShape> shapes(records.size());
+        std::vector<CutPickEntry> entries = PickEntries(records);
+        std::vector<size_t> unused(records.size());
+        for (size_t k = 0; k < unused.size(); ++k)
+            unused[k] = k;
         std::vector<std::vector<Position3D>> ordered;
         for (size_t i = 0; i < records.size(); ++i) {
             std::vector<Position3D> points;
             Position3D end(0.0f, 0.0f, 0.0f, 1.0f);
-            if (PickNextCutPath(model, pen, direction, records, points, end)) {
+            if (PickNextCutPathCached(pen, direction, records, shapes, entries, unused, points, end)) {
                 pen = end;
                 ordered.push_back(std::move(points));
             }
@@ -122,65 +413,14 @@ void OrderCutPaths(const CGLCurveModel& model, Position3D& pen, SegmentPathMap& 
 
 bool PickNextCutPath(const CGLCurveModel&, const Position3D& pen, Vector3D& direction,
                      std::vector<CutPathRecord>& records, std::vector<Position3D>& points, Position3D& end) {
-    double best = kFarDistance;
-    CutPathRecord* chosen = nullptr;
-    bool reversed = false;
-    Vector3D candidate = direction;
-    // The direction of the record that is best so far: the one handed back.
-    Vector3D chosenDirection = direction;
-    for (CutPathRecord& record : records) {
-        if (record.used != 0)
-            continue;
-        if (!record.closed) {
-            if (record.points.size() < 2)
-                continue;
-            const double dF = pen.distanceTo(record.points.front());
-            const double dL = pen.distanceTo(record.points.back());
-            if (dL >= dF && dF < best) {
-                chosen = &record;
-                reversed = false;
-                best = dF;
-                candidate = CutUnitVector(Side(record.points[0], record.points[1]));
-                chosenDirection = candidate;
-            } else if (dL < dF && dL < best) {
-                chosen = &record;
-                reversed = true;
-                best = dL;
-                const size_t n = record.points.size();
-                candidate = CutUnitVector(Side(record.points[n - 1], record.points[n - 2]));
-                chosenDirection = candidate;
-            }
-            continue;
-        }
-        int start = 0;
-        Position3D startPoint(0.0f, 0.0f, 0.0f, 1.0f);
-        const int result = FindLoopStartPt(record.points, start, candidate, startPoint);
-        std::vector<Position3D> rotated = RotateLoop(record.points, start, result, startPoint);
-        const double d = pen.distanceTo(rotated.front());
-        if (d < best) {
-            chosen = &record;
-            reversed = false;
-            best = d;
-            record.points = std::move(rotated);
-            record.first = record.points.front();
-            record.last = record.points.back();
-            if (record.points.size() >= 2)
-                candidate = CutUnitVector(Side(record.points[0], record.points[1]));
-            chosenDirection = candidate;
-        }
+    std::vector<CutLoopShape> shapes(records.size());
+    std::vector<size_t> unused;
+    for (size_t k = 0; k < records.size(); ++k) {
+        if (records[k].used == 0)
+            unused.push_back(k);
     }
-    if (!chosen)
-        return false;
-    chosen->used = 1;
-    if (reversed) {
-        points.assign(chosen->points.rbegin(), chosen->points.rend());
-        end = chosen->first;
-    } else {
-        points = chosen->points;
-        end = chosen->last;
-    }
-    direction = chosenDirection;
-    return true;
+    std::vector<CutPickEntry> entries = PickEntries(records);
+    return PickNextCutPathCached(pen, direction, records, shapes, entries, unused, points, end);
 }
 
 int TestLoopStartVertex(const Position3D& previous, int index, const Position3D& current, const Position3D& next,

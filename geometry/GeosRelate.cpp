@@ -39,19 +39,31 @@ template <typename Relate> bool RelateValid(const Geometry* a, const Geometry* b
     const Geometry* validB = GeosRelatable(b, heldB);
     if (!validA || !validB)
         return false;
+    return relate(*validA, *validB);
+}
+
+}  // namespace
+
+bool GeosCoversRelatable(const Geometry& a, const Geometry& b) {
     try {
-        return relate(*validA, validB);
+        return a.covers(&b);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-}  // namespace
+bool GeosEqualsRelatable(const Geometry& a, const Geometry& b) {
+    try {
+        return a.equals(&b);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 bool GeosCovers(const Geometry* a, const Geometry* b) {
-    return RelateValid(a, b, [](const Geometry& x, const Geometry* y) { return x.covers(y); });
+    return RelateValid(a, b, GeosCoversRelatable);
 }
 
 bool GeosEquals(const Geometry* a, const Geometry* b) {
-    return RelateValid(a, b, [](const Geometry& x, const Geometry* y) { return x.equals(y); });
+    return RelateValid(a, b, GeosEqualsRelatable);
 }

@@ -18,6 +18,11 @@ const geos::geom::Geometry* GeosRelatable(const geos::geom::Geometry* g, std::un
 // An owned geometry fit for relates: g moved back when valid, else its made-valid form.
 std::unique_ptr<geos::geom::Geometry> GeosMakeRelatable(std::unique_ptr<geos::geom::Geometry> g);
 
+// The same relates on geometries already made relatable (GeosRelatable), for callers that
+// compare one geometry with many and validate each once; false on a GEOS error.
+bool GeosCoversRelatable(const geos::geom::Geometry& a, const geos::geom::Geometry& b);
+bool GeosEqualsRelatable(const geos::geom::Geometry& a, const geos::geom::Geometry& b);
+
 // a covers b, on valid forms of both; false for null input or a GEOS error.
 bool GeosCovers(const geos::geom::Geometry* a, const geos::geom::Geometry* b);
 // a and b are topologically equal, on valid forms of both; false for null input or an error.

@@ -1,12 +1,10 @@
 #include "model/CGLCurveModel.h"
 
 #include "geometry/CanBuildGeosPolygon.h"
-#include "geometry/GeosRelate.h"
+#include "model/EqualCurveSearch.h"
 #include "model/GroupStatusRefresh.h"
 
 #include <geos/geom/Geometry.h>
-
-#include <exception>
 
 namespace {
 
@@ -14,22 +12,6 @@ namespace {
 constexpr double kDegenerateCurveArea = 1e-5;
 // Closed curves of at most this area are specks that the duplicate search deletes.
 constexpr double kSpeckArea = 0.0025;
-
-// The first curve's geometry covers the second's and the two are topologically equal.
-// Closed curves of different areas are not compared; geometry errors answer false.
-bool CurvesEqual(CGLCurve& c, CGLCurve& d) {
-    try {
-        geos::geom::Geometry* first = c.GetGoesGeom();
-        geos::geom::Geometry* second = d.GetGoesGeom();
-        if (!first || !second)
-            return false;
-        if (c.IsClosed() && d.IsClosed() && c.GetArea() != d.GetArea())
-            return false;
-        return GeosCovers(first, second) && GeosEquals(first, second);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 std::vector<CGLCurve*> CurvesWithPoints(const std::vector<CGLCurveGroup*>& groups) {
     std::vector<CGLCurve*> curves;
@@ -352,7 +334,7 @@ void CGLCurveModel::DeleteEqualHoles(std::vector<std::string>& equal) {
             std::vector<CGLCurve*> holes;
             domain->GetHoleCurve(holes);
             for (CGLCurve* hole : holes) {
-                if (CurvesEqual(outer, *hole))
+                if (EqualCurves(outer, *hole))
                     equal.push_back(hole->GetCurveGuid());
             }
         }
@@ -365,20 +347,12 @@ void CGLCurveModel::DeleteEqualCurves(std::vector<std::string>& equal) {
     std::vector<CGLCurve*> curves;
     for (auto& [id, group] : groupMap)
         group.GetAllCurve(curves);
+    const EqualCurveList found = FindEqualCurves(curves, kSpeckArea);
     std::vector<std::string> specks;
-    for (size_t i = 0; i < curves.size(); ++i) {
-        CGLCurve& c = *curves[i];
-        if (!c.IsClosed())
-            continue;
-        if (c.GetGoesGeom() && c.GetArea() <= kSpeckArea) {
-            specks.push_back(c.GetCurveGuid());
-            continue;
-        }
-        for (size_t j = i + 1; j < curves.size(); ++j) {
-            if (curves[j]->IsClosed() && CurvesEqual(c, *curves[j]))
-                equal.push_back(curves[j]->GetCurveGuid());
-        }
-    }
+    for (size_t k : found.specks)
+        specks.push_back(curves[k]->GetCurveGuid());
+    for (size_t k : found.equal)
+        equal.push_back(curves[k]->GetCurveGuid());
     for (const std::string& id : specks)
         DeleteCurveById(id);
     for (const std::string& id : equal)

@@ -76,7 +76,16 @@ void BM_PltTextOfFilm(benchmark::State& state) {
 
 }  // namespace
 
-// Direct mode (segment 0) and segmented mode (500 mm); per_piece is the time per piece.
-BENCHMARK(BM_PltTextOfFilm)->Args({100, 0})->Args({500, 0})->Args({500, 500})->Unit(benchmark::kMillisecond);
+// Direct mode (segment 0) and segmented mode (500 mm) side by side at each size; per_piece
+// is the time per piece. 7,500 pieces fill the film's grid.
+BENCHMARK(BM_PltTextOfFilm)
+    ->Args({100, 0})
+    ->Args({500, 0})
+    ->Args({500, 500})
+    ->Args({2000, 0})
+    ->Args({2000, 500})
+    ->Args({7500, 0})
+    ->Args({7500, 500})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

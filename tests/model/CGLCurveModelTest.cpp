@@ -56,6 +56,22 @@ TEST_F(CGLCurveModelTest, DuplicateCurvesAndSpecks) {
         EXPECT_EQ(model->GetGroupMap().size(), 1u) << c.copies;
     }
 
+    // An open path repeated with another between: cut once; a reversed copy is the same cut.
+    model->ClearModel();
+    AddPiece(Polyline({{0, 0}, {10, 0}, {10, 10}}));
+    AddPiece(Polyline({{20, 0}, {30, 0}}));
+    AddPiece(Polyline({{0, 0}, {10, 0}, {10, 10}}));
+    AddPiece(Polyline({{10, 10}, {10, 0}, {0, 0}}));
+    EXPECT_EQ(model->delAllEqualGLCurveData(), 3);
+    EXPECT_EQ(model->GetGroupMap().size(), 2u);
+
+    // A copy with an extra point on a side: one of the two stays, whichever comes first.
+    model->ClearModel();
+    AddPiece(Rect(0, 0, 10, 10));
+    AddPiece(Polyline({{0, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 0}}));
+    EXPECT_EQ(model->delAllEqualGLCurveData(), 1);
+    EXPECT_EQ(model->GetGroupMap().size(), 1u);
+
     model->ClearModel();
     AddPiece(Rect(0, 0, 0.05f, 0.04f));  // a speck: area at most 0.0025
     AddPiece(Rect(100, 0, 110, 10));

@@ -333,6 +333,35 @@ TEST_F(DrawViewProjectTest, DuplicateCurvesGoButEveryOtherIdAndNameStays) {
     }
 }
 
+// An open path saved twice with another between is cut once after the open.
+TEST_F(DrawViewProjectTest, AnOpenPathSavedTwiceOpensOnce) {
+    FillDrawing();
+    const std::vector<std::pair<float, float>> slit{{500, 0}, {520, 0}, {520, 30}};
+    for (const auto& points : {slit, std::vector<std::pair<float, float>>{{600, 0}, {640, 0}}, slit}) {
+        CGLCurveGroup piece;
+        piece.AddDomain2Group(DomainOf(Polyline(points)));
+        ASSERT_TRUE(Model().AddCurveGroup(piece, false));
+    }
+    std::string data;
+    ASSERT_EQ(view.SaveProject2String(data, false, false), 1);
+    view.ClearScreen();
+    ASSERT_TRUE(view.OpenProjectByString(data, false, false, true));
+    int slits = 0;
+    int open = 0;
+    for (CGLCurveGroup* group : GroupsOf(Model())) {
+        std::vector<CGLCurve*> curves;
+        group->GetAllCurve(curves);
+        for (CGLCurve* curve : curves) {
+            if (curve->IsClosed())
+                continue;
+            ++open;
+            slits += PointsOf(*curve) == slit;
+        }
+    }
+    EXPECT_EQ(open, 2);
+    EXPECT_EQ(slits, 1);
+}
+
 // A pool task opens a string into the view while the view's thread pumps its messages
 // and keeps starting the group-status thread.
 TEST_F(DrawViewProjectTest, OpenByStringFromAPoolTaskWhileTheStatusThreadRuns) {
