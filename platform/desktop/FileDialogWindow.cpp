@@ -14,6 +14,8 @@
 #include "platform/ui/UIWindowImplBase.h"
 #include "platform/ui/WindowTable.h"
 #include "platform/win32/CodePage.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/UILanguage.h"
 
 namespace fs = std::filesystem;
 
@@ -59,6 +61,7 @@ public:
     ardenix::FileDialogAnswer answer;
 
     void InitWindow() override {
+        SetTextsInTheUILanguage();
         if (auto* filter = static_cast<CComboUI*>(m_pm.FindControl(L"filter"))) {
             for (const auto& pair : m_dialog.filters) {
                 auto* item = new CListLabelElementUI();
@@ -114,7 +117,7 @@ protected:
             <Label name="folder" height="24" endellipsis="true"/>
             <List name="files" bkcolor="#FFFFFFFF" bordersize="1" bordercolor="#FFA0A0A0"/>
             <HorizontalLayout height="28" childpadding="6">
-              <Label text="Name:" width="60"/>
+              <Label name="nameLabel" text="Name:" width="60"/>
               <Edit name="name" bkcolor="#FFFFFFFF" bordersize="1" bordercolor="#FFA0A0A0" textpadding="4,0,4,0"/>
             </HorizontalLayout>
             <HorizontalLayout height="30" childpadding="8">
@@ -132,6 +135,23 @@ private:
         std::wstring name;
         bool folder = false;
     };
+
+    // The dialog's own words in the system's UI language, as Windows writes its common dialogs.
+    void SetTextsInTheUILanguage() {
+        const bool chinese = ardenix::UILanguageName().rfind(L"zh-", 0) == 0;
+        const bool traditional = ardenix::UILanguageName() == L"zh-TW";
+        std::wstring confirm = ardenix::MessageBoxButtonText(IDOK);
+        if (m_dialog.kind == ardenix::FileDialogKind::Open)
+            confirm = chinese ? (traditional ? L"開啟" : L"打开") : L"Open";
+        else if (m_dialog.kind == ardenix::FileDialogKind::Save)
+            confirm = chinese ? (traditional ? L"存檔" : L"保存") : L"Save";
+        if (CControlUI* ok = m_pm.FindControl(L"ok"))
+            ok->SetText(confirm.c_str());
+        if (CControlUI* cancel = m_pm.FindControl(L"cancel"))
+            cancel->SetText(ardenix::MessageBoxButtonText(IDCANCEL).c_str());
+        if (CControlUI* label = m_pm.FindControl(L"nameLabel"))
+            label->SetText(chinese ? (traditional ? L"檔案名稱:" : L"文件名:") : L"Name:");
+    }
 
     std::wstring Pattern() const {
         return m_filter < m_dialog.filters.size() ? m_dialog.filters[m_filter].second : L"";

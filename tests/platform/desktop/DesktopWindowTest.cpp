@@ -307,6 +307,35 @@ TEST_F(DesktopWindowTest, AMessageBoxsButtonsAreInTheLanguageTheProgramAskedFor)
     EXPECT_EQ(labels, (std::vector<CDuiString>{L"是", L"否", L"取消"}));
 }
 
+// The open dialog's own words follow the same language: 打开, 取消 and 文件名 in zh-CN, whatever
+// the desktop's locale.
+TEST_F(DesktopWindowTest, AFileDialogsWordsAreInTheLanguageTheProgramAskedFor) {
+    TestFolder folder;
+    CUITestDriver driver;
+    CMessageClock::SetManual(false);
+    ASSERT_TRUE(SetProcessPreferredUILanguages(MUI_LANGUAGE_NAME, L"zh-CN\0", nullptr));
+    std::vector<CDuiString> words;
+    driver.OnModal(L"ArdenixFileDialog", [&](CUITestDriver& d, CWindowWnd* dialog) {
+        HWND hwnd = dialog->GetHWND();
+        for (const wchar_t* name : {L"ok", L"cancel", L"nameLabel"})
+            words.push_back(d.Text(name));
+        EXPECT_TRUE(d.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/desktop-file-dialog-zh.png"));
+        d.Click(L"cancel");
+        EXPECT_TRUE(d.PumpUntil([&] { return !IsWindow(hwnd); }));
+    });
+    wchar_t file[MAX_PATH] = L"";
+    const std::wstring start = folder.path().wstring();
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = L"Drawings (*.dxf)\0*.dxf\0\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.lpstrInitialDir = start.c_str();
+    EXPECT_FALSE(GetOpenFileNameW(&ofn));
+    SetProcessPreferredUILanguages(MUI_LANGUAGE_NAME, nullptr, nullptr);
+    EXPECT_EQ(words, (std::vector<CDuiString>{L"打开", L"取消", L"文件名:"}));
+}
+
 TEST_F(DesktopWindowTest, UnscriptedFileDialogListsTheFolderAndOpensWhatIsChosen) {
     TestFolder folder;
     std::filesystem::create_directories(folder.path() / "sub");
