@@ -293,12 +293,16 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
     m_szScrollRange.cx = (m_pHorizontalScrollBar != nullptr) ? std::max(0, cxRequired - viewWidth) : 0;
     m_szScrollPos.cy = std::clamp<LONG>(m_szScrollPos.cy, 0, m_szScrollRange.cy);
     m_szScrollPos.cx = std::clamp<LONG>(m_szScrollPos.cx, 0, m_szScrollRange.cx);
+    // The bars follow the position, also one reset by emptying the container; the container
+    // already holds it, so the bars' own call back changes nothing.
     if (m_pVerticalScrollBar) {
         m_pVerticalScrollBar->SetScrollRange(m_szScrollRange.cy);
+        m_pVerticalScrollBar->SetScrollPos(m_szScrollPos.cy);
         m_pVerticalScrollBar->SetVisible(m_szScrollRange.cy > 0);
     }
     if (m_pHorizontalScrollBar) {
         m_pHorizontalScrollBar->SetScrollRange(m_szScrollRange.cx);
+        m_pHorizontalScrollBar->SetScrollPos(m_szScrollPos.cx);
         m_pHorizontalScrollBar->SetVisible(m_szScrollRange.cx > 0);
     }
 }
@@ -458,7 +462,6 @@ void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     } else if (name == L"hscrollbarstyle") {
         EnableScrollBar(GetVerticalScrollBar() != nullptr, true);
         m_pHorizontalScrollBar->SetAttributeList(pstrValue);
-    }
-    else
+    } else
         CControlUI::SetAttribute(pstrName, pstrValue);
 }

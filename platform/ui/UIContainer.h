@@ -108,7 +108,7 @@ protected:
     int m_nScrollStepSize = 0;
     SIZE m_szScrollPos;
     SIZE m_szScrollRange;
-    RECT m_rcView{};  // what the children are shown in: the inset area less the shown bars
-    CScrollBarUI* m_pVerticalScrollBar = nullptr;    // owned
+    RECT m_rcView{};                               // what the children are shown in: the inset area less the shown bars
+    CScrollBarUI* m_pVerticalScrollBar = nullptr;  // owned
     CScrollBarUI* m_pHorizontalScrollBar = nullptr;  // owned
 };

@@ -19,7 +19,6 @@ public:
 protected:
     SIZE PlaceItems(const RECT& rcArea) override;
 
-
 private:
     CListUI* m_pOwner;  // the list that owns this body
 };

@@ -137,8 +137,7 @@ int CScrollBarUI::ThumbLength() const {
 
 RECT CScrollBarUI::GetThumbRect() const {
     const int free = TrackLength() - ThumbLength();
-    const int offset =
-        m_nRange > 0 ? static_cast<int>(static_cast<long long>(free) * m_nScrollPos / m_nRange) : 0;
+    const int offset = m_nRange > 0 ? static_cast<int>(static_cast<long long>(free) * m_nScrollPos / m_nRange) : 0;
     const int start = TrackStart() + std::max(0, offset);
     if (m_bHorizontal)
         return RECT{start, m_rcItem.top, start + ThumbLength(), m_rcItem.bottom};
@@ -188,6 +187,8 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
         }
         return;
     case UIEVENT_BUTTONUP:
+        if (m_bDragging)
+            Invalidate();
         m_bDragging = false;
         return;
     case UIEVENT_MOUSEENTER:
@@ -225,8 +226,9 @@ void CScrollBarUI::DoPaint(HDC hDC, const RECT& rcPaint) {
             const int cy = button.top + h / 2;
             for (int i = 0; i < size; ++i) {
                 const int spread = which == 0 ? i : size - 1 - i;
-                RECT line = m_bHorizontal ? RECT{cx - size / 2 + i, cy - spread, cx - size / 2 + i + 1, cy + spread + 1}
-                                          : RECT{cx - spread, cy - size / 2 + i, cx + spread + 1, cy - size / 2 + i + 1};
+                RECT line = m_bHorizontal
+                                ? RECT{cx - size / 2 + i, cy - spread, cx - size / 2 + i + 1, cy + spread + 1}
+                                : RECT{cx - spread, cy - size / 2 + i, cx + spread + 1, cy - size / 2 + i + 1};
                 CRenderEngine::DrawColor(hDC, line, m_dwArrowColor);
             }
         }

@@ -97,9 +97,15 @@ TEST(UIScrollBarTest, AListOutgrowingItsBodyShowsBarsThatTheMouseDrives) {
         {"down arrow: a row", [&] { driver.ClickAt(Middle(vertical->GetButton2Rect())); }, 0, 30},
         {"up arrow", [&] { driver.ClickAt(Middle(vertical->GetButton1Rect())); }, 0, 0},
         {"track below the thumb: a page",
-         [&] { driver.ClickAt(POINT{293, vertical->GetButton2Rect().top - 2}); }, 0, 166},
+         [&] {
+             driver.ClickAt(POINT{293, vertical->GetButton2Rect().top - 2});
+         },
+         0, 166},
         {"track above the thumb",
-         [&] { driver.ClickAt(POINT{293, vertical->GetButton1Rect().bottom + 2}); }, 0, 0},
+         [&] {
+             driver.ClickAt(POINT{293, vertical->GetButton1Rect().bottom + 2});
+         },
+         0, 0},
         {"thumb dragged to the bottom",
          [&] {
              const POINT from = Middle(vertical->GetThumbRect());
@@ -189,4 +195,27 @@ TEST(UIScrollBarTest, TheSkinsColoursPaintTheBar) {
     // Half of the content in view: a thumb half the track.
     const int track = bar->GetButton2Rect().top - bar->GetButton1Rect().bottom;
     EXPECT_EQ(thumb.bottom - thumb.top, track / 2);
+}
+
+// A page filled anew (its tiles removed and added again) starts at the top, its thumb too.
+TEST(UIScrollBarTest, TheBarGoesBackToTheTopWithItsContainerFilledAnew) {
+    CUITestDriver driver;
+    auto window = std::make_unique<TestWindow>(
+        LR"(<Window><TileLayout name="tiles" itemsize="100,100" vscrollbar="true"/></Window>)");
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 114, 150), nullptr);
+    auto tiles = driver.FindAs<CTileLayoutUI>(L"tiles");
+    auto fill = [&] {
+        for (int i = 0; i < 5; ++i)
+            tiles->Add(new CControlUI);
+        driver.PumpUntilIdle();
+    };
+    fill();
+    tiles->EndDown();
+    ASSERT_EQ(tiles->GetVerticalScrollBar()->GetScrollPos(), 350);
+    tiles->RemoveAll();
+    fill();
+    EXPECT_EQ(tiles->GetScrollPos().cy, 0);
+    EXPECT_EQ(tiles->GetVerticalScrollBar()->GetScrollPos(), 0);
+    EXPECT_EQ(tiles->GetVerticalScrollBar()->GetThumbRect().top,
+              tiles->GetVerticalScrollBar()->GetButton1Rect().bottom);
 }
