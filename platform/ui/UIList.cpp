@@ -151,7 +151,10 @@ bool CListUI::EnsureVisible(int iIndex) {
         return false;
     if (m_pManager != nullptr)
         m_pManager->UpdateLayout();
+    // What the rows show in: the body less a shown sideways bar.
     RECT body = m_pList->GetPos();
+    if (CScrollBarUI* bar = m_pList->GetHorizontalScrollBar(); bar != nullptr && bar->IsVisible())
+        body.bottom = bar->GetPos().top;
     RECT item = control->GetPos();
     SIZE pos = m_pList->GetScrollPos();
     if (item.top < body.top)

@@ -137,6 +137,12 @@ TEST(UIScrollBarTest, AListOutgrowingItsBodyShowsBarsThatTheMouseDrives) {
     EXPECT_EQ(driver.Rect(L"row11").bottom, 186);
     EXPECT_TRUE(driver.Screenshot(hwnd, CUITestDriver::ScreenshotFolder() + "/list-scrolled-by-its-bars.png"));
 
+    // Selected from the top, a row comes into view just above the sideways bar, not under it.
+    list->SelectItem(0);
+    list->SelectItem(6);
+    EXPECT_EQ(driver.Rect(L"row6").bottom, 186);
+    list->SelectItem(11);
+
     // The last row, scrolled into view, takes a click.
     driver.ClearNotifications();
     driver.Click(L"cell11");
