@@ -259,4 +259,60 @@ TEST_F(ScrollOnDesktop, TheImportDialogFitsASmallScreenAndItsButtonsWork) {
     }
 }
 
+// The designer's customers, a page of 20 rows of 30 in a body of about 460: scrolled to the
+// end by the wheel or by the bar's thumb, the last row (shop19) is double-clicked and opens that
+// customer's saved drawings, asked of the service with its user id.
+TEST_F(ScrollOnDesktop, TheLastCustomerRowIsReachedByTheWheelAndByTheBarAndOpensThatCustomer) {
+    ShownWindow main;
+    ASSERT_TRUE(SignIn("designer", "design-pass-1", main)) << "no main window after the sign-in";
+    std::string lastId;
+    for (const Json::Value& customer : service.Collection("customers"))
+        if (customer["userName"].asString() == "shop19")
+            lastId = customer["userId"].asString();
+    ASSERT_FALSE(lastId.empty());
+    ClickIn(main, 120, 145);  // project management
+    Settle(1000);
+
+    for (const bool byWheel : {true, false}) {
+        const std::string how = byWheel ? "wheel" : "bar";
+        ClickIn(main, 236, 115);  // 客户图档
+        Settle(1000);
+        ClickIn(main, 1240, 120);  // 查找
+        ShownWindow found;
+        ASSERT_TRUE(desktop.WaitForWindow("\xE6\x8F\x90\xE7\xA4\xBA", found, kLaptopWindowTime))  // 提示
+            << how << ": no box after the find";
+        desktop.Key("Return");
+        Settle(500);
+        const RECT barColumn{WidthOf(main.rect) - 30, 170, WidthOf(main.rect), 665};
+        const RECT thumb = FindThumb(main, barColumn);
+        ASSERT_GT(thumb.bottom - thumb.top, 10) << how << ": no scroll bar beside the rows";
+        desktop.Shot(main.rect, "desktop-customers-" + how + "-top.png");
+        if (byWheel) {
+            for (int notch = 0; notch < 3; ++notch)
+                desktop.Wheel(main.rect.left + 800, main.rect.top + 400, -1);
+        } else {
+            const int x = main.rect.left + (thumb.left + thumb.right) / 2;
+            const int y = main.rect.top + (thumb.top + thumb.bottom) / 2;
+            desktop.Drag(x, y, x, main.rect.top + HeightOf(main.rect) - 10);
+        }
+        EXPECT_TRUE(desktop.WaitUntil([&] { return FindThumb(main, barColumn).top > thumb.top + 50; }, kLaptopStepTime))
+            << how << ": the rows do not scroll";
+        Settle(500);
+        desktop.Shot(main.rect, "desktop-customers-" + how + "-end.png");
+        const std::size_t before = service.RequestsTo("/api/kolt/userdraw/list").size();
+        // The last row lies just above the sideways bar.
+        desktop.DoubleClick(main.rect.left + 700, main.rect.top + 645);
+        ASSERT_TRUE(desktop.WaitUntil([&] { return service.RequestsTo("/api/kolt/userdraw/list").size() > before; },
+                                      kLaptopWindowTime))
+            << how << ": the double click opens no customer";
+        const std::vector<RecordedRequest> asked = service.RequestsTo("/api/kolt/userdraw/list");
+        const auto& params = asked.back().params;
+        EXPECT_TRUE(std::any_of(params.begin(), params.end(), [&](const auto& p) { return p.second == lastId; }))
+            << how << ": " << asked.back().query;
+        Settle(500);
+        ClickIn(main, 1254, 120);  // close the customer
+        Settle(1000);
+    }
+}
+
 }  // namespace
