@@ -12,6 +12,9 @@ namespace {
 constexpr DWORD kHeaderTextColor = 0xCCCCCC;
 constexpr DWORD kSelectRectColor = 0x25000000;  // black with alpha 0x25
 constexpr int kDefaultColumnWidth = 100;
+// Pixels a unit of the wheel's speed moves: one notch from rest (deltas 6+5+3+2+2+1) runs about
+// three rows of 24, as a wheel notch moves a list on Windows.
+constexpr int kWheelPixelsPerUnit = 4;
 
 bool Intersects(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -239,7 +242,7 @@ void CFileListUI::DoEvent(TEventUI& event) {
             SIZE pos = GetScrollPos();
             SIZE range = GetScrollRange();
             if ((delta > 0 && pos.cy != 0) || (delta < 0 && pos.cy < range.cy)) {
-                SetScrollPos(SIZE{pos.cx, pos.cy - delta});
+                SetScrollPos(SIZE{pos.cx, pos.cy - delta * kWheelPixelsPerUnit});
                 return;
             }
         }

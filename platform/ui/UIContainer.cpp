@@ -172,6 +172,12 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
         if (!m_bMouseChildEnabled)
             return m_bMouseEnabled ? Proc(this, pData) : nullptr;
     }
+    // The bars lie over the children's edges.
+    if (uFlags & UIFIND_HITTEST)
+        for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar})
+            if (bar != nullptr && bar->IsVisible())
+                if (CControlUI* found = bar->FindControl(Proc, pData, uFlags))
+                    return found;
     if (uFlags & UIFIND_ME_FIRST) {
         CControlUI* me = CControlUI::FindControl(Proc, pData, uFlags);
         if (me != nullptr)
@@ -211,7 +217,12 @@ RECT CContainerUI::InsetRect(const RECT& rc) const {
 
 void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT area = InsetRect(m_rcItem);
+    PlaceScrolled(InsetRect(m_rcItem));
+}
+
+SIZE CContainerUI::PlaceItems(const RECT& rcArea) {
+    const RECT area{rcArea.left - m_szScrollPos.cx, rcArea.top - m_szScrollPos.cy, rcArea.right - m_szScrollPos.cx,
+                    rcArea.bottom - m_szScrollPos.cy};
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
         CControlUI* control = m_items[static_cast<size_t>(i)];
         if (!control->IsVisible())
@@ -224,6 +235,44 @@ void CContainerUI::SetPos(RECT rc, bool bNeedInvalidate) {
         control->SetPos(RECT{area.left + padding.left, area.top + padding.top, area.right - padding.right,
                              area.bottom - padding.bottom},
                         false);
+    }
+    return SIZE{rcArea.right - rcArea.left, rcArea.bottom - rcArea.top};
+}
+
+void CContainerUI::PlaceScrolled(RECT rcArea) {
+    RECT view = rcArea;
+    SIZE needed = PlaceItems(view);
+    // A bar shown narrows the view, which may make the other one needed: two rounds settle it.
+    bool vertical = false;
+    bool horizontal = false;
+    for (int round = 0; round < 2; ++round) {
+        const bool wantVertical =
+            m_pVerticalScrollBar != nullptr && needed.cy > view.bottom - view.top && rcArea.right > rcArea.left;
+        const bool wantHorizontal =
+            m_pHorizontalScrollBar != nullptr && needed.cx > view.right - view.left && rcArea.bottom > rcArea.top;
+        if (wantVertical == vertical && wantHorizontal == horizontal)
+            break;
+        vertical = wantVertical || vertical;
+        horizontal = wantHorizontal || horizontal;
+        view = rcArea;
+        if (vertical)
+            view.right = std::max(view.left, view.right - m_pVerticalScrollBar->GetThickness());
+        if (horizontal)
+            view.bottom = std::max(view.top, view.bottom - m_pHorizontalScrollBar->GetThickness());
+        needed = PlaceItems(view);
+    }
+    m_rcView = view;
+    SIZE before = m_szScrollPos;
+    ProcessScrollBar(view, needed.cx, needed.cy);
+    if (before.cx != m_szScrollPos.cx || before.cy != m_szScrollPos.cy)
+        PlaceItems(view);
+    if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->IsVisible()) {
+        m_pVerticalScrollBar->SetPageSize(view.bottom - view.top);
+        m_pVerticalScrollBar->SetPos(RECT{view.right, view.top, rcArea.right, view.bottom}, false);
+    }
+    if (m_pHorizontalScrollBar != nullptr && m_pHorizontalScrollBar->IsVisible()) {
+        m_pHorizontalScrollBar->SetPageSize(view.right - view.left);
+        m_pHorizontalScrollBar->SetPos(RECT{view.left, view.bottom, view.right, rcArea.bottom}, false);
     }
 }
 
@@ -244,12 +293,16 @@ void CContainerUI::ProcessScrollBar(RECT rc, int cxRequired, int cyRequired) {
     m_szScrollRange.cx = (m_pHorizontalScrollBar != nullptr) ? std::max(0, cxRequired - viewWidth) : 0;
     m_szScrollPos.cy = std::clamp<LONG>(m_szScrollPos.cy, 0, m_szScrollRange.cy);
     m_szScrollPos.cx = std::clamp<LONG>(m_szScrollPos.cx, 0, m_szScrollRange.cx);
+    // The bars follow the position, also one reset by emptying the container; the container
+    // already holds it, so the bars' own call back changes nothing.
     if (m_pVerticalScrollBar) {
         m_pVerticalScrollBar->SetScrollRange(m_szScrollRange.cy);
+        m_pVerticalScrollBar->SetScrollPos(m_szScrollPos.cy);
         m_pVerticalScrollBar->SetVisible(m_szScrollRange.cy > 0);
     }
     if (m_pHorizontalScrollBar) {
         m_pHorizontalScrollBar->SetScrollRange(m_szScrollRange.cx);
+        m_pHorizontalScrollBar->SetScrollPos(m_szScrollPos.cx);
         m_pHorizontalScrollBar->SetVisible(m_szScrollRange.cx > 0);
     }
 }
@@ -282,6 +335,9 @@ void CContainerUI::SetScrollStepSize(int nSize) {
 int CContainerUI::GetScrollStepSize() const {
     return m_nScrollStepSize > 0 ? Scale(m_nScrollStepSize) : Scale(8);
 }
+int CContainerUI::GetWheelStepSize() const {
+    return GetScrollStepSize();
+}
 
 void CContainerUI::LineUp() {
     SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy - GetScrollStepSize()});
@@ -290,10 +346,16 @@ void CContainerUI::LineDown() {
     SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy + GetScrollStepSize()});
 }
 void CContainerUI::PageUp() {
-    SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy - GetHeight()});
+    SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy - std::max<LONG>(1, m_rcView.bottom - m_rcView.top)});
 }
 void CContainerUI::PageDown() {
-    SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy + GetHeight()});
+    SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy + std::max<LONG>(1, m_rcView.bottom - m_rcView.top)});
+}
+void CContainerUI::PageLeft() {
+    SetScrollPos(SIZE{m_szScrollPos.cx - std::max<LONG>(1, m_rcView.right - m_rcView.left), m_szScrollPos.cy});
+}
+void CContainerUI::PageRight() {
+    SetScrollPos(SIZE{m_szScrollPos.cx + std::max<LONG>(1, m_rcView.right - m_rcView.left), m_szScrollPos.cy});
 }
 void CContainerUI::HomeUp() {
     SetScrollPos(SIZE{m_szScrollPos.cx, 0});
@@ -312,6 +374,7 @@ void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
     if (bEnableVertical && m_pVerticalScrollBar == nullptr) {
         m_pVerticalScrollBar = new CScrollBarUI;
         m_pVerticalScrollBar->SetOwner(this);
+        m_pVerticalScrollBar->SetVisible(false);
         m_pVerticalScrollBar->SetManager(m_pManager, this, false);
     } else if (!bEnableVertical && m_pVerticalScrollBar != nullptr) {
         delete m_pVerticalScrollBar;
@@ -321,6 +384,7 @@ void CContainerUI::EnableScrollBar(bool bEnableVertical, bool bEnableHorizontal)
         m_pHorizontalScrollBar = new CScrollBarUI;
         m_pHorizontalScrollBar->SetHorizontal(true);
         m_pHorizontalScrollBar->SetOwner(this);
+        m_pHorizontalScrollBar->SetVisible(false);
         m_pHorizontalScrollBar->SetManager(m_pManager, this, false);
     } else if (!bEnableHorizontal && m_pHorizontalScrollBar != nullptr) {
         delete m_pHorizontalScrollBar;
@@ -338,10 +402,8 @@ CScrollBarUI* CContainerUI::GetHorizontalScrollBar() const {
 
 void CContainerUI::DoEvent(TEventUI& event) {
     if (event.Type == UIEVENT_SCROLLWHEEL && m_pVerticalScrollBar != nullptr && m_szScrollRange.cy > 0) {
-        if (LOWORD(event.wParam) == SB_LINEUP)
-            LineUp();
-        else
-            LineDown();
+        const int step = GetWheelStepSize();
+        SetScrollPos(SIZE{m_szScrollPos.cx, m_szScrollPos.cy + (LOWORD(event.wParam) == SB_LINEUP ? -step : step)});
         return;
     }
     CControlUI::DoEvent(event);
@@ -368,6 +430,16 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint) {
     }
     if (clipped)
         canvas->PopClip();
+    for (CScrollBarUI* bar : {m_pVerticalScrollBar, m_pHorizontalScrollBar})
+        if (bar != nullptr && bar->IsVisible())
+            bar->DoPaint(hDC, rcPaint);
+    // The corner where both bars meet.
+    if (m_pVerticalScrollBar != nullptr && m_pVerticalScrollBar->IsVisible() && m_pHorizontalScrollBar != nullptr &&
+        m_pHorizontalScrollBar->IsVisible())
+        CRenderEngine::DrawColor(hDC,
+                                 RECT{m_pVerticalScrollBar->GetPos().left, m_pHorizontalScrollBar->GetPos().top,
+                                      m_pVerticalScrollBar->GetPos().right, m_pHorizontalScrollBar->GetPos().bottom},
+                                 m_pHorizontalScrollBar->GetTrackColor());
 }
 
 void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
@@ -384,6 +456,12 @@ void CContainerUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         EnableScrollBar(GetVerticalScrollBar() != nullptr, UIAttr::ParseBool(pstrValue));
     else if (name == L"scrollstepsize")
         SetScrollStepSize(UIAttr::ParseInt(pstrValue));
-    else
+    else if (name == L"vscrollbarstyle") {
+        EnableScrollBar(true, GetHorizontalScrollBar() != nullptr);
+        m_pVerticalScrollBar->SetAttributeList(pstrValue);
+    } else if (name == L"hscrollbarstyle") {
+        EnableScrollBar(GetVerticalScrollBar() != nullptr, true);
+        m_pHorizontalScrollBar->SetAttributeList(pstrValue);
+    } else
         CControlUI::SetAttribute(pstrName, pstrValue);
 }

@@ -1,6 +1,8 @@
 // A control that holds child controls (owned): adding, removing, finding, painting them,
 // the inset and child padding, floating children and vertical and horizontal scrolling.
-// The plain container gives every child its whole inset area.
+// The plain container gives every child its whole inset area. Content that outgrows the view
+// shows the enabled scroll bars, which take their width from the view at its right and
+// bottom edges.
 #pragma once
 
 #include <vector>
@@ -70,10 +72,14 @@ public:
     virtual void SetScrollPos(SIZE szPos, bool bMsg = true);
     virtual void SetScrollStepSize(int nSize);
     virtual int GetScrollStepSize() const;
+    // How far one wheel notch moves the content: a line unless the container knows its rows.
+    virtual int GetWheelStepSize() const;
     virtual void LineUp();
     virtual void LineDown();
     virtual void PageUp();
     virtual void PageDown();
+    virtual void PageLeft();
+    virtual void PageRight();
     virtual void HomeUp();
     virtual void EndDown();
     virtual void LineLeft();
@@ -85,6 +91,11 @@ public:
 protected:
     // Places a floating child by its fixed position and size relative to this container.
     virtual void SetFloatPos(int iIndex);
+    // Places the children in the area, scrolled by the scroll position; gives the content's size.
+    virtual SIZE PlaceItems(const RECT& rcArea);
+    // Places the children in the area, and when their content outgrows it gives the enabled
+    // scroll bars their room and places the children again in what is left.
+    void PlaceScrolled(RECT rcArea);
     // Records the content size that the layout needed, for the scroll range.
     virtual void ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);
     RECT InsetRect(const RECT& rc) const;
@@ -97,6 +108,7 @@ protected:
     int m_nScrollStepSize = 0;
     SIZE m_szScrollPos;
     SIZE m_szScrollRange;
-    CScrollBarUI* m_pVerticalScrollBar = nullptr;    // owned
+    RECT m_rcView{};                               // what the children are shown in: the inset area less the shown bars
+    CScrollBarUI* m_pVerticalScrollBar = nullptr;  // owned
     CScrollBarUI* m_pHorizontalScrollBar = nullptr;  // owned
 };

@@ -16,13 +16,13 @@ LPVOID CHorizontalLayoutUI::GetInterface(LPCTSTR pstrName) {
 
 void CHorizontalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT area = InsetRect(m_rcItem);
-    SIZE needed = UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, false);
+    PlaceScrolled(InsetRect(m_rcItem));
+}
+
+SIZE CHorizontalLayoutUI::PlaceItems(const RECT& rcArea) {
+    SIZE needed = UILayout::PlaceLinear(m_items, rcArea, GetChildPadding(), m_szScrollPos, false);
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
         if (m_items[static_cast<size_t>(i)]->IsVisible() && m_items[static_cast<size_t>(i)]->IsFloat())
             SetFloatPos(i);
-    SIZE before = m_szScrollPos;
-    ProcessScrollBar(area, needed.cx, needed.cy);
-    if (before.cx != m_szScrollPos.cx || before.cy != m_szScrollPos.cy)
-        UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, false);
+    return needed;
 }

@@ -9,4 +9,7 @@ public:
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
+
+protected:
+    SIZE PlaceItems(const RECT& rcArea) override;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/UIList.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/ui/UIPaintManager.h"
@@ -150,7 +151,10 @@ bool CListUI::EnsureVisible(int iIndex) {
         return false;
     if (m_pManager != nullptr)
         m_pManager->UpdateLayout();
+    // What the rows show in: the body less a shown sideways bar.
     RECT body = m_pList->GetPos();
+    if (CScrollBarUI* bar = m_pList->GetHorizontalScrollBar(); bar != nullptr && bar->IsVisible())
+        body.bottom = bar->GetPos().top;
     RECT item = control->GetPos();
     SIZE pos = m_pList->GetScrollPos();
     if (item.top < body.top)
@@ -186,12 +190,13 @@ void CListUI::DoEvent(TEventUI& event) {
             return;
         }
         break;
-    case UIEVENT_SCROLLWHEEL:
-        if (LOWORD(event.wParam) == SB_LINEUP)
-            LineUp();
-        else
-            LineDown();
+    case UIEVENT_SCROLLWHEEL: {
+        const int step = m_pList->GetWheelStepSize();
+        SIZE pos = m_pList->GetScrollPos();
+        pos.cy += LOWORD(event.wParam) == SB_LINEUP ? -step : step;
+        m_pList->SetScrollPos(pos);
         return;
+    }
     default:
         break;
     }
@@ -229,17 +234,44 @@ void CListUI::SetPos(RECT rc, bool bNeedInvalidate) {
     int headerHeight = 0;
     if (m_pHeader->IsVisible() && m_pHeader->GetCount() > 0)
         headerHeight = m_pHeader->EstimateSize(SIZE{}).cy;
-    m_pHeader->SetPos(RECT{area.left, area.top, area.right, area.top + headerHeight}, false);
+    m_rcHeaderArea = RECT{area.left, area.top, area.right, area.top + headerHeight};
     m_pList->SetPos(RECT{area.left, area.top + headerHeight, area.right, area.bottom}, false);
     for (int i = 0; i < CVerticalLayoutUI::GetCount(); ++i) {
         CControlUI* child = CVerticalLayoutUI::GetItemAt(i);
         if (child != m_pHeader && child != m_pList && child->IsVisible() && child->IsFloat())
             SetFloatPos(i);
     }
+    PlaceHeader();
+}
+
+int CListUI::GetColumnsWidth() const {
+    if (!m_pHeader->IsVisible() || m_pHeader->GetCount() == 0)
+        return 0;
+    RECT inset = m_pHeader->GetInset();
+    int width = inset.left + inset.right;
+    int shown = 0;
+    for (int i = 0; i < m_pHeader->GetCount(); ++i) {
+        CControlUI* column = m_pHeader->GetItemAt(i);
+        if (!column->IsVisible() || column->IsFloat())
+            continue;
+        RECT pad = column->GetPadding();
+        width += (column->GetFixedWidth() > 0 ? column->GetFixedWidth() : column->GetMinWidth()) + pad.left + pad.right;
+        ++shown;
+    }
+    return width + std::max(0, shown - 1) * m_pHeader->GetChildPadding();
+}
+
+void CListUI::PlaceHeader() {
+    const int scrolled = m_pList->GetScrollPos().cx;
+    const int width = std::max<int>(m_rcHeaderArea.right - m_rcHeaderArea.left, GetColumnsWidth());
+    m_pHeader->SetPos(RECT{m_rcHeaderArea.left - scrolled, m_rcHeaderArea.top, m_rcHeaderArea.left - scrolled + width,
+                           m_rcHeaderArea.bottom},
+                      false);
     // Column edges for the rows that draw cells by column.
     m_ListInfo.nColumns = std::min(m_pHeader->GetCount(), 32);
     for (int i = 0; i < m_ListInfo.nColumns; ++i)
         m_ListInfo.rcColumn[i] = m_pHeader->GetItemAt(i)->GetPos();
+    Invalidate();
 }
 
 void CListUI::SetItemTextPadding(RECT rc) {

@@ -55,6 +55,10 @@ public:
     // How far a row's top lies below the top of the body's visible area, in client pixels
     // (negative when scrolled above it); 0 for a control that is not a row of this list.
     int GetItemOffsetFromTop(CControlUI* pControl) const;
+    // The width the header's columns ask for together (0 without a shown header).
+    int GetColumnsWidth() const;
+    // Places the header over the body, moved sideways by the body's horizontal scroll.
+    void PlaceHeader();
 
 protected:
     void ReindexFrom(int iIndex);
@@ -63,4 +67,5 @@ protected:
     CListBodyUI* m_pList = nullptr;      // owned as the first child
     CListHeaderUI* m_pHeader = nullptr;  // owned as the second child
     TListInfoUI m_ListInfo;
+    RECT m_rcHeaderArea{};  // where the unscrolled header lies, from the last layout
 };

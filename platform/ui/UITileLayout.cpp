@@ -30,7 +30,10 @@ void CTileLayoutUI::SetColumns(int nCols) {
 
 void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     CControlUI::SetPos(rc, bNeedInvalidate);
-    RECT area = InsetRect(m_rcItem);
+    PlaceScrolled(InsetRect(m_rcItem));
+}
+
+SIZE CTileLayoutUI::PlaceItems(const RECT& area) {
     const int width = area.right - area.left;
     const int gap = GetChildPadding();
     SIZE item = GetItemSize();
@@ -48,6 +51,7 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
     int rowTop = area.top - m_szScrollPos.cy;
     int rowHeight = 0;
     int contentHeight = 0;
+    m_nRowStep = 0;
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i) {
         CControlUI* control = m_items[static_cast<size_t>(i)];
         if (!control->IsVisible())
@@ -66,14 +70,21 @@ void CTileLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
         contentHeight = rowTop + rowHeight - (area.top - m_szScrollPos.cy);
         if (++column == m_nColumns) {
             column = 0;
+            if (m_nRowStep == 0)
+                m_nRowStep = rowHeight + gap;
             rowTop += rowHeight + gap;
             rowHeight = 0;
         }
     }
-    SIZE before = m_szScrollPos;
-    ProcessScrollBar(area, width, contentHeight);
-    if (before.cy != m_szScrollPos.cy)
-        SetPos(m_rcItem, false);
+    if (m_nRowStep == 0)
+        m_nRowStep = rowHeight + gap;
+    return SIZE{width, contentHeight};
+}
+
+int CTileLayoutUI::GetScrollStepSize() const {
+    if (m_nScrollStepSize > 0 || m_nRowStep <= 0)
+        return CContainerUI::GetScrollStepSize();
+    return m_nRowStep;
 }
 
 void CTileLayoutUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

@@ -25,14 +25,15 @@ void CVerticalLayoutUI::SetPos(RECT rc, bool bNeedInvalidate) {
         area.bottom = std::max(area.top, area.bottom - sep);
     else if (m_iSepHeight < 0)
         area.top = std::min(area.bottom, area.top + sep);
-    SIZE needed = UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, true);
+    PlaceScrolled(area);
+}
+
+SIZE CVerticalLayoutUI::PlaceItems(const RECT& rcArea) {
+    SIZE needed = UILayout::PlaceLinear(m_items, rcArea, GetChildPadding(), m_szScrollPos, true);
     for (int i = 0; i < static_cast<int>(m_items.size()); ++i)
         if (m_items[static_cast<size_t>(i)]->IsVisible() && m_items[static_cast<size_t>(i)]->IsFloat())
             SetFloatPos(i);
-    SIZE before = m_szScrollPos;
-    ProcessScrollBar(area, needed.cx, needed.cy);
-    if (before.cx != m_szScrollPos.cx || before.cy != m_szScrollPos.cy)
-        UILayout::PlaceLinear(m_items, area, GetChildPadding(), m_szScrollPos, true);
+    return needed;
 }
 
 void CVerticalLayoutUI::SetSepHeight(int iHeight) {

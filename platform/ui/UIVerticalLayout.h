@@ -21,6 +21,9 @@ public:
     void SetSepImmMode(bool bImmediately);
     bool IsSepImmMode() const;
 
+protected:
+    SIZE PlaceItems(const RECT& rcArea) override;
+
 private:
     // The divider band in client coordinates; empty without a divider.
     RECT GetThumbRect() const;

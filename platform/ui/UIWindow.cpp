@@ -168,13 +168,28 @@ void CWindowWnd::CenterWindow() {
         GetWindowRect(owner, &area);
     int width = window.right - window.left;
     int height = window.bottom - window.top;
+    const RECT& work = monitor.rcWork;
+    // A window larger than the work area shrinks to it, down to what its layout needs, so that
+    // its buttons stay on the screen. A child window is its parent's business.
+    const bool child = (GetWindowLongPtrW(m_hWnd, GWL_STYLE) & WS_CHILD) != 0;
+    const int workWidth = work.right - work.left;
+    const int workHeight = work.bottom - work.top;
+    bool shrunk = false;
+    if (!child && (width > workWidth || height > workHeight)) {
+        MINMAXINFO limits{};
+        ::SendMessageW(m_hWnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        const int fitWidth = std::max(std::min(width, workWidth), static_cast<int>(limits.ptMinTrackSize.x));
+        const int fitHeight = std::max(std::min(height, workHeight), static_cast<int>(limits.ptMinTrackSize.y));
+        shrunk = fitWidth != width || fitHeight != height;
+        width = fitWidth;
+        height = fitHeight;
+    }
     int x = area.left + (area.right - area.left - width) / 2;
     int y = area.top + (area.bottom - area.top - height) / 2;
     // Kept on the screen's work area, its top left corner first.
-    const RECT& work = monitor.rcWork;
     x = std::max(std::min(x, static_cast<int>(work.right) - width), static_cast<int>(work.left));
     y = std::max(std::min(y, static_cast<int>(work.bottom) - height), static_cast<int>(work.top));
-    SetWindowPos(m_hWnd, nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_hWnd, nullptr, x, y, width, height, (shrunk ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWindowWnd::SetIcon(UINT nRes) {

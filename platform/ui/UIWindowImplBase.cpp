@@ -1,6 +1,9 @@
 #include "platform/ui/UIWindowImplBase.h"
 
+#include <algorithm>
+
 #include "platform/ui/UIDialogBuilder.h"
+#include "platform/ui/UILayoutMinimum.h"
 
 WindowImplBase::WindowImplBase() {}
 
@@ -82,8 +85,18 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, BOOL& bHandled) {
     return 0;
 }
 
-LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+// The smallest track size is what the layout needs (or the layout's "mininfo" when larger):
+// a window larger than the work area shrinks to it no further.
+LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
     bHandled = FALSE;
+    auto info = reinterpret_cast<MINMAXINFO*>(lParam);
+    if (info == nullptr)
+        return 0;
+    const SIZE layout = UILayout::MinimumSize(m_pm.GetRoot());
+    const SIZE given = m_pm.GetMinInfo();
+    info->ptMinTrackSize.x = std::max<LONG>({info->ptMinTrackSize.x, layout.cx, given.cx});
+    info->ptMinTrackSize.y = std::max<LONG>({info->ptMinTrackSize.y, layout.cy, given.cy});
+    bHandled = TRUE;
     return 0;
 }
 

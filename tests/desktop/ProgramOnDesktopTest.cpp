@@ -1496,12 +1496,15 @@ TEST_F(ProgramOnDesktop, ADrawingFolderConvertedAndUploadedThroughTheImportDialo
     ASSERT_TRUE(ShowDesignListRows(
         desktop, [this](const ShownWindow& w, int x, int y) { ClickIn(w, x, y); }, main));
     // The dialog's window has no title; it is the new 1600 x 800 window, wider than this screen:
-    // its OK button shows at the right edge.
+    // shrunk to the screen's width, its OK button shows left of Cancel at the right edge.
     const std::vector<ShownWindow> shown = desktop.Windows();
     ClickIn(main, 380, 114);  // 导入
     ShownWindow dialog;
-    ASSERT_TRUE(
-        desktop.WaitUntil([&] { return NewUntitledWindow(shown, dialog) && Width(dialog.rect) == 1600; }, kStepTime))
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            return NewUntitledWindow(shown, dialog) && Width(dialog.rect) == kScreenWidth && Height(dialog.rect) == 800;
+        },
+        kStepTime))
         << "no import dialog";
     Settle();
     desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-dialog.png");
@@ -1523,7 +1526,7 @@ TEST_F(ProgramOnDesktop, ADrawingFolderConvertedAndUploadedThroughTheImportDialo
         << "no rows after the conversion";
     Settle(1000);
     desktop.Shot(RECT{0, 0, kScreenWidth, kScreenHeight}, "desktop-design-import-rows.png");
-    ClickIn(dialog, 1400, 768);  // 确定
+    ClickIn(dialog, kScreenWidth - 186, 768);  // 确定
     ShownWindow report;
     ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, report, kWindowTime)) << "no report after the upload";
     desktop.Shot(report.rect, "desktop-design-import-report.png");

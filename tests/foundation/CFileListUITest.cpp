@@ -177,8 +177,8 @@ TEST_F(FileListFixture, WheelScrollEasesOutAndStopsWhenTheDeltaIsZero) {
         driver.AdvanceClock(50);
         positions.push_back(list->GetScrollPos().cy);
     }
-    // Deltas 6, 5, 3, 2, 2, 1, then 0 ends the scroll.
-    EXPECT_EQ(positions, (std::vector<LONG>{94, 89, 86, 84, 82, 81, 81, 81}));
+    // Deltas 6, 5, 3, 2, 2, 1 of four pixels each (about three rows), then 0 ends the scroll.
+    EXPECT_EQ(positions, (std::vector<LONG>{76, 56, 44, 36, 28, 24, 24, 24}));
     EXPECT_EQ(list->GetScrollSpeed(), 0);
     EXPECT_EQ(list->GetScrollStepsLeft(), 0u);
 }

@@ -172,6 +172,10 @@ void DesignModifyEditSizeWnd::Notify(TNotifyUI& msg) {
         OnClick(msg.pSender->GetName());
         return;
     }
+    if (msg.sType == DUI_MSGTYPE_RETURN) {
+        TakeFocusedField();
+        return;
+    }
     const bool setFocus = msg.sType == DUI_MSGTYPE_SETFOCUS;
     if (!setFocus && msg.sType != DUI_MSGTYPE_KILLFOCUS)
         return;
@@ -186,8 +190,22 @@ void DesignModifyEditSizeWnd::Notify(TNotifyUI& msg) {
     }
 }
 
+void DesignModifyEditSizeWnd::TakeFocusedField() {
+    CControlUI* focused = m_pm.GetFocus();
+    for (const FieldEdit& e : edits)
+        if (e.edit != nullptr && e.edit == focused)
+            OnKillFocus(e.field, e.edit);
+}
+
 // Ratios and result sizes take the magnitude, centres their sign; a wrong text changes nothing.
 void DesignModifyEditSizeWnd::OnKillFocus(Field field, CEditUI* edit) {
+    if (reading)
+        return;
+    reading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{reading};
     const std::wstring typed = edit->GetText().GetData();
     const bool centre = field == Field::CenterX || field == Field::CenterY;
     double& value = ValueOf(field);
@@ -291,6 +309,9 @@ LRESULT DesignModifyEditSizeWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, L
     // Closed otherwise than by its buttons (Alt+F4, the desktop): as its close button.
     if (uMsg == WM_CLOSE && !answered)
         EndWithoutScale();
+    // A click on the canvas or another window leaves the field as Tab does.
+    if (uMsg == WM_KILLFOCUS)
+        TakeFocusedField();
     if (uMsg == kPickedPointMessage && wParam == kPickedPointForSize && lParam != 0) {
         const auto* point = reinterpret_cast<const double*>(lParam);
         const double toDisplay = imperial ? unitScale : 1.0;

@@ -34,6 +34,9 @@ private:
     };
 
     void OnKillFocus(Field field, CEditUI* edit);
+    // The field holding the keyboard focus is read as when it is left (Return, the window
+    // losing the focus to another one).
+    void TakeFocusedField();
     void OnClick(const CDuiString& name);
     void OnOk();
     void ShowValue(Field field);
@@ -55,4 +58,5 @@ private:
     FieldEdit edits[6] = {};
     COptionUI* keepRatio = nullptr;
     bool answered = false;  // the platform was told how the dialog ends
+    bool reading = false;   // a field is being read (its refusal box takes the focus meanwhile)
 };

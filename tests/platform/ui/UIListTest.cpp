@@ -60,11 +60,12 @@ TEST(UIListTest, KeysAndTheWheelScrollTheBody) {
     ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 100), nullptr);
     auto list = driver.FindAs<CListUI>(L"list");
     list->SetScrollStepSize(10);
+    // A notch is three lines.
     driver.Wheel(L"row0", -3);
-    EXPECT_EQ(list->GetScrollPos().cy, 30);
-    EXPECT_EQ(list->GetVerticalScrollBar()->GetScrollPos(), 30);
+    EXPECT_EQ(list->GetScrollPos().cy, 90);
+    EXPECT_EQ(list->GetVerticalScrollBar()->GetScrollPos(), 90);
     list->LineUp();
-    EXPECT_EQ(list->GetScrollPos().cy, 20);
+    EXPECT_EQ(list->GetScrollPos().cy, 80);
     EXPECT_EQ(list->GetScrollRange().cy, 130);
 }
 
@@ -103,7 +104,8 @@ TEST(UIListTest, HiddenHeaderRowPaddingHotColourAndOffsetsFromTheTop) {
     ASSERT_EQ(scrolls.size(), 2u);
     EXPECT_EQ(scrolls[0].pSender, list->GetList());
     EXPECT_EQ(scrolls[0].pSender->GetParent(), list);
-    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"row0")), -20);
-    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"row1")), 10);
+    // Two notches of three rows reach the end of the range, 40.
+    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"row0")), -40);
+    EXPECT_EQ(list->GetItemOffsetFromTop(driver.Find(L"row1")), -10);
     EXPECT_EQ(list->GetItemOffsetFromTop(list), 0);  // not a row
 }

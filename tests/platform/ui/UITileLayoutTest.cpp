@@ -41,7 +41,8 @@ TEST(UITileLayoutTest, HiddenTilesTakeNoCellAndTheContentScrolls) {
       <Control name="t0"/><Control name="gone" visible="false"/><Control name="t1"/>
       <Control name="t2"/><Control name="t3"/><Control name="t4"/>
     </TileLayout></Window>)");
-    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 200, 100), nullptr);
+    // Two columns and the bar's 14 pixels.
+    ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 214, 100), nullptr);
     driver.PumpUntilIdle();
     EXPECT_EQ(driver.Rect(L"t1").left, 100);
     EXPECT_EQ(driver.Rect(L"t2").top, 60);

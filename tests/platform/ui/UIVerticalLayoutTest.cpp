@@ -49,13 +49,14 @@ TEST(UIVerticalLayoutTest, StacksWithinTheInsetAndScalesWithTheDpi) {
     }
 }
 
-TEST(UIVerticalLayoutTest, ContentTallerThanTheViewScrollsWithoutTakingRoom) {
+TEST(UIVerticalLayoutTest, ContentTallerThanTheViewScrollsBesideItsBar) {
     CUITestDriver driver;
     auto window = std::make_unique<TestWindow>(LR"(<Window><VerticalLayout name="column" vscrollbar="true">
       <Control name="a" height="80"/><Control name="b" height="80"/></VerticalLayout></Window>)");
     ASSERT_NE(driver.Open(window.get(), nullptr, 0x10CF0000, 0, 100, 100), nullptr);
     auto column = driver.FindAs<CVerticalLayoutUI>(L"column");
-    EXPECT_EQ(driver.Rect(L"a").right, 100);  // the bar takes no width
+    EXPECT_EQ(driver.Rect(L"a").right, 86);  // the bar takes its width at the right
+    EXPECT_EQ(column->GetVerticalScrollBar()->GetPos().left, 86);
     EXPECT_EQ(column->GetScrollRange().cy, 60);
     EXPECT_TRUE(column->GetVerticalScrollBar()->IsVisible());
     column->EndDown();

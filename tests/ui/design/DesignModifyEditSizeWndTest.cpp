@@ -320,3 +320,37 @@ TEST_F(SizeDialogTest, ASecondDialogKeepsItsHandleWhenTheFirstEnds) {
     DestroyWindow(second);
     EXPECT_EQ(ModifySizeWndHandle, nullptr);
 }
+
+// A value typed and left by Return, by the focus going to another window (the canvas), or by a
+// click on OK straight away, is taken as after Tab: the piece is scaled by it.
+TEST_F(SizeDialogTest, ATypedValueIsTakenOnReturnOnLeavingTheWindowAndWhenOkIsClickedStraightAway) {
+    enum class Leave { Return, OtherWindow, Ok };
+    struct Case {
+        const char* how;
+        Leave leave;
+    } cases[] = {{"Return", Leave::Return}, {"another window", Leave::OtherWindow}, {"OK", Leave::Ok}};
+    for (const Case& c : cases) {
+        SelectRect(0, 0, 100, 50);
+        const HWND dialog = OpenSizeDialog();
+        ASSERT_NE(dialog, nullptr) << c.how;
+        driver.Click(kXScale);
+        driver.Type(std::wstring(driver.Text(kXScale).GetLength(), L'\b'));
+        driver.Type(L"2.5");
+        if (c.leave == Leave::Return)
+            driver.SendKey(VK_RETURN);
+        else if (c.leave == Leave::OtherWindow)
+            SetFocus(window->GetHWND());
+        driver.PumpUntilIdle();
+        if (c.leave != Leave::Ok) {
+            driver.Use(dialog);
+            EXPECT_EQ(driver.Text(kXScale).str(), L"2.500000") << c.how;
+            EXPECT_EQ(driver.Text(kXResult).str(), L"250.000000") << c.how;
+            EXPECT_EQ(driver.Text(kYScale).str(), L"2.500000") << c.how;
+            EXPECT_EQ(ModifySizeWndHandle, dialog) << c.how << ": the dialog stays";
+        }
+        Accept();
+        EXPECT_NEAR(SelectionSize().width, 250.0, 1e-3) << c.how;
+        EXPECT_NEAR(SelectionSize().height, 125.0, 1e-3) << c.how;
+        EXPECT_TRUE(driver.MessageBoxes().empty()) << c.how;
+    }
+}

@@ -192,7 +192,7 @@ TEST_F(ProjectPageTest, TheFirstPageScrollsOnePictureAndItsHiddenButtonsDoNothin
     auto* tile = driver.FindAs<CTileLayoutUI>(L"FirstPageTile");
     ASSERT_NE(tile->GetVerticalScrollBar(), nullptr);
     const int scrollWidth =
-        tile->GetVerticalScrollBar()->IsVisible() ? tile->GetVerticalScrollBar()->GetFixedWidth() : 0;
+        tile->GetVerticalScrollBar()->IsVisible() ? tile->GetVerticalScrollBar()->GetThickness() : 0;
     EXPECT_NEAR(shown.left - page.left, page.right - scrollWidth - shown.right, 1);
     for (const wchar_t* button :
          {L"FirstPageSoftwareIntroduction", L"FirstPageGlobalDistributors", L"FirstPageDataUpdate",
