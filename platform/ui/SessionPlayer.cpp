@@ -218,7 +218,7 @@ private:
             ++played_;
             std::string text = std::to_string(played_) + " " + ardenix::ToUtf8(step.command);
             for (const std::wstring& argument : step.arguments)
-                text += " " + ardenix::ToUtf8(argument);
+                text.append(" ").append(ardenix::ToUtf8(argument));
             Log(text);
             std::string reason;
             const bool ran = Run(step, reason);

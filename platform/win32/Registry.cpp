@@ -120,8 +120,9 @@ bool MakeFolders(const std::string& folder) {
     std::string partial;
     std::istringstream parts(folder);
     std::string part;
+    // A char, not "/": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a one-letter literal.
     if (!folder.empty() && folder[0] == '/')
-        partial = "/";
+        partial = '/';
     while (std::getline(parts, part, '/')) {
         if (part.empty())
             continue;
