@@ -29,7 +29,7 @@ std::string Quoted(const fs::path& path) {
     return '"' + path.string() + '"';
 }
 
-struct ZipDeleter {
+struct UnzipDeleter {
     void operator()(void* zip) const { unzClose(zip); }
 };
 
@@ -129,7 +129,7 @@ bool ExtractEntry(void* zip, const PackageEntry& entry, const fs::path& target, 
 // Unpacks every entry below the staging folder.
 bool Stage(const std::string& zipPath, const std::vector<PackageEntry>& entries, const fs::path& staging,
            std::string& reason) {
-    std::unique_ptr<void, ZipDeleter> zip(unzOpen64(zipPath.c_str()));
+    std::unique_ptr<void, UnzipDeleter> zip(unzOpen64(zipPath.c_str()));
     if (!zip) {
         reason = "the archive cannot be opened";
         return false;

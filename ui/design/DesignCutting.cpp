@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr int kComboItemHeight = 23;
+constexpr int kCuttingComboItemHeight = 23;
 constexpr WPARAM kSpaceKey = 0x20;
 
 std::wstring Text(const wchar_t* key) {
     return GetLanguageText(key);
 }
 
-AppSettings& Settings() {
+AppSettings& CuttingSettings() {
     return GetAppGlobalData().appSettings;
 }
 
@@ -189,7 +189,7 @@ void DesignCutting::InitWindow() {
     }
 
     // The device table.
-    CuttingDeviceList found = DiscoverCuttingDevices(usbLink, mimaki, Settings().GetPrintCut(), IsWindows7());
+    CuttingDeviceList found = DiscoverCuttingDevices(usbLink, mimaki, CuttingSettings().GetPrintCut(), IsWindows7());
     if (!found.searchError.empty())
         MessageBoxA(nullptr, found.searchError.c_str(), UnicodeToAnsi(L"提示").c_str(), MB_OK);
     devices = std::move(found.devices);
@@ -200,13 +200,13 @@ void DesignCutting::InitWindow() {
     if (machineCombo != nullptr) {
         machineCombo->RemoveAll();
         if (devices.empty()) {
-            AddComboItem(machineCombo, Text(L"MainWndDesignCuttingNoPrint").c_str(), kComboItemHeight);
+            AddComboItem(machineCombo, Text(L"MainWndDesignCuttingNoPrint").c_str(), kCuttingComboItemHeight);
         } else {
             for (const std::wstring& shown : shownNames)
-                AddComboItem(machineCombo, shown.c_str(), kComboItemHeight);
+                AddComboItem(machineCombo, shown.c_str(), kCuttingComboItemHeight);
         }
         int chosen = 0;
-        const std::string& printer = Settings().GetPrinter();
+        const std::string& printer = CuttingSettings().GetPrinter();
         if (!printer.empty()) {
             for (int i = 0; i < machineCombo->GetCount(); ++i) {
                 if (UnicodeToAnsi(machineCombo->GetItemAt(i)->GetText().GetData()) == printer) {
@@ -224,9 +224,9 @@ void DesignCutting::InitWindow() {
         stopCombo->RemoveAll();
         for (const wchar_t* key : {L"MainWndDesignGoToCenter", L"MainWndDesignGoToEnd", L"MainWndDesignGoToOffset",
                                    L"MainWndDesignGoToOffset1"})
-            AddComboItem(stopCombo, Text(key).c_str(), kComboItemHeight);
+            AddComboItem(stopCombo, Text(key).c_str(), kCuttingComboItemHeight);
         int chosen = 2;
-        const std::string& stop = Settings().GetStopPos();
+        const std::string& stop = CuttingSettings().GetStopPos();
         if (!stop.empty()) {
             for (int i = 0; i < stopCombo->GetCount(); ++i) {
                 if (UnicodeToAnsi(stopCombo->GetItemAt(i)->GetText().GetData()) == stop) {
@@ -238,7 +238,7 @@ void DesignCutting::InitWindow() {
         stopCombo->SelectItem(chosen, false, false);
     }
     if (segmentEdit != nullptr) {
-        const float segment = Settings().GetSegmentValue();
+        const float segment = CuttingSettings().GetSegmentValue();
         segmentEdit->SetText(Utf8ToUnicode(segment > 0 ? FormatTwoDecimals(segment) : "500.00").c_str());
     }
 
@@ -302,7 +302,7 @@ LRESULT DesignCutting::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
         return 0;
     preview.AddProjectByString(drawingText, false, false, true);
     if (views.design != nullptr && views.design->HasOuterline())
-        preview.BuildOuterline(true, Settings().GetFilmLineValue());
+        preview.BuildOuterline(true, CuttingSettings().GetFilmLineValue());
     double segment = 0.0;
     if (SelectedSegmentNumber(segment))
         preview.SetSegPtByDet(segment / DesignLengthUnit().scale);
