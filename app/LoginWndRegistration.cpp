@@ -30,7 +30,7 @@ constexpr std::size_t kMaxEmailBytes = 254;
 constexpr std::uintmax_t kMaxPhotoBytes = std::uintmax_t{32} * 1024 * 1024;
 constexpr const wchar_t* kPhotoImageName = L"LoginRegUserPhoto";
 
-std::wstring Text(const wchar_t* key) {
+std::wstring RegistrationText(const wchar_t* key) {
     return GetLanguageText(key);
 }
 
@@ -156,7 +156,7 @@ const wchar_t* LoginWnd::FirstFailingRegistrationCheck(bool withCode) const {
 
 void LoginWnd::SubmitRegistration() {
     if (const wchar_t* key = FirstFailingRegistrationCheck(true)) {
-        SetRegisterMessage(Text(key));
+        SetRegisterMessage(RegistrationText(key));
         return;
     }
     // One registration at a time: a second would spend the same code and overwrite the answer.
@@ -172,7 +172,7 @@ void LoginWnd::SubmitRegistration() {
 
 void LoginWnd::SendVerificationCode() {
     if (const wchar_t* key = FirstFailingRegistrationCheck(false)) {
-        SetRegisterMessage(Text(key));
+        SetRegisterMessage(RegistrationText(key));
         return;
     }
     // On this thread: the window waits for the answer, at most the request's time-out.
@@ -180,7 +180,7 @@ void LoginWnd::SendVerificationCode() {
     if (!RequestSendRegisterCode(UnicodeToUtf8(registerAccountText), UnicodeToUtf8(registerEmailText), registrationKey,
                                  message)) {
         // A request that got no answer says nothing of its own.
-        SetRegisterMessage(message.empty() ? Text(L"MainWndDesignUnknowError") : message);
+        SetRegisterMessage(message.empty() ? RegistrationText(L"MainWndDesignUnknowError") : message);
         return;
     }
     countdown = kCountdownSeconds;
@@ -199,7 +199,7 @@ void LoginWnd::CountDown() {
     sendCodeButton->SetEnabled(true);
     countdown = kCountdownSeconds;
     ::KillTimer(m_hWnd, kCountdownTimer);
-    sendCodeButton->SetText(Text(L"RegVerifiCodeBtn").c_str());
+    sendCodeButton->SetText(RegistrationText(L"RegVerifiCodeBtn").c_str());
 }
 
 void LoginWnd::ChoosePhoto() {
@@ -210,7 +210,7 @@ void LoginWnd::ChoosePhoto() {
     }
     std::string bytes;
     if (!ReadPhoto(chosen, bytes) || !CPictureUI::AddImageFromMemory(&m_pm, kPhotoImageName, bytes)) {
-        SetRegisterMessage(Text(L"MainWndDesignLoadFileFail"));  // not a picture: the earlier photo stays
+        SetRegisterMessage(RegistrationText(L"MainWndDesignLoadFileFail"));  // not a picture: the earlier photo stays
         return;
     }
     photoPath = chosen;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr DWORD kPopupClipChildren = 0x82000000;
+constexpr DWORD kSettingPopupClipChildren = 0x82000000;
 constexpr DWORD kToolWindowExStyle = 0x80;
 constexpr int kListItemHeight = 23;
 constexpr double kMillimetresPerInch = 25.4;
@@ -53,7 +53,7 @@ MainWndSetting::~MainWndSetting() = default;
 UINT MainWndSetting::Open(HWND owner) {
     auto* window = new MainWndSetting;
     // A window that fails in its creation has ended, and the object with it.
-    if (window->Create(owner, L"MainWndSettingWnd", kPopupClipChildren, kToolWindowExStyle) == nullptr)
+    if (window->Create(owner, L"MainWndSettingWnd", kSettingPopupClipChildren, kToolWindowExStyle) == nullptr)
         return 0;
     window->SetDPI(CPaintManagerUI::GetMainMonitorDPI());
     window->CenterWindow();

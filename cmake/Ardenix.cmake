@@ -87,6 +87,22 @@ function(ardenix_target_defaults target)
   endif()
 endfunction()
 
+# The libraries' files compiled in unity sources of ARDENIX_LIBRARY_UNITY_BATCH files: the
+# headers each file includes are parsed once a batch. scripts/test turns it on in its folders,
+# which are built once from scratch; off by default, so an edit recompiles only its own file.
+option(ARDENIX_LIBRARY_UNITY "Compile the libraries' files in unity batches" OFF)
+set(ARDENIX_LIBRARY_UNITY_BATCH 16 CACHE STRING "Library files per unity source")
+
+# A target's files in unity batches of ${batch} files.
+function(ardenix_unity target batch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # A file included into a unity source is no main file to GCC, which then warns of its types
+  # in anonymous namespaces as it would of a header's.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # ardenix_add_library(name SOURCES a.cpp ... [LIBS dep ...])
 # A static library of one source folder.
 # A folder whose sources are all headers so far becomes an interface library.
@@ -97,6 +113,9 @@ function(ardenix_add_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     ardenix_target_defaults(${name})
+    if(ARDENIX_LIBRARY_UNITY)
+      ardenix_unity(${name} ${ARDENIX_LIBRARY_UNITY_BATCH})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_LIBS})
@@ -276,12 +295,7 @@ function(ardenix_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   ardenix_test_flags(${name})
   if(ARDENIX_TEST_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ARDENIX_TEST_UNITY_BATCH})
-    # A test file included into a unity source is no main file to GCC, which then warns of
-    # its fixtures in anonymous namespaces as it would of a header's.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    ardenix_unity(${name} ${ARDENIX_TEST_UNITY_BATCH})
   endif()
   ardenix_test_pch(pch_donor ${ARG_LIBS})
   target_precompile_headers(${name} REUSE_FROM ${pch_donor})

@@ -31,7 +31,7 @@ constexpr size_t kMaxPlacedPoints = 50'000'000;
 constexpr double kSameBoxCell = 1e-3;
 // Twice the distance at which boxes count as the same, so rounding cannot leave a cell out.
 constexpr double kSameBoxReach = 2e-4;
-constexpr double kCellLimit = 1e15;
+constexpr double kDxfCellLimit = 1e15;
 
 // Reads a text in memory as a stream, without a copy.
 class ViewStreamBuffer : public std::streambuf {
@@ -105,7 +105,7 @@ Placement InsertPlacement(const DxfInsert& insert, const ImportPoint& base) {
 }
 
 int64_t CellOf(double v) {
-    return static_cast<int64_t>(std::clamp(std::floor(v / kSameBoxCell), -kCellLimit, kCellLimit));
+    return static_cast<int64_t>(std::clamp(std::floor(v / kSameBoxCell), -kDxfCellLimit, kDxfCellLimit));
 }
 
 uint64_t CellKey(int64_t x, int64_t y) {

@@ -31,25 +31,25 @@ constexpr double kMergeHalfWidth = 0.055;
 // Half width of the band added for a positive distance so that the split gives two parts.
 constexpr double kOutsideHalfWidth = 0.07;
 constexpr double kTie = 1e-6;
-constexpr float kAgreeTol = 1e-6f;
+constexpr float kOffsetAgreeTol = 1e-6f;
 // Greatest gap at which two pieces of a chain are joined.
 constexpr double kJoinGap = 0.1;
 
-bool agree(const Position3D& a, const Position3D& b) {
-    return std::fabs(a.X() - b.X()) <= kAgreeTol && std::fabs(a.Y() - b.Y()) <= kAgreeTol &&
-           std::fabs(a.Z() - b.Z()) <= kAgreeTol;
+bool offsetAgree(const Position3D& a, const Position3D& b) {
+    return std::fabs(a.X() - b.X()) <= kOffsetAgreeTol && std::fabs(a.Y() - b.Y()) <= kOffsetAgreeTol &&
+           std::fabs(a.Z() - b.Z()) <= kOffsetAgreeTol;
 }
 
 Position3D firstPoint(const std::vector<float>& xyz) {
     return Position3D(xyz[0], xyz[1], xyz[2], 1.0f);
 }
 
-Position3D lastPoint(const std::vector<float>& xyz) {
+Position3D lastOffsetPoint(const std::vector<float>& xyz) {
     const size_t i = xyz.size() / 3 - 1;
     return Position3D(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2], 1.0f);
 }
 
-void appendPoint(std::vector<float>& xyz, const Position3D& p) {
+void appendOffsetPoint(std::vector<float>& xyz, const Position3D& p) {
     xyz.push_back(p.X());
     xyz.push_back(p.Y());
     xyz.push_back(p.Z());
@@ -107,10 +107,10 @@ int GLCurveEditData::OffsetCurve(double distance, std::vector<float>& out, bool 
                 const GLCurveSegData& after = m_segDatas[(i + 1) % count];
                 std::vector<float> pts;
                 if (before.selected && before.points.size() >= 3)
-                    appendPoint(pts, lastPoint(before.points));
+                    appendOffsetPoint(pts, lastOffsetPoint(before.points));
                 pts.insert(pts.end(), record.points.begin(), record.points.end());
                 if (after.selected && after.points.size() >= 3)
-                    appendPoint(pts, firstPoint(after.points));
+                    appendOffsetPoint(pts, firstPoint(after.points));
                 copy.SetSegPoints(pts);
             }
             work.push_back(std::move(copy));
@@ -149,9 +149,9 @@ int GLCurveEditData::OffsetCurve(double distance, std::vector<float>& out, bool 
                 continue;
             out = record.points;
             const Position3D first = firstPoint(out);
-            const Position3D last = lastPoint(out);
-            if (std::fabs(last.X() - first.X()) > kAgreeTol || std::fabs(last.Y() - first.Y()) > kAgreeTol)
-                appendPoint(out, Position3D(first.X(), first.Y(), 0.0f, 1.0f));
+            const Position3D last = lastOffsetPoint(out);
+            if (std::fabs(last.X() - first.X()) > kOffsetAgreeTol || std::fabs(last.Y() - first.Y()) > kOffsetAgreeTol)
+                appendOffsetPoint(out, Position3D(first.X(), first.Y(), 0.0f, 1.0f));
             return 1;
         }
         // Nothing left to make an outline of.
@@ -266,10 +266,10 @@ void GLCurveEditData::ChainSegments(const std::vector<GLCurveSegData>& work,
         bool joined = false;
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             const std::vector<int> theirs = validPositions(it->positions);
-            if (agree(it->start, c.end)) {
+            if (offsetAgree(it->start, c.end)) {
                 c.positions.insert(c.positions.end(), theirs.begin(), theirs.end());
                 c.end = it->end;
-            } else if (agree(it->end, c.end)) {
+            } else if (offsetAgree(it->end, c.end)) {
                 c.positions.insert(c.positions.end(), theirs.rbegin(), theirs.rend());
                 c.end = it->start;
             } else {
@@ -281,10 +281,10 @@ void GLCurveEditData::ChainSegments(const std::vector<GLCurveSegData>& work,
         }
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             const std::vector<int> theirs = validPositions(it->positions);
-            if (agree(it->start, c.start)) {
+            if (offsetAgree(it->start, c.start)) {
                 c.positions.insert(c.positions.begin(), theirs.rbegin(), theirs.rend());
                 c.start = it->end;
-            } else if (agree(it->end, c.start)) {
+            } else if (offsetAgree(it->end, c.start)) {
                 c.positions.insert(c.positions.begin(), theirs.begin(), theirs.end());
                 c.start = it->start;
             } else {
@@ -339,9 +339,9 @@ void GLCurveEditData::OffsetSelectedSegments(std::vector<GLCurveSegData>& work, 
                 const size_t n = pts.size() / 3;
                 if (n < 2)
                     continue;
-                const Position3D first = firstPoint(pts), last = lastPoint(pts);
-                if (n == 3 && std::fabs(first.X() - last.X()) <= kAgreeTol &&
-                    std::fabs(first.Y() - last.Y()) <= kAgreeTol)
+                const Position3D first = firstPoint(pts), last = lastOffsetPoint(pts);
+                if (n == 3 && std::fabs(first.X() - last.X()) <= kOffsetAgreeTol &&
+                    std::fabs(first.Y() - last.Y()) <= kOffsetAgreeTol)
                     continue;
                 const bool bothOutside =
                     !IsPointInGeos(first.X(), first.Y(), &outline) && !IsPointInGeos(last.X(), last.Y(), &outline);

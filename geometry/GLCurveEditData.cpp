@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr float kAgreeTol = 1e-6f;
+constexpr float kEditAgreeTol = 1e-6f;
 
-bool agree(const Position3D& a, const Position3D& b) {
-    return std::fabs(a.X() - b.X()) <= kAgreeTol && std::fabs(a.Y() - b.Y()) <= kAgreeTol &&
-           std::fabs(a.Z() - b.Z()) <= kAgreeTol;
+bool editAgree(const Position3D& a, const Position3D& b) {
+    return std::fabs(a.X() - b.X()) <= kEditAgreeTol && std::fabs(a.Y() - b.Y()) <= kEditAgreeTol &&
+           std::fabs(a.Z() - b.Z()) <= kEditAgreeTol;
 }
 
 bool touches(const GLCurveSegData& r, const Position3D& p) {
-    return agree(r.startPt, p) || agree(r.endPt, p);
+    return editAgree(r.startPt, p) || editAgree(r.endPt, p);
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ bool GLCurveEditData::BuildSegments(std::vector<CurvePtEntry>& entries, bool who
         return !runs.empty();
     }
     // On a closed curve the run crossing the first point becomes one run.
-    if (agree(m_startPt, m_endPt) && entries.size() >= 2 && entries.front().selected == entries.back().selected) {
+    if (editAgree(m_startPt, m_endPt) && entries.size() >= 2 && entries.front().selected == entries.back().selected) {
         const bool flag = entries.back().selected;
         size_t trailStart = entries.size();
         while (trailStart > 0 && entries[trailStart - 1].selected == flag)
@@ -169,7 +169,7 @@ bool GLCurveEditData::BuildSegments(std::vector<CurvePtEntry>& entries, bool who
         const Position3D p(m_points[3 * e.index], m_points[3 * e.index + 1], 0.0f, 1.0f);
         if (!list.empty()) {
             const size_t last = list.size() - 3;
-            if (agree(Position3D(list[last], list[last + 1], list[last + 2], 1.0f), p))
+            if (editAgree(Position3D(list[last], list[last + 1], list[last + 2], 1.0f), p))
                 continue;
         }
         list.push_back(p.X());
@@ -208,13 +208,13 @@ void GLCurveEditData::MergeSegmentsAtEndPoint(std::vector<GLCurveSegData>& recor
     GLCurveSegData& second = records[b];
     if (first.selected != second.selected)
         return;
-    if (agree(first.endPt, second.startPt))
+    if (editAgree(first.endPt, second.startPt))
         first.AppendPoints(second.points, false);
-    else if (agree(first.endPt, second.endPt))
+    else if (editAgree(first.endPt, second.endPt))
         first.AppendPoints(second.points, true);
-    else if (agree(first.startPt, second.startPt))
+    else if (editAgree(first.startPt, second.startPt))
         first.PrependPoints(second.points, true);
-    else if (agree(first.startPt, second.endPt))
+    else if (editAgree(first.startPt, second.endPt))
         first.PrependPoints(second.points, false);
     second.Reset();
     records.erase(records.begin() + b);

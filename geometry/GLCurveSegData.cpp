@@ -21,7 +21,7 @@ bool agree(const Position3D& a, const Position3D& b) {
            std::fabs(a.Z() - b.Z()) <= kAgreeTol;
 }
 
-void appendPoint(std::vector<float>& xyz, const Position3D& p) {
+void appendSegPoint(std::vector<float>& xyz, const Position3D& p) {
     xyz.push_back(p.X());
     xyz.push_back(p.Y());
     xyz.push_back(p.Z());
@@ -45,7 +45,7 @@ void appendOwnPoints(std::vector<float>& list, const std::vector<float>& own) {
         const Position3D p = pointAt(own, i);
         if (i == 0 && list.size() > 3 && agree(lastPoint(list), p))
             continue;
-        appendPoint(list, p);
+        appendSegPoint(list, p);
     }
 }
 
@@ -78,7 +78,7 @@ void GLCurveSegData::AppendPoints(const std::vector<float>& pts, bool reversed) 
     for (size_t k = 0; k < taken.size(); ++k) {
         if (k == 0 && points.size() > 3 && agree(lastPoint(points), taken[k]))
             continue;
-        appendPoint(points, taken[k]);
+        appendSegPoint(points, taken[k]);
     }
     if (points.size() >= 3) {
         startPt = pointAt(points, 0);
@@ -89,7 +89,7 @@ void GLCurveSegData::AppendPoints(const std::vector<float>& pts, bool reversed) 
 void GLCurveSegData::PrependPoints(const std::vector<float>& pts, bool reversed) {
     std::vector<float> list;
     for (const Position3D& p : ordered(pts, reversed))
-        appendPoint(list, p);
+        appendSegPoint(list, p);
     appendOwnPoints(list, points);
     points = std::move(list);
     if (points.size() >= 6) {
@@ -112,7 +112,7 @@ void GLCurveSegData::AppendJoinPoints(const std::vector<float>& pts, bool revers
             if (repeat)
                 continue;
         }
-        appendPoint(points, p);
+        appendSegPoint(points, p);
     }
 }
 
@@ -123,7 +123,7 @@ void GLCurveSegData::PrependJoinPoints(const std::vector<float>& pts, bool rever
         const size_t i = reversed ? n - 1 - k : k;
         if (dropEnds && (i == 0 || i == n - 1))
             continue;
-        appendPoint(list, pointAt(pts, i));
+        appendSegPoint(list, pointAt(pts, i));
     }
     appendOwnPoints(list, points);
     points = std::move(list);

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kDirectionEps = 1e-8;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTriangulatorTwoPi = 6.283185307179586;
 constexpr double kTwoPiLessEps = 6.283185297179586;
 constexpr double kTidyAreaEps = 1e-8;
 
@@ -541,11 +541,11 @@ void PolygonTriangulator::ApplyCoincidence(int column, int v, int q, int below) 
     double bP = std::atan2(qpd[1], qpd[0]);
     double bN = std::atan2(qnd[1], qnd[0]);
     if (aN < aP)
-        aN += kTwoPi;
+        aN += kTriangulatorTwoPi;
     if (bN < aP)
-        bN += kTwoPi;
+        bN += kTriangulatorTwoPi;
     if (bP < aP)
-        bP += kTwoPi;
+        bP += kTriangulatorTwoPi;
     auto sameAngle = [](double d) {
         d = std::fabs(d);
         return d < kDirectionEps || d > kTwoPiLessEps;

@@ -17,20 +17,20 @@ namespace {
 constexpr double kRingTolerance = 0.05;
 // The cut retries with a doubled tolerance this many times in all.
 constexpr int kCutAttempts = 5;
-const char* const kNoColourText = "6";
+const char* const kBooleanNoColourText = "6";
 
 std::string MergedColour(const CGLCurveDomain& a, const CGLCurveDomain& b) {
     const std::string ca = a.GetDomainClr();
     const std::string cb = b.GetDomainClr();
-    const bool setA = ca != kNoColourText;
-    const bool setB = cb != kNoColourText;
+    const bool setA = ca != kBooleanNoColourText;
+    const bool setB = cb != kBooleanNoColourText;
     if (setA && setB)
-        return ca == cb ? ca : kNoColourText;
+        return ca == cb ? ca : kBooleanNoColourText;
     if (setA)
         return ca;
     if (setB)
         return cb;
-    return kNoColourText;
+    return kBooleanNoColourText;
 }
 
 CGLCurve CurveFromPoints(const std::vector<float>& xyz) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kModifiedMark = "-1";
+const char* const kGroupModifiedMark = "-1";
 // Click steps of the three-click stretch selection run 0, 1, 2.
 constexpr int kClickSteps = 3;
 constexpr float kSelectedLift = 10.0f;
@@ -98,7 +98,7 @@ void CGLCurveGroup::RenameGroupGuid() {
 void CGLCurveGroup::SetModifyGroup(bool modified) {
     m_modifyMarks.clear();
     if (modified)
-        m_modifyMarks.emplace_back(kModifiedMark);
+        m_modifyMarks.emplace_back(kGroupModifiedMark);
 }
 
 bool CGLCurveGroup::AddDomain2Group(const CGLCurveDomain& domain) {

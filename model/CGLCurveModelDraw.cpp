@@ -10,7 +10,7 @@
 namespace {
 constexpr COLORREF kRed = 255;
 constexpr COLORREF kCentreColour = 0x8B4F43;
-constexpr COLORREF kNameColour = 0x3C3C3C;
+constexpr COLORREF kDrawNameColour = 0x3C3C3C;
 constexpr COLORREF kReferenceColour = 0x228B22;
 constexpr float kSegmentLinesZ = 200.0f;
 constexpr float kReferenceZ = 150.0f;
@@ -116,7 +116,7 @@ void CGLCurveModel::DrawSelectLasso() {
 void CGLCurveModel::DrawPendingFeatures() {
     for (auto& [id, domain] : pendingFeatures) {
         domain.DisplayDemain(frame, 0, kRed, kRed, domainColours, CGLCurveDomain::IsDrawTri(), 180, showDisplayNames,
-                             kNameColour, labelSize);
+                             kDrawNameColour, labelSize);
         domain.DrawDemainWireframe(frame, kRed);
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kKeyTurn = 0.05;            // radians per Ctrl+arrow
+constexpr double kPointEditKeyTurn = 0.05;   // radians per Ctrl+arrow
 constexpr float kSegmentPickPixels = 10.0f;  // a press this near a curve arms a segment bend
 constexpr double kMinSegmentLength = 0.005;
 constexpr double kMoveEpsilon = 1e-6;
@@ -424,7 +424,7 @@ bool CGLCurveModel::PointModeArrowKey(unsigned key) {
             BoundBox united;
             if (SelectedRecordsBox(waiting, united)) {
                 pointRotateCentre = FlatCentre(united);
-                const double turn = key == VK_LEFT || key == VK_UP ? kKeyTurn : -kKeyTurn;
+                const double turn = key == VK_LEFT || key == VK_UP ? kPointEditKeyTurn : -kPointEditKeyTurn;
                 for (CGLCurve* curve : waiting) {
                     if (!curve || curve->IsEmpty() || !FullySelected(*curve))
                         continue;

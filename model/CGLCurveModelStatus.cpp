@@ -6,18 +6,6 @@
 
 namespace {
 
-bool HasOverlappingDomains(CGLCurveGroup& group) {
-    std::vector<CGLCurveDomain*> domains;
-    group.GetAllDomain(domains);
-    for (size_t a = 0; a < domains.size(); ++a) {
-        for (size_t b = a + 1; b < domains.size(); ++b) {
-            if (domains[a]->IsIntersectWithDomain(*domains[b]))
-                return true;
-        }
-    }
-    return false;
-}
-
 bool BoxesMeet(const BoundBox& a, const BoundBox& b) {
     return !a.isEmpty() && !b.isEmpty() && !(a & b).isEmpty();
 }

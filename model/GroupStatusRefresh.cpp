@@ -41,7 +41,7 @@ void RefreshGroupMeshes(const std::vector<CGLCurveGroup*>& groups) {
     }
 }
 
-static bool HasOverlappingDomains(CGLCurveGroup& group) {
+bool HasOverlappingDomains(CGLCurveGroup& group) {
     std::vector<CGLCurveDomain*> domains;
     group.GetAllDomain(domains);
     for (size_t i = 0; i < domains.size(); ++i) {

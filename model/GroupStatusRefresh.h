@@ -20,6 +20,9 @@ void PrepareGroupsForSharedReading(const std::vector<CGLCurveGroup*>& groups);
 // Rebuilds the mesh vertices and centres of every piece, one thread per piece.
 void RefreshGroupMeshes(const std::vector<CGLCurveGroup*>& groups);
 
+// Whether two of the piece's domains intersect.
+bool HasOverlappingDomains(CGLCurveGroup& group);
+
 // First status loop over the selected pieces: overlapping domains, overlap with the
 // model's unselected pieces (both then 2), else the film test.
 void UpdateSelectedGroupStatusJoint(const std::vector<CGLCurveGroup*>& selected, CurveModelServices* model);

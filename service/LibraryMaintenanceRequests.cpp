@@ -16,8 +16,8 @@
 namespace {
 
 constexpr const char* kDrawingFileExtension = ".quorla";
-constexpr const char* kPictureAttachType = "2";
-constexpr const char* kPictureAttachSource = "1";
+constexpr const char* kMaintenancePictureAttachType = "2";
+constexpr const char* kMaintenancePictureAttachSource = "1";
 constexpr const wchar_t* kRefusalEnd = L";\n";
 constexpr const char* kThumbnailPath = "draw/uploadthumb";
 constexpr const char* kThumbnailKey = "urlid";
@@ -229,8 +229,8 @@ void RequestDrawUploadAttach(const std::map<std::string, std::vector<std::string
         // Only this drawing's object: the service files each picture under the data it is sent with.
         Json::Value entry(Json::objectValue);
         entry["drawid"] = drawId;
-        entry["attachType"] = kPictureAttachType;
-        entry["attachSource"] = kPictureAttachSource;
+        entry["attachType"] = kMaintenancePictureAttachType;
+        entry["attachSource"] = kMaintenancePictureAttachSource;
         Json::Value data(Json::arrayValue);
         data.append(entry);
         const std::string dataText = StyledJsonText(data);

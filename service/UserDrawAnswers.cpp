@@ -2,7 +2,7 @@
 
 namespace {
 
-bool IsRecordData(const Json::Value& data) {
+bool IsUserDrawRecordData(const Json::Value& data) {
     return data.isObject() || data.isNull();
 }
 
@@ -16,7 +16,7 @@ UserDrawSaveAnswer ReadUserDrawSaveAnswer(const std::string& text) {
     UserDrawSaveAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& data = JsonMember(answer.frame.root, "data");
-    answer.accepted = answer.frame.succeeded && IsRecordData(data);
+    answer.accepted = answer.frame.succeeded && IsUserDrawRecordData(data);
     if (answer.accepted) {
         UserDraw saved;
         ParseUserDrawJson(data, saved, FetchNothing);
@@ -29,7 +29,7 @@ UserDrawRecordAnswer ReadUserDrawRecordAnswer(const std::string& text, UserDraw&
     UserDrawRecordAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& data = JsonMember(answer.frame.root, "data");
-    if (answer.frame.succeeded && IsRecordData(data)) {
+    if (answer.frame.succeeded && IsUserDrawRecordData(data)) {
         UserDraw filled = record;
         ParseUserDrawJson(data, filled, fetch);
         record = std::move(filled);

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr const char* kDrawingFileExtension = ".quorla";
+constexpr const char* kUserDrawingFileExtension = ".quorla";
 constexpr const char* kHistoryFileName = "New";
-constexpr const char* kThumbnailPath = "userdraw/uploadThumb";
-constexpr const char* kThumbnailKey = "userUrlid";
+constexpr const char* kUserDrawThumbnailPath = "userdraw/uploadThumb";
+constexpr const char* kUserDrawThumbnailKey = "userUrlid";
 
 struct UploadOutcome {
     int result = 0;
@@ -88,7 +88,7 @@ bool RequestUserDrawSave(const UserDraw& draw, std::wstring& errorText) {
         fields["userUrlid"] = UnicodeToUtf8(draw.userUrlId);
     }
     const UploadOutcome outcome =
-        UploadDrawingText("userdraw/save", fileName + kDrawingFileExtension, draw.drawingText, fields);
+        UploadDrawingText("userdraw/save", fileName + kUserDrawingFileExtension, draw.drawingText, fields);
     const UserDrawSaveAnswer answer = ReadUserDrawSaveAnswer(outcome.answer);
     if (!JudgeUnwatchedTransfer(outcome.result, outcome.exchange, answer.frame, errorText) || !answer.accepted) {
         return false;
@@ -96,7 +96,7 @@ bool RequestUserDrawSave(const UserDraw& draw, std::wstring& errorText) {
     if (!thumbnail.empty()) {
         // The thumbnail never fails the save; only its "msg" replaces the text.
         std::wstring thumbnailText;
-        const ServiceAnswer uploaded = UploadThumbnailMap(kThumbnailPath, kThumbnailKey,
+        const ServiceAnswer uploaded = UploadThumbnailMap(kUserDrawThumbnailPath, kUserDrawThumbnailKey,
                                                           {{UnicodeToUtf8(answer.drawId), thumbnail}}, thumbnailText);
         if (uploaded.message) {
             errorText = *uploaded.message;
@@ -106,13 +106,13 @@ bool RequestUserDrawSave(const UserDraw& draw, std::wstring& errorText) {
 }
 
 bool RequestUserDrawUploadThumb(const std::map<std::string, std::string>& thumbnails, std::wstring& errorText) {
-    UploadThumbnailMap(kThumbnailPath, kThumbnailKey, thumbnails, errorText);
+    UploadThumbnailMap(kUserDrawThumbnailPath, kUserDrawThumbnailKey, thumbnails, errorText);
     return true;
 }
 
 bool RequestDrawRecordUpload(const std::string& drawingText, std::wstring& errorText) {
-    const UploadOutcome outcome =
-        UploadDrawingText("drawRecord/upload", std::string(kHistoryFileName) + kDrawingFileExtension, drawingText, {});
+    const UploadOutcome outcome = UploadDrawingText(
+        "drawRecord/upload", std::string(kHistoryFileName) + kUserDrawingFileExtension, drawingText, {});
     const ServiceAnswer answer = ReadServiceAnswer(outcome.answer);
     return JudgeUnwatchedTransfer(outcome.result, outcome.exchange, answer, errorText);
 }

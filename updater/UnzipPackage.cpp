@@ -23,7 +23,13 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr mode_t kFileMode = 0644;
 constexpr mode_t kProgramMode = 0755;
 
-struct ZipDeleter {
+// The path in double quotes, for the reasons below. A char, not "\"": GCC 12 at -O3 reports a
+// bogus overlap (-Wrestrict) for a one-letter literal put before a string.
+std::string Quoted(const fs::path& path) {
+    return '"' + path.string() + '"';
+}
+
+struct UnzipDeleter {
     void operator()(void* zip) const { unzClose(zip); }
 };
 
@@ -123,7 +129,7 @@ bool ExtractEntry(void* zip, const PackageEntry& entry, const fs::path& target, 
 // Unpacks every entry below the staging folder.
 bool Stage(const std::string& zipPath, const std::vector<PackageEntry>& entries, const fs::path& staging,
            std::string& reason) {
-    std::unique_ptr<void, ZipDeleter> zip(unzOpen64(zipPath.c_str()));
+    std::unique_ptr<void, UnzipDeleter> zip(unzOpen64(zipPath.c_str()));
     if (!zip) {
         reason = "the archive cannot be opened";
         return false;
@@ -172,7 +178,7 @@ public:
             struct stat status {};
             if (::lstat(current.c_str(), &status) == 0) {
                 if (!S_ISDIR(status.st_mode)) {
-                    reason = "\"" + current.string() + "\" is in the way of a folder";
+                    reason = Quoted(current) + " is in the way of a folder";
                     return false;
                 }
                 continue;
@@ -202,14 +208,14 @@ public:
             std::error_code error;
             fs::create_directories(step.kept.parent_path(), error);
             if (error || ::rename(target.c_str(), step.kept.c_str()) != 0) {
-                reason = "\"" + target.string() + "\" cannot be replaced";
+                reason = Quoted(target) + " cannot be replaced";
                 return false;
             }
             step.keptOld = true;
         }
         steps_.push_back(step);
         if (::rename((staging_ / relative).c_str(), target.c_str()) != 0) {
-            reason = "\"" + target.string() + "\" cannot be written";
+            reason = Quoted(target) + " cannot be written";
             return false;
         }
         steps_.back().movedIn = true;

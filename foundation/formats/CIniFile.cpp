@@ -24,6 +24,12 @@ std::string Upper(const std::string& text) {
     return upper;
 }
 
+// "[section]". Built by appending: GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a
+// literal inserted before a string.
+std::string SectionLine(const char* section) {
+    return std::string("[").append(section).append("]");
+}
+
 std::string SystemPath(const char* path) {
     return SystemPathOfAnsi(path);
 }
@@ -124,7 +130,7 @@ bool CIniFile::Save(const char* path) {
 }
 
 CIniFile::LinePosition CIniFile::FindSection(const char* section) {
-    const std::string wanted = Upper("[" + std::string(section) + "]");
+    const std::string wanted = Upper(SectionLine(section));
     for (auto line = lines_.begin(); line != lines_.end(); ++line) {
         if (line->kind == kSectionLine && Upper(line->text) == wanted)
             return line;
@@ -206,7 +212,7 @@ void CIniFile::SetString(const char* section, const char* key, const char* value
         return;
     }
     const std::string keyLine = std::string(key) + "=" + value;
-    const std::string sectionLine = "[" + std::string(section) + "]";
+    const std::string sectionLine = SectionLine(section);
     if (keyLine.size() > kMaxLineLength || sectionLine.size() > kMaxLineLength)
         return;
     if (match.section != lines_.end()) {

@@ -17,13 +17,13 @@ struct LanguageState {
     std::shared_ptr<const TipsLanguageMap> current = std::make_shared<const TipsLanguageMap>();  // guarded by lock
 };
 
-LanguageState& State() {
+LanguageState& PackState() {
     static LanguageState state;
     return state;
 }
 
 std::shared_ptr<const TipsLanguageMap> CurrentMap() {
-    LanguageState& state = State();
+    LanguageState& state = PackState();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.current;
 }
@@ -84,13 +84,13 @@ bool ParseLanguagePack(const std::string& utf8Text, std::wstring& packName, Tips
 }
 
 void AddLanguagePack(const std::wstring& packName, const TipsLanguageMap& languageMap) {
-    LanguageState& state = State();
+    LanguageState& state = PackState();
     std::lock_guard<std::mutex> guard(state.lock);
     state.packs.emplace(packName, languageMap);
 }
 
 std::wstring GetDefaultLanguageName() {
-    LanguageState& state = State();
+    LanguageState& state = PackState();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.packs.empty() ? std::wstring() : state.packs.begin()->first;
 }
@@ -98,7 +98,7 @@ std::wstring GetDefaultLanguageName() {
 bool SetCurrentLanguage(const std::wstring& packName) {
     // The region list follows the requested name even when no such pack exists.
     SelectGlobalRegionForLanguage(packName);
-    LanguageState& state = State();
+    LanguageState& state = PackState();
     std::lock_guard<std::mutex> guard(state.lock);
     const auto found = state.packs.find(packName);
     if (found == state.packs.end()) {
@@ -119,7 +119,7 @@ TipsLanguageMap GetTipsLanguageMap() {
 }
 
 bool GetLanguageNames(std::list<std::wstring>& names) {
-    LanguageState& state = State();
+    LanguageState& state = PackState();
     std::lock_guard<std::mutex> guard(state.lock);
     for (const auto& [name, languageMap] : state.packs) {
         if (!name.empty() && !languageMap.empty()) {
@@ -130,7 +130,7 @@ bool GetLanguageNames(std::list<std::wstring>& names) {
 }
 
 void ClearLanguagePacks() {
-    LanguageState& state = State();
+    LanguageState& state = PackState();
     std::lock_guard<std::mutex> guard(state.lock);
     state.packs.clear();
     state.current = std::make_shared<const TipsLanguageMap>();

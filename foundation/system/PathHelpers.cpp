@@ -64,7 +64,7 @@ template <typename String> String SlashesOf(String path) {
 // Whether an entry is a folder, a file, or a link to a folder (neither entered nor listed).
 enum class EntryKind { File, Folder, Skipped };
 
-EntryKind KindOf(const std::string& systemPath) {
+EntryKind EntryKindOf(const std::string& systemPath) {
     struct stat status {};
     if (::lstat(systemPath.c_str(), &status) != 0)
         return EntryKind::Skipped;
@@ -93,7 +93,7 @@ template <typename Emit> void ListTree(const std::string& systemFolder, Emit emi
     ::closedir(folder);
     for (const std::string& name : names) {
         const std::string systemPath = systemFolder + "/" + name;
-        const EntryKind kind = KindOf(systemPath);
+        const EntryKind kind = EntryKindOf(systemPath);
         if (kind == EntryKind::Skipped)
             continue;
         emit(name, kind == EntryKind::Folder);

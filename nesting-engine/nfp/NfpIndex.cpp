@@ -7,14 +7,14 @@
 
 namespace {
 
-int64_t X(PackedPoint p) {
+int64_t IndexX(PackedPoint p) {
     return p.x;
 }
-int64_t Y(PackedPoint p) {
+int64_t IndexY(PackedPoint p) {
     return p.y;
 }
 
-PackedPoint Point(int64_t x, int64_t y) {
+PackedPoint IndexPoint(int64_t x, int64_t y) {
     return PackedPoint(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
 
@@ -22,7 +22,8 @@ PackedPoint Point(int64_t x, int64_t y) {
 PointList FromLowest(const PointList& ring) {
     size_t lowest = 0;
     for (size_t k = 1; k < ring.size(); ++k) {
-        if (Y(ring[k]) < Y(ring[lowest]) || (Y(ring[k]) == Y(ring[lowest]) && X(ring[k]) < X(ring[lowest]))) {
+        if (IndexY(ring[k]) < IndexY(ring[lowest]) ||
+            (IndexY(ring[k]) == IndexY(ring[lowest]) && IndexX(ring[k]) < IndexX(ring[lowest]))) {
             lowest = k;
         }
     }
@@ -31,12 +32,12 @@ PointList FromLowest(const PointList& ring) {
     return out;
 }
 
-int64_t TwiceSignedArea(const PointList& ring) {
+int64_t IndexTwiceSignedArea(const PointList& ring) {
     int64_t sum = 0;
     for (size_t k = 0; k < ring.size(); ++k) {
         const PackedPoint a = ring[k];
         const PackedPoint b = ring[(k + 1) % ring.size()];
-        sum += X(a) * Y(b) - X(b) * Y(a);
+        sum += IndexX(a) * IndexY(b) - IndexX(b) * IndexY(a);
     }
     return sum;
 }
@@ -61,9 +62,9 @@ EdgeView View(const NfpEdge& e, bool horizontal) {
 // dx > 0, up for dx < 0.
 int64_t HorizontalOffset(const NfpEdge& e, PackedPoint p) {
     if (e.dx == 0) {
-        return e.x - X(p);
+        return e.x - IndexX(p);
     }
-    const int64_t g = (Y(p) - e.y) * static_cast<int64_t>(e.dx);
+    const int64_t g = (IndexY(p) - e.y) * static_cast<int64_t>(e.dx);
     int64_t q = g / e.dy;
     const int64_t r = g - q * e.dy;
     if (e.dy > 0 && r > 0) {
@@ -71,14 +72,14 @@ int64_t HorizontalOffset(const NfpEdge& e, PackedPoint p) {
     } else if (e.dy < 0 && r > 0) {
         --q;
     }
-    return (e.x - X(p)) + q;
+    return (e.x - IndexX(p)) + q;
 }
 
 int64_t VerticalOffset(const NfpEdge& e, PackedPoint p) {
     if (e.dy == 0) {
-        return e.y - Y(p);
+        return e.y - IndexY(p);
     }
-    const int64_t g = (X(p) - e.x) * static_cast<int64_t>(e.dy);
+    const int64_t g = (IndexX(p) - e.x) * static_cast<int64_t>(e.dy);
     int64_t q = g / e.dx;
     const int64_t r = g - q * e.dx;
     if (e.dx > 0 && r < 0) {
@@ -86,7 +87,7 @@ int64_t VerticalOffset(const NfpEdge& e, PackedPoint p) {
     } else if (e.dx < 0 && r < 0) {
         ++q;
     }
-    return (e.y - Y(p)) + q;
+    return (e.y - IndexY(p)) + q;
 }
 
 // The keys at which the slabs of one axis start: edge ends, and around an axis-parallel edge
@@ -159,18 +160,18 @@ void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>
     std::vector<PointList> rings;
     rings.push_back(FromLowest(outer.points));
     if (!rings[0].empty()) {
-        minX = maxX = X(rings[0][0]);
-        minY = maxY = Y(rings[0][0]);
+        minX = maxX = IndexX(rings[0][0]);
+        minY = maxY = IndexY(rings[0][0]);
         for (PackedPoint p : rings[0]) {
-            minX = std::min(minX, X(p));
-            maxX = std::max(maxX, X(p));
-            minY = std::min(minY, Y(p));
-            maxY = std::max(maxY, Y(p));
+            minX = std::min(minX, IndexX(p));
+            maxX = std::max(maxX, IndexX(p));
+            minY = std::min(minY, IndexY(p));
+            maxY = std::max(maxY, IndexY(p));
         }
     }
     for (const IntPolygon& ring : inner) {
         PointList points = FromLowest(ring.points);
-        if (TwiceSignedArea(points) > 0) {
+        if (IndexTwiceSignedArea(points) > 0) {
             std::reverse(points.begin() + 1, points.end());  // keep the lowest point first
         }
         rings.push_back(std::move(points));
@@ -187,8 +188,8 @@ void NfpIndex::BuildEdges(const IntPolygon& outer, const std::vector<IntPolygon>
         for (size_t k = 0; k < ring.size(); ++k) {
             const PackedPoint from = ring[k == 0 ? ring.size() - 1 : k - 1];
             const PackedPoint to = ring[k];
-            edges[edge++] =
-                NfpEdge{from.x, from.y, static_cast<int32_t>(X(to) - X(from)), static_cast<int32_t>(Y(to) - Y(from))};
+            edges[edge++] = NfpEdge{from.x, from.y, static_cast<int32_t>(IndexX(to) - IndexX(from)),
+                                    static_cast<int32_t>(IndexY(to) - IndexY(from))};
         }
     }
     ringStarts.push_back(static_cast<uint32_t>(edge));
@@ -308,7 +309,7 @@ const Slab* SlabAxis::Find(int64_t coordinate) const {
 }
 
 void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const {
-    const Slab* slab = horizontalSlabs.Find(Y(p));
+    const Slab* slab = horizontalSlabs.Find(IndexY(p));
     if (slab == nullptr) {
         return;
     }
@@ -320,7 +321,7 @@ void NfpIndex::HorizontalCrossings(PackedPoint p, bool reversed, CrossingBuffer&
 }
 
 void NfpIndex::VerticalCrossings(PackedPoint p, bool reversed, CrossingBuffer& out) const {
-    const Slab* slab = verticalSlabs.Find(X(p));
+    const Slab* slab = verticalSlabs.Find(IndexX(p));
     if (slab == nullptr) {
         return;
     }
@@ -388,11 +389,11 @@ int64_t NfpIndex::DepthAlong(const SlabAxis& slabs, int64_t coordinate, int64_t 
 }
 
 int64_t NfpIndex::DepthAlongX(PackedPoint p) const {
-    return DepthAlong(horizontalSlabs, Y(p), minY, maxY, p, HorizontalOffset);
+    return DepthAlong(horizontalSlabs, IndexY(p), minY, maxY, p, HorizontalOffset);
 }
 
 int64_t NfpIndex::DepthAlongY(PackedPoint p) const {
-    return DepthAlong(verticalSlabs, X(p), minX, maxX, p, VerticalOffset);
+    return DepthAlong(verticalSlabs, IndexX(p), minX, maxX, p, VerticalOffset);
 }
 
 void ReleaseNfpIndex(NfpIndex& index) {
@@ -404,23 +405,23 @@ void ReleaseNfpIndex(NfpIndex& index) {
 }
 
 PackedPoint TransformPoint(PackedPoint p, int code) {
-    const int64_t x = X(p);
-    const int64_t y = Y(p);
+    const int64_t x = IndexX(p);
+    const int64_t y = IndexY(p);
     switch (code) {
     case 1:
-        return Point(-y, x);
+        return IndexPoint(-y, x);
     case 2:
-        return Point(-x, -y);
+        return IndexPoint(-x, -y);
     case 3:
-        return Point(y, -x);
+        return IndexPoint(y, -x);
     case 4:
-        return Point(x, -y);
+        return IndexPoint(x, -y);
     case 5:
-        return Point(y, x);
+        return IndexPoint(y, x);
     case 6:
-        return Point(-x, y);
+        return IndexPoint(-x, y);
     case 7:
-        return Point(-y, -x);
+        return IndexPoint(-y, -x);
     default:
         return p;
     }

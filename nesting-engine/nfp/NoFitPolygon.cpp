@@ -15,10 +15,10 @@ constexpr int64_t kFitMargin = 1000;
 // Pieces of a split outline at or below this area (units²) add nothing to the NFP.
 constexpr int64_t kMinPieceArea = 999;
 
-int64_t X(PackedPoint p) {
+int64_t NfpX(PackedPoint p) {
     return p.x;
 }
-int64_t Y(PackedPoint p) {
+int64_t NfpY(PackedPoint p) {
     return p.y;
 }
 
@@ -55,8 +55,8 @@ PointList TransformRing(const PointList& points, int64_t a, int64_t b, int code)
     }
     out.reserve(points.size());
     for (PackedPoint p : points) {
-        const int64_t x = X(p);
-        const int64_t y = Y(p);
+        const int64_t x = NfpX(p);
+        const int64_t y = NfpY(p);
         switch (code) {
         case 1:
             out.push_back(Point(a + b - y, b + x - a));
@@ -93,23 +93,23 @@ std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon&
     }
     size_t c = 0, d = 0, b = 0, a = 0;
     for (size_t k = 1; k < h.size(); ++k) {
-        const int64_t x = X(h[k]);
-        const int64_t y = Y(h[k]);
-        if (x < X(h[c]) || (x == X(h[c]) && y > Y(h[c]))) {
+        const int64_t x = NfpX(h[k]);
+        const int64_t y = NfpY(h[k]);
+        if (x < NfpX(h[c]) || (x == NfpX(h[c]) && y > NfpY(h[c]))) {
             c = k;
         }
-        if (x > X(h[d]) || (x == X(h[d]) && y < Y(h[d]))) {
+        if (x > NfpX(h[d]) || (x == NfpX(h[d]) && y < NfpY(h[d]))) {
             d = k;
         }
-        if (y > Y(h[b]) || (y == Y(h[b]) && x > X(h[b]))) {
+        if (y > NfpY(h[b]) || (y == NfpY(h[b]) && x > NfpX(h[b]))) {
             b = k;
         }
-        if (y < Y(h[a]) || (y == Y(h[a]) && x < X(h[a]))) {
+        if (y < NfpY(h[a]) || (y == NfpY(h[a]) && x < NfpX(h[a]))) {
             a = k;
         }
     }
-    const int64_t width = X(h[d]) - X(h[c]);
-    const int64_t height = Y(h[b]) - Y(h[a]);
+    const int64_t width = NfpX(h[d]) - NfpX(h[c]);
+    const int64_t height = NfpY(h[b]) - NfpY(h[a]);
     const int64_t movingWidth = movingMaxX - movingMinX;
     const int64_t movingHeight = movingMaxY - movingMinY;
     if (!(width >= movingWidth && height >= movingHeight && width * height >= movingWidth * movingHeight)) {
@@ -122,26 +122,26 @@ std::vector<PointList> InnerFitRegions(const IntPolygon& hole, const IntPolygon&
     PointList piece2;
     if (height < width) {
         AppendChain(h, c, d, piece1);
-        piece1.push_back(Point(X(h[d]) + K, Y(h[d])));
-        piece1.push_back(Point(X(h[d]) + K, Y(h[b]) + K));
-        piece1.push_back(Point(X(h[c]) - K, Y(h[b]) + K));
-        piece1.push_back(Point(X(h[c]) - K, Y(h[c])));
+        piece1.push_back(Point(NfpX(h[d]) + K, NfpY(h[d])));
+        piece1.push_back(Point(NfpX(h[d]) + K, NfpY(h[b]) + K));
+        piece1.push_back(Point(NfpX(h[c]) - K, NfpY(h[b]) + K));
+        piece1.push_back(Point(NfpX(h[c]) - K, NfpY(h[c])));
         AppendChain(h, d, c, piece2);
-        piece2.push_back(Point(X(h[c]) - K, Y(h[c])));
-        piece2.push_back(Point(X(h[c]) - K, Y(h[a]) - K));
-        piece2.push_back(Point(X(h[d]) + K, Y(h[a]) - K));
-        piece2.push_back(Point(X(h[d]) + K, Y(h[d])));
+        piece2.push_back(Point(NfpX(h[c]) - K, NfpY(h[c])));
+        piece2.push_back(Point(NfpX(h[c]) - K, NfpY(h[a]) - K));
+        piece2.push_back(Point(NfpX(h[d]) + K, NfpY(h[a]) - K));
+        piece2.push_back(Point(NfpX(h[d]) + K, NfpY(h[d])));
     } else {
         AppendChain(h, a, b, piece1);
-        piece1.push_back(Point(X(h[b]), Y(h[b]) + K));
-        piece1.push_back(Point(X(h[c]) - K, Y(h[b]) + K));
-        piece1.push_back(Point(X(h[c]) - K, Y(h[a]) - K));
-        piece1.push_back(Point(X(h[a]), Y(h[a]) - K));
+        piece1.push_back(Point(NfpX(h[b]), NfpY(h[b]) + K));
+        piece1.push_back(Point(NfpX(h[c]) - K, NfpY(h[b]) + K));
+        piece1.push_back(Point(NfpX(h[c]) - K, NfpY(h[a]) - K));
+        piece1.push_back(Point(NfpX(h[a]), NfpY(h[a]) - K));
         AppendChain(h, b, a, piece2);
-        piece2.push_back(Point(X(h[a]), Y(h[a]) - K));
-        piece2.push_back(Point(X(h[d]) + K, Y(h[a]) - K));
-        piece2.push_back(Point(X(h[d]) + K, Y(h[b]) + K));
-        piece2.push_back(Point(X(h[b]), Y(h[b]) + K));
+        piece2.push_back(Point(NfpX(h[a]), NfpY(h[a]) - K));
+        piece2.push_back(Point(NfpX(h[d]) + K, NfpY(h[a]) - K));
+        piece2.push_back(Point(NfpX(h[d]) + K, NfpY(h[b]) + K));
+        piece2.push_back(Point(NfpX(h[b]), NfpY(h[b]) + K));
     }
 
     PointList ring1;

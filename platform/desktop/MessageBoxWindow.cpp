@@ -86,7 +86,7 @@ private:
 
 // An owner the box can be modal to: a live window of the calling thread, or the top-level
 // window a child window given as owner lies in (as on Windows).
-HWND UsableOwner(HWND owner) {
+HWND UsableBoxOwner(HWND owner) {
     auto record = CWindowTable::Get(owner);
     if (!record || record->thread != std::this_thread::get_id())
         return nullptr;
@@ -112,7 +112,7 @@ int ardenix::ShowMessageBoxWindow(const MessageBoxRecord& box) {
     const int height = static_cast<int>(std::min<size_t>(600, 96 + lines * 20));
     const size_t defaultButton = (box.type & MB_DEFBUTTON3) ? 2 : (box.type & MB_DEFBUTTON2) ? 1 : 0;
     CMessageBoxWnd window(box.text, ardenix::MessageBoxButtons(box.type), defaultButton, height);
-    if (window.Create(UsableOwner(box.owner), box.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 360,
+    if (window.Create(UsableBoxOwner(box.owner), box.caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 360,
                       height) == nullptr)
         return window.CloseAnswer();
     window.CenterWindow();

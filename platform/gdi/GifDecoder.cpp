@@ -89,13 +89,13 @@ GifShape WalkGif(const std::uint8_t* data, std::size_t size) {
     return shape;
 }
 
-DecodedAnimation Failure(PictureError error) {
+DecodedAnimation AnimationFailure(PictureError error) {
     DecodedAnimation result;
     result.error = error;
     return result;
 }
 
-struct StbFree {
+struct GifStbFree {
     void operator()(void* pixels) const { stbi_image_free(pixels); }
 };
 
@@ -107,26 +107,26 @@ bool IsGif(const std::uint8_t* data, std::size_t size) {
 
 DecodedAnimation DecodeGif(const std::uint8_t* data, std::size_t size, PictureAlpha alpha) {
     if (!IsGif(data, size))
-        return Failure(PictureError::UnknownFormat);
+        return AnimationFailure(PictureError::UnknownFormat);
     if (size > static_cast<std::size_t>(INT_MAX))
-        return Failure(PictureError::TooLarge);
+        return AnimationFailure(PictureError::TooLarge);
     const GifShape shape = WalkGif(data, size);
     if (shape.error != PictureError::None)
-        return Failure(shape.error);
+        return AnimationFailure(shape.error);
     if (shape.width <= 0 || shape.height <= 0)
-        return Failure(PictureError::Malformed);
+        return AnimationFailure(PictureError::Malformed);
     const long long pixels = static_cast<long long>(shape.width) * shape.height;
     if (shape.width > kMaxPictureSide || shape.height > kMaxPictureSide || pixels * shape.frames > kMaxPicturePixels)
-        return Failure(PictureError::TooLarge);
+        return AnimationFailure(PictureError::TooLarge);
 
     int* delays = nullptr;
     int width = 0, height = 0, frames = 0, channels = 0;
-    std::unique_ptr<stbi_uc, StbFree> rgba(
+    std::unique_ptr<stbi_uc, GifStbFree> rgba(
         stbi_load_gif_from_memory(data, static_cast<int>(size), &delays, &width, &height, &frames, &channels, 4));
-    std::unique_ptr<int, StbFree> delayList(delays);
+    std::unique_ptr<int, GifStbFree> delayList(delays);
     // stb read the same screen; more frames than were counted is not the file that was checked.
     if (!rgba || width != shape.width || height != shape.height || frames <= 0 || frames > shape.frames)
-        return Failure(PictureError::DecodeFailed);
+        return AnimationFailure(PictureError::DecodeFailed);
 
     DecodedAnimation result;
     result.width = width;

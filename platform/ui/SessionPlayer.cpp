@@ -217,7 +217,7 @@ private:
     void LogStep(const SessionStep& step) const {
         std::string text = std::to_string(played_) + " " + ardenix::ToUtf8(step.command);
         for (const std::wstring& argument : step.arguments)
-            text += " " + ardenix::ToUtf8(argument);
+            text.append(" ").append(ardenix::ToUtf8(argument));
         Log(text);
     }
 

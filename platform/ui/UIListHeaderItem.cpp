@@ -5,7 +5,7 @@
 #include "platform/ui/UIPaintManager.h"
 
 namespace {
-bool Inside(const RECT& rc, POINT pt) {
+bool InsideHeader(const RECT& rc, POINT pt) {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
 }
 }  // namespace
@@ -120,12 +120,12 @@ RECT CListHeaderItemUI::GetCheckBoxRect() const {
 void CListHeaderItemUI::DoEvent(TEventUI& event) {
     if (m_bCheckable && IsEnabled() && IsMouseEnabled()) {
         if (event.Type == UIEVENT_BUTTONDOWN || event.Type == UIEVENT_DBLCLICK) {
-            m_bCheckBoxPushed = Inside(GetCheckBoxRect(), event.ptMouse);
+            m_bCheckBoxPushed = InsideHeader(GetCheckBoxRect(), event.ptMouse);
             if (m_bCheckBoxPushed)
                 return;
         } else if (event.Type == UIEVENT_BUTTONUP && m_bCheckBoxPushed) {
             m_bCheckBoxPushed = false;
-            if (Inside(GetCheckBoxRect(), event.ptMouse))
+            if (InsideHeader(GetCheckBoxRect(), event.ptMouse))
                 SetCheck(!m_bChecked, true);
             return;
         }

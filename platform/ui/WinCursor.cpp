@@ -33,29 +33,30 @@ std::wstring KeyOf(bool system, LPCWSTR name) {
     return key;
 }
 
-std::uint16_t Word(const unsigned char* p) {
+std::uint16_t CursorWord(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
-std::uint32_t Dword(const unsigned char* p) {
+std::uint32_t CursorDword(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 // The first image of a .cur file: header (reserved 0, type 2, count), 16-byte entries.
 bool ReadCurFile(const unsigned char* bytes, std::size_t size, ardenix::CursorInfo& info) {
-    if (bytes == nullptr || size < 6 + 16 || Word(bytes) != 0 || Word(bytes + 2) != 2 || Word(bytes + 4) == 0)
+    if (bytes == nullptr || size < 6 + 16 || CursorWord(bytes) != 0 || CursorWord(bytes + 2) != 2 ||
+        CursorWord(bytes + 4) == 0)
         return false;
-    const std::size_t count = Word(bytes + 4);
+    const std::size_t count = CursorWord(bytes + 4);
     if (6 + 16 * count > size)
         return false;
     const unsigned char* entry = bytes + 6;
-    const std::uint32_t imageBytes = Dword(entry + 8), offset = Dword(entry + 12);
+    const std::uint32_t imageBytes = CursorDword(entry + 8), offset = CursorDword(entry + 12);
     if (imageBytes == 0 || offset < 6 + 16 * count || offset > size || imageBytes > size - offset)
         return false;
     info.width = entry[0] == 0 ? 256 : entry[0];
     info.height = entry[1] == 0 ? 256 : entry[1];
-    info.hotX = Word(entry + 4);
-    info.hotY = Word(entry + 6);
+    info.hotX = CursorWord(entry + 4);
+    info.hotY = CursorWord(entry + 6);
     return info.hotX < info.width && info.hotY < info.height;
 }
 

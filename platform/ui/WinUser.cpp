@@ -236,7 +236,7 @@ HWND DeepestWindowAt(HWND top, POINT screen) {
     return found;
 }
 
-LPARAM PointParam(POINT pt) {
+LPARAM UserPointParam(POINT pt) {
     return MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y));
 }
 
@@ -280,9 +280,9 @@ void RouteHostMouse(const MSG& msg) {
     // A caption drag follows the mouse until the button is released, wherever the mouse is.
     if (captionDrag.window != nullptr && IsWindow(captionDrag.window)) {
         if (message == WM_MOUSEMOVE)
-            Call(captionDrag.window, WM_NCMOUSEMOVE, HTCAPTION, PointParam(screen));
+            Call(captionDrag.window, WM_NCMOUSEMOVE, HTCAPTION, UserPointParam(screen));
         else if (message == WM_LBUTTONUP)
-            Call(captionDrag.window, WM_NCLBUTTONUP, HTCAPTION, PointParam(screen));
+            Call(captionDrag.window, WM_NCLBUTTONUP, HTCAPTION, UserPointParam(screen));
         return;
     }
     HWND capture = GetCapture();
@@ -298,7 +298,8 @@ void RouteHostMouse(const MSG& msg) {
     }
     if (message == WM_MOUSEWHEEL) {
         // As on Windows, the wheel's point stays in screen coordinates.
-        Call(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(delta)), PointParam(screen));
+        Call(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(delta)),
+             UserPointParam(screen));
         return;
     }
     if (message == WM_MOUSEMOVE && mouseOver != target) {
@@ -310,12 +311,12 @@ void RouteHostMouse(const MSG& msg) {
         LRESULT hit = HTCLIENT;
         auto record = CWindowTable::Get(target);
         if (record && !(record->style & WS_CHILD))
-            hit = Call(target, WM_NCHITTEST, 0, PointParam(screen));
+            hit = Call(target, WM_NCHITTEST, 0, UserPointParam(screen));
         Call(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
              MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(message)));
         if (hit != HTCLIENT && hit != HTNOWHERE && message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK) {
             // WM_NCMOUSEMOVE .. WM_NCRBUTTONDBLCLK lie in the order of their client messages.
-            Call(target, WM_NCMOUSEMOVE + (message - WM_MOUSEMOVE), static_cast<WPARAM>(hit), PointParam(screen));
+            Call(target, WM_NCMOUSEMOVE + (message - WM_MOUSEMOVE), static_cast<WPARAM>(hit), UserPointParam(screen));
             return;
         }
         if (!IsWindow(target))
@@ -328,7 +329,7 @@ void RouteHostMouse(const MSG& msg) {
     }
     POINT local = screen;
     ScreenToClient(target, &local);
-    Call(target, message, keys, PointParam(local));
+    Call(target, message, keys, UserPointParam(local));
 }
 
 }  // namespace
@@ -363,7 +364,7 @@ void ardenix::CancelPopupsOutside(HWND target, const POINT* press) {
             continue;
         }
         if (target == nullptr || !IsWithin(target, popup))
-            Call(popup, WM_CANCELMODE, press ? 1 : 0, press ? PointParam(*press) : 0);
+            Call(popup, WM_CANCELMODE, press ? 1 : 0, press ? UserPointParam(*press) : 0);
     }
 }
 

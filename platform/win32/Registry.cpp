@@ -26,12 +26,12 @@ struct Value {
     std::string data;
 };
 
-struct Key {
+struct StoredKey {
     std::string path;                     // UTF-8, parts joined by '\'
     std::map<std::string, Value> values;  // by folded name
 };
 
-using Hive = std::map<std::string, Key>;  // by folded path; "" is HKEY_CURRENT_USER itself
+using Hive = std::map<std::string, StoredKey>;  // by folded path; "" is HKEY_CURRENT_USER itself
 
 struct OpenKey {
     std::string path;  // UTF-8 spelling of the key's full path
@@ -120,8 +120,9 @@ bool MakeFolders(const std::string& folder) {
     std::string partial;
     std::istringstream parts(folder);
     std::string part;
+    // A char, not "/": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a one-letter literal.
     if (!folder.empty() && folder[0] == '/')
-        partial = "/";
+        partial = '/';
     while (std::getline(parts, part, '/')) {
         if (part.empty())
             continue;
@@ -172,7 +173,7 @@ std::optional<std::string> FromHex(const std::string& hex) {
 // The stored keys; an empty hive when there is no file yet, nothing when the file is broken.
 std::optional<Hive> LoadHive(const std::string& folder) {
     Hive hive;
-    hive[""] = Key{};
+    hive[""] = StoredKey{};
     std::ifstream in(StoreFile(folder), std::ios::binary);
     if (!in)
         return hive;
@@ -186,7 +187,7 @@ std::optional<Hive> LoadHive(const std::string& folder) {
         const std::optional<std::string> path = FromHex(pathHex);
         if (!path)
             return std::nullopt;
-        Key& key = hive[Fold(*path)];
+        StoredKey& key = hive[Fold(*path)];
         key.path = *path;
         if (kind == "K")
             continue;
@@ -268,7 +269,7 @@ void AddKeyWithParents(Hive& hive, const std::string& path) {
     std::string part;
     while (std::getline(parts, part, '\\')) {
         partial = partial.empty() ? part : partial + '\\' + part;
-        Key& key = hive[Fold(partial)];
+        StoredKey& key = hive[Fold(partial)];
         if (key.path.empty())
             key.path = partial;
     }

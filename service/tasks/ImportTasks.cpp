@@ -42,8 +42,10 @@ void ClearUploadMarks(const std::string& path, const std::set<std::string>& ids)
         std::vector<std::string>& row = (*rows)[i];
         if (ids.count(ImportField(row, 0)) != 0) {
             row.resize(std::max(row.size(), kImportUploadKind + 1));
-            row[kImportUploadMark] = "0";
-            row[kImportUploadKind] = "0";
+            // Chars, not "0": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a one-letter
+            // literal.
+            row[kImportUploadMark] = '0';
+            row[kImportUploadKind] = '0';
         }
     }
     CsvWriter writer;

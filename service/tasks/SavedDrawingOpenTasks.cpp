@@ -16,12 +16,12 @@
 
 namespace {
 
-const wchar_t* const kProtectedScope = L"1";
-constexpr int kGranted = 1;  // "isAuth" of a protected drawing the user may open
+const wchar_t* const kOpenProtectedScope = L"1";
+constexpr int kOpenGranted = 1;  // "isAuth" of a protected drawing the user may open
 constexpr int kOwnDrawingUse = 1;
 constexpr int kFavouriteUse = 0;
 
-TaskOutcome Report(bool done, TaskResult result, TaskPage page, std::optional<std::wstring> text = std::nullopt) {
+TaskOutcome OpenReport(bool done, TaskResult result, TaskPage page, std::optional<std::wstring> text = std::nullopt) {
     return TaskOutcome{done, result, page, std::move(text)};
 }
 
@@ -57,10 +57,10 @@ int RunPlatformOpen(WPARAM first, LPARAM second, bool shared) {
             }
         });
         if (ran && opened) {
-            return Report(true, TaskResult::JobDone, TaskPage::DesignPlatformOpen);
+            return OpenReport(true, TaskResult::JobDone, TaskPage::DesignPlatformOpen);
         }
-        return Report(false, errorText.empty() ? TaskResult::JobFailed : TaskResult::OpenNotRecorded,
-                      TaskPage::DesignPlatformOpen);
+        return OpenReport(false, errorText.empty() ? TaskResult::JobFailed : TaskResult::OpenNotRecorded,
+                          TaskPage::DesignPlatformOpen);
     });
 }
 
@@ -77,12 +77,12 @@ int TaskCuttingLogOpenDrawing(WPARAM first, LPARAM second) {
             }
             std::wstring errorText;
             if (!RequestCutDetail(UnicodeToUtf8(log->cutId), *log, errorText)) {
-                return Report(false, TaskResult::JobFailed, code, errorText);
+                return OpenReport(false, TaskResult::JobFailed, code, errorText);
             }
             fetched = true;
             OpenCutLog(page.GetDesignTabGroup(), *log);
         }
-        return Report(fetched, fetched ? TaskResult::JobDone : TaskResult::JobFailed, code);
+        return OpenReport(fetched, fetched ? TaskResult::JobDone : TaskResult::JobFailed, code);
     });
 }
 
@@ -100,7 +100,8 @@ int TaskProjCuttingLogOpenDrawing(WPARAM first, LPARAM second) {
                 success = true;
             }
         }
-        return Report(success, success ? TaskResult::JobDone : TaskResult::JobFailed, TaskPage::OpenCustomerCutDrawing);
+        return OpenReport(success, success ? TaskResult::JobDone : TaskResult::JobFailed,
+                          TaskPage::OpenCustomerCutDrawing);
     });
 }
 
@@ -120,12 +121,12 @@ int TaskSavedFileOpenDrawing(WPARAM first, LPARAM second) {
             const std::string id = UnicodeToUtf8(selected[i]);
             std::wstring errorText;
             if (!RequestRecordAdd(id, own ? kOwnDrawingUse : kFavouriteUse, errorText)) {
-                return Report(false, TaskResult::UseRecordFailed, code, errorText);
+                return OpenReport(false, TaskResult::UseRecordFailed, code, errorText);
             }
             std::optional<UserDraw> draw = page.FindDraw(selected[i]);
-            if (draw && draw->projectData.scope == kProtectedScope && draw->projectData.isAuth != kGranted) {
+            if (draw && draw->projectData.scope == kOpenProtectedScope && draw->projectData.isAuth != kOpenGranted) {
                 page.SetProtectedIndex(static_cast<int>(i));
-                return Report(false, TaskResult::DrawingProtected, code);
+                return OpenReport(false, TaskResult::DrawingProtected, code);
             }
             if (favourites) {
                 std::wstring stateText;  // dropped: an unusable favourite is counted
@@ -137,13 +138,13 @@ int TaskSavedFileOpenDrawing(WPARAM first, LPARAM second) {
             }
             if (own && draw) {
                 if (!RequestUserDrawGetInfo(id, *draw, errorText)) {
-                    return Report(false, TaskResult::JobFailed, code);
+                    return OpenReport(false, TaskResult::JobFailed, code);
                 }
                 page.UpdateDraw(selected[i], *draw);
             }
         }
         if (partial) {
-            return Report(false, anyUsable ? TaskResult::SomeUnpublished : TaskResult::NonePublished, code);
+            return OpenReport(false, anyUsable ? TaskResult::SomeUnpublished : TaskResult::NonePublished, code);
         }
         bool opened = false;
         for (const std::wstring& id : selected) {
@@ -151,7 +152,7 @@ int TaskSavedFileOpenDrawing(WPARAM first, LPARAM second) {
                 opened = OpenUserDraw(page.GetDesignTabGroup(), *draw) == 1 || opened;
             }
         }
-        return Report(opened, opened ? TaskResult::JobDone : TaskResult::JobFailed, code);
+        return OpenReport(opened, opened ? TaskResult::JobDone : TaskResult::JobFailed, code);
     });
 }
 
@@ -170,7 +171,8 @@ int TaskProjSavedFileOpenDrawing(WPARAM first, LPARAM second) {
             }
             opened = OpenUserDraw(page.GetDesignTabGroup(), *draw) == 1 || opened;
         }
-        return Report(opened, opened ? TaskResult::JobDone : TaskResult::JobFailed, TaskPage::OpenCustomerSavedFile);
+        return OpenReport(opened, opened ? TaskResult::JobDone : TaskResult::JobFailed,
+                          TaskPage::OpenCustomerSavedFile);
     });
 }
 

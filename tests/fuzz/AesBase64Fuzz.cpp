@@ -12,9 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FuzzInput input(data, size);
+    // Read in one go: GCC 12 at -O3 vectorises a loop of Byte() calls into a store it then
+    // reports as out of bounds (-Wstringop-overflow).
     unsigned char key[16];
-    for (unsigned char& k : key)
-        k = input.Byte();
+    input.Bytes(key, sizeof key);
     const std::string text = input.Rest();
 
     CBm53AES aes(key);

@@ -2,6 +2,7 @@
 // and a private scratch folder per process for targets that go through files.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,13 @@ public:
         std::string rest(reinterpret_cast<const char*>(data_ + position_), size_ - position_);
         position_ = size_;
         return rest;
+    }
+    // Fills out with the next count bytes, zeros past the end.
+    void Bytes(unsigned char* out, size_t count) {
+        const size_t taken = std::min(count, size_ - position_);
+        std::memcpy(out, data_ + position_, taken);
+        std::memset(out + taken, 0, count - taken);
+        position_ += taken;
     }
     bool Done() const { return position_ >= size_; }
 

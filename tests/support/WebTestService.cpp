@@ -195,7 +195,9 @@ std::string MaskedQuery(const std::string& query) {
         const std::string name = pair.substr(0, equals);
         const bool secret = std::any_of(std::begin(kSecretParams), std::end(kSecretParams),
                                         [&](const char* s) { return EqualsIgnoringCase(name, s); });
-        masked += (masked.empty() ? "" : "&") + (secret && equals != std::string::npos ? name + "=***" : pair);
+        if (!masked.empty())
+            masked += '&';
+        masked += secret && equals != std::string::npos ? name + "=***" : pair;
     }
     return masked;
 }

@@ -283,7 +283,9 @@ WebTestService::Answer WebTestService::DrawUploadAttach(const RecordedRequest& r
     }
     for (const Json::Value& entry : data) {
         Json::Value& attachments = library_["attachments"];
-        const std::string id = "a" + std::to_string(attachments.size() + 1) + "-" + Text(entry, "drawid");
+        // A char, not "a": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a one-letter literal
+        // put before a string.
+        const std::string id = 'a' + std::to_string(attachments.size() + 1) + "-" + Text(entry, "drawid");
         const std::string stored = "attach-" + id + ".limg";
         files_[stored] = request.parts[1].contents;
         Json::Value attachment;

@@ -114,7 +114,9 @@ WebTestService::Answer WebTestService::UserDrawSave(const RecordedRequest& reque
     } else {
         Json::Value added;
         added["id"] = NextId(rows, "id", 700);
-        added["userUrlid"] = "w" + added["id"].asString();
+        // A char, not "w": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a one-letter
+        // literal put before a string.
+        added["userUrlid"] = 'w' + added["id"].asString();
         added["userid"] = std::atoi(Text(*user, "userId").c_str());
         added["usestatus"] = 0;
         added["type"] = "1";

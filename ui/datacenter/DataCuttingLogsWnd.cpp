@@ -22,35 +22,35 @@
 namespace {
 
 constexpr int kCuttingLogPage = 5;  // of "MainMenuSwitch"
-constexpr float kThumbnailWidth = 275.0f;
-constexpr DWORD kTickedTextColour = 0xFFEEEEEE;
-constexpr DWORD kTitleColour = 0xFFEEEEEE;
-constexpr DWORD kLabelColour = 0xFFCCCCCC;
+constexpr float kLogThumbnailWidth = 275.0f;
+constexpr DWORD kLogTickedTextColour = 0xFFEEEEEE;
+constexpr DWORD kLogTitleColour = 0xFFEEEEEE;
+constexpr DWORD kLogLabelColour = 0xFFCCCCCC;
 const wchar_t* const kTileLayout = L"listitemcuttingLogs.xml";
 const wchar_t* const kTileCheck = L"btn_checkcuttingLogs";
 const wchar_t* const kTileTitle = L"label_titlecuttingLogs";
 // The labels of a tile, its title first.
-const wchar_t* const kTileLabels[] = {kTileTitle,
-                                      L"label_sizecuttingLogs",
-                                      L"label_desccuttingLogs",
-                                      L"label_uploadcuttingLogs",
-                                      L"label_authorcuttingLogs",
-                                      L"label_helpcuttingLogs",
-                                      L"label_mobilecuttingLogs"};
+const wchar_t* const kLogTileLabels[] = {kTileTitle,
+                                         L"label_sizecuttingLogs",
+                                         L"label_desccuttingLogs",
+                                         L"label_uploadcuttingLogs",
+                                         L"label_authorcuttingLogs",
+                                         L"label_helpcuttingLogs",
+                                         L"label_mobilecuttingLogs"};
 
-std::wstring Text(const wchar_t* key) {
+std::wstring LogsText(const wchar_t* key) {
     return GetLanguageText(key);
 }
 
-template <class Control> Control* FindIn(CPaintManagerUI* pm, const wchar_t* name) {
+template <class Control> Control* FindInLogs(CPaintManagerUI* pm, const wchar_t* name) {
     return pm != nullptr ? dynamic_cast<Control*>(pm->FindControl(name)) : nullptr;
 }
 
-template <class Control> Control* FindInTile(CPaintManagerUI* pm, CControlUI* tile, const wchar_t* name) {
+template <class Control> Control* FindInLogTile(CPaintManagerUI* pm, CControlUI* tile, const wchar_t* name) {
     return pm != nullptr ? dynamic_cast<Control*>(pm->FindSubControlByName(tile, name)) : nullptr;
 }
 
-void SetText(CControlUI* control, const std::wstring& text) {
+void SetLogText(CControlUI* control, const std::wstring& text) {
     if (control != nullptr) {
         control->SetText(text.c_str());
     }
@@ -82,7 +82,7 @@ DataCuttingLogsWnd::DataCuttingLogsWnd(CMainWnd* window)
 DataCuttingLogsWnd::~DataCuttingLogsWnd() = default;
 
 bool DataCuttingLogsWnd::IsPageShown() const {
-    auto* pageSwitch = FindIn<CTabLayoutUI>(PaintManager(), L"MainMenuSwitch");
+    auto* pageSwitch = FindInLogs<CTabLayoutUI>(PaintManager(), L"MainMenuSwitch");
     return pageSwitch != nullptr && pageSwitch->GetCurSel() == kCuttingLogPage;
 }
 
@@ -92,17 +92,18 @@ void DataCuttingLogsWnd::InitWindow() {
         return;
     }
     paging.InitWindow();
-    addButton = FindIn<CButtonUI>(pm, L"CuttingLogsAdd");
-    tileList = FindIn<CTileLayoutUI>(pm, L"dataLogslist");
-    SetText(addButton, Text(L"MainWndSubmit"));
+    addButton = FindInLogs<CButtonUI>(pm, L"CuttingLogsAdd");
+    tileList = FindInLogs<CTileLayoutUI>(pm, L"dataLogslist");
+    SetLogText(addButton, LogsText(L"MainWndSubmit"));
     if (addButton != nullptr) {
         addButton->SetVisible(false);
     }
-    SetText(paging.GetFindButton(), Text(L"MainWndFind"));
-    SetPagingLabelTexts(
-        paging.GetJumpButton(), FindIn<CLabelUI>(pm, L"CuttingLogsTipsPageLabel"),
-        FindIn<CLabelUI>(pm, L"CuttingLogsTipsSumLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsRecordLabel"),
-        FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnLabel"), FindIn<CLabelUI>(pm, L"CuttingLogsTipsTurnPageLabel"));
+    SetLogText(paging.GetFindButton(), LogsText(L"MainWndFind"));
+    SetPagingLabelTexts(paging.GetJumpButton(), FindInLogs<CLabelUI>(pm, L"CuttingLogsTipsPageLabel"),
+                        FindInLogs<CLabelUI>(pm, L"CuttingLogsTipsSumLabel"),
+                        FindInLogs<CLabelUI>(pm, L"CuttingLogsTipsRecordLabel"),
+                        FindInLogs<CLabelUI>(pm, L"CuttingLogsTipsTurnLabel"),
+                        FindInLogs<CLabelUI>(pm, L"CuttingLogsTipsTurnPageLabel"));
 }
 
 void DataCuttingLogsWnd::Notify(TNotifyUI& msg) {
@@ -163,8 +164,8 @@ void DataCuttingLogsWnd::SetArrivedThumbnails() {
         CControlUI* tile = tileList->GetItemAt(i);
         const auto found = tile != nullptr ? pictures.find(tile->GetUserData().str()) : pictures.end();
         if (found != pictures.end()) {
-            SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, found->first.c_str(),
-                             found->second, kThumbnailWidth);
+            SetListThumbnail(FindInLogTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, found->first.c_str(),
+                             found->second, kLogThumbnailWidth);
         }
     }
     GetAppGlobalData().cutingLogCache.EditRecords(
@@ -184,22 +185,27 @@ void DataCuttingLogsWnd::AddTile(const CutingLog& record, const std::wstring& ti
     if (tile == nullptr) {
         return;
     }
-    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, record.cutId.c_str(),
-                     record.thumbnail, kThumbnailWidth);
-    if (CControlUI* titleLabel = FindInTile<CControlUI>(pm, tile, kTileTitle)) {
+    SetListThumbnail(FindInLogTile<CContainerUI>(pm, tile, L"imagecuttingLogs"), pm, record.cutId.c_str(),
+                     record.thumbnail, kLogThumbnailWidth);
+    if (CControlUI* titleLabel = FindInLogTile<CControlUI>(pm, tile, kTileTitle)) {
         titleLabel->SetText(title.c_str());
         titleLabel->SetToolTip(title.c_str());
     }
-    if (CControlUI* check = FindInTile<CControlUI>(pm, tile, kTileCheck)) {
+    if (CControlUI* check = FindInLogTile<CControlUI>(pm, tile, kTileCheck)) {
         check->SetText(L"");
         check->SetTag(reinterpret_cast<UINT_PTR>(tile));
     }
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_sizecuttingLogs"), Text(L"MainWndDesignSize") + sizeText);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_desccuttingLogs"), Text(L"MainWndDesignDesc") + description);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_uploadcuttingLogs"), Text(L"MainWndDesignUpload") + uploadText);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_authorcuttingLogs"), Text(L"MainWndDesignAuthor") + author);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_helpcuttingLogs"), Text(L"MainWndDesignHelper") + contributor);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_mobilecuttingLogs"), mobileText);
+    SetLogText(FindInLogTile<CControlUI>(pm, tile, L"label_sizecuttingLogs"),
+               LogsText(L"MainWndDesignSize") + sizeText);
+    SetLogText(FindInLogTile<CControlUI>(pm, tile, L"label_desccuttingLogs"),
+               LogsText(L"MainWndDesignDesc") + description);
+    SetLogText(FindInLogTile<CControlUI>(pm, tile, L"label_uploadcuttingLogs"),
+               LogsText(L"MainWndDesignUpload") + uploadText);
+    SetLogText(FindInLogTile<CControlUI>(pm, tile, L"label_authorcuttingLogs"),
+               LogsText(L"MainWndDesignAuthor") + author);
+    SetLogText(FindInLogTile<CControlUI>(pm, tile, L"label_helpcuttingLogs"),
+               LogsText(L"MainWndDesignHelper") + contributor);
+    SetLogText(FindInLogTile<CControlUI>(pm, tile, L"label_mobilecuttingLogs"), mobileText);
     paging.AppendRow(tile, record.cutId);
 }
 
@@ -207,7 +213,7 @@ bool DataCuttingLogsWnd::CollectChecked(std::vector<std::wstring>& ids) const {
     CPaintManagerUI* pm = PaintManager();
     for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
         CControlUI* tile = tileList->GetItemAt(i);
-        if (auto* check = FindInTile<COptionUI>(pm, tile, kTileCheck); check != nullptr && check->IsSelected()) {
+        if (auto* check = FindInLogTile<COptionUI>(pm, tile, kTileCheck); check != nullptr && check->IsSelected()) {
             ids.push_back(tile->GetUserData().str());
         }
     }
@@ -232,7 +238,7 @@ bool DataCuttingLogsWnd::TickTileAt(POINT point) {
     bool hit = false;
     for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
         CControlUI* tile = tileList->GetItemAt(i);
-        auto* check = FindInTile<COptionUI>(pm, tile, kTileCheck);
+        auto* check = FindInLogTile<COptionUI>(pm, tile, kTileCheck);
         if (check == nullptr) {
             continue;
         }
@@ -249,15 +255,15 @@ void DataCuttingLogsWnd::ApplyTileColours() {
     CPaintManagerUI* pm = PaintManager();
     for (int i = 0; tileList != nullptr && pm != nullptr && i < tileList->GetCount(); ++i) {
         CControlUI* tile = tileList->GetItemAt(i);
-        auto* check = FindInTile<COptionUI>(pm, tile, kTileCheck);
+        auto* check = FindInLogTile<COptionUI>(pm, tile, kTileCheck);
         const bool ticked = check != nullptr && check->IsSelected();
-        for (const wchar_t* name : kTileLabels) {
-            auto* label = FindInTile<CLabelUI>(pm, tile, name);
+        for (const wchar_t* name : kLogTileLabels) {
+            auto* label = FindInLogTile<CLabelUI>(pm, tile, name);
             if (label == nullptr) {
                 continue;
             }
             const bool title = std::wcscmp(name, kTileTitle) == 0;
-            const DWORD colour = ticked ? kTickedTextColour : (title ? kTitleColour : kLabelColour);
+            const DWORD colour = ticked ? kLogTickedTextColour : (title ? kLogTitleColour : kLogLabelColour);
             if (label->GetTextColor() != colour) {
                 label->SetTextColor(colour);
             }
@@ -274,8 +280,8 @@ void DataCuttingLogsWnd::HandleOpenResult(WPARAM result) {
             mainWnd->SelectDesignPlatform();
         }
     } else if (static_cast<TaskResult>(result) == TaskResult::JobFailed) {
-        MessageBoxW(paging.GetMainWindowHandle(), Text(L"MainWndDesignGetErrorDrawing").c_str(),
-                    Text(L"MainWndDesignErrorTips").c_str(), MB_OK);
+        MessageBoxW(paging.GetMainWindowHandle(), LogsText(L"MainWndDesignGetErrorDrawing").c_str(),
+                    LogsText(L"MainWndDesignErrorTips").c_str(), MB_OK);
     }
 }
 

@@ -18,12 +18,13 @@
 #include "service/tasks/WindowStep.h"
 #include "ui/datacenter/DataSavedFileShareWnd.h"
 #include "ui/datacenter/DataSavedFileWnd.h"
+#include "ui/datacenter/ShownAt.h"
 
 namespace {
 
 constexpr int kSavedDrawingSource = 1;  // the service's source type of a user's saved drawing
 
-void ShowBox(HWND owner, const std::wstring& text, const wchar_t* captionKey) {
+void ShowActionBox(HWND owner, const std::wstring& text, const wchar_t* captionKey) {
     MessageBoxW(owner, text.c_str(), GetLanguageText(captionKey).c_str(), MB_OK);
 }
 
@@ -32,23 +33,8 @@ bool Confirmed(HWND owner, const wchar_t* questionKey) {
                        MB_OKCANCEL) == IDOK;
 }
 
-COptionUI* TileCheck(CPaintManagerUI* pm, CControlUI* tile) {
+COptionUI* ActionTileCheck(CPaintManagerUI* pm, CControlUI* tile) {
     return dynamic_cast<COptionUI*>(pm->FindSubControlByName(tile, L"btn_checksavedFile"));
-}
-
-bool StrictlyInside(const RECT& rc, POINT point) {
-    return point.x > rc.left && point.x < rc.right && point.y > rc.top && point.y < rc.bottom;
-}
-
-// The point is on the part of the tile the page shows: the tile and each container around it
-// visible and holding the point (a tile scrolled out of its list is not under the mouse).
-bool ShownAt(CControlUI* control, POINT point) {
-    for (CControlUI* at = control; at != nullptr; at = at->GetParent()) {
-        if (!at->IsVisible() || !StrictlyInside(at->GetPos(), point)) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -76,7 +62,7 @@ bool DataSavedFileWnd::CollectTickedIds(std::vector<std::wstring>& ids) {
     bool appended = false;
     for (int i = 0; pm != nullptr && tileList != nullptr && i < tileList->GetCount(); ++i) {
         CControlUI* tile = tileList->GetItemAt(i);
-        if (COptionUI* check = TileCheck(pm, tile); check != nullptr && check->IsSelected()) {
+        if (COptionUI* check = ActionTileCheck(pm, tile); check != nullptr && check->IsSelected()) {
             ids.push_back(tile->GetUserData().str());
             appended = true;
         }
@@ -131,7 +117,7 @@ void DataSavedFileWnd::OnDoubleClick(LPARAM lParam) {
     bool hit = false;
     for (int i = 0; i < tileList->GetCount(); ++i) {
         CControlUI* tile = tileList->GetItemAt(i);
-        COptionUI* check = TileCheck(pm, tile);
+        COptionUI* check = ActionTileCheck(pm, tile);
         if (check == nullptr) {
             continue;
         }
@@ -162,16 +148,16 @@ void DataSavedFileWnd::HandleOpenResult(WPARAM result) {
         }
         break;
     case TaskResult::JobFailed:
-        ShowBox(owner, GetLanguageText(L"MainWndDesignGetErrorDrawing"), L"MainWndDesignErrorTips");
+        ShowActionBox(owner, GetLanguageText(L"MainWndDesignGetErrorDrawing"), L"MainWndDesignErrorTips");
         break;
     case TaskResult::NonePublished:
-        ShowBox(owner, GetLanguageText(L"MainWndDesignDrawingRepair"), L"MainWndDesignPromptTips");
+        ShowActionBox(owner, GetLanguageText(L"MainWndDesignDrawingRepair"), L"MainWndDesignPromptTips");
         break;
     case TaskResult::SomeUnpublished:
-        ShowBox(owner, GetLanguageText(L"MainWndDesignDrawingRepair0"), L"MainWndDesignPromptTips");
+        ShowActionBox(owner, GetLanguageText(L"MainWndDesignDrawingRepair0"), L"MainWndDesignPromptTips");
         break;
     case TaskResult::UseRecordFailed:
-        ShowBox(owner, paging.GetOperationMsg(), L"MainWndDesignPromptTips");
+        ShowActionBox(owner, paging.GetOperationMsg(), L"MainWndDesignPromptTips");
         break;
     case TaskResult::DrawingProtected: {
         const int index = protectedIndex;
@@ -180,7 +166,7 @@ void DataSavedFileWnd::HandleOpenResult(WPARAM result) {
         if (answer == IDYES && index >= 0 && index < static_cast<int>(openIds.size())) {
             std::wstring errorText;
             if (!RequestApplyAddRecord("", UnicodeToUtf8(openIds[static_cast<std::size_t>(index)]), errorText)) {
-                ShowBox(owner, errorText, L"MainWndDesignPromptTips");
+                ShowActionBox(owner, errorText, L"MainWndDesignPromptTips");
             }
         }
         break;
@@ -241,7 +227,7 @@ void DataSavedFileWnd::RemoveFocusedItem() {
         }
         std::wstring errorText;
         if (!RequestUserDrawRemove({UnicodeToUtf8(id)}, errorText)) {
-            ShowBox(owner, errorText, L"MainWndDesignPromptTips");
+            ShowActionBox(owner, errorText, L"MainWndDesignPromptTips");
             return;
         }
         searchFlag = false;
@@ -250,7 +236,7 @@ void DataSavedFileWnd::RemoveFocusedItem() {
         int favouriteCount = 0;  // the answer's count is not shown here
         std::wstring errorText;
         if (!RequestDrawFavourite(UnicodeToUtf8(id), false, favouriteCount, errorText)) {
-            ShowBox(owner, errorText, L"MainWndDesignPromptTips");  // the tiles stay
+            ShowActionBox(owner, errorText, L"MainWndDesignPromptTips");  // the tiles stay
             return;
         }
         searchFlag = false;
@@ -322,12 +308,12 @@ void DataSavedFileWnd::CancelFocusedShare() {
     }
     const UserDraw record = found->second;
     if (record.shareNumber.empty() || record.sharePassword.empty()) {
-        ShowBox(owner, GetLanguageText(L"MainWndDesignSelectShareedFile"), L"MainWndDesignPromptTips");
+        ShowActionBox(owner, GetLanguageText(L"MainWndDesignSelectShareedFile"), L"MainWndDesignPromptTips");
         return;
     }
     std::wstring errorText;
     if (!RequestShareCancelShare(kSavedDrawingSource, id, record.shareNumber, record.sharePassword, errorText)) {
-        ShowBox(owner, GetLanguageText(L"MainWndDesignCancelShareFail"), L"MainWndDesignPromptTips");
+        ShowActionBox(owner, GetLanguageText(L"MainWndDesignCancelShareFail"), L"MainWndDesignPromptTips");
         return;
     }
     searchFlag = false;

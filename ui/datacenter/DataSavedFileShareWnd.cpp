@@ -11,7 +11,7 @@ std::wstring LastSharePassword;
 
 namespace {
 
-constexpr DWORD kPlaceholderColour = 0xFFAAAAAA;
+constexpr DWORD kSharePlaceholderColour = 0xFFAAAAAA;
 
 struct KeyedText {
     const wchar_t* control;
@@ -28,7 +28,7 @@ constexpr KeyedText kTexts[] = {
 
 void SetPlaceholder(CEditUI* edit, const wchar_t* key) {
     if (edit != nullptr) {
-        edit->SetTipValueColor(kPlaceholderColour);
+        edit->SetTipValueColor(kSharePlaceholderColour);
         edit->SetTipValue(GetLanguageText(key).c_str());
     }
 }

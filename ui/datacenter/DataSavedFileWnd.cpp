@@ -18,39 +18,39 @@
 namespace {
 
 constexpr int kSavedFilesPage = 4;  // of "MainMenuSwitch"
-constexpr float kThumbnailWidth = 275.0f;
-constexpr DWORD kTickedTextColour = 0xFFEEEEEE;
-constexpr DWORD kTitleColour = 0xFFEEEEEE;
-constexpr DWORD kLabelColour = 0xFFCCCCCC;
+constexpr float kSavedThumbnailWidth = 275.0f;
+constexpr DWORD kSavedTickedTextColour = 0xFFEEEEEE;
+constexpr DWORD kSavedTitleColour = 0xFFEEEEEE;
+constexpr DWORD kSavedLabelColour = 0xFFCCCCCC;
 constexpr DWORD kShareValueColour = 0xFFFF0000;
 constexpr DWORD kShareEmptyColour = 0xFFEEEEEE;
-const wchar_t* const kProtectedScope = L"1";
-constexpr int kGranted = 1;
+const wchar_t* const kSavedProtectedScope = L"1";
+constexpr int kSavedGranted = 1;
 
 // The labels of a tile that follow its check mark.
-const wchar_t* const kTileLabels[] = {L"label_titlesavedFile",  L"label_sizesavedFile",   L"label_descsavedFile",
-                                      L"label_uploadsavedFile", L"label_authorsavedFile", L"label_helpsavedFile",
-                                      L"label_mobilesavedFile"};
+const wchar_t* const kSavedTileLabels[] = {L"label_titlesavedFile",  L"label_sizesavedFile",   L"label_descsavedFile",
+                                           L"label_uploadsavedFile", L"label_authorsavedFile", L"label_helpsavedFile",
+                                           L"label_mobilesavedFile"};
 
-std::wstring Text(const wchar_t* key) {
+std::wstring SavedText(const wchar_t* key) {
     return GetLanguageText(key);
 }
 
-template <class Control> Control* FindIn(CPaintManagerUI* pm, const wchar_t* name) {
+template <class Control> Control* FindInSaved(CPaintManagerUI* pm, const wchar_t* name) {
     return pm != nullptr ? dynamic_cast<Control*>(pm->FindControl(name)) : nullptr;
 }
 
-template <class Control> Control* FindInTile(CPaintManagerUI* pm, CControlUI* tile, const wchar_t* name) {
+template <class Control> Control* FindInSavedTile(CPaintManagerUI* pm, CControlUI* tile, const wchar_t* name) {
     return pm != nullptr && tile != nullptr ? dynamic_cast<Control*>(pm->FindSubControlByName(tile, name)) : nullptr;
 }
 
-void SetVisible(CControlUI* control, bool visible) {
+void SetSavedVisible(CControlUI* control, bool visible) {
     if (control != nullptr) {
         control->SetVisible(visible);
     }
 }
 
-void SetText(CControlUI* control, const std::wstring& text) {
+void SetSavedText(CControlUI* control, const std::wstring& text) {
     if (control != nullptr) {
         control->SetText(text.c_str());
     }
@@ -60,9 +60,9 @@ void SetButton(CControlUI* button, const wchar_t* textKey, const wchar_t* tipKey
     if (button == nullptr) {
         return;
     }
-    button->SetText(Text(textKey).c_str());
+    button->SetText(SavedText(textKey).c_str());
     if (tipKey != nullptr) {
-        button->SetToolTip(Text(tipKey).c_str());
+        button->SetToolTip(SavedText(tipKey).c_str());
     }
     button->SetVisible(visible);
 }
@@ -72,7 +72,7 @@ void SetShareLabel(CLabelUI* label, const wchar_t* prefixKey, const std::wstring
     if (label == nullptr) {
         return;
     }
-    label->SetText((Text(prefixKey) + value).c_str());
+    label->SetText((SavedText(prefixKey) + value).c_str());
     label->SetTextColor(value.empty() ? kShareEmptyColour : kShareValueColour);
     label->SetVisible(true);
 }
@@ -122,26 +122,27 @@ PagedListSetup DataSavedFileWnd::Setup() {
 void DataSavedFileWnd::InitWindow() {
     paging.InitWindow();
     CPaintManagerUI* pm = paging.GetPaintManager();
-    submitButton = FindIn<CButtonUI>(pm, L"SaveFileSubmitBtn");
+    submitButton = FindInSaved<CButtonUI>(pm, L"SaveFileSubmitBtn");
     SetButton(submitButton, L"MainWndSubmit", nullptr, false);
-    SetButton(FindIn<CControlUI>(pm, L"SaveFileDelBtn"), L"MainWndDel", nullptr, false);
-    SetText(paging.GetFindButton(), Text(L"MainWndFind"));
-    SetVisible(FindIn<CControlUI>(pm, L"SaveFileShareBtn"), false);
-    SetVisible(FindIn<CControlUI>(pm, L"SaveFileCancelShareBtn"), false);
-    SetVisible(FindIn<CControlUI>(pm, L"SaveFileTipsLabel"), false);
-    SetPagingLabelTexts(FindIn<CLabelUI>(pm, L"SaveFileJumpBtn"), FindIn<CLabelUI>(pm, L"SaveFileCurPageTipsPageLabel"),
-                        FindIn<CLabelUI>(pm, L"SaveFileCurPageTipsSumLabel"),
-                        FindIn<CLabelUI>(pm, L"SaveFileCurPageTipsRecordLabel"),
-                        FindIn<CLabelUI>(pm, L"SaveFileCurPageTipsTurnLabel"),
-                        FindIn<CLabelUI>(pm, L"SaveFileCurPageTipsTurnPageLabel"));
+    SetButton(FindInSaved<CControlUI>(pm, L"SaveFileDelBtn"), L"MainWndDel", nullptr, false);
+    SetSavedText(paging.GetFindButton(), SavedText(L"MainWndFind"));
+    SetSavedVisible(FindInSaved<CControlUI>(pm, L"SaveFileShareBtn"), false);
+    SetSavedVisible(FindInSaved<CControlUI>(pm, L"SaveFileCancelShareBtn"), false);
+    SetSavedVisible(FindInSaved<CControlUI>(pm, L"SaveFileTipsLabel"), false);
+    SetPagingLabelTexts(FindInSaved<CLabelUI>(pm, L"SaveFileJumpBtn"),
+                        FindInSaved<CLabelUI>(pm, L"SaveFileCurPageTipsPageLabel"),
+                        FindInSaved<CLabelUI>(pm, L"SaveFileCurPageTipsSumLabel"),
+                        FindInSaved<CLabelUI>(pm, L"SaveFileCurPageTipsRecordLabel"),
+                        FindInSaved<CLabelUI>(pm, L"SaveFileCurPageTipsTurnLabel"),
+                        FindInSaved<CLabelUI>(pm, L"SaveFileCurPageTipsTurnPageLabel"));
     tileList = dynamic_cast<CTileLayoutUI*>(paging.GetList());
-    loveOption = FindIn<COptionUI>(pm, L"DataSavedMyLove");
-    buildOption = FindIn<COptionUI>(pm, L"DataSavedMyBuild");
+    loveOption = FindInSaved<COptionUI>(pm, L"DataSavedMyLove");
+    buildOption = FindInSaved<COptionUI>(pm, L"DataSavedMyBuild");
     if (loveOption != nullptr) {
         loveOption->Selected(true, true);
-        loveOption->SetText(Text(L"MainWndMyLove").c_str());
+        loveOption->SetText(SavedText(L"MainWndMyLove").c_str());
     }
-    SetText(buildOption, Text(L"MainWndMyBuild"));
+    SetSavedText(buildOption, SavedText(L"MainWndMyBuild"));
     UpdateActiveList();
 }
 
@@ -171,7 +172,7 @@ bool DataSavedFileWnd::IsFavouritesChosen() const {
 
 bool DataSavedFileWnd::IsPageShown() const {
     CPaintManagerUI* pm = paging.GetPaintManager();
-    auto* pages = FindIn<CTabLayoutUI>(pm, L"MainMenuSwitch");
+    auto* pages = FindInSaved<CTabLayoutUI>(pm, L"MainMenuSwitch");
     return pages != nullptr && pages->GetCurSel() == kSavedFilesPage;
 }
 
@@ -250,8 +251,8 @@ void DataSavedFileWnd::SetArrivedThumbnails() {
             for (int i = 0; i < tileList->GetCount(); ++i) {
                 CControlUI* tile = tileList->GetItemAt(i);
                 if (tile != nullptr && tile->GetUserData().str() == picture.id) {
-                    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagesavedFile"), pm, picture.id.c_str(),
-                                     picture.picture, kThumbnailWidth);
+                    SetListThumbnail(FindInSavedTile<CContainerUI>(pm, tile, L"imagesavedFile"), pm, picture.id.c_str(),
+                                     picture.picture, kSavedThumbnailWidth);
                 }
             }
         }
@@ -293,54 +294,57 @@ CControlUI* DataSavedFileWnd::BuildTile(const UserDraw& record, const std::wstri
     }
     const std::wstring& id = record.userUrlId;
     tile->SetUserData(id.c_str());
-    SetListThumbnail(FindInTile<CContainerUI>(pm, tile, L"imagesavedFile"), pm, id.c_str(),
-                     record.projectData.thumbnail, kThumbnailWidth);
-    if (CControlUI* titleLabel = FindInTile<CControlUI>(pm, tile, L"label_titlesavedFile")) {
+    SetListThumbnail(FindInSavedTile<CContainerUI>(pm, tile, L"imagesavedFile"), pm, id.c_str(),
+                     record.projectData.thumbnail, kSavedThumbnailWidth);
+    if (CControlUI* titleLabel = FindInSavedTile<CControlUI>(pm, tile, L"label_titlesavedFile")) {
         titleLabel->SetText(title.c_str());
         titleLabel->SetToolTip(title.c_str());
     }
-    if (CControlUI* check = FindInTile<CControlUI>(pm, tile, L"btn_checksavedFile")) {
+    if (CControlUI* check = FindInSavedTile<CControlUI>(pm, tile, L"btn_checksavedFile")) {
         check->SetText(L"");
         check->SetTag(reinterpret_cast<UINT_PTR>(tile));
     }
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_sizesavedFile"), Text(L"MainWndDesignSize") + size);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_descsavedFile"), Text(L"MainWndDesignDesc") + description);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_uploadsavedFile"), Text(L"MainWndDesignUpload") + upload);
-    SetText(FindInTile<CControlUI>(pm, tile, L"label_authorsavedFile"), Text(L"MainWndDesignAuthor") + author);
-    CControlUI* help = FindInTile<CControlUI>(pm, tile, L"label_helpsavedFile");
-    SetText(help, Text(L"MainWndDesignHelper") + contributor);
-    SetVisible(help, favourites);
-    CControlUI* mobileLabel = FindInTile<CControlUI>(pm, tile, L"label_mobilesavedFile");
-    SetText(mobileLabel, mobile);
+    SetSavedText(FindInSavedTile<CControlUI>(pm, tile, L"label_sizesavedFile"), SavedText(L"MainWndDesignSize") + size);
+    SetSavedText(FindInSavedTile<CControlUI>(pm, tile, L"label_descsavedFile"),
+                 SavedText(L"MainWndDesignDesc") + description);
+    SetSavedText(FindInSavedTile<CControlUI>(pm, tile, L"label_uploadsavedFile"),
+                 SavedText(L"MainWndDesignUpload") + upload);
+    SetSavedText(FindInSavedTile<CControlUI>(pm, tile, L"label_authorsavedFile"),
+                 SavedText(L"MainWndDesignAuthor") + author);
+    CControlUI* help = FindInSavedTile<CControlUI>(pm, tile, L"label_helpsavedFile");
+    SetSavedText(help, SavedText(L"MainWndDesignHelper") + contributor);
+    SetSavedVisible(help, favourites);
+    CControlUI* mobileLabel = FindInSavedTile<CControlUI>(pm, tile, L"label_mobilesavedFile");
+    SetSavedText(mobileLabel, mobile);
     if (mobileLabel != nullptr) {
         mobileLabel->SetFixedHeight(1);
     }
-    SetVisible(mobileLabel, favourites);
-    CControlUI* tips = FindInTile<CControlUI>(pm, tile, L"savedFilelabel_tips");
+    SetSavedVisible(mobileLabel, favourites);
+    CControlUI* tips = FindInSavedTile<CControlUI>(pm, tile, L"savedFilelabel_tips");
     const CProjectData& drawing = record.projectData;
-    const bool protectedDrawing = drawing.scope == kProtectedScope && drawing.isAuth != kGranted;
-    SetText(tips, favourites && protectedDrawing ? Text(L"MainWndDesignProtected") : L"");
-    SetVisible(tips, favourites);
+    const bool protectedDrawing = drawing.scope == kSavedProtectedScope && drawing.isAuth != kSavedGranted;
+    SetSavedText(tips, favourites && protectedDrawing ? SavedText(L"MainWndDesignProtected") : L"");
+    SetSavedVisible(tips, favourites);
 
-    auto* numberLabel = FindInTile<CLabelUI>(pm, tile, L"label_shareGuidFile");
-    auto* passwordLabel = FindInTile<CLabelUI>(pm, tile, L"label_sharePasswordFile");
+    auto* numberLabel = FindInSavedTile<CLabelUI>(pm, tile, L"label_shareGuidFile");
+    auto* passwordLabel = FindInSavedTile<CLabelUI>(pm, tile, L"label_sharePasswordFile");
     // Shared: the map's record of the tile has a password.
     const auto shown = records.find(id);
     const bool shared = shown != records.end() && !shown->second.sharePassword.empty();
     if (favourites) {
-        SetVisible(numberLabel, false);
-        SetVisible(passwordLabel, false);
+        SetSavedVisible(numberLabel, false);
+        SetSavedVisible(passwordLabel, false);
     } else {
         SetShareLabel(numberLabel, L"MainWndDesignFileId", record.shareNumber);
         SetShareLabel(passwordLabel, L"MainWndDesignFileGuid", record.sharePassword);
     }
-    SetButton(FindInTile<CControlUI>(pm, tile, L"btn_shareByGuid"), L"MainWndShare", L"MainWndShareTips",
+    SetButton(FindInSavedTile<CControlUI>(pm, tile, L"btn_shareByGuid"), L"MainWndShare", L"MainWndShareTips",
               !favourites && !shared);
-    SetButton(FindInTile<CControlUI>(pm, tile, L"btn_cancelshareByGuid"), L"MainWndCancelShare",
+    SetButton(FindInSavedTile<CControlUI>(pm, tile, L"btn_cancelshareByGuid"), L"MainWndCancelShare",
               L"MainWndCancelShareTips", !favourites && shared);
-    SetButton(FindInTile<CControlUI>(pm, tile, L"btn_shareByUpload"), L"MainWndShareUpload", L"MainWndShareUploadTips",
-              false);
-    if (CControlUI* remove = FindInTile<CControlUI>(pm, tile, L"btn_uploadsavedFile")) {
+    SetButton(FindInSavedTile<CControlUI>(pm, tile, L"btn_shareByUpload"), L"MainWndShareUpload",
+              L"MainWndShareUploadTips", false);
+    if (CControlUI* remove = FindInSavedTile<CControlUI>(pm, tile, L"btn_uploadsavedFile")) {
         SetButton(remove, favourites ? L"MainWndLove" : L"MainWndDel", nullptr, true);
         remove->SetUserData(id.c_str());
     }
@@ -354,15 +358,15 @@ void DataSavedFileWnd::ApplyTileColours() {
     }
     for (int i = 0; i < tileList->GetCount(); ++i) {
         CControlUI* tile = tileList->GetItemAt(i);
-        auto* check = FindInTile<COptionUI>(pm, tile, L"btn_checksavedFile");
+        auto* check = FindInSavedTile<COptionUI>(pm, tile, L"btn_checksavedFile");
         const bool ticked = check != nullptr && check->IsSelected();
-        for (const wchar_t* name : kTileLabels) {
-            auto* label = FindInTile<CLabelUI>(pm, tile, name);
+        for (const wchar_t* name : kSavedTileLabels) {
+            auto* label = FindInSavedTile<CLabelUI>(pm, tile, name);
             if (label == nullptr) {
                 continue;
             }
             const bool title = std::wcscmp(name, L"label_titlesavedFile") == 0;
-            const DWORD colour = ticked ? kTickedTextColour : (title ? kTitleColour : kLabelColour);
+            const DWORD colour = ticked ? kSavedTickedTextColour : (title ? kSavedTitleColour : kSavedLabelColour);
             if (label->GetTextColor() != colour) {
                 label->SetTextColor(colour);
             }

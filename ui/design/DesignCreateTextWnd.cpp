@@ -23,7 +23,7 @@ constexpr int kEmptySpacing = 20;
 constexpr int kFontItemHeight = 23;
 const wchar_t* const kPreferredFace = L"Times New Roman";
 
-void SetTextOf(CControlUI* control, const std::wstring& text) {
+void SetCreateTextOf(CControlUI* control, const std::wstring& text) {
     if (control != nullptr)
         control->SetText(text.c_str());
 }
@@ -92,20 +92,20 @@ void DesignCreateTextWnd::InitWindow() {
     yEdit = dynamic_cast<CEditUI*>(m_pm.FindControl(L"DesignCreateTextYCenterEdits"));
 
     text = GetLanguageText(L"MainWndDesignInputCreateFont");
-    SetTextOf(textEdit, text);
+    SetCreateTextOf(textEdit, text);
     FillFontList();
     ShowValues();
     CreateTextWndHandle = m_hWnd;
 
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextCenterSelect"), GetLanguageText(L"MainWndCreateTextPickPoint"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextWndTitle"), GetLanguageText(L"MainWndCreateTextCreateText"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextLabel"), GetLanguageText(L"MainWndCreateTextText"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextFontLabel"), GetLanguageText(L"MainWndCreateTextTextFont"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextHeightLabel"), GetLanguageText(L"MainWndCreateTextTextHigh"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextSpaceLabel"), GetLanguageText(L"MainWndCreateTextTextSpace"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextPosLabel"), GetLanguageText(L"MainWndCreateTextTextPosition"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextWnd_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
-    SetTextOf(m_pm.FindControl(L"DesignCreateTextWnd_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextCenterSelect"), GetLanguageText(L"MainWndCreateTextPickPoint"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextWndTitle"), GetLanguageText(L"MainWndCreateTextCreateText"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextLabel"), GetLanguageText(L"MainWndCreateTextText"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextFontLabel"), GetLanguageText(L"MainWndCreateTextTextFont"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextHeightLabel"), GetLanguageText(L"MainWndCreateTextTextHigh"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextSpaceLabel"), GetLanguageText(L"MainWndCreateTextTextSpace"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextPosLabel"), GetLanguageText(L"MainWndCreateTextTextPosition"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextWnd_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
+    SetCreateTextOf(m_pm.FindControl(L"DesignCreateTextWnd_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
 }
 
 // The faces of the window's device context; choosing the first one shows the preview.
@@ -136,10 +136,10 @@ void DesignCreateTextWnd::FillFontList() {
 }
 
 void DesignCreateTextWnd::ShowValues() {
-    SetTextOf(heightEdit, IntText(height));
-    SetTextOf(spaceEdit, IntText(spacing));
-    SetTextOf(xEdit, DoubleText(centerX));
-    SetTextOf(yEdit, DoubleText(centerY));
+    SetCreateTextOf(heightEdit, IntText(height));
+    SetCreateTextOf(spaceEdit, IntText(spacing));
+    SetCreateTextOf(xEdit, DoubleText(centerX));
+    SetCreateTextOf(yEdit, DoubleText(centerY));
 }
 
 void DesignCreateTextWnd::Preview() {
@@ -256,8 +256,8 @@ LRESULT DesignCreateTextWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARA
         centerX = point[0];
         centerY = point[1];
         FreeDialogRecord(lParam);
-        SetTextOf(xEdit, DoubleText(centerX));
-        SetTextOf(yEdit, DoubleText(centerY));
+        SetCreateTextOf(xEdit, DoubleText(centerX));
+        SetCreateTextOf(yEdit, DoubleText(centerY));
         Preview();
         return 0;
     }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kComboItemHeight = 23;
+constexpr int kCuttingComboItemHeight = 23;
 // The name of the Mimaki library's entries ("Mimaki", then "Mimaki0" ... as shown).
 constexpr const char* kMimakiDeviceName = "Mimaki";
 constexpr WPARAM kSpaceKey = 0x20;
@@ -33,7 +33,7 @@ std::wstring Text(const wchar_t* key) {
     return GetLanguageText(key);
 }
 
-AppSettings& Settings() {
+AppSettings& CuttingSettings() {
     return GetAppGlobalData().appSettings;
 }
 
@@ -191,10 +191,10 @@ void DesignCutting::InitWindow() {
     }
 
     // The device table.
-    CuttingDeviceList found = DiscoverCuttingDevices(usbLink, mimaki, Settings().GetPrintCut(), IsWindows7());
+    CuttingDeviceList found = DiscoverCuttingDevices(usbLink, mimaki, CuttingSettings().GetPrintCut(), IsWindows7());
     // A Mimaki library that is not installed concerns only the user who cuts on a Mimaki: the one
     // whose last device was one (a Mimaki entry is offered only while its library is there).
-    const std::string& printer = Settings().GetPrinter();
+    const std::string& printer = CuttingSettings().GetPrinter();
     if (!found.searchError.empty() && printer.rfind(kMimakiDeviceName, 0) == 0)
         MessageBoxW(nullptr, Text(L"MainWndDesignMimakiNotLoaded").c_str(), Text(L"MainWndDesignPromptTips").c_str(),
                     MB_OK);
@@ -207,10 +207,10 @@ void DesignCutting::InitWindow() {
     if (machineCombo != nullptr) {
         machineCombo->RemoveAll();
         if (devices.empty()) {
-            AddComboItem(machineCombo, Text(L"MainWndDesignCuttingNoPrint").c_str(), kComboItemHeight);
+            AddComboItem(machineCombo, Text(L"MainWndDesignCuttingNoPrint").c_str(), kCuttingComboItemHeight);
         } else {
             for (const std::wstring& shown : shownNames)
-                AddComboItem(machineCombo, shown.c_str(), kComboItemHeight);
+                AddComboItem(machineCombo, shown.c_str(), kCuttingComboItemHeight);
         }
         // The device chosen last; else the first item, passing over the system console's port
         // (nothing is chosen when that is the only one).
@@ -236,9 +236,9 @@ void DesignCutting::InitWindow() {
         stopCombo->RemoveAll();
         for (const wchar_t* key : {L"MainWndDesignGoToCenter", L"MainWndDesignGoToEnd", L"MainWndDesignGoToOffset",
                                    L"MainWndDesignGoToOffset1"})
-            AddComboItem(stopCombo, Text(key).c_str(), kComboItemHeight);
+            AddComboItem(stopCombo, Text(key).c_str(), kCuttingComboItemHeight);
         int chosen = 2;
-        const std::string& stop = Settings().GetStopPos();
+        const std::string& stop = CuttingSettings().GetStopPos();
         if (!stop.empty()) {
             for (int i = 0; i < stopCombo->GetCount(); ++i) {
                 if (UnicodeToAnsi(stopCombo->GetItemAt(i)->GetText().GetData()) == stop) {
@@ -250,7 +250,7 @@ void DesignCutting::InitWindow() {
         stopCombo->SelectItem(chosen, false, false);
     }
     if (segmentEdit != nullptr) {
-        const float segment = Settings().GetSegmentValue();
+        const float segment = CuttingSettings().GetSegmentValue();
         segmentEdit->SetText(Utf8ToUnicode(segment > 0 ? FormatTwoDecimals(segment) : "500.00").c_str());
     }
 
@@ -314,7 +314,7 @@ LRESULT DesignCutting::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHa
         return 0;
     preview.AddProjectByString(drawingText, false, false, true);
     if (views.design != nullptr && views.design->HasOuterline())
-        preview.BuildOuterline(true, Settings().GetFilmLineValue());
+        preview.BuildOuterline(true, CuttingSettings().GetFilmLineValue());
     double segment = 0.0;
     if (SelectedSegmentNumber(segment))
         preview.SetSegPtByDet(segment / DesignLengthUnit().scale);

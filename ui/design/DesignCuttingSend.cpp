@@ -31,16 +31,16 @@ constexpr double kMinimumSegment = 100.0;
 constexpr double kOffsetLimit = 2.0;
 constexpr int kUnscaledSteps = 1016;
 
-std::wstring Text(const wchar_t* key) {
+std::wstring SendText(const wchar_t* key) {
     return GetLanguageText(key);
 }
 
-AppSettings& Settings() {
+AppSettings& SendSettings() {
     return GetAppGlobalData().appSettings;
 }
 
 void Show(HWND owner, const std::wstring& text, const wchar_t* titleKey) {
-    MessageBoxW(owner, text.c_str(), Text(titleKey).c_str(), MB_OK);
+    MessageBoxW(owner, text.c_str(), SendText(titleKey).c_str(), MB_OK);
 }
 
 }  // namespace
@@ -62,21 +62,21 @@ void DesignCutting::OnClick(TNotifyUI& msg) {
     if (name != L"Cutting_OkBtn" || taskRunning)
         return;
     if (views.preview != nullptr && views.preview->hasFilmLineGroupIntersection()) {
-        Show(m_hWnd, Text(L"MainWndDesignCuttingError1"), L"MainWndDesignPromptTips");
+        Show(m_hWnd, SendText(L"MainWndDesignCuttingError1"), L"MainWndDesignPromptTips");
         return;
     }
     const std::string segment = segmentEdit != nullptr ? UnicodeToUtf8(segmentEdit->GetText().GetData()) : "";
     if (segment.empty() || !IsNumber(segment)) {
-        Show(m_hWnd, Text(L"MainWndDesignCuttingError2"), L"MainWndDesignErrorTips");
+        Show(m_hWnd, SendText(L"MainWndDesignCuttingError2"), L"MainWndDesignErrorTips");
         return;
     }
     if (!CheckCuttingParams())
         return;
     if (views.design != nullptr && views.design->HasOuterline() &&
-        MessageBoxW(m_hWnd, Text(L"MainWndDesignCuttingTips1").c_str(), Text(L"MainWndDesignErrorTips").c_str(),
+        MessageBoxW(m_hWnd, SendText(L"MainWndDesignCuttingTips1").c_str(), SendText(L"MainWndDesignErrorTips").c_str(),
                     MB_YESNO) == IDNO)
         return;
-    StartTask(TaskCuttingPrepare, Text(L"MainWndDesignCuttingTips2"));
+    StartTask(TaskCuttingPrepare, SendText(L"MainWndDesignCuttingTips2"));
 }
 
 void DesignCutting::StartTask(TaskFunction task, const std::wstring& waitingText) {
@@ -102,7 +102,7 @@ bool DesignCutting::CheckCuttingParams() {
     const std::wstring machine = machineCombo != nullptr ? machineCombo->GetText().GetData() : L"";
     if (machine.empty())
         return false;
-    if (machine == Text(L"MainWndDesignCuttingNoPrint") || machine == L"NoPrint") {
+    if (machine == SendText(L"MainWndDesignCuttingNoPrint") || machine == L"NoPrint") {
         Show(m_hWnd, machine, L"MainWndDesignPromptTips");
         return false;
     }
@@ -119,7 +119,7 @@ bool DesignCutting::CheckCuttingParams() {
         const std::string typed = segmentEdit != nullptr ? UnicodeToUtf8(segmentEdit->GetText().GetData()) : "";
         const double value = typed.empty() || !IsNumber(typed) ? 0.0 : std::strtod(typed.c_str(), nullptr);
         if (typed.empty() || !IsNumber(typed) || value < kMinimumSegment) {
-            Show(m_hWnd, Text(L"MainWndDesignResetParm"), L"MainWndDesignPromptTips");
+            Show(m_hWnd, SendText(L"MainWndDesignResetParm"), L"MainWndDesignPromptTips");
             return false;
         }
         // The plotter text takes millimetres, as the preview does.
@@ -130,16 +130,16 @@ bool DesignCutting::CheckCuttingParams() {
     scaleY = 1.0;
     if (chosenName == L"力宇") {
         int x = 0, y = 0;
-        Settings().GetXYValue(x, y);
+        SendSettings().GetXYValue(x, y);
         if (x != kUnscaledSteps || y != kUnscaledSteps) {
             scaleX = x / static_cast<double>(kUnscaledSteps);
             scaleY = y / static_cast<double>(kUnscaledSteps);
         }
     }
-    if (Settings().GetOffsetEnd() >= 0)
-        endOffset = std::min(Settings().GetOffsetEnd() * 0.1, kOffsetLimit);
-    if (Settings().GetOffsetStart() >= 0)
-        startOffset = std::min(Settings().GetOffsetStart() * 0.1, kOffsetLimit);
+    if (SendSettings().GetOffsetEnd() >= 0)
+        endOffset = std::min(SendSettings().GetOffsetEnd() * 0.1, kOffsetLimit);
+    if (SendSettings().GetOffsetStart() >= 0)
+        startOffset = std::min(SendSettings().GetOffsetStart() * 0.1, kOffsetLimit);
 
     portIndex = kSerialPortIndex;
     deviceId.clear();
@@ -156,16 +156,16 @@ bool DesignCutting::CheckCuttingParams() {
     }
 
     const bool adapterPort = portIndex == kUsbSerialAdapterPortIndex && !deviceId.empty();
-    Settings().SetPrinter(UnicodeToAnsi(adapterPort ? deviceId : machine));
+    SendSettings().SetPrinter(UnicodeToAnsi(adapterPort ? deviceId : machine));
     if (stopCombo != nullptr)
-        Settings().SetStopPos(UnicodeToAnsi(stopCombo->GetText().GetData()));
+        SendSettings().SetStopPos(UnicodeToAnsi(stopCombo->GetText().GetData()));
     if (segmentEdit != nullptr) {
         const std::string typed = UnicodeToUtf8(segmentEdit->GetText().GetData());
         if (!typed.empty() && IsNumber(typed))
-            Settings().SetSegmentValue(static_cast<float>(std::abs(std::strtod(typed.c_str(), nullptr))));
+            SendSettings().SetSegmentValue(static_cast<float>(std::abs(std::strtod(typed.c_str(), nullptr))));
     }
     if ((portIndex == kUsbSerialAdapterPortIndex || portIndex == kSerialPortIndex) && deviceId.empty()) {
-        Show(m_hWnd, Text(L"MainWndDesignNoMechine"), L"MainWndDesignPromptTips");
+        Show(m_hWnd, SendText(L"MainWndDesignNoMechine"), L"MainWndDesignPromptTips");
         return false;
     }
     return true;
@@ -232,7 +232,7 @@ int DesignCutting::FillCutingLog(const CProjectData& drawing, const std::wstring
     if (views.preview != nullptr)
         thumbnail::RenderThumbnailInCutView(*views.preview, std::string(), measured, picture, false);
     if (CurrentDrawingName().empty())
-        CurrentDrawingName() = Text(L"MainWndDesignCustomPrinting");
+        CurrentDrawingName() = SendText(L"MainWndDesignCustomPrinting");
     std::string cutText;
     if (views.preview != nullptr)
         views.preview->SaveProject2String(cutText, false, false);
@@ -266,20 +266,20 @@ void DesignCutting::OnTaskMessage(WPARAM result) {
             // The waiting window goes before the text shows; nothing is sent.
             waitingWindow.Close();
             taskRunning = false;
-            Show(m_hWnd, errorText.empty() ? Text(L"MainWndDesignCuttingSaveFailed") : errorText,
+            Show(m_hWnd, errorText.empty() ? SendText(L"MainWndDesignCuttingSaveFailed") : errorText,
                  L"MainWndDesignErrorTips");
             Close(1);
             return;
         }
         ReloadUserRecords();
         waitingWindow.Close();
-        StartTask(TaskCuttingSend, Text(L"MainWndDesignSendingDrawing"));
+        StartTask(TaskCuttingSend, SendText(L"MainWndDesignSendingDrawing"));
         return;
     }
     case TaskResult::JobDone:
         waitingWindow.Close();
         taskRunning = false;
-        operationMessage = Text(L"MainWndDesignCuttingSendSucc");
+        operationMessage = SendText(L"MainWndDesignCuttingSendSucc");
         Show(m_hWnd, operationMessage, L"MainWndDesignPromptTips");
         Close(1);
         return;
@@ -287,7 +287,7 @@ void DesignCutting::OnTaskMessage(WPARAM result) {
         waitingWindow.Close();
         taskRunning = false;
         if (operationMessage.empty())
-            operationMessage = Text(L"MainWndDesignCuttingSaveFailed");
+            operationMessage = SendText(L"MainWndDesignCuttingSaveFailed");
         Show(m_hWnd, operationMessage, L"MainWndDesignErrorTips");
         return;
     default:
@@ -314,7 +314,7 @@ bool DesignCutting::SendPlotToDevice() {
     destination.name = chosenName;
     destination.portName = deviceId;
     destination.devicePath = devicePath;
-    destination.printCut = Settings().GetPrintCut();
+    destination.printCut = SendSettings().GetPrintCut();
     const int selected = machineCombo != nullptr ? machineCombo->GetCurSel() : -1;
     if (selected >= 0 && selected < static_cast<int>(devices.size()))
         destination.mimakiDevice = &devices[selected];
@@ -324,17 +324,17 @@ bool DesignCutting::SendPlotToDevice() {
     case PlotSendOutcome::Sent:
         return Succeed();
     case PlotSendOutcome::SerialNotOpened:
-        return Refuse(Text(L"MainWndDesignCannotOpen") + deviceId + Text(L"MainWndDesignMyCom"));
+        return Refuse(SendText(L"MainWndDesignCannotOpen") + deviceId + SendText(L"MainWndDesignMyCom"));
     case PlotSendOutcome::SerialNotSent:
-        return Refuse(Text(L"MainWndDesignMechineComConnectFail"));
+        return Refuse(SendText(L"MainWndDesignMechineComConnectFail"));
     case PlotSendOutcome::UsbNotOpened:
-        return Refuse(Text(L"MainWndDesignMechineUsbConnectFail"));
+        return Refuse(SendText(L"MainWndDesignMechineUsbConnectFail"));
     case PlotSendOutcome::DeviceNotSent:
-        return Refuse(Text(L"MainWndDesignMechineConnectFail"));
+        return Refuse(SendText(L"MainWndDesignMechineConnectFail"));
     case PlotSendOutcome::MimakiNotChosen:
         return Refuse(L"Mimaki Drive is Error!");
     case PlotSendOutcome::MimakiRefused:
         return Refuse(vendorAnswer);
     }
-    return Refuse(Text(L"MainWndDesignMechineConnectFail"));
+    return Refuse(SendText(L"MainWndDesignMechineConnectFail"));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
+constexpr DWORD kMarkPromptColour = 0xFFAAAAAA;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void DesignDataMark::Notify(TNotifyUI& msg) {
         } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {
             editText = remarkEdit->GetText().GetData();
             if (editText.empty()) {
-                remarkEdit->SetTipValueColor(kPromptColour);
+                remarkEdit->SetTipValueColor(kMarkPromptColour);
                 remarkEdit->SetTipValue(GetLanguageText(L"MainWndDesignEnterSignMess").c_str());
             }
         }

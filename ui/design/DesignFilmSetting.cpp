@@ -21,12 +21,12 @@ constexpr int kListItemHeight = 23;
 constexpr double kLargestSize = 100000000.0;
 constexpr DWORD kPromptColour = 0xFFAAAAAA;
 
-void SetTextOf(CControlUI* control, const std::wstring& text) {
+void SetFilmTextOf(CControlUI* control, const std::wstring& text) {
     if (control != nullptr)
         control->SetText(text.c_str());
 }
 
-void SetEnabledOf(CControlUI* control, bool enabled) {
+void SetFilmEnabledOf(CControlUI* control, bool enabled) {
     if (control != nullptr)
         control->SetEnabled(enabled);
 }
@@ -98,19 +98,19 @@ void DesignFilmSetting::InitWindow() {
     if (sizeEdit != nullptr)
         sizeEdit->SetText(ownSize ? sizeText.c_str() : GetLanguageText(L"MainWndFilmSettingInputCanvasSize").c_str());
 
-    SetTextOf(presetOption, GetLanguageText(L"MainWndFilmSettingSelect"));
-    SetTextOf(ownOption, GetLanguageText(L"MainWndFilmSettingCustomize"));
-    SetTextOf(m_pm.FindControl(L"FilmSettingTitle"), GetLanguageText(L"MainWndFilmSettingFilmSetting"));
-    SetTextOf(m_pm.FindControl(L"FilmSetting_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
-    SetTextOf(m_pm.FindControl(L"FilmSetting_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
+    SetFilmTextOf(presetOption, GetLanguageText(L"MainWndFilmSettingSelect"));
+    SetFilmTextOf(ownOption, GetLanguageText(L"MainWndFilmSettingCustomize"));
+    SetFilmTextOf(m_pm.FindControl(L"FilmSettingTitle"), GetLanguageText(L"MainWndFilmSettingFilmSetting"));
+    SetFilmTextOf(m_pm.FindControl(L"FilmSetting_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
+    SetFilmTextOf(m_pm.FindControl(L"FilmSetting_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
 }
 
 void DesignFilmSetting::ChooseEditOrList() {
     const bool own = IsSelectedOption(ownOption);
-    SetEnabledOf(sizeEdit, own);
-    SetEnabledOf(editUnit, own);
-    SetEnabledOf(sizeCombo, !own);
-    SetEnabledOf(comboUnit, !own);
+    SetFilmEnabledOf(sizeEdit, own);
+    SetFilmEnabledOf(editUnit, own);
+    SetFilmEnabledOf(sizeCombo, !own);
+    SetFilmEnabledOf(comboUnit, !own);
 }
 
 void DesignFilmSetting::Notify(TNotifyUI& msg) {

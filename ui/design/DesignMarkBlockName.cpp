@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int kListItemHeight = 23;
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
+constexpr int kBlockNameItemHeight = 23;
+constexpr DWORD kBlockNamePromptColour = 0xFFAAAAAA;
 
 struct FixedTexts {
     const wchar_t* placeholder;
@@ -98,7 +98,7 @@ void DesignMarkBlockName::InitWindow() {
         for (const std::wstring& name : names) {
             auto* item = new CListLabelElementUI;
             item->SetText(name.c_str());
-            item->SetFixedHeight(kListItemHeight);
+            item->SetFixedHeight(kBlockNameItemHeight);
             nameCombo->Add(item);
         }
         nameCombo->SelectItem(static_cast<int>(index), false);
@@ -148,7 +148,7 @@ void DesignMarkBlockName::OnKillFocus() {
     nameText = nameEdit->GetText().GetData();
     if (!nameText.empty())
         return;
-    nameEdit->SetTipValueColor(kPromptColour);
+    nameEdit->SetTipValueColor(kBlockNamePromptColour);
     if (english)
         nameEdit->SetText(kEnglishTexts.placeholder);
     else

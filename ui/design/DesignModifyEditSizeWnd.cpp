@@ -20,12 +20,12 @@ namespace {
 // The text of the refusal is fixed, not one of the language pack's.
 const wchar_t* const kWrongValueText = L"请输入正确数值！";
 
-void SetTextOf(CControlUI* control, const std::wstring& text) {
+void SetSizeTextOf(CControlUI* control, const std::wstring& text) {
     if (control != nullptr)
         control->SetText(text.c_str());
 }
 
-std::wstring DoubleText(double value) {
+std::wstring SizeDoubleText(double value) {
     return Utf8ToUnicode(DoubleToString(value));
 }
 
@@ -81,8 +81,8 @@ void DesignModifyEditSizeWnd::InitWindow() {
         edits[i] = {fields[i].field, dynamic_cast<CEditUI*>(m_pm.FindControl(fields[i].name))};
         ShowValue(fields[i].field);
     }
-    SetTextOf(m_pm.FindControl(L"DesignModifyWndXInitSizeEdits"), DoubleText(initW));
-    SetTextOf(m_pm.FindControl(L"DesignModifyWndYInitSizeEdits"), DoubleText(initH));
+    SetSizeTextOf(m_pm.FindControl(L"DesignModifyWndXInitSizeEdits"), SizeDoubleText(initW));
+    SetSizeTextOf(m_pm.FindControl(L"DesignModifyWndYInitSizeEdits"), SizeDoubleText(initH));
 
     keepRatio = dynamic_cast<COptionUI*>(m_pm.FindControl(L"DesignModifyWndOneScaleOption"));
     if (keepRatio != nullptr) {
@@ -106,13 +106,13 @@ void DesignModifyEditSizeWnd::InitWindow() {
         {L"DesignModifyEditSizeWnd_CancelBtn", L"MainWndDesignCancel"},
     };
     for (const auto& t : texts)
-        SetTextOf(m_pm.FindControl(t.control), GetLanguageText(t.key));
+        SetSizeTextOf(m_pm.FindControl(t.control), GetLanguageText(t.key));
 
     const bool inches = GetDesignView().GetUnit() != 0;
-    SetTextOf(m_pm.FindControl(L"DesignModifyWndXLabel"), inches ? L"X(in)" : L"X(mm)");
-    SetTextOf(m_pm.FindControl(L"DesignModifyWndYLabel"), inches ? L"Y(in)" : L"Y(mm)");
-    SetTextOf(m_pm.FindControl(L"DesignModifyScaleCenterXLabel"), inches ? L"X(in)" : L"X(mm)");
-    SetTextOf(m_pm.FindControl(L"DesignModifyScaleCenterYLabel"), inches ? L"Y(in)" : L"Y(mm)");
+    SetSizeTextOf(m_pm.FindControl(L"DesignModifyWndXLabel"), inches ? L"X(in)" : L"X(mm)");
+    SetSizeTextOf(m_pm.FindControl(L"DesignModifyWndYLabel"), inches ? L"Y(in)" : L"Y(mm)");
+    SetSizeTextOf(m_pm.FindControl(L"DesignModifyScaleCenterXLabel"), inches ? L"X(in)" : L"X(mm)");
+    SetSizeTextOf(m_pm.FindControl(L"DesignModifyScaleCenterYLabel"), inches ? L"Y(in)" : L"Y(mm)");
 }
 
 double& DesignModifyEditSizeWnd::ValueOf(Field field) {
@@ -136,7 +136,7 @@ double& DesignModifyEditSizeWnd::ValueOf(Field field) {
 void DesignModifyEditSizeWnd::ShowValue(Field field) {
     for (const FieldEdit& e : edits)
         if (e.field == field)
-            SetTextOf(e.edit, DoubleText(ValueOf(field)));
+            SetSizeTextOf(e.edit, SizeDoubleText(ValueOf(field)));
 }
 
 bool DesignModifyEditSizeWnd::KeepsRatio() const {

@@ -14,7 +14,7 @@
 
 namespace {
 
-void SetTextOf(CControlUI* control, const std::wstring& text) {
+void SetStepTextOf(CControlUI* control, const std::wstring& text) {
     if (control != nullptr)
         control->SetText(text.c_str());
 }
@@ -51,12 +51,12 @@ void DesignMoveStep::InitWindow() {
     if (step > 0.0)
         stepText = Utf8ToUnicode(FormatTwoDecimals(step * scale));
 
-    SetTextOf(m_pm.FindControl(L"MoveStepTitle"), GetLanguageText(L"MainWndDesignTransStepLabel"));
-    SetTextOf(m_pm.FindControl(L"MoveStepEditsValue"), GetLanguageText(L"MainWndMoveStepStepValue"));
-    SetTextOf(stepEdit, stepText.empty() ? GetLanguageText(L"MainWndMoveStepInputStepValue") : stepText);
-    SetTextOf(m_pm.FindControl(L"MoveStep_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
-    SetTextOf(m_pm.FindControl(L"MoveStep_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
-    SetTextOf(m_pm.FindControl(L"MoveStepUnit"), unit == 0 ? L"mm" : L"in");
+    SetStepTextOf(m_pm.FindControl(L"MoveStepTitle"), GetLanguageText(L"MainWndDesignTransStepLabel"));
+    SetStepTextOf(m_pm.FindControl(L"MoveStepEditsValue"), GetLanguageText(L"MainWndMoveStepStepValue"));
+    SetStepTextOf(stepEdit, stepText.empty() ? GetLanguageText(L"MainWndMoveStepInputStepValue") : stepText);
+    SetStepTextOf(m_pm.FindControl(L"MoveStep_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
+    SetStepTextOf(m_pm.FindControl(L"MoveStep_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
+    SetStepTextOf(m_pm.FindControl(L"MoveStepUnit"), unit == 0 ? L"mm" : L"in");
 }
 
 void DesignMoveStep::Notify(TNotifyUI& msg) {

@@ -20,19 +20,19 @@ namespace {
 const wchar_t* const kPresetNames[4] = {L"OffsetValue1", L"OffsetValue2", L"OffsetValue3", L"OffsetValue4"};
 constexpr double kPresetMillimetres[3] = {5.0, 10.0, 15.0};
 constexpr double kLeastDistance = 0.1;  // millimetres
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
+constexpr DWORD kOffsetPromptColour = 0xFFAAAAAA;
 
-void SetTextOf(CControlUI* control, const std::wstring& text) {
+void SetOffsetTextOf(CControlUI* control, const std::wstring& text) {
     if (control != nullptr)
         control->SetText(text.c_str());
 }
 
-void SetEnabledOf(CControlUI* control, bool enabled) {
+void SetOffsetEnabledOf(CControlUI* control, bool enabled) {
     if (control != nullptr)
         control->SetEnabled(enabled);
 }
 
-bool IsSelectedOption(const COptionUI* option) {
+bool IsSelectedOffsetOption(const COptionUI* option) {
     return option != nullptr && option->IsSelected();
 }
 
@@ -83,20 +83,20 @@ void DesignOffset::InitWindow() {
     GetLengthUnitText(unitScale, unit, inch);
     if (!(unitScale > 0.0))
         unitScale = 1.0;
-    SetTextOf(unitLabel, inch ? L"in" : L"mm");
+    SetOffsetTextOf(unitLabel, inch ? L"in" : L"mm");
     if (inch) {
         for (int i = 0; i < 3; ++i)
-            SetTextOf(presets[i], Utf8ToUnicode(FormatTwoDecimals(kPresetMillimetres[i] * unitScale)) + L"in");
+            SetOffsetTextOf(presets[i], Utf8ToUnicode(FormatTwoDecimals(kPresetMillimetres[i] * unitScale)) + L"in");
     }
-    EnableOwnDistance(IsSelectedOption(presets[3]));
+    EnableOwnDistance(IsSelectedOffsetOption(presets[3]));
     if (distanceEdit != nullptr)
         distanceEdit->SetTipValue(GetLanguageText(L"MainWndDesignOffsetInputWidthValue").c_str());
-    SetTextOf(presets[3], GetLanguageText(L"MainWndDesignOffsetCustomize"));
+    SetOffsetTextOf(presets[3], GetLanguageText(L"MainWndDesignOffsetCustomize"));
     if (outside != nullptr) {
         outside->Selected(true, false);
         outside->SetText(GetLanguageText(L"MainWndDesignOffsetOuter").c_str());
     }
-    SetTextOf(inside, GetLanguageText(L"MainWndDesignOffsetInner"));
+    SetOffsetTextOf(inside, GetLanguageText(L"MainWndDesignOffsetInner"));
 
     const bool segmentSelected = GetDesignView().IsCurveSegSelected();
     if (wholeOption != nullptr) {
@@ -104,26 +104,26 @@ void DesignOffset::InitWindow() {
         wholeOption->SetEnabled(false);
         wholeOption->SetText(GetLanguageText(L"MainWndDesignOffsetAllData").c_str());
     }
-    EnableDirection(!IsSelectedOption(wholeOption));
+    EnableDirection(!IsSelectedOffsetOption(wholeOption));
 
     distance = kPresetMillimetres[0];
-    SetTextOf(m_pm.FindControl(L"OffsetValue_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
-    SetTextOf(m_pm.FindControl(L"OffsetValue_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
-    SetTextOf(m_pm.FindControl(L"OffsetTitle"),
-              GetLanguageText(segmentSelected ? L"MainWndDesignOffsetSegData" : L"MainWndDesignOffsetAllData"));
+    SetOffsetTextOf(m_pm.FindControl(L"OffsetValue_OkBtn"), GetLanguageText(L"MainWndDesignOk"));
+    SetOffsetTextOf(m_pm.FindControl(L"OffsetValue_CancelBtn"), GetLanguageText(L"MainWndDesignCancel"));
+    SetOffsetTextOf(m_pm.FindControl(L"OffsetTitle"),
+                    GetLanguageText(segmentSelected ? L"MainWndDesignOffsetSegData" : L"MainWndDesignOffsetAllData"));
 }
 
 void DesignOffset::EnableOwnDistance(bool enable) {
-    SetEnabledOf(distanceEdit, enable);
-    SetEnabledOf(unitLabel, enable);
+    SetOffsetEnabledOf(distanceEdit, enable);
+    SetOffsetEnabledOf(unitLabel, enable);
 }
 
 // The container and its two options, so that a disabled direction can be neither seen as
 // enabled nor clicked.
 void DesignOffset::EnableDirection(bool enable) {
-    SetEnabledOf(directionBox, enable);
-    SetEnabledOf(outside, enable);
-    SetEnabledOf(inside, enable);
+    SetOffsetEnabledOf(directionBox, enable);
+    SetOffsetEnabledOf(outside, enable);
+    SetOffsetEnabledOf(inside, enable);
 }
 
 void DesignOffset::Notify(TNotifyUI& msg) {
@@ -163,7 +163,7 @@ void DesignOffset::OnSelectChanged(const TNotifyUI& msg) {
 void DesignOffset::OnKillFocus() {
     distanceText = distanceEdit->GetText().GetData();
     if (distanceText.empty()) {
-        distanceEdit->SetTipValueColor(kPromptColour);
+        distanceEdit->SetTipValueColor(kOffsetPromptColour);
         distanceEdit->SetTipValue(GetLanguageText(L"MainWndDesignEnterOffsetDet").c_str());
     } else if (!ReadDistance(distanceText)) {
         ShowError(L"MainWndDesignOffsetInputDet");
@@ -187,12 +187,12 @@ void DesignOffset::ShowError(const wchar_t* key) const {
 
 void DesignOffset::OnOk() {
     CGLDrawView& view = GetDesignView();
-    const bool whole = IsSelectedOption(wholeOption);
+    const bool whole = IsSelectedOffsetOption(wholeOption);
     if (!whole && !view.IsCurveSegSelected()) {
         ShowError(L"MainWndDesignOffsetTip1");
         return;
     }
-    if (IsSelectedOption(presets[3])) {
+    if (IsSelectedOffsetOption(presets[3])) {
         if (distanceText.empty()) {
             ShowError(L"MainWndDesignOffsetTip2");
             return;
@@ -206,7 +206,7 @@ void DesignOffset::OnOk() {
         if (distance < kLeastDistance)
             distance = kLeastDistance;
     }
-    const bool inward = IsSelectedOption(inside);
+    const bool inward = IsSelectedOffsetOption(inside);
     switch (view.OffsetCurveOperation(distance, !inward, whole, inward)) {
     case 1:
         Close(1);

@@ -21,20 +21,20 @@
 
 namespace {
 
-constexpr int kRowHeight = 30;
-constexpr DWORD kRowTextColor = 0xFFCCCCCC;
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
-constexpr int kNameColumnWidth = 500;  // the layout's header columns
-constexpr int kTimeColumnWidth = 180;
+constexpr int kConverRowHeight = 30;
+constexpr DWORD kConverRowTextColor = 0xFFCCCCCC;
+constexpr DWORD kConverPromptColour = 0xFFAAAAAA;
+constexpr int kConverNameColumnWidth = 500;  // the layout's header columns
+constexpr int kConverTimeColumnWidth = 180;
 constexpr int kTurnLabelWidth = 50;
 // The dialog's own: a task's message has closed the splash, its text is due.
 constexpr UINT kShowOperationMessage = WM_USER + 997;
 
-bool SameClass(LPCTSTR a, const wchar_t* b) {
+bool SameConverClass(LPCTSTR a, const wchar_t* b) {
     return CDuiString(a).CompareNoCase(b) == 0;
 }
 
-void SetTextOf(CPaintManagerUI& pm, const wchar_t* control, const wchar_t* key) {
+void SetConverTextOf(CPaintManagerUI& pm, const wchar_t* control, const wchar_t* key) {
     if (CControlUI* found = pm.FindControl(control))
         found->SetText(GetLanguageText(key).c_str());
 }
@@ -83,9 +83,9 @@ CDuiString DesignSaveConverWnd::GetSkinFile() {
 }
 
 CControlUI* DesignSaveConverWnd::CreateControl(LPCTSTR pstrClass) {
-    if (SameClass(pstrClass, L"FileList"))
+    if (SameConverClass(pstrClass, L"FileList"))
         return new CFileListUI();
-    if (SameClass(pstrClass, L"FileListItem"))
+    if (SameConverClass(pstrClass, L"FileListItem"))
         return new CFileListItemUI();
     return nullptr;
 }
@@ -114,18 +114,18 @@ void DesignSaveConverWnd::InitWindow() {
         cache.GetCurPageData(curPage, rows);
         ShowList(cache.GetTotalCount(), cache.GetTotalPageNum(), curPage, rows);
     }
-    SetTextOf(m_pm, L"DesignSaveConver_OkBtn", L"MainWndSaveConverCoverage");
-    SetTextOf(m_pm, L"DesignSaveConver_CancelBtn", L"MainWndDesignCancel");
-    SetTextOf(m_pm, L"DesignSaveConverTitle", L"MainWndSaveConverSelectFile");
-    SetTextOf(m_pm, L"DesignSaveConverCurPageLabel", L"MainWndDesignPage");
-    SetTextOf(m_pm, L"DesignSaveConverSumLabel", L"MainWndDesignSum");
-    SetTextOf(m_pm, L"DesignSaveConverRecordLabel", L"MainWndDesignRecord");
-    SetTextOf(m_pm, L"DesignSaveConverTurnLabel", L"MainWndDesignJump");
+    SetConverTextOf(m_pm, L"DesignSaveConver_OkBtn", L"MainWndSaveConverCoverage");
+    SetConverTextOf(m_pm, L"DesignSaveConver_CancelBtn", L"MainWndDesignCancel");
+    SetConverTextOf(m_pm, L"DesignSaveConverTitle", L"MainWndSaveConverSelectFile");
+    SetConverTextOf(m_pm, L"DesignSaveConverCurPageLabel", L"MainWndDesignPage");
+    SetConverTextOf(m_pm, L"DesignSaveConverSumLabel", L"MainWndDesignSum");
+    SetConverTextOf(m_pm, L"DesignSaveConverRecordLabel", L"MainWndDesignRecord");
+    SetConverTextOf(m_pm, L"DesignSaveConverTurnLabel", L"MainWndDesignJump");
     if (CControlUI* turn = m_pm.FindControl(L"DesignSaveConverTurnLabel"))
         turn->SetFixedWidth(kTurnLabelWidth);
-    SetTextOf(m_pm, L"DesignSaveConverTurnPageLabel", L"MainWndDesignPage");
-    SetTextOf(m_pm, L"DesignSaveConverHeaderName", L"MainWndSaveConverFileName");
-    SetTextOf(m_pm, L"DesignSaveConverHeaderTime", L"MainWndSaveConverCreateTime");
+    SetConverTextOf(m_pm, L"DesignSaveConverTurnPageLabel", L"MainWndDesignPage");
+    SetConverTextOf(m_pm, L"DesignSaveConverHeaderName", L"MainWndSaveConverFileName");
+    SetConverTextOf(m_pm, L"DesignSaveConverHeaderTime", L"MainWndSaveConverCreateTime");
 }
 
 void DesignSaveConverWnd::FillList(int total, int pageCount, int curPage, const std::vector<UserDraw>& rows) {
@@ -146,14 +146,14 @@ void DesignSaveConverWnd::ShowList(int total, int pageCount, int curPage, const 
         if (m_pFileList == nullptr)
             continue;
         CFileListItemUI* row = nullptr;
-        CreateFileListItem(row, kRowHeight);
+        CreateFileListItem(row, kConverRowHeight);
         row->SetOwnerList(m_pFileList);
-        AddListLabel(row, record.userFileName.c_str(), true, false, kRowTextColor);
-        AddListLabel(row, record.createDate.c_str(), true, false, kRowTextColor);
-        AddListLabel(row, record.userRemark.c_str(), true, false, kRowTextColor);
+        AddListLabel(row, record.userFileName.c_str(), true, false, kConverRowTextColor);
+        AddListLabel(row, record.createDate.c_str(), true, false, kConverRowTextColor);
+        AddListLabel(row, record.userRemark.c_str(), true, false, kConverRowTextColor);
         // The cells stand under their header columns.
-        row->GetItemAt(0)->SetFixedWidth(kNameColumnWidth);
-        row->GetItemAt(1)->SetFixedWidth(kTimeColumnWidth);
+        row->GetItemAt(0)->SetFixedWidth(kConverNameColumnWidth);
+        row->GetItemAt(1)->SetFixedWidth(kConverTimeColumnWidth);
         row->SetUserData(record.userUrlId.c_str());
         m_pFileList->Add(row);
     }
@@ -238,7 +238,7 @@ void DesignSaveConverWnd::Notify(TNotifyUI& msg) {
     } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS && m_pFindEdit != nullptr && msg.pSender == m_pFindEdit) {
         m_dstrFindText = m_pFindEdit->GetText().GetData();
         if (m_dstrFindText.empty()) {
-            m_pFindEdit->SetTipValueColor(kPromptColour);
+            m_pFindEdit->SetTipValueColor(kConverPromptColour);
             m_pFindEdit->SetTipValue(GetLanguageText(L"MainWndDesignInputFindMessage").c_str());
         }
     }

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
+constexpr DWORD kCustomerPromptColour = 0xFFAAAAAA;
 
-void SetTextOf(CPaintManagerUI& pm, const wchar_t* control, const wchar_t* key) {
+void SetCustomerTextOf(CPaintManagerUI& pm, const wchar_t* control, const wchar_t* key) {
     if (CControlUI* found = pm.FindControl(control))
         found->SetText(GetLanguageText(key).c_str());
 }
@@ -41,14 +41,14 @@ CDuiString DesignSaveCustomerFile::GetSkinFile() {
 void DesignSaveCustomerFile::InitWindow() {
     if (CControlUI* close = m_pm.FindControl(L"DesignSaveFileCloseBtn"))
         close->SetToolTip(GetLanguageText(L"MainWndCloseTips").c_str());
-    SetTextOf(m_pm, L"DesignSaveFileTitle", L"MainWndSaveCustomerFileSaveFile");
-    SetTextOf(m_pm, L"DesignSaveFileNameLabel", L"MainWndSaveCustomerFileFileName");
+    SetCustomerTextOf(m_pm, L"DesignSaveFileTitle", L"MainWndSaveCustomerFileSaveFile");
+    SetCustomerTextOf(m_pm, L"DesignSaveFileNameLabel", L"MainWndSaveCustomerFileFileName");
     m_pFileNameEdit = dynamic_cast<CEditUI*>(m_pm.FindControl(L"DesignSaveFileNameEdits"));
     if (m_pFileNameEdit != nullptr)
         m_pFileNameEdit->SetTipValue(GetLanguageText(L"MainWndSaveCustomerFileInputFileName").c_str());
     m_dstrFileName.clear();
-    SetTextOf(m_pm, L"DesignSaveFile_SaveBtn", L"MainWndSaveCustomerFileSave");
-    SetTextOf(m_pm, L"DesignSaveFile_CoverBtn", L"MainWndSaveCustomerFileOverwrite");
+    SetCustomerTextOf(m_pm, L"DesignSaveFile_SaveBtn", L"MainWndSaveCustomerFileSave");
+    SetCustomerTextOf(m_pm, L"DesignSaveFile_CoverBtn", L"MainWndSaveCustomerFileOverwrite");
     m_pCarTypeOpt = dynamic_cast<COptionUI*>(m_pm.FindControl(L"DesignSaveFileCarTypeOpt"));
     if (m_pCarTypeOpt != nullptr) {
         m_pCarTypeOpt->Selected(GetDesignView().HasSaveCarTypeCurve(), false);
@@ -73,7 +73,7 @@ void DesignSaveCustomerFile::Notify(TNotifyUI& msg) {
         } else if (msg.sType == DUI_MSGTYPE_KILLFOCUS) {
             m_dstrFileName = m_pFileNameEdit->GetText().GetData();
             if (m_dstrFileName.empty()) {
-                m_pFileNameEdit->SetTipValueColor(kPromptColour);
+                m_pFileNameEdit->SetTipValueColor(kCustomerPromptColour);
                 m_pFileNameEdit->SetTipValue(GetLanguageText(L"MainWndDesignEnterSaveFileName").c_str());
             }
         }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kListItemHeight = 23;
+constexpr int kBlockClrItemHeight = 23;
 
 struct ClassItem {
     DomainClrEnum value;
@@ -30,7 +30,7 @@ constexpr std::array<ClassItem, 6> kClasses{{
     {DomainClrOther, L"其他", L"Other"},
 }};
 
-void SetTextOf(CControlUI* control, const wchar_t* text) {
+void SetBlockClrTextOf(CControlUI* control, const wchar_t* text) {
     if (control != nullptr)
         control->SetText(text);
 }
@@ -89,16 +89,16 @@ void DesignSetBlockClr::InitWindow() {
         for (const std::wstring& text : items) {
             auto* item = new CListLabelElementUI;
             item->SetText(text.c_str());
-            item->SetFixedHeight(kListItemHeight);
+            item->SetFixedHeight(kBlockClrItemHeight);
             classCombo->Add(item);
         }
         classCombo->SelectItem(static_cast<int>(index), false);
     }
 
-    SetTextOf(m_pm.FindControl(L"MarkBlockClrSelect1"), english ? L"Select" : L"选择");
-    SetTextOf(m_pm.FindControl(L"MarkBlockClr_OkBtn"), english ? L"OK" : L"确定");
-    SetTextOf(m_pm.FindControl(L"MarkBlockClr_CancelBtn"), english ? L"CANCEL" : L"取消");
-    SetTextOf(m_pm.FindControl(L"MarkBlockClrTitle"), english ? L"Class" : L"归类");
+    SetBlockClrTextOf(m_pm.FindControl(L"MarkBlockClrSelect1"), english ? L"Select" : L"选择");
+    SetBlockClrTextOf(m_pm.FindControl(L"MarkBlockClr_OkBtn"), english ? L"OK" : L"确定");
+    SetBlockClrTextOf(m_pm.FindControl(L"MarkBlockClr_CancelBtn"), english ? L"CANCEL" : L"取消");
+    SetBlockClrTextOf(m_pm.FindControl(L"MarkBlockClrTitle"), english ? L"Class" : L"归类");
 }
 
 void DesignSetBlockClr::Notify(TNotifyUI& msg) {

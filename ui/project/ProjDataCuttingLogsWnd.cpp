@@ -11,23 +11,23 @@
 
 namespace {
 
-constexpr int kRowHeight = 85;
-constexpr DWORD kCellTextColour = 0xFFCCCCCC;
+constexpr int kLogRowHeight = 85;
+constexpr DWORD kLogCellTextColour = 0xFFCCCCCC;
 
 const PagedListControlNames kControls{
     L"ProjCuttingLogsFindEdit",     L"ProjCuttingLogsFindBtn",    L"ProjCuttingLogsBody_List",
     L"ProjCuttingLogsTotalPageNum", L"ProjCuttingLogsCurPageNum", L"ProjCuttingLogsFrontPageBtn",
     L"ProjCuttingLogsNextPageBtn",  L"ProjCuttingLogsJumpEdit",   L"ProjCuttingLogsJumpBtn"};
 
-void AddText(CFileListItemUI* row, const std::wstring& text) {
-    AddListLabel(row, text.c_str(), true, false, kCellTextColour);
+void AddLogText(CFileListItemUI* row, const std::wstring& text) {
+    AddListLabel(row, text.c_str(), true, false, kLogCellTextColour);
 }
 
 }  // namespace
 
 ProjDataCuttingLogsWnd::ProjDataCuttingLogsWnd(ProjCustomerManageWnd* pageOwner)
     : ProjCustomerListPage(pageOwner, kControls, TaskPage::CustomerCuttingLogs, TaskProjCuttingLogFind,
-                           TaskProjCuttingLogPrevPage, TaskProjCuttingLogNextPage, kRowHeight,
+                           TaskProjCuttingLogPrevPage, TaskProjCuttingLogNextPage, kLogRowHeight,
                            TaskProjCuttingLogOpenDrawing, TaskPage::OpenCustomerCutDrawing) {}
 
 ProjCutingLogCaChe& ProjDataCuttingLogsWnd::GetCustomerCache() {
@@ -70,12 +70,12 @@ void ProjDataCuttingLogsWnd::FillList(int total, int pageCount, int curPage, con
             // No picture (none sent, or bytes that do not decode): an empty first cell keeps
             // the columns under their headers.
             if (row->GetCount() == 0) {
-                AddText(row, L"");
+                AddLogText(row, L"");
             }
-            AddText(row, record.fileName);
-            AddText(row, record.cutMac);
-            AddText(row, record.cutDate);
-            AddText(row, record.remark);
+            AddLogText(row, record.fileName);
+            AddLogText(row, record.cutMac);
+            AddLogText(row, record.cutDate);
+            AddLogText(row, record.remark);
             FitCellsToHeader(paging.GetFileList(), row);
             return row;
         });

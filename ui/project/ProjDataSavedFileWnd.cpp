@@ -10,23 +10,23 @@
 
 namespace {
 
-constexpr int kRowHeight = 30;
-constexpr DWORD kCellTextColour = 0xFFCCCCCC;
+constexpr int kSavedRowHeight = 30;
+constexpr DWORD kSavedCellTextColour = 0xFFCCCCCC;
 
-const PagedListControlNames kControls{
+const PagedListControlNames kSavedControls{
     L"ProjSaveFileDataFindEdit",     L"ProjSaveFileDataFindBtn",    L"ProjProjectSaveFileMsgBody_List",
     L"ProjSaveFileDataTotalPageNum", L"ProjSaveFileDataCurPageNum", L"ProjSaveFileDataFrontPageBtn",
     L"ProjSaveFileDataNextPageBtn",  L"ProjSaveFileDataJumpEdit",   L"ProjSaveFileDataJumpBtn"};
 
-void AddText(CFileListItemUI* row, const std::wstring& text) {
-    AddListLabel(row, text.c_str(), true, false, kCellTextColour);
+void AddSavedText(CFileListItemUI* row, const std::wstring& text) {
+    AddListLabel(row, text.c_str(), true, false, kSavedCellTextColour);
 }
 
 }  // namespace
 
 ProjDataSavedFileWnd::ProjDataSavedFileWnd(ProjCustomerManageWnd* pageOwner)
-    : ProjCustomerListPage(pageOwner, kControls, TaskPage::CustomerSavedFiles, TaskProjSavedFileFind,
-                           TaskProjSavedFilePrevPage, TaskProjSavedFileNextPage, kRowHeight,
+    : ProjCustomerListPage(pageOwner, kSavedControls, TaskPage::CustomerSavedFiles, TaskProjSavedFileFind,
+                           TaskProjSavedFilePrevPage, TaskProjSavedFileNextPage, kSavedRowHeight,
                            TaskProjSavedFileOpenDrawing, TaskPage::OpenCustomerSavedFile) {}
 
 ProjUserDrawCaChe& ProjDataSavedFileWnd::GetCustomerCache() {
@@ -68,12 +68,12 @@ void ProjDataSavedFileWnd::FillList(int total, int pageCount, int curPage, const
                 return nullptr;
             }
             AddListCheckBox(row);
-            AddText(row, record.shareNumber);
-            AddText(row, record.userFileName);
-            AddText(row, record.createDate);
+            AddSavedText(row, record.shareNumber);
+            AddSavedText(row, record.userFileName);
+            AddSavedText(row, record.createDate);
             // Another user's share code is not shown in the clear.
-            AddText(row, record.sharePassword.empty() ? std::wstring() : std::wstring(kMaskedCode));
-            AddText(row, record.userRemark);
+            AddSavedText(row, record.sharePassword.empty() ? std::wstring() : std::wstring(kMaskedCode));
+            AddSavedText(row, record.userRemark);
             FitCellsToHeader(paging.GetFileList(), row);
             return row;
         });

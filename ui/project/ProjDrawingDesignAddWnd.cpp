@@ -61,7 +61,7 @@ const wchar_t* const kHiddenControls[] = {
     L"DesignAddZiXingEnLabel", L"DesignAddTypeEn",        L"DesignAddPinPaiEn",     L"DesignAddYearEn",
     L"DesignAddCheXiEn",       L"DesignAddCheXingEn",     L"DesignAddZiXingEn"};
 
-void SetVisible(CControlUI* control, bool visible) {
+void SetAddVisible(CControlUI* control, bool visible) {
     if (control != nullptr)
         control->SetVisible(visible);
 }
@@ -170,19 +170,19 @@ void ProjDrawingDesignAddWnd::InitWindow() {
     messageLabel = dynamic_cast<CLabelUI*>(m_pm.FindControl(L"DesignAddMess"));
 
     SetLanguageTexts();
-    SetVisible(m_pm.FindControl(L"DesignAddENVert"), true);
+    SetAddVisible(m_pm.FindControl(L"DesignAddENVert"), true);
     for (const wchar_t* name : kHiddenControls)
-        SetVisible(m_pm.FindControl(name), false);
+        SetAddVisible(m_pm.FindControl(name), false);
     // A new record needs its use type, so add mode offers the field.
-    SetVisible(userTypeEdit, !isEdit);
-    SetVisible(m_pm.FindControl(L"DesignAddUserTypeLabel"), !isEdit);
+    SetAddVisible(userTypeEdit, !isEdit);
+    SetAddVisible(m_pm.FindControl(L"DesignAddUserTypeLabel"), !isEdit);
     if (messageLabel != nullptr)
         messageLabel->SetText(L"");
     if (!isEdit)
         return;
 
-    SetVisible(m_pm.FindControl(L"DesignAddPathLabel"), false);
-    SetVisible(m_pm.FindControl(L"DesignAddPathSelectPath"), false);
+    SetAddVisible(m_pm.FindControl(L"DesignAddPathLabel"), false);
+    SetAddVisible(m_pm.FindControl(L"DesignAddPathSelectPath"), false);
     for (const Field& field : fields) {
         if (field.edit == nullptr || field.edit == pathEdit || field.edit == idEdit || field.edit == fileNameEdit)
             continue;

@@ -22,12 +22,12 @@
 
 namespace {
 
-constexpr DWORD kDialogStyle = 0x96C80000;  // popup, visible, clip siblings and children, caption, system menu
-constexpr DWORD kDialogExStyle = WS_EX_WINDOWEDGE;
+constexpr DWORD kImportDialogStyle = 0x96C80000;  // popup, visible, clip siblings and children, caption, system menu
+constexpr DWORD kImportDialogExStyle = WS_EX_WINDOWEDGE;
 constexpr DWORD kSplashStyle = 0x82000000;  // popup, clip children
 constexpr DWORD kSplashExStyle = WS_EX_TOOLWINDOW;
-constexpr int kRowHeight = 30;
-constexpr DWORD kCellTextColor = 0xFFCCCCCC;
+constexpr int kImportRowHeight = 30;
+constexpr DWORD kImportCellTextColor = 0xFFCCCCCC;
 constexpr UINT kCentred = 2;
 constexpr int kCheckColumnWidth = 40;  // the layout's first header column
 constexpr int kCheckBoxHeight = 22;
@@ -198,14 +198,14 @@ void ProjDrawingDesignImportWnd::FillList(const std::map<std::string, CProjectDa
 
 void ProjDrawingDesignImportWnd::AddListRow(int, const CProjectData& record) {
     CFileListItemUI* row = nullptr;
-    CreateFileListItem(row, kRowHeight);
+    CreateFileListItem(row, kImportRowHeight);
     row->SetOwnerList(importList);
     row->SetName(StringToWString(record.urlid).c_str());  // a row is found by its id
     AddListCheckBox(row);
-    AddListLabelA(row, record.urlid, true, false, kCellTextColor);
+    AddListLabelA(row, record.urlid, true, false, kImportCellTextColor);
     for (const std::wstring* text : {&record.fileName, &record.typeName, &record.brand, &record.year, &record.carSys,
                                      &record.carType, &record.startYear, &record.endYear})
-        AddListLabel(row, text->c_str(), true, false, kCellTextColor);
+        AddListLabel(row, text->c_str(), true, false, kImportCellTextColor);
     const ReleaseVersion& version = ReleaseVersionOf(record.useType);
     AddListLabel(row, version.text, true, false, version.color);
     // The cells stand under their header columns (a label's width is inside its left padding).
@@ -416,7 +416,7 @@ CSplashWnd* ShowProgressSplash(HWND owner, HWND* slot, const CDuiString& text) {
 
 int ShowDesignImportDialog(HWND owner, const wchar_t* title, CThreadPool* pool, CProjectData* record) {
     auto* dialog = new ProjDrawingDesignImportWnd(record, pool);
-    if (dialog->Create(owner, L"", kDialogStyle, kDialogExStyle) == nullptr)
+    if (dialog->Create(owner, L"", kImportDialogStyle, kImportDialogExStyle) == nullptr)
         return 0;  // the dialog ended with its window
     dialog->CenterWindow();
     dialog->SetTitleText(title);

@@ -67,7 +67,7 @@ DrawingLibrarySetup ReviewSetup() {
     return setup;
 }
 
-template <class Control> Control* As(CControlUI* control) {
+template <class Control> Control* ReviewAs(CControlUI* control) {
     return dynamic_cast<Control*>(control);
 }
 
@@ -82,15 +82,15 @@ void ProjDrawingReviewWnd::InitWindow() {
         return;
     }
     ProjDrawingLibraryPage::InitWindow();
-    passButton = As<CButtonUI>(FindControl(L"MultiReviewPass"));
-    rejectButton = As<CButtonUI>(FindControl(L"ReviewNoPass"));
-    viewButton = As<CButtonUI>(FindControl(L"ViewDrawing"));
-    enableButton = As<CButtonUI>(FindControl(L"DrawingEnable"));
-    scopeAllButton = As<CButtonUI>(FindControl(L"ScopeAll"));
-    scopeApplyButton = As<CButtonUI>(FindControl(L"ScopeApply"));
-    rollBackButton = As<CButtonUI>(FindControl(L"RollBackReview"));
-    publishButton = As<CButtonUI>(FindControl(L"ReleaseCompletedData"));
-    updateButton = As<CButtonUI>(FindControl(L"UpdateCompletedData"));
+    passButton = ReviewAs<CButtonUI>(FindControl(L"MultiReviewPass"));
+    rejectButton = ReviewAs<CButtonUI>(FindControl(L"ReviewNoPass"));
+    viewButton = ReviewAs<CButtonUI>(FindControl(L"ViewDrawing"));
+    enableButton = ReviewAs<CButtonUI>(FindControl(L"DrawingEnable"));
+    scopeAllButton = ReviewAs<CButtonUI>(FindControl(L"ScopeAll"));
+    scopeApplyButton = ReviewAs<CButtonUI>(FindControl(L"ScopeApply"));
+    rollBackButton = ReviewAs<CButtonUI>(FindControl(L"RollBackReview"));
+    publishButton = ReviewAs<CButtonUI>(FindControl(L"ReleaseCompletedData"));
+    updateButton = ReviewAs<CButtonUI>(FindControl(L"UpdateCompletedData"));
 
     Show(passButton, true);
     for (const auto& [button, key] : {std::pair{rejectButton, L"ReviewNoPass"}, std::pair{viewButton, L"ViewDrawing"},
@@ -125,7 +125,7 @@ void ProjDrawingReviewWnd::InitWindow() {
     FindControl(L"ProjectReviewItemDataList");
     FindControl(L"ReviewEditPutImg");
     // The layout selects it already, so no load follows.
-    if (auto* waiting = As<COptionUI>(FindControl(kWaitingCheckOption))) {
+    if (auto* waiting = ReviewAs<COptionUI>(FindControl(kWaitingCheckOption))) {
         waiting->Selected(true);
     }
 }

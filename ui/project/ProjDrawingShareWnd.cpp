@@ -69,7 +69,7 @@ DrawingLibrarySetup ShareSetup() {
     return setup;
 }
 
-template <class Control> Control* As(CControlUI* control) {
+template <class Control> Control* ShareAs(CControlUI* control) {
     return dynamic_cast<Control*>(control);
 }
 
@@ -84,11 +84,11 @@ void ProjDrawingShareWnd::InitWindow() {
         return;
     }
     ProjDrawingLibraryPage::InitWindow();
-    shareButton = As<CButtonUI>(FindControl(L"ShareDrawBtn"));
-    withdrawButton = As<CButtonUI>(FindControl(L"ShareCancelDrawBtn"));
-    viewButton = As<CButtonUI>(FindControl(L"ShareDrawView"));
-    rejectButton = As<CButtonUI>(FindControl(L"ShareDrawDesign"));
-    reviewButton = As<CButtonUI>(FindControl(L"ShareDrawReview"));
+    shareButton = ShareAs<CButtonUI>(FindControl(L"ShareDrawBtn"));
+    withdrawButton = ShareAs<CButtonUI>(FindControl(L"ShareCancelDrawBtn"));
+    viewButton = ShareAs<CButtonUI>(FindControl(L"ShareDrawView"));
+    rejectButton = ShareAs<CButtonUI>(FindControl(L"ShareDrawDesign"));
+    reviewButton = ShareAs<CButtonUI>(FindControl(L"ShareDrawReview"));
     Show(GetPaging().GetFindButton(), true);
     SetTextByLanguage(shareButton, L"Share", L"共享");
     SetTextByLanguage(withdrawButton, L"Unshare", L"取消共享");

@@ -52,7 +52,7 @@ DrawingLibrarySetup TestSetup() {
     return setup;
 }
 
-template <class Control> Control* As(CControlUI* control) {
+template <class Control> Control* TestAs(CControlUI* control) {
     return dynamic_cast<Control*>(control);
 }
 
@@ -67,10 +67,10 @@ void ProjDrawingTestWnd::InitWindow() {
         return;
     }
     ProjDrawingLibraryPage::InitWindow();
-    modifyButton = As<CButtonUI>(FindControl(L"TestModify"));
-    rejectButton = As<CButtonUI>(FindControl(L"TestNoPass"));
-    reviewButton = As<CButtonUI>(FindControl(L"SubmitTestReview"));
-    shareButton = As<CButtonUI>(FindControl(L"SubmitTestShare"));
+    modifyButton = TestAs<CButtonUI>(FindControl(L"TestModify"));
+    rejectButton = TestAs<CButtonUI>(FindControl(L"TestNoPass"));
+    reviewButton = TestAs<CButtonUI>(FindControl(L"SubmitTestReview"));
+    shareButton = TestAs<CButtonUI>(FindControl(L"SubmitTestShare"));
     Show(GetPaging().GetFindButton(), true);
     SetTextByLanguage(GetPaging().GetFindButton(), L"Find", L"查找");
     const struct {

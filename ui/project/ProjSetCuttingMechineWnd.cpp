@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 30;
+constexpr int kMechineRowHeight = 30;
 constexpr DWORD kRowTextColour = 0xFFCCCCCC;
 constexpr const wchar_t* kDialogTitle = L"切割机添加";
 constexpr const wchar_t* kMessageCaption = L"提示";
@@ -44,7 +44,7 @@ void ProjSetCuttingMechineWnd::FillList(const std::vector<CutMacParam>& models) 
     for (const CutMacParam& model : models) {
         records[model.paramid] = model;
         CFileListItemUI* row = nullptr;
-        CreateFileListItem(row, kRowHeight);
+        CreateFileListItem(row, kMechineRowHeight);
         row->SetOwnerList(list);
         AddListCheckBox(row);
         for (const std::wstring* text :

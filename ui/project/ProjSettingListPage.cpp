@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kPromptColour = 0xFFAAAAAA;
+constexpr DWORD kSettingListPromptColour = 0xFFAAAAAA;
 
 template <class Control> Control* FindAs(CPaintManagerUI* pm, LPCTSTR name) {
     return dynamic_cast<Control*>(pm->FindControl(name));
@@ -69,7 +69,7 @@ HWND ProjSettingListPage::MainWindowHandle() const {
 void ProjSettingListPage::OnFindKillFocus() {
     searchText = findEdit->GetText().GetData();
     if (searchText.empty()) {
-        findEdit->SetTipValueColor(kPromptColour);
+        findEdit->SetTipValueColor(kSettingListPromptColour);
         findEdit->SetTipValue(GetLanguageText(L"MainWndDesignInputFindMessage").c_str());
     }
 }

@@ -31,7 +31,7 @@ enum class StartPage {
     Never,
 };
 
-template <class Control> Control* FindAs(CPaintManagerUI* pm, LPCTSTR name) {
+template <class Control> Control* FindManageAs(CPaintManagerUI* pm, LPCTSTR name) {
     return dynamic_cast<Control*>(pm->FindControl(name));
 }
 
@@ -88,7 +88,7 @@ void ProjectManageWnd::InitWindow() {
     sharePage->InitWindow();
     systemSettingPage->InitWindow();
 
-    pageSwitch = FindAs<CTabLayoutUI>(mainWnd->GetPaintManager(), L"ModelManageSwitch");
+    pageSwitch = FindManageAs<CTabLayoutUI>(mainWnd->GetPaintManager(), L"ModelManageSwitch");
     // In this order: the first visible option of the list becomes the starting page, except
     // that the design list takes it whenever it is visible.
     static const MenuOption menu[] = {
@@ -109,7 +109,7 @@ void ProjectManageWnd::InitWindow() {
 }
 
 void ProjectManageWnd::InitMenuOption(const MenuOption& menu) {
-    COptionUI* option = FindAs<COptionUI>(mainWnd->GetPaintManager(), menu.name);
+    COptionUI* option = FindManageAs<COptionUI>(mainWnd->GetPaintManager(), menu.name);
     options[menu.tab] = option;
     if (option == nullptr) {
         return;

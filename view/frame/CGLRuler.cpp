@@ -53,7 +53,9 @@ void CGLRuler::ChooseUnit(float width, std::string& unitText, double& step) cons
             unitText = "dm";
             step = 10.0;
         } else if (visible < 10000 * f) {
-            unitText = "m";
+            // A char, not "m": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a
+            // one-letter literal.
+            unitText = 'm';
             step = 100.0;
         } else {
             unitText = "km";

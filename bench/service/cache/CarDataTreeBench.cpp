@@ -32,8 +32,10 @@ std::vector<CProjectData> LibraryRecords() {
         record.startYear = std::to_wstring(start);
         record.endYear = random() % 2 ? L"Current" : std::to_wstring(std::min(start + 5, 2024));
         record.year = record.startYear;
-        record.urlid = "u" + std::to_string(i);
-        record.pdrawid = "p" + std::to_string(i);
+        // Chars, not "u" and "p": GCC 12 at -O3 reports a bogus overlap (-Wrestrict) for a
+        // one-letter literal put before a string.
+        record.urlid = 'u' + std::to_string(i);
+        record.pdrawid = 'p' + std::to_string(i);
         records.push_back(std::move(record));
     }
     return records;
