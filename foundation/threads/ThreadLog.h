@@ -1,7 +1,7 @@
 // The log of the worker threads' lifecycle lines ("enter thread:" and "exit thread:" with the
-// thread's id), written by CreateThread, and of the nesting engine's lines ("nxe: ..."). The program's start-up names a file for it; until a
-// log is set the lines are dropped, so they never reach the standard output of a windowed
-// program. Any thread may write; one line is one write, under the log's lock.
+// thread's id), written by CreateThread, and of the nesting engine's lines ("nxe: ..."). The program's start-up names a
+// file for it; until a log is set the lines are dropped, so they never reach the standard output of a windowed program.
+// Any thread may write; one line is one write, under the log's lock.
 #pragma once
 
 #include <filesystem>
