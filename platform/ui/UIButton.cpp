@@ -5,12 +5,7 @@
 #include "platform/ui/UIPaintManager.h"
 #include "platform/ui/UIRender.h"
 #include "platform/ui/UITabLayout.h"
-
-namespace {
-bool Inside(const RECT& rc, POINT pt) {
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
-}  // namespace
+#include "platform/ui/WinUser.h"
 
 CButtonUI::CButtonUI() {
     m_uTextStyle = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
@@ -67,14 +62,14 @@ void CButtonUI::DoEvent(TEventUI& event) {
         break;
     case UIEVENT_BUTTONDOWN:
     case UIEVENT_DBLCLICK:
-        if (Inside(m_rcItem, event.ptMouse) && IsEnabled()) {
+        if (PtInRect(&m_rcItem, event.ptMouse) && IsEnabled()) {
             m_uButtonState |= UISTATE_PUSHED | UISTATE_CAPTURED;
             Invalidate();
         }
         return;
     case UIEVENT_MOUSEMOVE:
         if (m_uButtonState & UISTATE_CAPTURED) {
-            if (Inside(m_rcItem, event.ptMouse))
+            if (PtInRect(&m_rcItem, event.ptMouse))
                 m_uButtonState |= UISTATE_PUSHED;
             else
                 m_uButtonState &= ~static_cast<UINT>(UISTATE_PUSHED);
@@ -83,7 +78,7 @@ void CButtonUI::DoEvent(TEventUI& event) {
         return;
     case UIEVENT_BUTTONUP:
         if (m_uButtonState & UISTATE_CAPTURED) {
-            bool inside = Inside(m_rcItem, event.ptMouse);
+            bool inside = PtInRect(&m_rcItem, event.ptMouse);
             m_uButtonState &= ~static_cast<UINT>(UISTATE_PUSHED | UISTATE_CAPTURED);
             Invalidate();
             if (inside)

@@ -5,16 +5,13 @@
 
 #include "platform/ui/UIContainer.h"
 #include "platform/ui/UIRender.h"
+#include "platform/ui/WinUser.h"
 
 namespace {
 
 // Windows' thumb never gets shorter than about a button's width.
 constexpr int kMinThumbLength = 16;
 constexpr int kDefaultThickness = 14;
-
-bool Inside(const RECT& rc, POINT pt) {
-    return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-}
 
 }  // namespace
 
@@ -162,12 +159,12 @@ void CScrollBarUI::DoEvent(TEventUI& event) {
             return;
         const POINT pt = event.ptMouse;
         const int page = std::max(GetLineSize(), m_nPageSize > 0 ? m_nPageSize : TrackLength());
-        const RECT thumb = GetThumbRect();
-        if (Inside(GetButton1Rect(), pt))
+        const RECT thumb = GetThumbRect(), button1 = GetButton1Rect(), button2 = GetButton2Rect();
+        if (PtInRect(&button1, pt))
             MoveTo(m_nScrollPos - GetLineSize());
-        else if (Inside(GetButton2Rect(), pt))
+        else if (PtInRect(&button2, pt))
             MoveTo(m_nScrollPos + GetLineSize());
-        else if (Inside(thumb, pt)) {
+        else if (PtInRect(&thumb, pt)) {
             m_bDragging = true;
             m_nDragStartAlong = Along(pt);
             m_nDragStartPos = m_nScrollPos;

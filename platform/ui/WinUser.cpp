@@ -458,6 +458,10 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
+BOOL PtInRect(const RECT* rect, POINT pt) {
+    return rect && pt.x >= rect->left && pt.x < rect->right && pt.y >= rect->top && pt.y < rect->bottom;
+}
+
 BOOL IsWindow(HWND hwnd) {
     if (hwnd == nullptr)
         return FALSE;
