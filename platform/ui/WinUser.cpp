@@ -178,9 +178,12 @@ LRESULT ApplyHostMessage(const MSG& msg) {
     case WM_HOST_KEY: {
         HWND focus = GetFocus();
         HWND target = IsWithin(focus, hwnd) ? focus : hwnd;
-        // A disabled window (the owner of a modal loop) takes no keys.
+        // A disabled window (the owner of a modal loop) takes no keys; a release still ends the
+        // press for every window (Ctrl let go while Ctrl+F opens a dialog is not held there).
         if (AcceptsInput(target))
             PostMessageW(target, static_cast<UINT>(msg.lParam), msg.wParam, 1);
+        else if (msg.lParam == WM_KEYUP || msg.lParam == WM_SYSKEYUP)
+            SetKeyDown(static_cast<int>(msg.wParam), false);
         break;
     }
     default:

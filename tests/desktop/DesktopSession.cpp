@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -62,7 +63,66 @@ TWindowImage ParseXwd(const std::vector<unsigned char>& data) {
     return image;
 }
 
+// The code points of a UTF-8 text past ASCII.
+std::vector<std::uint32_t> WideCodePoints(const std::string& text) {
+    std::vector<std::uint32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (lead >= 0x80 && i + length <= text.size()) {
+            std::uint32_t point = lead & (0x3F >> (length - 1));
+            for (std::size_t k = 1; k < length; ++k)
+                point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            points.push_back(point);
+        }
+        i += length;
+    }
+    return points;
+}
+
 }  // namespace
+
+void DesktopSession::BindKeysFor(const std::string& text) {
+    // xdotool types a character that no key gives by binding a spare key for the one press and
+    // taking the binding back at once; a program that reads the press after that (a loaded
+    // machine) finds no character on the key. The characters keep keys of their own here.
+    const std::vector<std::uint32_t> points = WideCodePoints(text);
+    if (points.empty())
+        return;
+    Display* display = XOpenDisplay(server_.Display().c_str());
+    if (display == nullptr)
+        return;
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    const auto bound = [&](KeySym symbol) {
+        for (int i = 0; i < (last - first + 1) * perKey; ++i)
+            if (map[i] == symbol)
+                return true;
+        return false;
+    };
+    int spare = last;
+    for (std::uint32_t point : points) {
+        KeySym symbol = point < 0x100 ? point : 0x01000000 | point;
+        if (bound(symbol))
+            continue;
+        // The highest key with nothing on it.
+        for (; spare >= first; --spare) {
+            const KeySym* row = map + static_cast<std::ptrdiff_t>(spare - first) * perKey;
+            if (std::all_of(row, row + perKey, [](KeySym s) { return s == NoSymbol; }))
+                break;
+        }
+        if (spare < first)
+            break;
+        KeySym* row = map + static_cast<std::ptrdiff_t>(spare - first) * perKey;
+        for (int level = 0; level < perKey; ++level)
+            row[level] = symbol;
+        XChangeKeyboardMapping(display, spare, perKey, row, 1);
+    }
+    XSync(display, False);
+    XFree(map);
+    XCloseDisplay(display);
+}
 
 DesktopSession::~DesktopSession() {
     if (program_ > 0) {
@@ -269,6 +329,7 @@ void DesktopSession::Wheel(int x, int y, int notches) {
 }
 
 void DesktopSession::Type(const std::string& text) {
+    BindKeysFor(text);
     Xdotool("type --delay 30 -- '" + text + "'");  // a text may begin with "-"
 }
 

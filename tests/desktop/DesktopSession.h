@@ -61,6 +61,8 @@ public:
     void Key(const std::string& keys);
 
 private:
+    void BindKeysFor(const std::string& text);
+
     XvfbServer server_;
     pid_t program_ = -1;
 };

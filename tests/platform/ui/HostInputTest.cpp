@@ -237,6 +237,19 @@ TEST_F(HostInputTest, ADisabledWindowAndItsChildrenTakeNoMouseAndNoKeys) {
     EXPECT_EQ(Of(canvas, WM_KEYDOWN).size(), 1u);
 }
 
+TEST_F(HostInputTest, AKeyReleasedOverADisabledWindowIsNoLongerHeld) {
+    HWND canvas = Probe(L"ProbeDbl", 50, 100, 200, 150);
+    SetFocus(canvas);
+    PostMessageW(hwnd, WM_HOST_KEY, VK_CONTROL, WM_KEYDOWN);
+    driver.PumpUntilIdle();
+    ASSERT_LT(GetKeyState(VK_CONTROL), 0);
+    EnableWindow(hwnd, FALSE);  // Ctrl+F opened a modal dialog before Ctrl came up
+    PostMessageW(hwnd, WM_HOST_KEY, VK_CONTROL, WM_KEYUP);
+    driver.PumpUntilIdle();
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "Ctrl stays held for the dialog's keys";
+    EnableWindow(hwnd, TRUE);
+}
+
 TEST_F(HostInputTest, APressWhoseReleaseWentToAModalWindowLeavesNoCaptureThatTakesTheNextPress) {
     DestroyWindow(hwnd);
     auto opener = std::make_unique<ModalOnDoubleClickWindow>(kLayout, L"HostInputModalWnd");
