@@ -5,6 +5,7 @@
 #include "app/StartUpdater.h"
 #include "app/shared/AppResources.h"
 #include "app/shared/ProgramFiles.h"
+#include "app/shared/UpdateAttempt.h"
 #include "app/shared/UpdateHandover.h"
 #include "app/shared/VersionCheck.h"
 #include "foundation/language/LanguageFlag.h"
@@ -75,11 +76,14 @@ UpdateDecision CheckForUpdate(const std::string& programFolder) {
         return UpdateDecision::StartProgram;
     }
     HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, kProgramRegistryKey);
-    std::string failedPackage;
-    RegReadString(key, kFailedUpdateValueName, failedPackage);
-    // A package the updater could not install is not tried at every start; a hand-over that
-    // cannot be stored skips the update too, since the updater would find no job.
-    const bool handedOver = failedPackage != packageUrl && StoreUpdateHandover(key, packageUrl, programFolder);
+    std::string failed;
+    RegReadString(key, kFailedUpdateValueName, failed);
+    // A version the updater could not install is not tried at every start, under whatever link;
+    // a hand-over that cannot be stored skips the update too, since the updater would find no
+    // job (or could not remember its failure).
+    const bool handedOver = !FailedUpdateStopsOffer(DecodeUpdateAttempt(failed), version, packageUrl) &&
+                            StoreOfferedUpdate(key, version, packageUrl) &&
+                            StoreUpdateHandover(key, packageUrl, programFolder);
     CloseRegKey(key);
     if (handedOver && StartUpdater()) {
         return UpdateDecision::EndProgram;

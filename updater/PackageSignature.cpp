@@ -49,6 +49,15 @@ std::unique_ptr<EVP_PKEY, KeyDeleter> ReadPublicKey(const std::string& pem) {
 
 }  // namespace
 
+std::string SignatureAddress(const std::string& packageUrl) {
+    const std::string address = packageUrl.substr(0, packageUrl.find('#'));
+    const std::size_t query = address.find('?');
+    if (query == std::string::npos) {
+        return address + ".sig";
+    }
+    return address.substr(0, query) + ".sig" + address.substr(query);
+}
+
 bool VerifyPackageSignature(const std::string& zipPath, const std::string& signature, const std::string& publicKeyPem) {
     if (signature.empty() || publicKeyPem.empty()) {
         return false;

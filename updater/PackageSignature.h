@@ -8,6 +8,10 @@
 // byte of the file, read in pieces.
 bool VerifyPackageSignature(const std::string& zipPath, const std::string& signature, const std::string& publicKeyPem);
 
+// The address of the package's detached signature: ".sig" after the package's path, its query
+// kept (a signed link's query belongs to the request) and its fragment dropped.
+std::string SignatureAddress(const std::string& packageUrl);
+
 // Names another publisher key file, honoured only in a build with ARDENIX_TEST_HOOKS.
 inline constexpr const char* kPublisherKeyVariable = "ARDENIX_UPDATE_PUBLIC_KEY";
 // True when this build honours kPublisherKeyVariable.

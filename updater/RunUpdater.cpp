@@ -12,6 +12,7 @@
 
 #include "app/shared/AppResources.h"
 #include "app/shared/ProgramFiles.h"
+#include "app/shared/UpdateAttempt.h"
 #include "app/shared/UpdateHandover.h"
 #include "app/shared/VersionCheck.h"
 #include "foundation/language/LanguagePack.h"
@@ -80,7 +81,7 @@ std::string InstalledVersion(const std::string& targetFolder) {
 bool Install(const std::string& url, const std::string& zipPath, const std::string& modulePath,
              const std::string& targetFolder) {
     std::string signature;
-    FetchPackageSignature(url + ".sig", signature);  // none leaves the signature empty
+    FetchPackageSignature(SignatureAddress(url), signature);  // none leaves the signature empty
     curl_global_cleanup();
     if (!VerifyPackageSignature(zipPath, signature, LoadPublisherKey())) {
         return Fail("the package's signature does not verify");
@@ -198,11 +199,14 @@ int RunUpdater(const std::string& updaterFolder) {
         curl_global_cleanup();
     }
     if (failed) {
-        // The program does not hand this package over again; the user gets the old version back.
-        RegWriteString(key, kFailedUpdateValueName, url);
+        // The program does not hand this version over again; the user gets the old one back.
+        std::string offer;
+        RegReadString(key, kOfferedUpdateValueName, offer);
+        RegWriteString(key, kFailedUpdateValueName, EncodeUpdateAttempt(FailedUpdateOf(offer, url)));
         RestartInstalledProgram(modulePath);
     }
     DeleteFileIfExists(zipPath);
+    DeleteRegValue(key, kOfferedUpdateValueName);
     DeleteRegValue(key, kUpdateHandoverValueName);
     ardenix::StopSession();
     cleanUp();

@@ -11,9 +11,6 @@
 #include <string>
 
 inline constexpr const char* kUpdateHandoverValueName = "QuorlaCutDataVersion";
-// Beside it: the package URL whose download or installation failed, written by the updater.
-// The program does not hand that package over again.
-inline constexpr const char* kFailedUpdateValueName = "QuorlaCutDataFailedPackage";
 // The value holds 1000 bytes and the reader stops at the first zero.
 inline constexpr std::size_t kMaxUpdateHandoverLength = 999;
 

@@ -4,17 +4,25 @@
 
 namespace {
 
+#ifdef ARDENIX_TEST_HOOKS
+constexpr bool kTestHooks = true;
+#else
+constexpr bool kTestHooks = false;
+#endif
+
 struct BuildSettingRow {
     const char* name;
     const char* environmentVariable;
     const char* defaultValue;
+    bool testHooksOnly = false;  // the variable is read only in a build with the test hooks
 };
 
 // One row per setting. Cipher keys are 16 ASCII characters; the main program and the updater
-// must agree on the update key.
+// must agree on the update key. They decide which hand-overs and remembered logins a program
+// trusts, so what ships takes them from no environment.
 constexpr BuildSettingRow kBuildSettings[] = {
-    {"UserDataKey", "ARDENIX_USER_DATA_KEY", "Qc7dN2xLp9RtV4mB"},
-    {"UpdateKey", "ARDENIX_UPDATE_KEY", "Uh3sK8wZq1YfE6jT"},
+    {"UserDataKey", "ARDENIX_USER_DATA_KEY", "Qc7dN2xLp9RtV4mB", true},
+    {"UpdateKey", "ARDENIX_UPDATE_KEY", "Uh3sK8wZq1YfE6jT", true},
     // The web service: its base URL (the path ends in "/api"), this edition's six-digit
     // identifier, and the client credentials (Base64 "client:secret") of sign-in and refresh.
     {"ServiceBaseUrl", "ARDENIX_SERVICE_BASE_URL", "https://service.ardenix.example/api"},
@@ -34,9 +42,18 @@ constexpr BuildSettingRow kBuildSettings[] = {
 std::string GetBuildSetting(const std::string& name) {
     for (const BuildSettingRow& row : kBuildSettings) {
         if (name == row.name) {
-            const char* value = std::getenv(row.environmentVariable);
+            const char* value = BuildSettingFromEnvironment(name) ? std::getenv(row.environmentVariable) : nullptr;
             return value != nullptr ? value : row.defaultValue;
         }
     }
     return {};
+}
+
+bool BuildSettingFromEnvironment(const std::string& name) {
+    for (const BuildSettingRow& row : kBuildSettings) {
+        if (name == row.name) {
+            return kTestHooks || !row.testHooksOnly;
+        }
+    }
+    return false;
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -118,6 +119,24 @@ protected:
         return value;
     }
 
+    // Stores the updater's record of a failed update.
+    void StoreFailedUpdate(const std::string& record) {
+        setenv("ARDENIX_REGISTRY_DIR", registry().c_str(), 1);
+        HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, "SOFTWARE\\QuorlaCutData");
+        EXPECT_TRUE(RegWriteString(key, "QuorlaCutDataFailedPackage", record));
+        CloseRegKey(key);
+        unsetenv("ARDENIX_REGISTRY_DIR");
+    }
+    std::string StoredValue(const char* name) {
+        setenv("ARDENIX_REGISTRY_DIR", registry().c_str(), 1);
+        HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, "SOFTWARE\\QuorlaCutData");
+        std::string value;
+        RegReadString(key, name, value);
+        CloseRegKey(key);
+        unsetenv("ARDENIX_REGISTRY_DIR");
+        return value;
+    }
+
     void PublishUpdate(const std::string& version, const std::string& fileName) {
         Json::Value row(Json::objectValue);
         row["version"] = version;
@@ -160,15 +179,35 @@ TEST_F(ProgramRun, HeldMutexShowsItsMessageAndTouchesNothing) {
     EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
 }
 
-TEST_F(ProgramRun, RefusedPortShowsItsMessage) {
+// The program does not start without the web service: a failed update check shows its
+// message and ends the program before the login.
+TEST_F(ProgramRun, AFailedUpdateCheckShowsItsMessageAndEnds) {
     WebTestService closed;
     ASSERT_TRUE(closed.Start());
     const std::string refusedUrl = closed.BaseUrl();
     closed.Stop();
-    EXPECT_EQ(Run(refusedUrl), 0);
-    EXPECT_EQ(errors, MessageBoxLine(L"MainWndDesignPromptTips", PackText(L"MainWndDesignNoInternet")));
-    EXPECT_FALSE(fs::exists(updaterRecord()));
-    EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string baseUrl;
+        const wchar_t* textKey;
+    };
+    const Case cases[] = {
+        {"refused", [] {}, refusedUrl, L"MainWndDesignNoInternet"},
+        {"status 500", [&] { service.FailNext("/api/kolt/update/list", AnswerFault::ServerError); }, service.BaseUrl(),
+         L"MainWndDesignUnknowError"},
+        {"status 404", [&] { service.AnswerNext("/api/kolt/update/list", 404, "text/html", "<html>Not Found</html>"); },
+         service.BaseUrl(), L"MainWndDesignUnknowError"},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        service.ClearRequests();
+        EXPECT_EQ(Run(c.baseUrl), 0) << c.what;
+        EXPECT_EQ(errors, MessageBoxLine(L"MainWndDesignPromptTips", PackText(c.textKey))) << c.what;
+        EXPECT_EQ(RequestPaths().size(), c.baseUrl == refusedUrl ? 0u : 1u) << c.what;  // no login, no logout
+        EXPECT_FALSE(fs::exists(updaterRecord())) << c.what;
+        EXPECT_EQ(ReadAll(settingsFile()), settingsBefore) << c.what;
+    }
 }
 
 TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
@@ -189,6 +228,22 @@ TEST_F(ProgramRun, NewerVersionHandsOverAndStartsTheUpdater) {
                   folderText + "/ArdenixDudOD.exe\",\n" + "   \"ZelVersion\" : \"" + folderText +
                   "/ArdenixDudOD.zip\"\n" + "}\n");
     EXPECT_EQ(ReadAll(settingsFile()), settingsBefore);
+}
+
+TEST_F(ProgramRun, AVersionNewerThanTheFailedOneIsHandedOverWithItsOffer) {
+    StoreFailedUpdate("V1.1.08\nhttps://files.example/pkg.zip");
+    PublishUpdate("V1.1.09", "https://files.example/pkg.zip?expires=7&sig=x");
+    EXPECT_EQ(Run(service.BaseUrl()), 0);
+    EXPECT_EQ(RequestPaths(), std::vector<std::string>{"/api/kolt/update/list"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadAll(updaterRecord()).find('}') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(ReadAll(updaterRecord()).find("\"ZelFileName\" : \"https://files.example/pkg.zip?expires=7&sig=x\""),
+              std::string::npos)
+        << ReadAll(updaterRecord());
+    // What the updater keeps should this one fail too: the version and the address without its query.
+    EXPECT_EQ(StoredValue("QuorlaCutDataOfferedUpdate"), "V1.1.09\nhttps://files.example/pkg.zip");
 }
 
 TEST_F(ProgramRun, AnUpdateTheUpdaterCannotTakeLeavesTheRunningVersion) {
@@ -217,12 +272,8 @@ TEST_F(ProgramRun, NoUpdateReachesTheLoginAndSignsOut) {
         const char* version;  // null: no row for this edition
         const char* packageUrl;
     };
-    // The updater could not install this package before.
-    setenv("ARDENIX_REGISTRY_DIR", registry().c_str(), 1);
-    HKEY key = OpenOrCreateRegKey(HKEY_CURRENT_USER, "SOFTWARE\\QuorlaCutData");
-    ASSERT_TRUE(RegWriteString(key, "QuorlaCutDataFailedPackage", "https://files.example/failed.zip"));
-    CloseRegKey(key);
-    unsetenv("ARDENIX_REGISTRY_DIR");
+    // The updater could not install this version before.
+    StoreFailedUpdate("V1.2.0\nhttps://files.example/failed.zip");
     const Case cases[] = {{"no row", nullptr, ""},
                           {"not newer", "V1.1.07", "https://files.example/old.zip"},
                           {"older by number", "V1.1.6", "https://files.example/old.zip"},
@@ -230,7 +281,10 @@ TEST_F(ProgramRun, NoUpdateReachesTheLoginAndSignsOut) {
                           {"no package", "V1.2.0", ""},
                           {"package without scheme", "V1.2.0", "update-V1.2.0.zip"},
                           {"file package", "V1.2.0", "file:///tmp/update.zip"},
-                          {"the failed package", "V1.2.0", "https://files.example/failed.zip"}};
+                          {"the failed package", "V1.2.0", "https://files.example/failed.zip"},
+                          {"the failed version, a fresh link", "V1.2.0", "https://files.example/failed.zip?expires=2"},
+                          {"the failed version elsewhere", "V1.2.0.0", "https://mirror.example/other.zip"},
+                          {"older than the failed version", "V1.1.9", "https://files.example/new.zip"}};
     for (const Case& c : cases) {
         if (c.version != nullptr) {
             PublishUpdate(c.version, c.packageUrl);

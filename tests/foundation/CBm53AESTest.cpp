@@ -1,4 +1,5 @@
 #include "foundation/cipher/CBm53AES.h"
+#include "foundation/system/BuildSettings.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -149,12 +150,17 @@ TEST(CBm53AES, WrappersUseTheirOwnKeysFromTheSettings) {
     EXPECT_EQ(back, "secret");
     EXPECT_EQ(AesDecryptUpdateData(update), "secret");
 
+    // Another key from the environment, in a build with the test hooks only.
     setenv("ARDENIX_USER_DATA_KEY", "another-key-0123", 1);
-    std::string changed;
-    AesEncryptUserData("secret", changed);
-    AesDecryptUserData(changed, back);
+    setenv("ARDENIX_UPDATE_KEY", "another-key-4567", 1);
+    std::string changedUser, changedUpdate;
+    AesEncryptUserData("secret", changedUser);
+    AesEncryptUpdateData("secret", changedUpdate);
+    AesDecryptUserData(changedUser, back);
     unsetenv("ARDENIX_USER_DATA_KEY");
-    EXPECT_NE(changed, user);
+    unsetenv("ARDENIX_UPDATE_KEY");
+    EXPECT_EQ(changedUser != user, BuildSettingFromEnvironment("UserDataKey"));
+    EXPECT_EQ(changedUpdate != update, BuildSettingFromEnvironment("UpdateKey"));
     EXPECT_EQ(back, "secret");
 }
 

@@ -1,7 +1,9 @@
 // The updater's reading of the hand-over value: any stored text (first byte 0), or any text
 // enciphered as the program would store it (first byte 1), decoded and checked against an
 // installation folder. A refused decoding leaves nothing behind, and a job that passes the
-// check names only the installation's own files over http or https.
+// check names only the installation's own files over http or https. The same text read as the
+// record of an offered or failed update names its package without a query, reads back as
+// written, and stops the offer it records.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/shared/UpdateAttempt.h"
 #include "foundation/cipher/CBm53AES.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "updater/DecodeUpdateHandover.h"
@@ -22,6 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string cipher;
         AesEncryptUpdateData(stored, cipher);
         stored = cipher;
+    }
+    const UpdateAttempt attempt = DecodeUpdateAttempt(stored);
+    const UpdateAttempt back = DecodeUpdateAttempt(EncodeUpdateAttempt(attempt));
+    if (attempt.package.find_first_of("?#") != std::string::npos || back.version != attempt.version ||
+        back.package != attempt.package ||
+        (!attempt.package.empty() && !FailedUpdateStopsOffer(attempt, attempt.version, attempt.package))) {
+        std::abort();
     }
     std::string url, zipPath, modulePath;
     const bool decoded = DecodeUpdateHandover(stored, url, zipPath, modulePath);

@@ -526,6 +526,8 @@ HANDOVERS = {
     "wrong-types.bin": b"\x01" + b'{"ZelFileName": 5, "ZelVersion": ["x"], "ZelModulePath": null}',
     "array.bin": b"\x01" + b'["ZelFileName", "http://h/x"]',
     "stored-hex.bin": b"\x00" + b"3AD77BB40D7A3660A89ECAF32466EF97",
+    "failed-update.bin": b"\x00" + b"V1.1.08\nhttps://host/ArdenixDudOD.zip?expires=3&sig=x",
+    "failed-address.bin": b"\x00" + b"https://host/ArdenixDudOD.zip#part?x\n",
 }
 
 REMEMBERED_LOGIN = {

@@ -148,9 +148,11 @@ protected:
     InstalledProgram program{folder.path(), ARDENIX_PROGRAM, ARDENIX_UPDATER};
 };
 
-TEST_F(UpdateRoads, TheOfferIsDownloadedRefusedWithoutThePublishersSignatureAndTheProgramStartsAgain) {
+TEST_F(UpdateRoads, TheOfferIsRefusedWithoutThePublishersSignatureAndNotHandedOverAgainUnderAFreshLink) {
     const std::string packageUrl = service.FileUrl(kPackage);
     const std::string packagePath = "/files/" + std::string(kPackage);
+    // Every update list names the package under a link of its own.
+    service.SignUpdateLinks();
     service.HoldAnswers(packagePath);
     const auto installed = Tree(program.install());
     StartProgram();
@@ -168,12 +170,16 @@ TEST_F(UpdateRoads, TheOfferIsDownloadedRefusedWithoutThePublishersSignatureAndT
     EXPECT_NE(errors.find(kFailureBox), std::string::npos) << errors;
     EXPECT_NE(errors.find("[updater] the package's signature does not verify"), std::string::npos) << errors;
     EXPECT_EQ(errors.find("failed ("), std::string::npos) << errors;  // every step of both sessions played
-    // Its signature was looked for beside it; the program started again found no update to take.
+    // Its signature was looked for beside it, by the same link; the program started again was
+    // offered the failed version under a fresh link and did not hand it over.
     EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"/api/kolt/update/list", packagePath, packagePath + ".sig",
                                                         "/api/kolt/update/list", "/api/kolt/loginout"}));
+    EXPECT_EQ(service.RequestsTo(packagePath).at(0).query, "expires=1&sig=x");
+    EXPECT_EQ(service.RequestsTo(packagePath + ".sig").at(0).query, "expires=1&sig=x");
     EXPECT_EQ(Tree(program.install()), installed);
     EXPECT_EQ(RegistryValue("QuorlaCutDataVersion"), "");
-    EXPECT_EQ(RegistryValue("QuorlaCutDataFailedPackage"), packageUrl);
+    EXPECT_EQ(RegistryValue("QuorlaCutDataOfferedUpdate"), "");
+    EXPECT_EQ(RegistryValue("QuorlaCutDataFailedPackage"), "V1.1.08\n" + packageUrl);
     for (const char* picture :
          {"road-update-downloading.png", "road-update-downloaded.png", "road-update-started-again.png"})
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
@@ -210,18 +216,22 @@ TEST_F(UpdateRoads, APackageSignedByTheKeyOfATestBuildIsInstalledAndTheNewProgra
     Json::Value offers(Json::arrayValue);
     offers.append(offer);
     service.SetCollection("updates", offers);
+    service.SignUpdateLinks();  // the signature is fetched by the package's signed link
     const std::string settings = ReadFileBytes(program.settingsFile());
 
     StartProgram({{"ARDENIX_UPDATE_PUBLIC_KEY", publicKey.string()}});
     ASSERT_TRUE(Eventually([&] { return ReadFileBytes(program.install() / "started.txt") == "new"; })) << Errors();
     ASSERT_TRUE(Eventually([&] { return !Running(); })) << Errors();
     EXPECT_EQ(Errors().find(kFailureBox), std::string::npos) << Errors();
+    ASSERT_EQ(service.RequestsTo("/files/signed.zip.sig").size(), 1u);
+    EXPECT_EQ(service.RequestsTo("/files/signed.zip.sig")[0].query, "expires=1&sig=x");
     EXPECT_EQ(ReadFileBytes(program.install() / "ArdenixDudOD.exe"), ReadFileBytes(ARDENIX_UPDATE_TEST_PROGRAM));
     EXPECT_EQ(ReadFileBytes(program.install() / "ArdenixDudOD.version"), "V1.1.08\r\n");
     EXPECT_EQ(ReadFileBytes(program.install() / "ArdenixDudODUpdate.exe"), ReadFileBytes(ARDENIX_UPDATER));
     EXPECT_EQ(ReadFileBytes(program.settingsFile()), settings);
     EXPECT_FALSE(fs::exists(program.install() / "ArdenixDudOD.zip"));
     EXPECT_EQ(RegistryValue("QuorlaCutDataVersion"), "");
+    EXPECT_EQ(RegistryValue("QuorlaCutDataOfferedUpdate"), "");
     EXPECT_EQ(RegistryValue("QuorlaCutDataFailedPackage"), "");
 }
 

@@ -136,6 +136,9 @@ public:
     // Withdraws every update package: no edition is offered a newer version (the roads that are
     // not about updating start the program as far as its login).
     void WithdrawUpdates();
+    // From now on the update list names each kept package by a fresh link: its address with a
+    // new query at every answer, as a service that signs expiring download links does.
+    void SignUpdateLinks();
     // Replaces a seeded collection ("customers", "drawings", "cutLogs", "userDraws",
     // "favourites" ...) by the rows of a JSON array. A saved drawing ("userDraws") is named
     // by its "id" or its "userUrlid"; a drawing made a favourite (or no longer one) joins (or
@@ -280,6 +283,8 @@ private:
     std::map<std::string, std::string> files_;                       // guarded by lock_; name -> bytes
     Json::Value library_;                                            // guarded by lock_; the seeded collections
     unsigned long long tokenCounter_ = 0;                            // guarded by lock_
+    bool signUpdateLinks_ = false;                                   // guarded by lock_
+    unsigned long long updateLinkCounter_ = 0;                       // guarded by lock_
     // guarded by lock_; e-mail address -> the code mailed and the key of that request
     std::map<std::string, std::pair<std::string, std::string>> verificationCodes_;
     std::string mailedCode_;  // guarded by lock_; empty: a random code each time

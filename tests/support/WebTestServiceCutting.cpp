@@ -92,7 +92,9 @@ WebTestService::Answer WebTestService::UpdateList(const RecordedRequest& request
             kept.push_back(updates[index]);
             // A package the service keeps is offered by its address, which the updater fetches.
             if (!Text(kept.back(), "file").empty()) {
-                kept.back()["filename"] = FileUrl(Text(kept.back(), "file"));
+                kept.back()["filename"] =
+                    FileUrl(Text(kept.back(), "file")) +
+                    (signUpdateLinks_ ? "?expires=" + std::to_string(++updateLinkCounter_) + "&sig=x" : "");
             }
         }
     }

@@ -36,6 +36,11 @@ void WebTestService::WithdrawUpdates() {
     RemoveRows("updates", [](const Json::Value&) { return true; });
 }
 
+void WebTestService::SignUpdateLinks() {
+    std::lock_guard<std::mutex> guard(lock_);
+    signUpdateLinks_ = true;
+}
+
 std::size_t WebTestService::RemoveRows(const std::string& collection,
                                        const std::function<bool(const Json::Value&)>& remove) {
     std::lock_guard<std::mutex> guard(lock_);

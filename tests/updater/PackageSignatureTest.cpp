@@ -75,6 +75,17 @@ TEST_F(PackageSignatureTest, TheSigningScriptsSignatureVerifies) {
     EXPECT_TRUE(VerifyPackageSignature(zip.string(), ReadFileBytes(zip.string() + ".sig"), publisher.PublicPem()));
 }
 
+TEST(SignatureAddress, FollowsThePackagesPathAndKeepsASignedLinksQuery) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://files.example/pkg.zip", "https://files.example/pkg.zip.sig"},
+        {"https://files.example/pkg.zip?expires=9&sig=a%3F", "https://files.example/pkg.zip.sig?expires=9&sig=a%3F"},
+        {"https://files.example/pkg.zip#part?x", "https://files.example/pkg.zip.sig"},
+    };
+    for (const auto& [package, signature] : cases) {
+        EXPECT_EQ(SignatureAddress(package), signature) << package;
+    }
+}
+
 TEST(LoadPublisherKey, OnlyATestBuildTakesTheKeyFileOfTheEnvironment) {
     TestFolder folder;
     TestKeyPair publisher;

@@ -1,6 +1,7 @@
 // The built updater, copied into an installation of its own beside an old, running program and
 // its settings, run as a process against the test service with registry and runtime folders of
 // its own; a session confirms the finished download as a user would.
+#include "app/shared/UpdateAttempt.h"
 #include "app/shared/UpdateHandover.h"
 #include "foundation/cipher/CBm53AES.h"
 #include "foundation/system/RegistryValues.h"
@@ -201,11 +202,12 @@ protected:
                 {"skin/res.xml", "<Res/>"},
                 {"ArdenixDudOD.version", "V1.2.0\r\n"}};
     }
-    std::string FailedPackage() {
+    std::string StoredValue(const char* name) {
         std::string value;
-        WithRegistry([&](HKEY key) { RegReadString(key, kFailedUpdateValueName, value); });
+        WithRegistry([&](HKEY key) { RegReadString(key, name, value); });
         return value;
     }
+    std::string FailedPackage() { return StoredValue(kFailedUpdateValueName); }
 
     // Runs the installed updater to its end with the session; its exit code.
     int RunUpdater(const std::string& session = kConfirmSession) {
@@ -383,7 +385,7 @@ TEST_F(UpdaterRun, AFileThatCannotReplaceAFolderRestoresTheOldVersion) {
     EXPECT_TRUE(OldProgramRestarted()) << errors;  // it was ended for the installation
     EXPECT_EQ(Tree(root()), before);
     EXPECT_EQ(ReadFileBytes(install() / "version.txt"), "old");
-    EXPECT_EQ(FailedPackage(), service.FileUrl("pkg.zip"));
+    EXPECT_EQ(FailedPackage(), EncodeUpdateAttempt({"", service.FileUrl("pkg.zip")}));
 }
 
 TEST_F(UpdaterRun, AnOlderOrProtectedPackageIsRefusedAndTheOldProgramComesBack) {
@@ -427,7 +429,7 @@ TEST_F(UpdaterRun, AnOlderOrProtectedPackageIsRefusedAndTheOldProgramComesBack) 
         EXPECT_TRUE(ShowedFailureBox()) << c.what << "\n" << errors;
         EXPECT_TRUE(OldProgramRestarted()) << c.what << "\n" << errors;
         EXPECT_EQ(Tree(root()), before) << c.what;
-        EXPECT_EQ(FailedPackage(), url) << c.what;
+        EXPECT_EQ(FailedPackage(), EncodeUpdateAttempt({"", url})) << c.what;
     }
 }
 
@@ -441,14 +443,26 @@ TEST_F(UpdaterRun, ANewerInstalledVersionFileAllowsTheSameOrANewerPackage) {
     EXPECT_EQ(FailedPackage(), "");
 }
 
-TEST_F(UpdaterRun, AFailedDownloadIsRecordedAndTheOldProgramComesBack) {
+TEST_F(UpdaterRun, AFailedDownloadIsRecordedByTheOffersVersionAndTheOldProgramComesBack) {
     const std::string url = Publish(NewVersion(), &publisher);
     struct Case {
         const char* what;
         AnswerFault fault;
+        const char* offeredPackage;  // the package file of the offer the program stored beside the job
+        const char* recordedVersion;
     };
-    for (const Case& c : {Case{"error status", AnswerFault::ServerError}, Case{"HTML page", AnswerFault::HtmlPage}}) {
-        HandOver(url, zipPath(), modulePath());
+    const Case cases[] = {
+        {"error status", AnswerFault::ServerError, "pkg.zip", "V1.2.0"},
+        {"HTML page", AnswerFault::HtmlPage, "pkg.zip", "V1.2.0"},
+        {"an offer of another package", AnswerFault::ServerError, "other.zip", ""},
+    };
+    for (const Case& c : cases) {
+        // A link of its own each time, as a service that signs its download links gives.
+        const std::string link = url + "?expires=" + std::to_string(&c - cases) + "&sig=a%2Fb";
+        HandOver(link, zipPath(), modulePath());
+        WithRegistry([&](HKEY key) {
+            ASSERT_TRUE(StoreOfferedUpdate(key, "V1.2.0", service.FileUrl(c.offeredPackage) + "?expires=0"));
+        });
         service.FailNext("/files/pkg.zip", c.fault);
         const auto before = Tree(root());
         EXPECT_EQ(RunUpdater(), 0) << c.what;
@@ -456,7 +470,8 @@ TEST_F(UpdaterRun, AFailedDownloadIsRecordedAndTheOldProgramComesBack) {
         EXPECT_FALSE(ShowedFailureBox()) << c.what << "\n" << errors;  // the window showed it
         EXPECT_TRUE(OldProgramRestarted()) << c.what << "\n" << errors;
         EXPECT_EQ(Tree(root()), before) << c.what;
-        EXPECT_EQ(FailedPackage(), url) << c.what;
+        EXPECT_EQ(FailedPackage(), EncodeUpdateAttempt({c.recordedVersion, url})) << c.what;
+        EXPECT_EQ(StoredValue(kOfferedUpdateValueName), "") << c.what;
         EXPECT_EQ(StoredHandover(), "") << c.what;
     }
 }
