@@ -13,6 +13,7 @@
 #include "platform/ui/UIListHeaderItem.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
+#include "service/tasks/ListTasks.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/project/ProjectPageFixture.h"
 
@@ -383,6 +384,26 @@ TEST_F(DesignListTest, TheActionButtonsFollowTheStatusAndTheSelection) {
     page->GetUseStatus();
     EXPECT_FALSE(driver.IsVisible(L"DrawingDel"));
     EXPECT_TRUE(driver.IsVisible(L"DrawingEdit"));
+}
+
+TEST_F(DesignListTest, AFillOfItsTaskTakesTheRowActionsAwayWithTheRowsThatWent) {
+    Seed(WaitingRows(2));
+    OpenDesignList();
+    Find();
+    SelectRows({0});
+    page->GetUseStatus();
+    ASSERT_TRUE(driver.IsVisible(L"SubmitDesignReview"));
+    // The page's find task filling the list with no notification after it (as after a message).
+    ASSERT_TRUE(window->GetThreadPool()->PostTask(TaskDesignFind,
+                                                  reinterpret_cast<WPARAM>(static_cast<DrawingListPage*>(page)), 0));
+    ASSERT_TRUE(driver.PumpUntil([&] { return List()->GetSelectedCount() == 0 && List()->GetCount() == 2; }));
+    driver.PumpUntilIdle();
+    for (const wchar_t* button : {L"DrawingEdit", L"DrawingDel", L"DrawingModify", L"SubmitDesignReview",
+                                  L"SubmitDesignTest", L"SubmitDesignShare", L"DrawingPicture"}) {
+        EXPECT_FALSE(driver.IsVisible(button)) << UnicodeToUtf8(button);
+    }
+    EXPECT_TRUE(driver.IsVisible(L"DrawingImport"));
+    EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
 TEST_F(DesignListTest, DeleteAsksNothingAndReportsItsOutcome) {
