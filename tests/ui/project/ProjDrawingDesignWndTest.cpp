@@ -406,6 +406,24 @@ TEST_F(DesignListTest, AFillOfItsTaskTakesTheRowActionsAwayWithTheRowsThatWent) 
     EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
+TEST_F(DesignListTest, AResultLeavesTheListAsItsTaskFilledIt) {
+    Seed(WaitingRows(2));
+    OpenDesignList();
+    Find();
+    SelectRows({1});
+    const CFileListItemUI* filled = List()->GetListItemAt(0);
+    // The task filled the list before it posted; its message fills nothing again.
+    for (TaskResult result : {TaskResult::ListLoaded, TaskResult::ListNextLoaded, TaskResult::LibraryActionDone,
+                              TaskResult::DeleteDone, TaskResult::ShareSubmitDone, TaskResult::TestSubmitDone}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        PostMessageW(hwnd, kTaskMessage, static_cast<WPARAM>(result), static_cast<LPARAM>(TaskPage::DrawingDesign));
+        driver.PumpUntilIdle();
+        EXPECT_EQ(List()->GetListItemAt(0), filled);
+        EXPECT_EQ(List()->GetSelectedCount(), 1);
+    }
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
 TEST_F(DesignListTest, DeleteAsksNothingAndReportsItsOutcome) {
     Seed(WaitingRows(3));
     OpenDesignList();
