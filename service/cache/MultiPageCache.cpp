@@ -41,6 +41,7 @@ bool MultiPageCache<T>::LoadFirstPageWith(std::wstring& errorText, const std::ws
         findText = query.searchText;
         filter = query.filter;
         curPage = 1;
+        loaded = true;
         curRecords = std::move(rows);
         totalCount = total;
         pageCount = PageCountOf(totalCount);
@@ -162,6 +163,9 @@ template <class T> bool MultiPageCache<T>::Refresh(std::wstring& errorText) {
         int total = 0;
         {
             std::lock_guard<std::mutex> lock(cacheLock);
+            if (!loaded) {
+                return true;  // its filter is no search's yet: a request would list another list
+            }
             query = CurrentQuery();
             page = std::max(curPage, 1);
             total = totalCount;
@@ -306,6 +310,11 @@ template <class T> int MultiPageCache<T>::GetTotalPageNum() const {
 template <class T> int MultiPageCache<T>::GetTotalCount() const {
     std::lock_guard<std::mutex> lock(cacheLock);
     return totalCount;
+}
+
+template <class T> bool MultiPageCache<T>::IsLoaded() const {
+    std::lock_guard<std::mutex> lock(cacheLock);
+    return loaded;
 }
 
 template <class T> bool MultiPageCache<T>::IsPrefetchRunning() const {

@@ -67,6 +67,7 @@ public:
     // fetched at once. A failed request changes nothing.
     virtual bool GoToPage(int page, std::wstring& errorText);
     // Fetches the current page again; when the list has shrunk below it, its new last page.
+    // A cache that no search has loaded yet has nothing to fetch again: true, no request.
     virtual bool Refresh(std::wstring& errorText);
 
     bool PrevPage(std::wstring& errorText);
@@ -91,6 +92,9 @@ public:
     bool IsLoadNextPage() const;
     int GetTotalPageNum() const;
     int GetTotalCount() const;
+    // Whether a search has loaded the list; before that the page, its count and the total are
+    // the starting values, which stand for no list at all.
+    bool IsLoaded() const;
     // Whether the prefetch of the current page window is queued or running.
     bool IsPrefetchRunning() const;
 
@@ -144,6 +148,7 @@ private:
     int pageCount = 1;
     int totalCount = 1;  // records of the whole list, as the service last reported
     int curPage = 1;
+    bool loaded = false;  // a first page has been loaded
     Records curRecords;
     bool lastLoad = false;  // the previous page is due to be prefetched
     int lastPage = 1;

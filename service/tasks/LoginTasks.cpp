@@ -7,6 +7,7 @@
 #include "service/AccountRequests.h"
 #include "service/LoginRequests.h"
 #include "service/LoginState.h"
+#include "service/RequestFrame.h"
 #include "service/RoleMenuNode.h"
 #include "service/cache/AppGlobalData.h"
 #include "service/cache/DownloadCarDataList.h"
@@ -117,6 +118,9 @@ int TaskRegister(WPARAM first, LPARAM) {
     const bool registered =
         RequestRegister(inputs.account, inputs.shopName, inputs.country, inputs.city, inputs.email, inputs.picturePath,
                         inputs.verificationCode, inputs.registrationKey, errorText);
+    if (!registered && errorText.empty()) {
+        errorText = UnknownErrorText();  // no answer to tell the user
+    }
     RunOnLoginWindow(window, [&](LoginPage& page) {
         page.SetRegisterMessage(errorText);
         if (registered) {

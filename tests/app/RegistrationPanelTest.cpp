@@ -416,6 +416,23 @@ TEST_F(RegistrationPanelTest, ARefusedRegistrationShowsTheReasonAndStaysOnThePan
     EXPECT_EQ(service.Collection("registrations").size(), 0u);
 }
 
+TEST_F(RegistrationPanelTest, ARegistrationWithoutAnAnswerSaysSoAndStaysOnThePanel) {
+    service.FailNext(kRegisterPath, AnswerFault::Hangup);
+    ShowPanel([&](CUITestDriver& d) {
+        FillValidFields(d);
+        d.Click(L"LoginRegVerificationCodeSendBtn");
+        Fill(d, L"LoginRegVerificationCode", Utf8ToUnicode(service.VerificationCodeSentTo(kEmail)));
+        d.Click(L"LoginRegUserSubmitBtn");
+        ASSERT_TRUE(d.PumpUntil([&] { return !Message(d).empty() && Message(d) != L"验证码已发送"; }));
+        EXPECT_EQ(Message(d), GetLanguageText(L"MainWndDesignUnknowError"));
+        EXPECT_TRUE(d.IsSelected(L"LoginLogin"));
+        EXPECT_TRUE(d.IsVisible(L"LoginRegUserSubmitBtn"));
+    });
+    pool.reset();
+    EXPECT_EQ(service.RequestsTo(kRegisterPath).size(), 1u);
+    EXPECT_EQ(service.Collection("registrations").size(), 0u);
+}
+
 TEST_F(RegistrationPanelTest, ASecondSubmissionWhileTheFirstRunsQueuesNothing) {
     service.FailNext(kRegisterPath, AnswerFault::Stall);
     ShowPanel([&](CUITestDriver& d) {

@@ -33,6 +33,7 @@ const char* const kLoginKeys[] = {
 };
 
 const char* const kMainWndKeys[] = {
+    "MainWndSelectPath",
     "MainWndLogoName",
     "MainWndMinTips",
     "MainWndMaxTips",
@@ -277,6 +278,7 @@ const char* const kMessageTipsKeys[] = {
     "MainWndDesignTheLastPage",
     "MainWndDesignTheFirstPage",
     "MainWndDesignChangePasswordFail",
+    "MainWndDesignChangePassword",
     "MainWndDesignPasswordInconsistent",
     "MainWndDesignEnterOriginalPassword",
     "MainWndDesignEnterNewPassword",

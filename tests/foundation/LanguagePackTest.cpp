@@ -43,13 +43,15 @@ TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
     ASSERT_TRUE(ParseLanguagePack(text, name, texts));
     EXPECT_EQ(name, L"简体中文");
 
-    // 583 entries; three keys occur twice, so 580 distinct keys.
+    // 585 entries; three keys occur twice, so 582 distinct keys. Two of them, the folder
+    // field's tooltip and the password dialog's title tooltip, the windows would otherwise
+    // show as "NoName".
     Json::Value root;
     ASSERT_TRUE(ParseJson(text, root));
     EXPECT_EQ(root["Login"].size(), 28u);
-    EXPECT_EQ(root["MainWnd"].size(), 167u);
-    EXPECT_EQ(root["MessageTips"].size(), 388u);
-    EXPECT_EQ(texts.size(), 580u);
+    EXPECT_EQ(root["MainWnd"].size(), 168u);
+    EXPECT_EQ(root["MessageTips"].size(), 389u);
+    EXPECT_EQ(texts.size(), 582u);
 
     struct Section {
         const char* name;

@@ -409,6 +409,8 @@ void DataCarFilmWnd::OnFindClick(TNotifyUI& msg) {
     if (hits.empty()) {
         return;
     }
+    // The hits are no one car's: the selectors leave the car they showed.
+    ResetCarCombos(0);
     GetAppGlobalData().dataCarFilmCache.SetDataList(hits);
     QueueWithSplash(TaskCarFilmFind, 0);
 }

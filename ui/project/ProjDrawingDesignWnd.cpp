@@ -68,8 +68,6 @@ DrawingLibrarySetup DesignSetup() {
                      {L"CreateTime", L"创建时间", 180},
                      {L"Remark", L"备注信息", 80}};
     setup.rowHeight = 30;
-    setup.refillingResults = {TaskResult::LibraryActionDone, TaskResult::DeleteDone, TaskResult::ShareSubmitDone,
-                              TaskResult::TestSubmitDone};
     return setup;
 }
 

@@ -174,6 +174,8 @@ void ProjDrawingLibraryPage::FillList(int total, int pageCount, int curPage, con
         links = PendingThumbnails(rows, [](const CProjectData& record) { return StringToWString(record.urlid); });
     }
     thumbnails.Start(main != nullptr ? main->GetThreadPool() : nullptr, paging.GetMainWindowHandle(), std::move(links));
+    // The new rows are unselected: the row actions go with the old ones.
+    GetUseStatus();
 }
 
 void ProjDrawingLibraryPage::SetArrivedThumbnails() {
@@ -212,6 +214,10 @@ void ProjDrawingLibraryPage::AddListRow(int, const CProjectData& record) {
 
 void ProjDrawingLibraryPage::RefillFromCache() {
     if (setup.cache == nullptr) {
+        return;
+    }
+    if (!setup.cache->IsLoaded()) {
+        FillList(0, 0, 1, {});
         return;
     }
     int curPage = 0;
@@ -295,21 +301,12 @@ LRESULT ProjDrawingLibraryPage::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
     if (lParam != static_cast<LPARAM>(setup.listPage)) {
         return 1;
     }
-    const bool loaded = result == TaskResult::ListLoaded || result == TaskResult::ListPrevLoaded ||
-                        result == TaskResult::ListNextLoaded;
-    if (loaded || result == TaskResult::ListFailed) {
-        if (loaded) {
-            RefillFromCache();
-        }
-        paging.HandleMessage(uMsg, wParam, lParam);
+    // The tasks have filled the list from the cache before they posted their result.
+    if (paging.HandleMessage(uMsg, wParam, lParam)) {
         return 1;
     }
     CloseActionSplash();
     SetArrivedThumbnails();
-    if (std::find(setup.refillingResults.begin(), setup.refillingResults.end(), result) !=
-        setup.refillingResults.end()) {
-        RefillFromCache();
-    }
     paging.ShowOperationMessage();
     return 1;
 }

@@ -2,8 +2,9 @@
 // pages of project management): a checkable list of one page of library drawings from the
 // page's cache, filtered by the status options, with the find box and paging bar of
 // PagedListPage, the header's select-all box, the row map of the shown records, and the
-// cycle of an action: the selected ids collected, the task queued behind the wait splash,
-// its message 2022 closing the splash, refilling the list and showing the stored text.
+// cycle of an action: the selected ids collected, the task queued behind the wait splash and
+// refilling the list (once, on the page's thread), its message 2022 closing the splash and
+// showing the stored text. Every fill sets the row actions for the new, unselected rows.
 //
 // A page parameterises it with a DrawingLibrarySetup (control names, columns, cache, status
 // options, tasks and codes) and adds its own cells and actions.
@@ -59,8 +60,6 @@ struct DrawingLibrarySetup {
     std::vector<LibraryStatusOption> statusOptions;
     std::vector<LibraryColumn> columns;  // behind the check-box column
     int rowHeight = 30;
-    // The results of the page's actions whose list is refilled (besides the loaded pages).
-    std::vector<TaskResult> refillingResults;
 };
 
 class ProjDrawingLibraryPage : public DrawingListPage, public DrawingLibraryPage {

@@ -63,7 +63,6 @@ DrawingLibrarySetup ReviewSetup() {
                      {L"CreateTime", L"创建时间", 180},
                      {L"Remark", L"备注信息", 100}};
     setup.rowHeight = 185;
-    setup.refillingResults = {TaskResult::LibraryActionDone};
     return setup;
 }
 

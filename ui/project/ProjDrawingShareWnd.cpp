@@ -65,7 +65,6 @@ DrawingLibrarySetup ShareSetup() {
                      {L"CreateTime", L"创建时间", 180},
                      {L"Remark", L"备注信息", 100}};
     setup.rowHeight = 85;
-    setup.refillingResults = {TaskResult::LibraryActionDone, TaskResult::ShareSubmitDone};
     return setup;
 }
 

@@ -48,7 +48,6 @@ DrawingLibrarySetup TestSetup() {
         setup.columns.push_back({title, title, width});
     }
     setup.rowHeight = 85;
-    setup.refillingResults = {TaskResult::LibraryActionDone, TaskResult::ShareSubmitDone, TaskResult::TestSubmitDone};
     return setup;
 }
 

@@ -35,9 +35,14 @@ template <class Control> Control* FindManageAs(CPaintManagerUI* pm, LPCTSTR name
     return dynamic_cast<Control*>(pm->FindControl(name));
 }
 
-// The page's list from the current page of its cache.
+// The page's list from the current page of its cache; a cache that no search has loaded
+// shows the empty list.
 template <class Page, class Cache> void RefillFromCache(Page* page, const Cache& cache) {
     if (page == nullptr) {
+        return;
+    }
+    if (!cache.IsLoaded()) {
+        page->FillList(0, 0, 1, {});
         return;
     }
     int curPage = 0;

@@ -153,6 +153,29 @@ TEST_F(MultiPageCacheTest, RefreshOnTheLastPageReadsOnlyItOnAnEarlierOneBothNeig
     EXPECT_EQ(Next(drawings), Page(3, Urlids(40, 5)));
 }
 
+TEST_F(MultiPageCacheTest, ACacheNoSearchHasLoadedRefreshesNothingUntilItsFirstPage) {
+    SeedDrawings(3);
+    EXPECT_FALSE(drawings.IsLoaded());
+    std::wstring errorText;
+    // Its filter is nobody's search yet: a reload would list another state's drawings.
+    ASSERT_TRUE(drawings.Refresh(errorText));
+    EXPECT_TRUE(service.RequestsTo(kDrawList).empty());
+    EXPECT_FALSE(drawings.IsLoaded());
+    EXPECT_EQ(Current(drawings), Page(1, {}));
+
+    // A failed first load leaves it unloaded; a good one loads it, and refreshes then ask.
+    service.FailNext(kDrawList, AnswerFault::ServerError);
+    EXPECT_FALSE(drawings.LoadFirstPage(errorText, L"", -1));
+    EXPECT_FALSE(drawings.IsLoaded());
+    ASSERT_TRUE(drawings.LoadFirstPage(errorText, L"", -1));
+    EXPECT_TRUE(drawings.IsLoaded());
+    ASSERT_TRUE(PrefetchEnded(drawings));
+    service.ClearRequests();
+    ASSERT_TRUE(drawings.Refresh(errorText));
+    EXPECT_EQ(PagesRequested(kDrawList), std::vector<int>{1});
+    EXPECT_EQ(Current(drawings), Page(1, Urlids(0, 3)));
+}
+
 TEST_F(MultiPageCacheTest, RefreshOfAShrunkListShowsItsNewLastPage) {
     StartList(45);
     std::wstring errorText;

@@ -194,6 +194,12 @@ TEST_F(DataCarPictureTest, AFolderWithExactlyTwoPicturesLoadsBothAsPngAndAnyOthe
     EXPECT_TRUE(driver.IsVisible(L"DataCarPictureHor"));
     EXPECT_EQ(HostRect(viewer).bottom, OuterSize(viewer->GetHWND()).cy - 70);
     EXPECT_TRUE(Pictures().empty());
+    // The field left empty tells what it is for, in the pack's words.
+    TNotifyUI left;
+    left.sType = DUI_MSGTYPE_KILLFOCUS;
+    left.pSender = driver.Find(L"DataCarPictureEdits");
+    viewer->Notify(left);
+    EXPECT_EQ(driver.Find(L"DataCarPictureEdits")->GetToolTip().str(), L"请选择路径");
 
     struct Case {
         const char* folder;

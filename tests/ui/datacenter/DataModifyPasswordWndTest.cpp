@@ -134,6 +134,7 @@ TEST_F(PasswordDialogTest, TheAccountButtonOpensItModallyWithItsTextsAndTheClose
         EXPECT_EQ(d.Text(kOk).str(), L"确定");
         EXPECT_EQ(d.Text(kCancel).str(), L"取消");
         EXPECT_EQ(d.Find(L"DataModifyPwdCloseBtn")->GetToolTip().str(), L"关闭");
+        EXPECT_EQ(d.Find(L"DataModifyPwdTitle")->GetToolTip().str(), L"修改密码");
         const std::pair<const wchar_t*, const wchar_t*> placeholders[] = {
             {kOld, L"请输入原密码"}, {kNew, L"请输入新密码"}, {kConfirm, L"请输入确认密码"}};
         for (const auto& [name, placeholder] : placeholders) {

@@ -13,6 +13,7 @@
 #include "platform/ui/UIListHeaderItem.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
+#include "service/tasks/ListTasks.h"
 #include "tests/support/PaintedLayoutFaults.h"
 #include "tests/ui/project/ProjectPageFixture.h"
 
@@ -383,6 +384,44 @@ TEST_F(DesignListTest, TheActionButtonsFollowTheStatusAndTheSelection) {
     page->GetUseStatus();
     EXPECT_FALSE(driver.IsVisible(L"DrawingDel"));
     EXPECT_TRUE(driver.IsVisible(L"DrawingEdit"));
+}
+
+TEST_F(DesignListTest, AFillOfItsTaskTakesTheRowActionsAwayWithTheRowsThatWent) {
+    Seed(WaitingRows(2));
+    OpenDesignList();
+    Find();
+    SelectRows({0});
+    page->GetUseStatus();
+    ASSERT_TRUE(driver.IsVisible(L"SubmitDesignReview"));
+    // The page's find task filling the list with no notification after it (as after a message).
+    ASSERT_TRUE(window->GetThreadPool()->PostTask(TaskDesignFind,
+                                                  reinterpret_cast<WPARAM>(static_cast<DrawingListPage*>(page)), 0));
+    ASSERT_TRUE(driver.PumpUntil([&] { return List()->GetSelectedCount() == 0 && List()->GetCount() == 2; }));
+    driver.PumpUntilIdle();
+    for (const wchar_t* button : {L"DrawingEdit", L"DrawingDel", L"DrawingModify", L"SubmitDesignReview",
+                                  L"SubmitDesignTest", L"SubmitDesignShare", L"DrawingPicture"}) {
+        EXPECT_FALSE(driver.IsVisible(button)) << UnicodeToUtf8(button);
+    }
+    EXPECT_TRUE(driver.IsVisible(L"DrawingImport"));
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(DesignListTest, AResultLeavesTheListAsItsTaskFilledIt) {
+    Seed(WaitingRows(2));
+    OpenDesignList();
+    Find();
+    SelectRows({1});
+    const CFileListItemUI* filled = List()->GetListItemAt(0);
+    // The task filled the list before it posted; its message fills nothing again.
+    for (TaskResult result : {TaskResult::ListLoaded, TaskResult::ListNextLoaded, TaskResult::LibraryActionDone,
+                              TaskResult::DeleteDone, TaskResult::ShareSubmitDone, TaskResult::TestSubmitDone}) {
+        SCOPED_TRACE(static_cast<int>(result));
+        PostMessageW(hwnd, kTaskMessage, static_cast<WPARAM>(result), static_cast<LPARAM>(TaskPage::DrawingDesign));
+        driver.PumpUntilIdle();
+        EXPECT_EQ(List()->GetListItemAt(0), filled);
+        EXPECT_EQ(List()->GetSelectedCount(), 1);
+    }
+    EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
 TEST_F(DesignListTest, DeleteAsksNothingAndReportsItsOutcome) {
