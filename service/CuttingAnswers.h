@@ -27,7 +27,7 @@ struct CutDetailAnswer {
     bool recordRead = false;  // a 200 with an object "data" filled the record
 };
 CutDetailAnswer ReadCutDetailAnswer(const std::string& text, CutingLog& record,
-                                    LinkFetch fetch = DownloadEncryptedLink);
+                                    LinkFetch fetch = DownloadThumbnailBytes);
 
 struct CutAddAnswer {
     ServiceAnswer frame;

@@ -22,4 +22,4 @@ struct UserDrawRecordAnswer {
 };
 // A saved or a shared drawing into `record`, which is changed only when it was read.
 UserDrawRecordAnswer ReadUserDrawRecordAnswer(const std::string& text, UserDraw& record,
-                                              LinkFetch fetch = DownloadEncryptedLink);
+                                              LinkFetch fetch = DownloadThumbnailBytes);
