@@ -24,9 +24,10 @@ constexpr long kFirstErrorStatus = 400;
 
 std::atomic<unsigned> timeoutSetting{kDefaultTimeoutSeconds};
 std::atomic<std::size_t> answerLimitSetting{kDefaultHttpAnswerLimitBytes};
+std::atomic<bool> readsAborted{false};
 
 static_assert(kHttpErrorStatus == CURLE_HTTP_RETURNED_ERROR && kHttpAnswerTooLarge == CURLE_WRITE_ERROR &&
-              kHttpRefusedHeaderLine == CURLE_BAD_FUNCTION_ARGUMENT);
+              kHttpReadAborted == CURLE_ABORTED_BY_CALLBACK && kHttpRefusedHeaderLine == CURLE_BAD_FUNCTION_ARGUMENT);
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -145,6 +146,17 @@ HeaderList MakeHeaderList(const HttpHeaderLines& lines, const char* first = null
     return HeaderList(list);
 }
 
+// A non-zero answer ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+int AbortWhenReadsAre(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return readsAborted.load() ? 1 : 0;
+}
+
+// A GET ends as soon as reads are aborted.
+void SetAbortableRead(CURL* handle) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, AbortWhenReadsAre);
+}
+
 // Settings every request shares: no signals (time-outs on worker threads), a time-out,
 // http and https only (also on redirects), the answer appended to the response.
 void SetCommonOptions(CURL* handle, AnswerSink& sink, unsigned timeoutSeconds) {
@@ -246,6 +258,10 @@ std::size_t GetHttpAnswerLimitBytes() {
     return answerLimitSetting.load();
 }
 
+void SetHttpReadsAborted(bool aborted) {
+    readsAborted = aborted;
+}
+
 int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
                        unsigned timeoutSeconds) {
     HttpExchange exchange;
@@ -264,10 +280,13 @@ int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, s
     if (!handle) {
         return CURLE_FAILED_INIT;
     }
+    if (readsAborted.load()) {
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
     const HeaderList headerList = MakeHeaderList(headers);
     curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 1L);
+    SetAbortableRead(handle.get());
     AnswerSink sink{handle.get(), response, AnswerLimit(exchange)};
     SetCommonOptions(handle.get(), sink, timeoutSeconds);
     const CURLcode result = Perform(handle.get(), sink, exchange);
@@ -330,7 +349,7 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
         return false;
     }
     EasyHandle handle(curl_easy_init());
-    if (!handle) {
+    if (!handle || readsAborted.load()) {
         return false;
     }
     std::string link;
@@ -352,6 +371,7 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+    SetAbortableRead(curl);
     AnswerSink sink{curl, response, AnswerLimit(exchange)};
     SetCommonOptions(curl, sink, exchange.timeoutSeconds);
     const CURLcode result = Perform(curl, sink, exchange);

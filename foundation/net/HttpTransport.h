@@ -48,7 +48,14 @@ struct HttpExchange {
 // The libcurl codes of the transport's own refusals.
 constexpr int kHttpErrorStatus = 22;        // the answer's HTTP status was 400 or above
 constexpr int kHttpAnswerTooLarge = 23;     // the answer passed the limit (a write error)
+constexpr int kHttpReadAborted = 42;        // a GET ended by SetHttpReadsAborted
 constexpr int kHttpRefusedHeaderLine = 43;  // a header line held CR, LF or NUL
+
+// Shut-down: while set, every GET (HttpGet, HttpGetWithHeaders) fails with kHttpReadAborted,
+// those under way included (the library looks at least once a second, also while the peer is
+// silent), so that no stalled link holds the program's end. POSTs and uploads, which tell the
+// service something, run on. Any thread may set it.
+void SetHttpReadsAborted(bool aborted);
 
 // Result: the libcurl code (0 success). An answer with a status of 400 or above fails
 // with kHttpErrorStatus; its body stays in the response.

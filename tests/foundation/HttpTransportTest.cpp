@@ -114,6 +114,8 @@ protected:
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock<std::mutex> lock(mutex);
+            ++slowArrived;
+            arrived.notify_all();
             released.wait_for(lock, 10s, [this] { return release; });
             response.set_content("late", "text/plain");
         });
@@ -217,6 +219,7 @@ protected:
         serverThread.join();
         SetHttpTimeoutSeconds(300);
         SetHttpAnswerLimitBytes(0);
+        SetHttpReadsAborted(false);
     }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
@@ -266,6 +269,8 @@ protected:
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;             // guarded by mutex
+    std::condition_variable arrived;  // a request reached "/slow"
+    int slowArrived = 0;              // guarded by mutex
     std::string lastTarget;           // guarded by mutex
     httplib::Headers lastHeaders;     // guarded by mutex
     httplib::Params lastParams;       // guarded by mutex
@@ -550,6 +555,43 @@ TEST_F(HttpTransportTest, AGzipBombIsRefusedByItsRatioAndTextIsCountedAsItInflat
     EXPECT_TRUE(HttpGet(Url("/bomb"), whole, generous));
     EXPECT_FALSE(generous.answerTooLarge);
     EXPECT_TRUE(whole == text);
+}
+
+TEST_F(HttpTransportTest, AbortedReadsEndTheGetsUnderWayAndLetPostsGo) {
+    int withHeaders = -1;
+    bool link = true;
+    std::string linkBody;
+    std::thread get([&] {
+        std::string body;
+        withHeaders = HttpGetWithHeaders(Url("/slow"), {}, body, 300);
+    });
+    std::thread linkGet([&] { link = HttpGet(Url("/slow"), linkBody); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(arrived.wait_for(lock, 60s, [this] { return slowArrived == 2; }));  // a safety net
+    }
+    SetHttpReadsAborted(true);
+    get.join();
+    linkGet.join();
+    // Ended by the abort while the server still holds both answers.
+    EXPECT_EQ(withHeaders, kHttpReadAborted);
+    EXPECT_FALSE(link);
+    EXPECT_EQ(linkBody, "");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_FALSE(release);
+    }
+    // A GET made now fails before it is sent; a POST still goes.
+    std::string body;
+    EXPECT_EQ(HttpGetWithHeaders(Url("/hello"), {}, body, 300), kHttpReadAborted);
+    EXPECT_FALSE(HttpGet(Url("/hello"), body));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(HttpPostJson(Url("/json"), {}, "{\"a\":1}", body, 300, ""), kCurlOk);
+    EXPECT_EQ(body, "{\"a\":1}");
+    SetHttpReadsAborted(false);
+    body.clear();
+    EXPECT_TRUE(HttpGet(Url("/hello"), body));
+    EXPECT_EQ(body, "hello");
 }
 
 TEST_F(HttpTransportTest, TheCallerGetsTheStatusAndErrorStatusesFail) {
