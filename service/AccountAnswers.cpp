@@ -54,7 +54,8 @@ PermissionAnswer ReadGetInfoAnswer(const std::string& text) {
         return answer;
     }
     const Json::Value& permissions = JsonMember(answer.frame.root, "permissions");
-    if (permissions.isArray()) {
+    answer.permissionsArray = permissions.isArray();
+    if (answer.permissionsArray) {
         for (const Json::Value& permission : permissions) {
             if (permission.isString()) {
                 answer.permissions.push_back(permission.asString());

@@ -20,6 +20,7 @@ UserInfoAnswer ReadUserGetInfoAnswer(const std::string& text, CustomerManage& re
 struct PermissionAnswer {
     ServiceAnswer frame;
     std::vector<std::string> permissions;  // the string elements of "permissions"
+    bool permissionsArray = false;         // "permissions" is an array
     std::optional<std::string> roleId;     // "user"."roleId", when a string
     std::optional<std::wstring> userId;    // "user"."userId", when a string
     bool userObject = false;               // "user" is an object

@@ -86,8 +86,8 @@ bool RequestGetInfo(std::set<std::string>& permissions, std::string& roleId, std
     if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
         return false;
     }
-    if (!answer.userObject) {
-        errorText = GetLanguageText(L"MainWndDesignGetErrorMessage");  // a 200 that names no user
+    if (!answer.userObject || !answer.permissionsArray) {
+        errorText = UnreadableAnswerText();  // a 200 that names no user or no permission list
         return false;
     }
     permissions.insert(answer.permissions.begin(), answer.permissions.end());

@@ -2,9 +2,11 @@
 
 #include "foundation/text/TextConvert.h"
 
+#include <algorithm>
+
 namespace {
 
-// "data" as a record's source: an object, or missing.
+// "data" of an accepted upload: an object, or missing.
 bool IsRecordData(const Json::Value& data) {
     return data.isObject() || data.isNull();
 }
@@ -15,13 +17,13 @@ CutMacParamListAnswer ReadCutMacParamListAnswer(const std::string& text) {
     CutMacParamListAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& rows = JsonMember(answer.frame.root, "rows");
-    if (!answer.frame.succeeded || !rows.isArray()) {
+    const bool machineRows =
+        rows.isArray() && std::all_of(rows.begin(), rows.end(), [](const Json::Value& row) { return row.isObject(); });
+    if (!answer.frame.succeeded || !machineRows) {
         return answer;
     }
+    answer.rowsRead = true;
     for (const Json::Value& row : rows) {
-        if (!row.isObject() && !row.isNull()) {
-            continue;
-        }
         CutMacParam machine;
         const std::pair<const char*, std::wstring CutMacParam::*> fields[] = {
             {"paramid", &CutMacParam::paramid}, {"paramname", &CutMacParam::paramname},
@@ -47,7 +49,7 @@ CutDetailAnswer ReadCutDetailAnswer(const std::string& text, CutingLog& record, 
     CutDetailAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& data = JsonMember(answer.frame.root, "data");
-    if (answer.frame.succeeded && IsRecordData(data)) {
+    if (answer.frame.succeeded && data.isObject()) {  // a 200 without the cut reads nothing
         ParseCutingLogJson(data, record, fetch);
         answer.recordRead = true;
     }

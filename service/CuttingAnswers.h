@@ -12,9 +12,10 @@
 
 struct CutMacParamListAnswer {
     ServiceAnswer frame;
-    // After a 200 with an array (or no) "rows": one record per object or null element, each
-    // field from the string of its own key.
+    // After a 200 with an array "rows" of objects only: one record per element, each field from
+    // the string of its own key.
     std::vector<CutMacParam> machines;
+    bool rowsRead = false;
 };
 CutMacParamListAnswer ReadCutMacParamListAnswer(const std::string& text);
 
@@ -23,10 +24,10 @@ ServiceAnswer ReadCutMacParamChangeAnswer(const std::string& text);
 
 struct CutDetailAnswer {
     ServiceAnswer frame;
-    bool recordRead = false;  // a 200 with an object (or no) "data" filled the record
+    bool recordRead = false;  // a 200 with an object "data" filled the record
 };
 CutDetailAnswer ReadCutDetailAnswer(const std::string& text, CutingLog& record,
-                                    LinkFetch fetch = DownloadEncryptedLink);
+                                    LinkFetch fetch = DownloadThumbnailBytes);
 
 struct CutAddAnswer {
     ServiceAnswer frame;

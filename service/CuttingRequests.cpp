@@ -70,7 +70,7 @@ bool RequestCutMacParamList(std::vector<CutMacParam>& machines, std::wstring& er
     const GetOutcome outcome = GetServiceAnswer(ServiceUrl("cutmacparam/list"));
     CutMacParamListAnswer answer = ReadCutMacParamListAnswer(outcome.answer);
     machines.clear();
-    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+    if (!JudgeGetRecord(outcome, answer.frame, answer.rowsRead, errorText)) {
         return false;
     }
     machines = std::move(answer.machines);
@@ -99,12 +99,10 @@ bool RequestCutDetail(const std::string& cutId, CutingLog& record, std::wstring&
     const GetOutcome outcome = GetServiceAnswer(ServiceUrl("cut/detail?") + "id=" + QueryValue(cutId));
     CutingLog filled = record;
     const CutDetailAnswer answer = ReadCutDetailAnswer(outcome.answer, filled);
-    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+    if (!JudgeGetRecord(outcome, answer.frame, answer.recordRead, errorText)) {
         return false;
     }
-    if (answer.recordRead) {
-        record = std::move(filled);
-    }
+    record = std::move(filled);
     return true;
 }
 

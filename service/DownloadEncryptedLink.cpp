@@ -6,6 +6,8 @@
 #include "foundation/text/TextConvert.h"
 #include "service/ServiceSettings.h"
 
+#include <algorithm>
+
 bool IsServiceErrorObject(std::string_view body) {
     const std::size_t first = body.find_first_not_of(" \t\r\n");
     if (body.size() > kMaxErrorObjectBytes || first == std::string_view::npos || body[first] != '{') {
@@ -15,7 +17,8 @@ bool IsServiceErrorObject(std::string_view body) {
     return ParseJson(std::string(body), root) && root.isObject() && root.isMember("message");
 }
 
-bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content, unsigned timeoutSeconds) {
+bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content, unsigned timeoutSeconds,
+                           std::size_t answerLimitBytes) {
     std::string plainLink;
     AesDecryptUserData(encryptedLink, plainLink);
     const std::string url = UnicodeToUtf8(AnsiToUnicode(plainLink));
@@ -24,7 +27,8 @@ bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& conten
     }
     const std::size_t heldBefore = content.size();
     HttpExchange exchange;
-    exchange.answerLimitBytes = LinkAnswerLimitBytes();
+    exchange.answerLimitBytes =
+        answerLimitBytes == 0 ? LinkAnswerLimitBytes() : std::min(answerLimitBytes, LinkAnswerLimitBytes());
     exchange.timeoutSeconds = timeoutSeconds;
     if (!HttpGet(url, content, exchange) || IsServiceErrorObject(std::string_view(content).substr(heldBefore))) {
         content.resize(heldBefore);  // no half a file, no error object
@@ -33,6 +37,14 @@ bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& conten
     return true;
 }
 
+bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content, unsigned timeoutSeconds) {
+    return DownloadEncryptedLink(encryptedLink, content, timeoutSeconds, 0);
+}
+
 bool DownloadEncryptedLink(const std::string& encryptedLink, std::string& content) {
-    return DownloadEncryptedLink(encryptedLink, content, 0);
+    return DownloadEncryptedLink(encryptedLink, content, 0, 0);
+}
+
+bool DownloadThumbnailBytes(const std::string& encryptedLink, std::string& content) {
+    return DownloadEncryptedLink(encryptedLink, content, 0, kThumbnailAnswerLimitBytes);
 }

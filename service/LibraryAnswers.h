@@ -17,7 +17,7 @@ using AttachmentRow = std::vector<std::wstring>;
 // array becomes the record, later ones (but release "2") its further files. The frame only;
 // the caller judges by the record's `url`.
 ServiceAnswer ReadUrlGetInfoAnswer(const std::string& text, CProjectData& record,
-                                   LinkFetch fetch = DownloadEncryptedLink);
+                                   LinkFetch fetch = DownloadThumbnailBytes);
 
 struct UseStatusAnswer {
     ServiceAnswer frame;

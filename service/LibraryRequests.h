@@ -12,7 +12,7 @@
 // record ends with a `url`. An empty id sends nothing and is false. The thumbnails come
 // through `thumbnailFetch` (DeferLinkFetch: none, the records keep their links).
 bool RequestUrlGetInfo(const std::string& pdrawid, CProjectData& record, std::wstring& errorText,
-                       LinkFetch thumbnailFetch = DownloadEncryptedLink);
+                       LinkFetch thumbnailFetch = DownloadThumbnailBytes);
 // True only when the file is published.
 bool RequestUrlGetInfoUseStatus(const std::string& urlid, std::wstring& errorText);
 // The published car-data file; every failure gives the text of "MainWndDesignUnknowError".

@@ -6,6 +6,8 @@
 #include "service/ServiceGet.h"
 #include "service/ServiceSettings.h"
 
+#include <optional>
+
 namespace {
 
 // State 2, review passed: the drawings a car's list shows.
@@ -31,14 +33,22 @@ enum class RowsUse {
     Count,             // only "total" is read
 };
 
-// The text of an answer that says 200 but cannot be read as the list asked for.
-std::wstring UnreadableListText() {
-    return GetLanguageText(L"MainWndDesignGetErrorMessage");
-}
-
 // The rows a page may hold: its size, or the bound of lists without one.
 std::size_t PageRows(int pageSize) {
     return pageSize > 0 ? static_cast<std::size_t>(pageSize) : kMaxUnpagedRows;
+}
+
+// The frame's judgement; a transfer that failed without an answer says why.
+bool JudgeListAnswer(const GetOutcome& outcome, const ServiceAnswer& frame, std::wstring& errorText) {
+    if (JudgeGetAnswer(outcome, frame, errorText)) {
+        return true;
+    }
+    if (outcome.result != 0 && !frame.isObject && !outcome.exchange.answerTooLarge) {
+        if (std::optional<std::wstring> text = TransportFailureText(TransportFailure::StopFull, outcome.result)) {
+            errorText = std::move(*text);
+        }
+    }
+    return false;
 }
 
 // Reads the answer of the GET unless it passed the answer limit, which is judged unread.
@@ -50,23 +60,23 @@ bool ReadJudgedList(const GetOutcome& outcome, Reader read, bool wantsRows, List
     }
     answer = read(outcome.answer);
     if (answer.refused) {
-        errorText = UnreadableListText();
+        errorText = UnreadableAnswerText();
         return false;
     }
-    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+    if (!JudgeListAnswer(outcome, answer.frame, errorText)) {
         return false;
     }
     if (wantsRows && answer.rowsShape != RowsShape::Array) {
-        errorText = UnreadableListText();  // 200 without rows is no empty library
+        errorText = UnreadableAnswerText();  // 200 without rows is no empty library
         return false;
     }
     return true;
 }
 
 template <class Record, class Reader>
-bool RequestList(const std::string& url, Reader read, RowsUse use, std::vector<Record>& rows, std::wstring& errorText,
-                 int* total) {
-    const GetOutcome outcome = GetServiceAnswer(url);
+bool RequestList(const std::string& url, unsigned timeoutSeconds, Reader read, RowsUse use, std::vector<Record>& rows,
+                 std::wstring& errorText, int* total) {
+    const GetOutcome outcome = GetServiceAnswerWithin(url, timeoutSeconds);
     ListAnswer<Record> answer;
     if (!ReadJudgedList(outcome, read, use != RowsUse::Count, answer, errorText)) {
         return false;
@@ -90,7 +100,7 @@ bool RequestList(const std::string& url, Reader read, RowsUse use, std::vector<R
 
 bool RequestTotal(const std::string& url, std::wstring& errorText, int& total) {
     std::vector<int> noRows;
-    return RequestList(url, ReadListTotalAnswer, RowsUse::Count, noRows, errorText, &total);
+    return RequestList(url, kListPageTimeoutSeconds, ReadListTotalAnswer, RowsUse::Count, noRows, errorText, &total);
 }
 
 template <class Record> auto PageReader(ListAnswer<Record> (*read)(const std::string&, std::size_t), std::size_t rows) {
@@ -104,7 +114,7 @@ bool RequestCustomerList(int pageNum, int pageSize, std::vector<CustomerManage>&
     const std::string url =
         ServiceUrl("customer/list?") + PageQuery("&pageNum=", pageNum, pageSize) + SearchQuery(searchText);
     const auto read = [pageSize](const std::string& text) { return ReadCustomerListAnswer(text, PageRows(pageSize)); };
-    if (RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total)) {
+    if (RequestList(url, kListPageTimeoutSeconds, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total)) {
         return true;
     }
     if (errorText.empty()) {
@@ -122,7 +132,7 @@ bool RequestCutList(int pageNum, int pageSize, const std::wstring& cutManId, std
         rows.clear();
         return ReadCutListAnswer(text, PageRows(pageSize));
     };
-    return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
+    return RequestList(url, kListPageTimeoutSeconds, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }
 
 bool RequestCutListTotal(const std::string& userId, std::wstring& errorText, int& total) {
@@ -140,7 +150,7 @@ bool RequestDrawList(int pageNum, int pageSize, int useStatus, std::vector<CProj
     const auto read = [pageSize](const std::string& text) {
         return ReadDrawListAnswer(text, true, PageRows(pageSize));
     };
-    return RequestList(url, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
+    return RequestList(url, kListPageTimeoutSeconds, read, RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }
 
 bool RequestDrawListByCar(const CProjectData& filter, std::vector<CProjectData>& rows, std::wstring& errorText) {
@@ -163,8 +173,8 @@ bool RequestUserDrawList(int pageNum, int pageSize, const std::wstring& userId, 
                          std::wstring& errorText, int& total, const std::wstring& searchText) {
     const std::string url = ServiceUrl("userdraw/list?") + PageQuery("pageNum=", pageNum, pageSize) +
                             "&userid=" + FilterValue(userId) + SearchQuery(searchText);
-    return RequestList(url, PageReader(ReadUserDrawListAnswer, PageRows(pageSize)), RowsUse::ReplaceOnSuccess, rows,
-                       errorText, &total);
+    return RequestList(url, kListPageTimeoutSeconds, PageReader(ReadUserDrawListAnswer, PageRows(pageSize)),
+                       RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }
 
 bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText, int& total) {
@@ -173,14 +183,14 @@ bool RequestUserDrawListTotal(const std::string& userId, std::wstring& errorText
 }
 
 bool RequestDrawRecordList(std::vector<UserDraw>& rows, std::wstring& errorText) {
-    return RequestList(ServiceUrl("drawRecord/list"), PageReader(ReadUserDrawListAnswer, kMaxUnpagedRows),
-                       RowsUse::Append, rows, errorText, nullptr);
+    return RequestList(ServiceUrl("drawRecord/list"), kRequestTimeoutSeconds,
+                       PageReader(ReadUserDrawListAnswer, kMaxUnpagedRows), RowsUse::Append, rows, errorText, nullptr);
 }
 
 bool RequestDrawFavouriteList(int pageNum, int pageSize, const std::wstring& userId, std::vector<UserDraw>& rows,
                               std::wstring& errorText, int& total, const std::wstring& searchText) {
     const std::string url = ServiceUrl("draw/favouriteList?") + PageQuery("pageNum=", pageNum, pageSize) +
                             "&userid=" + UnicodeToUtf8(userId) + SearchQuery(searchText);
-    return RequestList(url, PageReader(ReadFavouriteListAnswer, PageRows(pageSize)), RowsUse::ReplaceOnSuccess, rows,
-                       errorText, &total);
+    return RequestList(url, kListPageTimeoutSeconds, PageReader(ReadFavouriteListAnswer, PageRows(pageSize)),
+                       RowsUse::ReplaceOnSuccess, rows, errorText, &total);
 }

@@ -3,7 +3,10 @@
 // 200 and holds a "rows" array. A page holds at most the rows asked for; an answer that says
 // 200 without rows, or holds far more than the page, fails with the text of
 // "MainWndDesignGetErrorMessage" and leaves the rows as they were. A total is written only
-// when the answer gives an integer "total". The rows and totals are the caller's to guard.
+// when the answer gives an integer "total". A failed transfer says why: the text of
+// "MainWndDesignConnectTimeOut" after the time-out, of "MainWndDesignNoInternet" when no
+// connection was made, else of "MainWndDesignUnknowError". The rows and totals are the
+// caller's to guard.
 #pragma once
 
 #include "files/records/CProjectData.h"
@@ -13,6 +16,10 @@
 
 #include <string>
 #include <vector>
+
+// Seconds a paged request (a page or a total) may take: a page is 20 records of text, a few KB,
+// and its thumbnails are fetched after it, each with a time-out of its own.
+inline constexpr unsigned kListPageTimeoutSeconds = 60;
 
 bool RequestCustomerList(int pageNum, int pageSize, std::vector<CustomerManage>& rows, std::wstring& errorText,
                          int& total, const std::wstring& searchText);

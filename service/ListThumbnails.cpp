@@ -52,5 +52,5 @@ bool DeferLinkFetch(const std::string&, std::string&) {
 }
 
 bool DownloadThumbnailLink(const std::string& encryptedLink, std::string& content) {
-    return DownloadEncryptedLink(encryptedLink, content, kThumbnailTimeoutSeconds);
+    return DownloadEncryptedLink(encryptedLink, content, kThumbnailTimeoutSeconds, kThumbnailAnswerLimitBytes);
 }

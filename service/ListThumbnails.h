@@ -37,5 +37,5 @@ std::vector<ThumbnailResult> FetchListThumbnails(const std::vector<ThumbnailLink
 // A LinkFetch that fetches nothing: the record keeps only its link, for a fetch after the list.
 bool DeferLinkFetch(const std::string& encryptedLink, std::string& content);
 
-// DownloadEncryptedLink with kThumbnailTimeoutSeconds.
+// DownloadEncryptedLink with kThumbnailTimeoutSeconds and kThumbnailAnswerLimitBytes.
 bool DownloadThumbnailLink(const std::string& encryptedLink, std::string& content);

@@ -59,6 +59,10 @@ std::wstring UnknownErrorText() {
     return GetLanguageText(L"MainWndDesignUnknowError");
 }
 
+std::wstring UnreadableAnswerText() {
+    return GetLanguageText(L"MainWndDesignGetErrorMessage");
+}
+
 HttpHeaderLines AuthenticatedHeaders() {
     return {kTokenHeader + AccessToken()};
 }

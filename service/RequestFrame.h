@@ -34,6 +34,9 @@ enum class TransportFailure {
 std::optional<std::wstring> TransportFailureText(TransportFailure variant, int result);
 // The text of "MainWndDesignUnknowError".
 std::wstring UnknownErrorText();
+// The text of "MainWndDesignGetErrorMessage": an answer that says 200 but lacks what was asked
+// for (a record without its "data" object, a list without its rows array).
+std::wstring UnreadableAnswerText();
 
 // "Blade-Auth:" + the access token of this moment.
 HttpHeaderLines AuthenticatedHeaders();

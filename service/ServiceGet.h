@@ -18,5 +18,10 @@ struct GetOutcome {
 GetOutcome GetServiceAnswer(const std::string& url);
 // The same with the given header lines only (none before the sign-in).
 GetOutcome GetServiceAnswer(const std::string& url, const HttpHeaderLines& headers);
+// With "Blade-Auth" and a time-out of its own (the smaller with the transport's setting).
+GetOutcome GetServiceAnswerWithin(const std::string& url, unsigned timeoutSeconds);
 // Sets the error text as stated above; true when the answer says 200 with a good status.
 bool JudgeGetAnswer(const GetOutcome& outcome, const ServiceAnswer& answer, std::wstring& errorText);
+// As JudgeGetAnswer; a 200 whose required member was missing or of the wrong type (`read`
+// false) fails with the text of "MainWndDesignGetErrorMessage".
+bool JudgeGetRecord(const GetOutcome& outcome, const ServiceAnswer& answer, bool read, std::wstring& errorText);

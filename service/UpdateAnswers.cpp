@@ -4,8 +4,8 @@ UpdateListAnswer ReadUpdateListAnswer(const std::string& text) {
     UpdateListAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& rows = JsonMember(answer.frame.root, "rows");
-    answer.rowsArray = rows.isArray() || rows.isNull();
-    if (!rows.isArray()) {
+    answer.rowsArray = rows.isArray();  // a 200 without its rows is no "no update"
+    if (!answer.rowsArray) {
         return answer;
     }
     answer.rowsEmpty = rows.empty();

@@ -9,10 +9,11 @@
 
 struct UpdateListAnswer {
     ServiceAnswer frame;
-    bool rowsArray = false;    // "rows" is an array, or missing
+    bool rowsArray = false;    // "rows" is an array
     bool rowsEmpty = true;     // it has no elements
     bool objectFound = false;  // one of them is an object
-    // "filename" and "version" of the first object element, each when a string.
+    // "filename" and "version" of the first object element, each when a string; a row without
+    // both names no package.
     std::optional<std::string> fileName, version;
 };
 UpdateListAnswer ReadUpdateListAnswer(const std::string& text);

@@ -42,16 +42,12 @@ bool RequestUpdateList(const std::string& remark, std::string& packageFileName, 
         message = GetLanguageText(L"MainWndDesignNoUpdateVersion");
         return true;
     }
-    if (!answer.objectFound) {
+    if (!answer.objectFound || !answer.fileName || !answer.version) {
         message = UnknownErrorText();
         return false;
     }
-    if (answer.fileName) {
-        packageFileName = *answer.fileName;
-    }
-    if (answer.version) {
-        version = *answer.version;
-    }
+    packageFileName = *answer.fileName;
+    version = *answer.version;
     return true;
 }
 

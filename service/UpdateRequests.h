@@ -6,7 +6,8 @@
 
 // The newest package of the edition `remark`. True with the message of
 // "MainWndDesignNoUpdateVersion" and the outputs untouched when the list is empty, or with the
-// first row's file name and version; needs no sign-in.
+// first row's file name and version; needs no sign-in. A 200 without a "rows" array, or whose
+// row lacks the string "filename" or "version", fails with "MainWndDesignUnknowError".
 bool RequestUpdateList(const std::string& remark, std::string& packageFileName, std::string& version,
                        std::wstring& message);
 // Publishes the package at `packagePath` for the edition `remark`; the three texts are ANSI.

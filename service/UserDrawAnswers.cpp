@@ -29,7 +29,7 @@ UserDrawRecordAnswer ReadUserDrawRecordAnswer(const std::string& text, UserDraw&
     UserDrawRecordAnswer answer;
     answer.frame = ReadServiceAnswer(text);
     const Json::Value& data = JsonMember(answer.frame.root, "data");
-    if (answer.frame.succeeded && IsUserDrawRecordData(data)) {
+    if (answer.frame.succeeded && data.isObject()) {  // a 200 without the drawing reads nothing
         UserDraw filled = record;
         ParseUserDrawJson(data, filled, fetch);
         record = std::move(filled);

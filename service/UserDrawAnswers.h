@@ -18,8 +18,8 @@ UserDrawSaveAnswer ReadUserDrawSaveAnswer(const std::string& text);
 
 struct UserDrawRecordAnswer {
     ServiceAnswer frame;
-    bool recordRead = false;  // a 200 with an object (or no) "data" filled the record
+    bool recordRead = false;  // a 200 with an object "data" filled the record
 };
 // A saved or a shared drawing into `record`, which is changed only when it was read.
 UserDrawRecordAnswer ReadUserDrawRecordAnswer(const std::string& text, UserDraw& record,
-                                              LinkFetch fetch = DownloadEncryptedLink);
+                                              LinkFetch fetch = DownloadThumbnailBytes);

@@ -46,7 +46,7 @@ bool GetUserDraw(const std::string& url, UserDraw& record, std::wstring& errorTe
     const GetOutcome outcome = GetServiceAnswer(url);
     UserDraw filled = record;
     const UserDrawRecordAnswer answer = ReadUserDrawRecordAnswer(outcome.answer, filled);
-    if (!JudgeGetAnswer(outcome, answer.frame, errorText)) {
+    if (!JudgeGetRecord(outcome, answer.frame, answer.recordRead, errorText)) {
         return false;
     }
     record = std::move(filled);

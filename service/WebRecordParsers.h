@@ -16,7 +16,7 @@
 
 #include <string>
 
-// Fetches an enciphered link into `content`; DownloadEncryptedLink in use, a stand-in for
+// Fetches an enciphered link into `content`; DownloadThumbnailBytes in use, a stand-in for
 // tests and fuzzing.
 using LinkFetch = bool (*)(const std::string& encryptedLink, std::string& content);
 
@@ -25,12 +25,12 @@ using LinkFetch = bool (*)(const std::string& encryptedLink, std::string& conten
 bool ThumbnailFromLink(const std::string& link, LinkFetch fetch, std::string& thumbnail);
 
 void ParseCustomerManageJson(const Json::Value& object, CustomerManage& record);
-bool ParseCutingLogJson(const Json::Value& object, CutingLog& record, LinkFetch fetch = DownloadEncryptedLink);
+bool ParseCutingLogJson(const Json::Value& object, CutingLog& record, LinkFetch fetch = DownloadThumbnailBytes);
 // False only when `requireFileName` is set and "filename" is no text; the rest is read anyway.
 bool ParseProjectDataJson(const Json::Value& object, CProjectData& record, bool requireFileName, bool downloadThumbnail,
-                          bool readEnglishNames, LinkFetch fetch = DownloadEncryptedLink);
-bool ParseUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fetch = DownloadEncryptedLink);
-bool ParseFavouriteUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fetch = DownloadEncryptedLink);
+                          bool readEnglishNames, LinkFetch fetch = DownloadThumbnailBytes);
+bool ParseUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fetch = DownloadThumbnailBytes);
+bool ParseFavouriteUserDrawJson(const Json::Value& object, UserDraw& record, LinkFetch fetch = DownloadThumbnailBytes);
 
 // A 32-bit integer written without fraction or exponent.
 bool IsJsonInt32(const Json::Value& value);

@@ -24,9 +24,10 @@ constexpr long kFirstErrorStatus = 400;
 
 std::atomic<unsigned> timeoutSetting{kDefaultTimeoutSeconds};
 std::atomic<std::size_t> answerLimitSetting{kDefaultHttpAnswerLimitBytes};
+std::atomic<bool> readsAborted{false};
 
 static_assert(kHttpErrorStatus == CURLE_HTTP_RETURNED_ERROR && kHttpAnswerTooLarge == CURLE_WRITE_ERROR &&
-              kHttpRefusedHeaderLine == CURLE_BAD_FUNCTION_ARGUMENT);
+              kHttpReadAborted == CURLE_ABORTED_BY_CALLBACK && kHttpRefusedHeaderLine == CURLE_BAD_FUNCTION_ARGUMENT);
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -54,19 +55,44 @@ unsigned EffectiveTimeout(unsigned requested) {
     return requested == 0 ? setting : std::min(requested, setting);
 }
 
+// The library's count of the bytes on the wire may lag the block it delivers by one read of its
+// buffer.
+constexpr curl_off_t kWireCountSlack = CURL_MAX_WRITE_SIZE;
+
 // Where the answer of one call goes, counted against its limit.
 struct AnswerSink {
+    CURL* handle;
     std::string& response;
     std::size_t limit;
     std::size_t taken = 0;
     bool tooLarge = false;
+    bool expandedTooFar = false;
 };
 
+// True when the answer, `expanded` bytes once decoded, came from too few bytes on the wire.
+bool ExpandsTooFar(CURL* handle, std::size_t expanded) {
+    if (expanded <= kHttpExpansionCheckBytes) {
+        return false;
+    }
+    curl_off_t wire = 0;
+    if (curl_easy_getinfo(handle, CURLINFO_SIZE_DOWNLOAD_T, &wire) != CURLE_OK || wire < 0) {
+        return false;
+    }
+    const auto allowed = static_cast<std::size_t>(wire + kWireCountSlack) * kMaxHttpExpansionRatio;
+    return expanded > allowed;
+}
+
 // Takes the blocks of the answer until they pass the limit; then takes what fits and reports a
-// short write, which ends the transfer with CURLE_WRITE_ERROR.
+// short write, which ends the transfer with CURLE_WRITE_ERROR. A block that shows the answer
+// expanding too far is refused whole.
 size_t AppendToResponse(char* data, size_t size, size_t count, void* userData) {
     AnswerSink& sink = *static_cast<AnswerSink*>(userData);
     const size_t block = size * count;
+    if (ExpandsTooFar(sink.handle, sink.taken + block)) {
+        sink.tooLarge = true;
+        sink.expandedTooFar = true;
+        return 0;
+    }
     if (block > sink.limit - sink.taken) {
         sink.response.append(data, sink.limit - sink.taken);
         sink.taken = sink.limit;
@@ -97,6 +123,7 @@ CURLcode Perform(CURL* handle, const AnswerSink& sink, HttpExchange& exchange) {
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     exchange.status = status;
     exchange.answerTooLarge = sink.tooLarge;
+    exchange.expandedTooFar = sink.expandedTooFar;
     return result;
 }
 
@@ -117,6 +144,17 @@ HeaderList MakeHeaderList(const HttpHeaderLines& lines, const char* first = null
         append(last);
     }
     return HeaderList(list);
+}
+
+// A non-zero answer ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+int AbortWhenReadsAre(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return readsAborted.load() ? 1 : 0;
+}
+
+// A GET ends as soon as reads are aborted.
+void SetAbortableRead(CURL* handle) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, AbortWhenReadsAre);
 }
 
 // Settings every request shares: no signals (time-outs on worker threads), a time-out,
@@ -190,7 +228,7 @@ int Upload(const std::string& url, const HttpHeaderLines& headers, const HeaderL
     MimeForm form(curl_mime_init(handle.get()));
     bool ready = form && build(form.get());
     if (ready) {
-        AnswerSink sink{response, AnswerLimit(exchange)};
+        AnswerSink sink{handle.get(), response, AnswerLimit(exchange)};
         SetCommonOptions(handle.get(), sink, 0);
         curl_easy_setopt(handle.get(), CURLOPT_MIMEPOST, form.get());
         ready = Perform(handle.get(), sink, exchange) == CURLE_OK && exchange.status < kFirstErrorStatus;
@@ -220,6 +258,10 @@ std::size_t GetHttpAnswerLimitBytes() {
     return answerLimitSetting.load();
 }
 
+void SetHttpReadsAborted(bool aborted) {
+    readsAborted = aborted;
+}
+
 int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, std::string& response,
                        unsigned timeoutSeconds) {
     HttpExchange exchange;
@@ -238,11 +280,14 @@ int HttpGetWithHeaders(const std::string& url, const HttpHeaderLines& headers, s
     if (!handle) {
         return CURLE_FAILED_INIT;
     }
+    if (readsAborted.load()) {
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
     const HeaderList headerList = MakeHeaderList(headers);
     curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle.get(), CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(handle.get(), CURLOPT_NOPROGRESS, 1L);
-    AnswerSink sink{response, AnswerLimit(exchange)};
+    SetAbortableRead(handle.get());
+    AnswerSink sink{handle.get(), response, AnswerLimit(exchange)};
     SetCommonOptions(handle.get(), sink, timeoutSeconds);
     const CURLcode result = Perform(handle.get(), sink, exchange);
     if (result == CURLE_OK && exchange.status >= kFirstErrorStatus) {
@@ -286,7 +331,7 @@ int HttpPostJson(const std::string& url, const HttpHeaderLines& headers, const s
     // The whole body, whatever its length.
     curl_easy_setopt(handle.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(jsonBody.size()));
     curl_easy_setopt(handle.get(), CURLOPT_COPYPOSTFIELDS, jsonBody.c_str());
-    AnswerSink sink{response, AnswerLimit(exchange)};
+    AnswerSink sink{handle.get(), response, AnswerLimit(exchange)};
     SetCommonOptions(handle.get(), sink, timeoutSeconds);
     return Perform(handle.get(), sink, exchange);
 }
@@ -304,7 +349,7 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
         return false;
     }
     EasyHandle handle(curl_easy_init());
-    if (!handle) {
+    if (!handle || readsAborted.load()) {
         return false;
     }
     std::string link;
@@ -326,7 +371,8 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
     curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-    AnswerSink sink{response, AnswerLimit(exchange)};
+    SetAbortableRead(curl);
+    AnswerSink sink{curl, response, AnswerLimit(exchange)};
     SetCommonOptions(curl, sink, exchange.timeoutSeconds);
     const CURLcode result = Perform(curl, sink, exchange);
     if (result != CURLE_OK) {

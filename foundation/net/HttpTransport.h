@@ -3,8 +3,10 @@
 // Texts are UTF-8 (URLs, header lines, bodies, answers); file paths are ANSI.
 // The answer body is appended to `response`; what arrived before a failure stays there.
 // Answers are bounded: a body (after any content decoding) longer than the call's limit
-// ends the transfer and fails the call. A header line holding CR, LF or NUL is refused
-// before anything is sent.
+// ends the transfer and fails the call, counted while it expands; so does a body that expands
+// past kMaxHttpExpansionRatio times the bytes that came over the wire (a compression bomb),
+// judged once it has passed kHttpExpansionCheckBytes. A header line holding CR, LF or NUL is
+// refused before anything is sent.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +23,12 @@ using HttpBuffers = std::map<std::string, std::string>;     // byte strings; the
 void SetHttpTimeoutSeconds(unsigned seconds);
 unsigned GetHttpTimeoutSeconds();
 
+// Past any real file's ratio (text compresses some tens of times, pictures not at all) and
+// well below deflate's own bound of about 1032.
+constexpr std::size_t kMaxHttpExpansionRatio = 200;
+// Answers shorter than this after decoding are never judged by their ratio.
+constexpr std::size_t kHttpExpansionCheckBytes = std::size_t{1} << 20;
+
 // Most answer bytes a call takes unless it sets its own limit.
 constexpr std::size_t kDefaultHttpAnswerLimitBytes = std::size_t{32} << 20;
 // The answer limit of calls that set none (0 restores the default).
@@ -33,13 +41,21 @@ struct HttpExchange {
     std::size_t answerLimitBytes = 0;  // in: the most answer bytes to take; 0 takes the setting
     unsigned timeoutSeconds = 0;       // in (HttpGet): the call's time-out, as the calls' argument
     long status = 0;                   // out: HTTP status of the last answer; 0 when none came
-    bool answerTooLarge = false;       // out: the answer passed the limit and the call failed
+    bool answerTooLarge = false;       // out: the answer passed the limit or the ratio and the call failed
+    bool expandedTooFar = false;       // out: it passed the ratio (answerTooLarge is set as well)
 };
 
 // The libcurl codes of the transport's own refusals.
 constexpr int kHttpErrorStatus = 22;        // the answer's HTTP status was 400 or above
 constexpr int kHttpAnswerTooLarge = 23;     // the answer passed the limit (a write error)
+constexpr int kHttpReadAborted = 42;        // a GET ended by SetHttpReadsAborted
 constexpr int kHttpRefusedHeaderLine = 43;  // a header line held CR, LF or NUL
+
+// Shut-down: while set, every GET (HttpGet, HttpGetWithHeaders) fails with kHttpReadAborted,
+// those under way included (the library looks at least once a second, also while the peer is
+// silent), so that no stalled link holds the program's end. POSTs and uploads, which tell the
+// service something, run on. Any thread may set it.
+void SetHttpReadsAborted(bool aborted);
 
 // Result: the libcurl code (0 success). An answer with a status of 400 or above fails
 // with kHttpErrorStatus; its body stays in the response.

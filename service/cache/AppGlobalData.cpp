@@ -1,5 +1,6 @@
 #include "service/cache/AppGlobalData.h"
 
+#include "foundation/net/HttpTransport.h"
 #include "service/CuttingRequests.h"
 #include "service/DrawingThumbnailSink.h"
 
@@ -25,7 +26,11 @@ void AppGlobalData::ReleaseThreadPool(std::unique_ptr<CThreadPool> pool) {
     // Off the pool first, so that no slot queues onto it while it ends; a slot already
     // running on a worker finishes before the pool's end returns.
     SetThreadPool(nullptr);
+    // A task waiting on a link (a stalled thumbnail) ends now rather than at its time-out;
+    // what tasks send to the service still goes. Reads are open again once no task is left.
+    SetHttpReadsAborted(true);
     pool.reset();
+    SetHttpReadsAborted(false);
 }
 
 AppGlobalData& GetAppGlobalData() {

@@ -45,7 +45,8 @@ public:
     // task is queued.
     void SetThreadPool(CThreadPool* pool);
     // Shut-down: takes every cache off the pool, then stops the pool and joins its workers
-    // (running tasks finish, queued ones are dropped). No task can reach the object after.
+    // (running tasks finish, queued ones are dropped; GETs under way end at once, so a
+    // stalled link holds nothing). No task can reach the object after.
     void ReleaseThreadPool(std::unique_ptr<CThreadPool> pool);
 
     std::string loginRoleId;

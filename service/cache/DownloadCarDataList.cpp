@@ -17,7 +17,7 @@ bool DownloadCarDataList(std::vector<CProjectData>& items) {
         return false;
     }
     std::string body;
-    if (!DownloadEncryptedLink(UnicodeToUtf8(link), body) || body.empty()) {
+    if (!DownloadEncryptedLink(UnicodeToUtf8(link), body, 0, kMaxCarDataFileBytes) || body.empty()) {
         return false;
     }
     if (!md5.empty() && AsciiUpper(Utf8ToUnicode(MD5(body).ToString())) != AsciiUpper(md5)) {

@@ -66,6 +66,21 @@ std::string GzipOfZeros(size_t size) {
     return compressed;
 }
 
+// gzip of the text.
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string compressed(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return compressed;
+}
+
 // Peak resident memory of the process so far, in bytes.
 size_t PeakResidentBytes() {
     rusage usage{};
@@ -99,6 +114,8 @@ protected:
         });
         server.Get("/slow", [this](const httplib::Request&, httplib::Response& response) {
             std::unique_lock<std::mutex> lock(mutex);
+            ++slowArrived;
+            arrived.notify_all();
             released.wait_for(lock, 10s, [this] { return release; });
             response.set_content("late", "text/plain");
         });
@@ -147,7 +164,25 @@ protected:
         });
         server.Get("/bomb", [this](const httplib::Request&, httplib::Response& response) {
             response.set_header("Content-Encoding", "gzip");
+            std::lock_guard<std::mutex> lock(mutex);
             response.set_content(bomb, "application/octet-stream");
+        });
+        server.Get("/bomb-chunked", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_header("Content-Encoding", "gzip");
+            std::string body;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                body = bomb;
+            }
+            response.set_chunked_content_provider(
+                "application/octet-stream", [body](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t length = std::min<size_t>(4096, body.size() - offset);
+                    return sink.write(body.data() + offset, length);
+                });
         });
         server.Get(R"(/status/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
             Record(request);
@@ -184,6 +219,7 @@ protected:
         serverThread.join();
         SetHttpTimeoutSeconds(300);
         SetHttpAnswerLimitBytes(0);
+        SetHttpReadsAborted(false);
     }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
@@ -221,13 +257,20 @@ protected:
         return path.string();
     }
 
+    void SetBomb(std::string body) {
+        std::lock_guard<std::mutex> lock(mutex);
+        bomb = std::move(body);
+    }
+
     httplib::Server server;
-    std::string bomb;  // written before the server starts, read by its threads
+    std::string bomb;  // guarded by mutex: the body of the gzip routes
     std::thread serverThread;
     int port = 0;
     std::mutex mutex;
     std::condition_variable released;
     bool release = false;             // guarded by mutex
+    std::condition_variable arrived;  // a request reached "/slow"
+    int slowArrived = 0;              // guarded by mutex
     std::string lastTarget;           // guarded by mutex
     httplib::Headers lastHeaders;     // guarded by mutex
     httplib::Params lastParams;       // guarded by mutex
@@ -472,33 +515,83 @@ TEST_F(HttpTransportTest, AnswersBeyondTheLimitEndWithAnErrorInTime) {
               8 * kSanitizerFactor * kDefaultHttpAnswerLimitBytes);
 }
 
-TEST_F(HttpTransportTest, AGzipBombIsCountedAsItInflates) {
-    constexpr size_t kInflated = 256 * kMiB;  // eight times the default limit, from 256 KB
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        bomb = GzipOfZeros(kInflated);
-    }
-    ASSERT_LT(bomb.size(), kMiB);
-    const size_t peakBefore = PeakResidentBytes();
-    const auto start = std::chrono::steady_clock::now();
-    constexpr unsigned kTimeoutSeconds = 120;  // a safety net: the limit ends these calls
+TEST_F(HttpTransportTest, AGzipBombIsRefusedByItsRatioAndTextIsCountedAsItInflates) {
+    constexpr unsigned kTimeoutSeconds = 120;  // a safety net: the ratio and the limit end these calls
     SetHttpTimeoutSeconds(kTimeoutSeconds);
-    std::string response;
+    // 256 MiB of zeros from about 256 KB, whole and in chunks of 4 KB.
+    const std::string zeros = GzipOfZeros(256 * kMiB);
+    ASSERT_LT(zeros.size(), kMiB);
+    for (const char* path : {"/bomb", "/bomb-chunked"}) {
+        SCOPED_TRACE(path);
+        SetBomb(zeros);
+        const size_t peakBefore = PeakResidentBytes();
+        std::string response;
+        HttpExchange exchange;
+        exchange.answerLimitBytes = 512 * kMiB;  // the ratio, not the limit, ends it
+        EXPECT_FALSE(HttpGet(Url(path), response, exchange));
+        EXPECT_TRUE(exchange.answerTooLarge);
+        EXPECT_TRUE(exchange.expandedTooFar);
+        // Refused after a few MiB: one read of the wire buffer may expand about 16 MiB.
+        EXPECT_LT(response.size(), 24 * kMiB) << response.size();
+        EXPECT_EQ(response.find_first_not_of('\0'), std::string::npos);
+        EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore), 64 * kSanitizerFactor * kMiB);
+    }
+    // Text that compresses as a real list does (about eleven times) is taken, counted as it
+    // inflates: past the limit it ends there, below it it comes whole.
+    std::string text;
+    for (int row = 0; text.size() < 48 * kMiB; ++row) {
+        text += "{\"row\":" + std::to_string(row) + ",\"brand\":\"BMW\"},";
+    }
+    SetBomb(Gzip(text));
+    std::string bounded;
     HttpExchange exchange;
-    EXPECT_FALSE(HttpGet(Url("/bomb"), response, exchange));
+    EXPECT_FALSE(HttpGet(Url("/bomb-chunked"), bounded, exchange));
     EXPECT_TRUE(exchange.answerTooLarge);
-    EXPECT_EQ(response.size(), kDefaultHttpAnswerLimitBytes);
-    EXPECT_EQ(response.find_first_not_of('\0'), std::string::npos);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kTimeoutSeconds));
-    // Unbounded, the 256 MiB would be held (and more, as the string grows).
-    EXPECT_LT(PeakResidentBytes() - std::min(PeakResidentBytes(), peakBefore),
-              4 * kSanitizerFactor * kDefaultHttpAnswerLimitBytes);
-    // A limit above the inflated size takes the bomb whole: the counting is of inflated bytes.
+    EXPECT_FALSE(exchange.expandedTooFar);
+    EXPECT_EQ(bounded.size(), kDefaultHttpAnswerLimitBytes);
     std::string whole;
     HttpExchange generous;
     generous.answerLimitBytes = 64 * kMiB;
-    EXPECT_FALSE(HttpGet(Url("/bomb"), whole, generous));
-    EXPECT_EQ(whole.size(), 64 * kMiB);
+    EXPECT_TRUE(HttpGet(Url("/bomb"), whole, generous));
+    EXPECT_FALSE(generous.answerTooLarge);
+    EXPECT_TRUE(whole == text);
+}
+
+TEST_F(HttpTransportTest, AbortedReadsEndTheGetsUnderWayAndLetPostsGo) {
+    int withHeaders = -1;
+    bool link = true;
+    std::string linkBody;
+    std::thread get([&] {
+        std::string body;
+        withHeaders = HttpGetWithHeaders(Url("/slow"), {}, body, 300);
+    });
+    std::thread linkGet([&] { link = HttpGet(Url("/slow"), linkBody); });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(arrived.wait_for(lock, 60s, [this] { return slowArrived == 2; }));  // a safety net
+    }
+    SetHttpReadsAborted(true);
+    get.join();
+    linkGet.join();
+    // Ended by the abort while the server still holds both answers.
+    EXPECT_EQ(withHeaders, kHttpReadAborted);
+    EXPECT_FALSE(link);
+    EXPECT_EQ(linkBody, "");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_FALSE(release);
+    }
+    // A GET made now fails before it is sent; a POST still goes.
+    std::string body;
+    EXPECT_EQ(HttpGetWithHeaders(Url("/hello"), {}, body, 300), kHttpReadAborted);
+    EXPECT_FALSE(HttpGet(Url("/hello"), body));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(HttpPostJson(Url("/json"), {}, "{\"a\":1}", body, 300, ""), kCurlOk);
+    EXPECT_EQ(body, "{\"a\":1}");
+    SetHttpReadsAborted(false);
+    body.clear();
+    EXPECT_TRUE(HttpGet(Url("/hello"), body));
+    EXPECT_EQ(body, "hello");
 }
 
 TEST_F(HttpTransportTest, TheCallerGetsTheStatusAndErrorStatusesFail) {

@@ -427,6 +427,14 @@ WEB_ANSWERS.update({
     "draw-add-refusals.json": '{"code":200,"msg":"操作成功","data":[{"urlid":"u1000","msg":"图纸已存在"},'
                               '{"urlid":"B7","msg":3},5,null,{"msg":"x"}]}',
     "draw-add-data-object.json": '{"code":200,"data":{"urlid":"B5"}}',
+    # 200s that lack their required member.
+    "machines-rows-missing.json": '{"code":200,"msg":"查询成功","total":2}',
+    "machines-row-null.json": '{"code":200,"rows":[{"paramid":"7","paramname":"A"},null,"x"]}',
+    "get-info-permissions-object.json": '{"code":200,"permissions":{"A":"B"},"user":{"userId":"1","roleId":"1"}}',
+    "update-list-rows-missing.json": '{"code":200,"msg":"查询成功","total":1}',
+    "update-list-row-without-version.json": '{"code":200,"rows":[{"filename":"p.zip","version":2}]}',
+    "userdraw-get-info-data-text.json": '{"code":200,"msg":"操作成功","data":"701"}',
+    "cut-detail-data-array.json": '{"code":200,"data":[{"cutid":"500"}]}',
 })
 
 

@@ -31,6 +31,7 @@
 #include <cuchar>
 #include <mutex>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -591,6 +592,34 @@ TEST_F(ProgramRoads, CloseEndsCleanAndTheSecondStartFindsTheRememberedLogin) {
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/api/kolt/login.json"), 1) << testing::PrintToString(paths);
     EXPECT_EQ(paths.back(), "/api/kolt/loginout");
     EXPECT_TRUE(fs::exists(PictureFolder() / "road-close-main-window.png"));
+}
+
+TEST_F(ProgramRoads, CloseWhileThumbnailLinksStallEndsWithoutWaitingForThem) {
+    // Every thumbnail link of the favourites stalls until the service is told otherwise (or 30 s).
+    std::set<std::string> stalled;
+    for (const Json::Value& row : service.Collection("favourites")) {
+        const std::string thumbnail = row["thumbnail"].asString();
+        if (thumbnail.rfind("file:", 0) == 0)
+            stalled.insert("/files/" + thumbnail.substr(5));
+    }
+    ASSERT_FALSE(stalled.empty());
+    for (const std::string& path : stalled) {
+        service.FailNext(path, AnswerFault::Stall);
+        service.FailNext(path, AnswerFault::Stall);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    PlayRoad("road-close-stalled.session");
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // Links were asked for, and the program had ended (PlayRoad waits for it) while the service
+    // still held every one of them.
+    std::size_t asked = 0;
+    for (const std::string& path : stalled)
+        asked += service.RequestsTo(path).size();
+    EXPECT_GT(asked, 0u);
+    EXPECT_EQ(service.StalledAnswers(), 0u);
+    EXPECT_EQ(RequestPaths().back(), "/api/kolt/loginout");
+    std::printf("road with %zu stalled links asked: %.1f s\n", asked, seconds);
+    EXPECT_TRUE(fs::exists(PictureFolder() / "road-close-stalled.png"));
 }
 
 TEST_F(ProgramRoads, EdgingGrowsTheSelectedPieceByTheOffsetDialogsDistance) {

@@ -131,6 +131,9 @@ TEST_F(AccountRequestsTest, PermissionsRoleAndUserId) {
     EXPECT_EQ(roleId, "1");
     EXPECT_EQ(userId, L"1");
 
+    // A 200 lacking the user or the permission list is a failure with the pack's text, not a user
+    // without permissions.
+    const std::wstring unreadable = Text(L"MainWndDesignGetErrorMessage");
     struct Case {
         const char* what;
         const char* body;
@@ -138,6 +141,7 @@ TEST_F(AccountRequestsTest, PermissionsRoleAndUserId) {
         std::set<std::string> permissions;
         std::string roleId;
         std::wstring userId;
+        std::wstring text;  // the error text left, from "held"
     };
     const Case cases[] = {
         {"strings only",
@@ -145,23 +149,39 @@ TEST_F(AccountRequestsTest, PermissionsRoleAndUserId) {
          true,
          {"A", "B"},
          "r2",
-         L"用户2"},
-        // A 200 that names no user is a failure, not a user without permissions.
-        {"no user", R"({"code":200,"permissions":["A"]})", false, {}, "held", L"held"},
-        {"user a text", R"({"code":200,"permissions":["A"],"user":"r2"})", false, {}, "held", L"held"},
-        {"numbers in user", R"({"code":200,"user":{"roleId":2,"userId":3}})", true, {}, "held", L"held"},
-        {"permissions an object",
-         R"({"code":200,"permissions":{"A":"B"},"user":{"roleId":"r3"}})",
+         L"用户2",
+         L"held"},
+        {"no user", R"({"code":200,"permissions":["A"]})", false, {}, "held", L"held", unreadable},
+        {"user a text", R"({"code":200,"permissions":["A"],"user":"r2"})", false, {}, "held", L"held", unreadable},
+        {"numbers in user",
+         R"({"code":200,"permissions":[],"user":{"roleId":2,"userId":3}})",
          true,
          {},
-         "r3",
+         "held",
+         L"held",
          L"held"},
+        {"permissions an object",
+         R"({"code":200,"permissions":{"A":"B"},"user":{"roleId":"r3"}})",
+         false,
+         {},
+         "held",
+         L"held",
+         unreadable},
+        {"permissions a text",
+         R"({"code":200,"msg":"ok","permissions":"A","user":{"roleId":"r3"}})",
+         false,
+         {},
+         "held",
+         L"held",
+         unreadable},
+        {"no permissions", R"({"code":200,"msg":"ok","user":{"roleId":"r3"}})", false, {}, "held", L"held", unreadable},
         {"refused",
          R"({"code":401,"msg":"令牌过期","permissions":["A"],"user":{"roleId":"r4"}})",
          false,
          {},
          "held",
-         L"held"},
+         L"held",
+         L"令牌过期"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,12 +189,13 @@ TEST_F(AccountRequestsTest, PermissionsRoleAndUserId) {
         std::set<std::string> got;
         std::string role = "held";
         std::wstring user = L"held";
+        errorText = L"held";
         EXPECT_EQ(RequestGetInfo(got, role, user, errorText), c.result);
         EXPECT_EQ(got, c.permissions);
         EXPECT_EQ(role, c.roleId);
         EXPECT_EQ(user, c.userId);
+        EXPECT_EQ(errorText, c.text);
     }
-    EXPECT_EQ(errorText, L"令牌过期");
 }
 
 TEST_F(AccountRequestsTest, RoleMenuTreeKeepsTheAnswersOrder) {

@@ -79,26 +79,42 @@ TEST_F(CuttingRequestsTest, MachineListTakesStringFieldsOnly) {
     EXPECT_EQ(machines[2].remark, L"");
 
     Answer(kListPath, R"({"code":200,"rows":[{"paramid":"1","paramname":"A","pid":7523,"vid":"0x1a86","model":3},
-                                             5,null,"x",{"remark":"r"}]})");
+                                             {"remark":"r"}]})");
     ASSERT_TRUE(RequestCutMacParamList(machines, errorText));
-    ASSERT_EQ(machines.size(), 3u);
+    ASSERT_EQ(machines.size(), 2u);
     EXPECT_EQ(machines[0].paramname, L"A");
     EXPECT_EQ(machines[0].pid, L"");
     EXPECT_EQ(machines[0].model, L"");
     EXPECT_EQ(machines[0].vid, L"0x1a86");
-    EXPECT_EQ(machines[1].paramid, L"");  // null: a record of empty fields
-    EXPECT_EQ(machines[2].remark, L"r");
+    EXPECT_EQ(machines[1].paramid, L"");
+    EXPECT_EQ(machines[1].remark, L"r");
 
-    const std::pair<const char*, bool> emptyLists[] = {
-        {R"({"code":200,"msg":"ok"})", true},
-        {R"({"code":200,"rows":{"paramid":"1"}})", true},
-        {R"({"code":500,"msg":"no","rows":[{"paramid":"1"}]})", false},
+    // A 200 whose rows are missing or hold what is no machine is a failure with the pack's text,
+    // not an empty list; every failure leaves the list empty.
+    const std::wstring unreadable = Text(L"MainWndDesignGetErrorMessage");
+    struct Case {
+        const char* body;
+        bool result;
+        std::wstring text;  // from "held"
     };
-    for (const auto& [body, result] : emptyLists) {
-        SCOPED_TRACE(body);
-        Answer(kListPath, body);
+    const Case cases[] = {
+        {R"({"code":200,"msg":"ok","rows":[]})", true, L"ok"},
+        {R"({"code":200,"msg":"ok"})", false, unreadable},
+        {R"({"code":200,"rows":null})", false, unreadable},
+        {R"({"code":200,"rows":{"paramid":"1"}})", false, unreadable},
+        {R"({"code":200,"rows":"7"})", false, unreadable},
+        {R"({"code":200,"rows":[5,"x"]})", false, unreadable},
+        {R"({"code":200,"rows":[{"paramid":"1"},null]})", false, unreadable},
+        {R"({"code":200,"rows":[{"paramid":"1"},[]]})", false, unreadable},
+        {R"({"code":500,"msg":"no","rows":[{"paramid":"1"}]})", false, L"no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Answer(kListPath, c.body);
         machines.resize(2);
-        EXPECT_EQ(RequestCutMacParamList(machines, errorText), result);
+        errorText = L"held";
+        EXPECT_EQ(RequestCutMacParamList(machines, errorText), c.result);
+        EXPECT_EQ(errorText, c.text);
         EXPECT_TRUE(machines.empty());
     }
 }
@@ -167,9 +183,17 @@ TEST_F(CuttingRequestsTest, CutDetailFillsTheRecordOfTheId) {
     EXPECT_EQ(record.thumbnail.substr(0, 3), "\xFF\xD8\xFF");  // a JPEG
     EXPECT_EQ(record.remark, L"held");
 
-    Answer(kDetailPath, R"({"code":200,"data":["x"]})");  // 200: true, the record as it was
-    EXPECT_TRUE(RequestCutDetail("500", record, errorText));
-    EXPECT_EQ(record.cutId, L"500");
+    // A 200 without the cut's object is a failure with the pack's text; the record stays.
+    for (const char* body : {R"({"code":200,"data":["x"]})", R"({"code":200,"msg":"ok"})",
+                             R"({"code":200,"data":null})", R"({"code":200,"data":"500"})"}) {
+        SCOPED_TRACE(body);
+        Answer(kDetailPath, body);
+        errorText = L"held";
+        EXPECT_FALSE(RequestCutDetail("500", record, errorText));
+        EXPECT_EQ(errorText, Text(L"MainWndDesignGetErrorMessage"));
+        EXPECT_EQ(record.cutId, L"500");
+        EXPECT_EQ(record.cutArea, 4.4868);
+    }
 }
 
 TEST_F(CuttingRequestsTest, ACutMakesTwoUploadsAndIsListedWithItsThumbnail) {

@@ -235,13 +235,16 @@ TEST_F(ListRequestsTest, FailuresKeepWhatTheCallerHeld) {
     const std::wstring kept = L"caller's";
     const std::wstring unknown = Text(L"MainWndDesignUnknowError");
     const std::wstring serverError = L"服务器内部错误";
+    // A failed transfer says why, so a stalled or closed page is no silent one.
     const Fault faults[] = {
         {"stall",
          [](WebTestService& s, const std::string& p) {
              SetHttpTimeoutSeconds(1);
              s.FailNext(p, AnswerFault::Stall);
          },
-         kept},
+         Text(L"MainWndDesignConnectTimeOut")},
+        {"closed without an answer",
+         [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::Hangup); }, unknown},
         {"HTTP 500", [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::ServerError); },
          serverError},
         {"HTML page", [](WebTestService& s, const std::string& p) { s.FailNext(p, AnswerFault::HtmlPage); }, unknown},
@@ -345,13 +348,13 @@ TEST_F(ListRequestsTest, FailuresKeepWhatTheCallerHeld) {
         std::size_t rows = 0;
         int total = 5;
         EXPECT_FALSE(member.call(errorText, rows, total));
-        EXPECT_EQ(errorText, kept);
+        EXPECT_EQ(errorText, Text(L"MainWndDesignNoInternet"));
         EXPECT_EQ(rows, member.rowsCleared ? 0u : 1u);
         EXPECT_EQ(total, 5);
         UseBaseUrl(service.BaseUrl());
     }
-    // The customer list alone names a silent failure.
-    UseBaseUrl(RefusedBaseUrl());
+    // The customer list alone names a refusal without a "msg".
+    service.AnswerNext("/api/kolt/customer/list", 200, "application/json", R"({"code":500})");
     std::vector<CustomerManage> customers;
     std::wstring errorText;
     int total = 0;

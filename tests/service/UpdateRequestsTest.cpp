@@ -64,14 +64,18 @@ TEST_F(UpdateRequestsTest, AnswerShapes) {
     };
     const Case cases[] = {
         {R"({"code":200,"msg":"查询成功","rows":[]})", true, "held", "held", noUpdate},
-        {R"({"code":200})", true, "held", "held", noUpdate},
+        // A 200 without its rows, or a row naming no package, is no "no update".
+        {R"({"code":200})", false, "held", "held", unknown},
+        {R"({"code":200,"msg":"m","rows":null})", false, "held", "held", unknown},
         {R"({"code":500,"msg":"服务器繁忙","rows":[{"version":"V2"}]})", false, "held", "held", unknown},
         {R"({"code":"200","rows":[]})", false, "held", "held", unknown},
         {R"({"code":200,"msg":"m","rows":5})", false, "held", "held", unknown},
         {R"({"code":200,"rows":[5,"x"]})", false, "held", "held", unknown},
         {R"({"code":200,"msg":"m","rows":[5,{"version":"V2.0.00","filename":"p.zip"},{"version":"V3"}]})", true,
          "p.zip", "V2.0.00", L"m"},
-        {R"({"code":200,"rows":[{"version":2,"filename":"p.zip"}]})", true, "p.zip", "held", L"held"},
+        {R"({"code":200,"rows":[{"version":2,"filename":"p.zip"}]})", false, "held", "held", unknown},
+        {R"({"code":200,"rows":[{"version":"V2.0.00"}]})", false, "held", "held", unknown},
+        {R"({"code":200,"rows":[{"version":"V2.0.00","filename":{}}]})", false, "held", "held", unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

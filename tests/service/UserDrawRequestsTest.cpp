@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 using testing::ElementsAre;
@@ -216,6 +218,36 @@ TEST_F(UserDrawRequestsTest, FetchesSharesAndRemovalsReachTheServiceWhole) {
     EXPECT_THAT(remove.HeaderLinesNamed("content-type"), ElementsAre("content-type:application/json"));
     ASSERT_EQ(service.Collection("userDraws").size(), 1u);
     EXPECT_EQ(service.Collection("userDraws")[0]["id"].asString(), "20");
+}
+
+// A 200 without the drawing's object is a failure with the pack's text, and the record stays.
+TEST_F(UserDrawRequestsTest, RecordAnswersWithoutTheirDataFail) {
+    const std::wstring unreadable = Text(L"MainWndDesignGetErrorMessage");
+    const char* bodies[] = {
+        R"({"code":200,"msg":"ok"})",
+        R"({"code":200,"msg":"ok","data":null})",
+        R"({"code":200,"msg":"ok","data":"701"})",
+        R"({"code":200,"msg":"ok","data":["x"]})",
+        R"({"code":200,"msg":"ok","data":7})",
+    };
+    const std::pair<const char*, std::function<bool(UserDraw&, std::wstring&)>> calls[] = {
+        {kUserDrawGetInfoPath, [](UserDraw& r, std::wstring& e) { return RequestUserDrawGetInfo("701", r, e); }},
+        {kGetSharePath, [](UserDraw& r, std::wstring& e) { return RequestShareGetShare("S0", "1234", r, e); }},
+    };
+    for (const auto& [path, call] : calls) {
+        for (const char* body : bodies) {
+            SCOPED_TRACE(std::string(path) + " " + body);
+            Answer(path, body);
+            UserDraw record;
+            record.drawId = L"held";
+            record.drawingText = "kept";
+            std::wstring errorText;
+            EXPECT_FALSE(call(record, errorText));
+            EXPECT_EQ(errorText, unreadable);
+            EXPECT_EQ(record.drawId, L"held");
+            EXPECT_EQ(record.drawingText, "kept");
+        }
+    }
 }
 
 TEST_F(UserDrawRequestsTest, FailedExchangesGiveTheFramesTexts) {

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -245,6 +246,40 @@ std::string HugeJsonAnswerPiece(size_t offset, size_t length) {
     return piece;
 }
 
+// gzip of `size` bytes of `text` repeated (the whole text once when `size` is 0), made in
+// blocks so that the plain bytes are never held.
+std::string Gzip(const std::string& text, size_t size = 0) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        return {};
+    }
+    const size_t total = size == 0 ? text.size() : size;
+    std::string compressed;
+    char out[64 * 1024];
+    size_t fed = 0;
+    do {
+        const size_t piece = std::min(text.size(), total - fed);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        stream.avail_in = static_cast<uInt>(piece);
+        fed += piece;
+        const int flush = fed >= total ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            compressed.append(out, sizeof out - stream.avail_out);
+        } while (stream.avail_out == 0);
+    } while (fed < total);
+    deflateEnd(&stream);
+    return compressed;
+}
+
+// The bomb's bytes, made once for the process.
+const std::string& GzipBombBody() {
+    static const std::string body = Gzip(std::string(size_t{1} << 20, '\0'), WebTestService::kGzipBombBytes);
+    return body;
+}
+
 }  // namespace
 
 std::vector<std::string> RecordedRequest::HeaderLinesNamed(const std::string& name) const {
@@ -470,14 +505,22 @@ void WebTestService::EchoLog(bool echo) {
 }
 
 void WebTestService::FailNext(const std::string& path, AnswerFault fault) {
+    if (fault == AnswerFault::GzipBomb) {
+        GzipBombBody();  // made here, so that no answer waits for it
+    }
     std::lock_guard<std::mutex> guard(lock_);
-    next_[path].push_back({fault, {}});
+    next_[path].push_back({fault, {}, false});
+}
+
+void WebTestService::AnswerNextGzipped(const std::string& path, const std::string& plainBody) {
+    std::lock_guard<std::mutex> guard(lock_);
+    next_[path].push_back({std::nullopt, {200, "application/octet-stream", Gzip(plainBody)}, true});
 }
 
 void WebTestService::AnswerNext(const std::string& path, int status, const std::string& contentType,
                                 const std::string& body) {
     std::lock_guard<std::mutex> guard(lock_);
-    next_[path].push_back({std::nullopt, {status, contentType, body}});
+    next_[path].push_back({std::nullopt, {status, contentType, body}, false});
 }
 
 void WebTestService::IssueNextTokens(const std::string& accessToken, const std::string& refreshToken) {
@@ -567,10 +610,12 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
     }
 
     Answer answer;
+    bool gzipped = false;
     if (!canned) {
         answer = Dispatch(recorded);
     } else if (!canned->fault) {
         answer = canned->answer;
+        gzipped = canned->gzipped;
     } else {
         switch (*canned->fault) {
         case AnswerFault::Stall: {
@@ -638,6 +683,16 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
             Log("-> 200 (" + std::to_string(body->size()) + " bytes, trickled)");
             return;
         }
+        case AnswerFault::GzipBomb:
+            answer = {200, "application/octet-stream", GzipBombBody()};
+            gzipped = true;
+            break;
+        case AnswerFault::Gzipped:
+            answer = Dispatch(recorded);
+            answer.body = Gzip(answer.body);
+            answer.contentType = "application/octet-stream";
+            gzipped = true;
+            break;
         case AnswerFault::Huge:
             response.status = 200;
             response.set_content_provider(
@@ -650,8 +705,12 @@ void WebTestService::Serve(const httplib::Request& request, httplib::Response& r
         }
     }
     response.status = answer.status;
+    if (gzipped) {
+        response.set_header("Content-Encoding", "gzip");
+    }
     response.set_content(answer.body, answer.contentType);
-    Log("-> " + std::to_string(answer.status) + " (" + std::to_string(answer.body.size()) + " bytes)");
+    Log("-> " + std::to_string(answer.status) + " (" + std::to_string(answer.body.size()) + " bytes" +
+        (gzipped ? ", gzip" : "") + ")");
 }
 
 WebTestService::Answer WebTestService::Dispatch(const RecordedRequest& request) {

@@ -66,6 +66,8 @@ enum class AnswerFault {
     Hangup,         // close the connection without an answer
     Truncated,      // the real answer's headers and first half, then close the connection
     Trickle,        // the real answer in small pieces with pauses (kTricklePause), until done or stopped
+    GzipBomb,       // HTTP 200 with kGzipBombBytes of zeros gzip-encoded: about 256 KB on the wire
+    Gzipped,        // the real answer gzip-encoded, as a server that compresses what it sends
 };
 
 class WebTestService {
@@ -74,6 +76,7 @@ public:
     static constexpr std::size_t kHugeAnswerBytes = std::size_t{50} * 1000 * 1000;
     static constexpr std::size_t kTricklePieceBytes = 64;
     static constexpr std::chrono::milliseconds kTricklePause{50};
+    static constexpr std::size_t kGzipBombBytes = std::size_t{256} << 20;
 
     // Seeds the state from the JSON files of `dataFolder` (the sample data when empty); the
     // files of its "files" folder are served under their names.
@@ -109,6 +112,8 @@ public:
     std::size_t StalledAnswers() const;
     // The next answer on the path is exactly this.
     void AnswerNext(const std::string& path, int status, const std::string& contentType, const std::string& body);
+    // The next answer on the path is this body gzip-encoded (HTTP 200).
+    void AnswerNextGzipped(const std::string& path, const std::string& plainBody);
 
     // The tokens the next sign-in or refresh issues (random ones otherwise).
     void IssueNextTokens(const std::string& accessToken, const std::string& refreshToken);
@@ -165,6 +170,7 @@ private:
     struct Canned {
         std::optional<AnswerFault> fault;
         Answer answer;
+        bool gzipped = false;  // the answer's body is gzip-encoded
     };
     using Endpoint = Answer (WebTestService::*)(const RecordedRequest&);
     struct Route {

@@ -1,15 +1,20 @@
-// Hostile answers of the test service against the real list and car-data requests: a page
-// holds at most the rows asked for, answers far beyond that are refused unparsed, and the
-// memory a call takes stays bounded (its peak counted by the replaced operator new).
+// Hostile answers of the test service against the real list, thumbnail and car-data requests:
+// a page holds at most the rows asked for, answers far beyond that are refused unparsed,
+// compressed links are bounded by their kind and their ratio, and the memory a call takes stays
+// bounded (its peak counted by the replaced operator new).
 #include "service/ListRequests.h"
+#include "service/ListThumbnails.h"
 #include "service/LoginRequests.h"
 #include "service/cache/DownloadCarDataList.h"
 #include "tests/service/ServiceFixture.h"
+
+#include "foundation/cipher/Base64.h"
 
 #include <malloc.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -176,6 +181,85 @@ TEST_F(AnswerBoundsTest, ACarDataFileOfEmptyElementsIsRefusedWithinBoundedMemory
     ASSERT_TRUE(ReadCarDataList(R"([null, {}, [], 3, {"brand":"bmw"}])", items));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].brand, L"BMW");
+}
+
+// Base64 text of a picture that compresses about eleven times (a real thumbnail hardly at all),
+// past the thumbnail limit.
+std::string CompressibleThumbnailText(std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + 32);
+    for (int row = 0; text.size() < bytes; ++row) {
+        text += "/9j/4AAQSkZJRg" + std::to_string(row) + "ABAQ";
+    }
+    return text;
+}
+
+std::string Base64Of(const std::string& bytes) {
+    return Base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned int>(bytes.size()));
+}
+
+TEST_F(AnswerBoundsTest, CompressedThumbnailLinksAreBoundedByTheirKindAndTheirRatio) {
+    // Fifty links of a gzip bomb, one of text that inflates past a thumbnail's limit, and a real
+    // thumbnail gzipped, fetched eight at a time as a page fetches them.
+    std::vector<ThumbnailLink> links;
+    for (int k = 0; k < 50; ++k) {
+        const std::string name = "bomb-" + std::to_string(k) + ".png";
+        links.push_back({service.AddLinkFile(name, "unsent"), links.size()});
+        service.FailNext("/files/" + name, AnswerFault::GzipBomb);
+    }
+    links.push_back({service.AddLinkFile("large.png", "unsent"), links.size()});
+    service.AnswerNextGzipped("/files/large.png", CompressibleThumbnailText(2 * kThumbnailAnswerLimitBytes));
+    const std::string picture = "\xFF\xD8\xFF picture";
+    links.push_back({service.AddLinkFile("real.png", Base64Of(picture)), links.size()});
+    service.FailNext("/files/real.png", AnswerFault::Gzipped);
+
+    std::vector<ThumbnailResult> fetched;
+    const std::size_t peak = PeakBytesOf([&] { fetched = FetchListThumbnails(links, DownloadThumbnailLink); });
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0].row, 51u);
+    EXPECT_EQ(fetched[0].thumbnail, picture);
+    for (int k = 0; k < 50; ++k) {
+        EXPECT_EQ(service.RequestsTo("/files/bomb-" + std::to_string(k) + ".png").size(), 1u) << k;
+    }
+    EXPECT_EQ(service.RequestsTo("/files/large.png").size(), 1u);
+    // Eight fetchers, each refused within a few MiB; unbounded, each would hold the link limit.
+    EXPECT_LT(peak, kThumbnailFetchers * 2 * kThumbnailAnswerLimitBytes) << peak;
+    std::printf("thumbnail links: peak %zu bytes\n", peak);
+}
+
+TEST_F(AnswerBoundsTest, ACompressedCarDataFileIsBoundedByItsKindAndItsRatio) {
+    const std::string file = "/files/cardata-2024.json";
+    std::vector<CProjectData> items(1);
+    items[0].brand = L"HELD";
+    service.FailNext(file, AnswerFault::GzipBomb);
+    bool result = true;
+    std::size_t peak = PeakBytesOf([&] { result = DownloadCarDataList(items); });
+    EXPECT_FALSE(result);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].brand, L"HELD");
+    EXPECT_LT(peak, 64 * kMiB) << peak;
+    std::printf("car data bomb: peak %zu bytes\n", peak);
+
+    // Past the file's limit, though no bomb: text that compresses about eleven times.
+    std::string large = "[";
+    while (large.size() < kMaxCarDataFileBytes + kMiB) {
+        large += R"({"brand":"B","carsys":")" + std::to_string(large.size()) + R"("},)";
+    }
+    large += "{}]";
+    service.AnswerNextGzipped(file, large);
+    large.clear();
+    large.shrink_to_fit();
+    peak = PeakBytesOf([&] { result = DownloadCarDataList(items); });
+    EXPECT_FALSE(result);
+    EXPECT_EQ(items.size(), 1u);
+    // The file at its limit, with its string's doubling.
+    EXPECT_LT(peak, 2 * kMaxCarDataFileBytes + 16 * kMiB) << peak;
+    std::printf("car data past its limit: peak %zu bytes\n", peak);
+
+    // The real file gzipped arrives.
+    service.FailNext(file, AnswerFault::Gzipped);
+    ASSERT_TRUE(DownloadCarDataList(items));
+    EXPECT_GT(items.size(), 1u);
 }
 
 }  // namespace

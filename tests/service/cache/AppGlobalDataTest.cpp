@@ -90,12 +90,13 @@ TEST_F(AppGlobalDataTest, ThePoolReachesEveryCache) {
     EXPECT_EQ(Next(data.dataCarFilmCache), CachePage(2, Urlids(20, 5)));
 }
 
-TEST_F(AppGlobalDataTest, StoppingThePoolLetsARunningPrefetchEndAndFreesAQueuedOne) {
+TEST_F(AppGlobalDataTest, StoppingThePoolEndsARunningPrefetchsRequestAndFreesAQueuedOne) {
     auto shared = std::make_unique<AppGlobalData>();
     Seed("drawings", 45);
     Seed("customers", 45);
     shared->SetThreadPool(pool.get());
-    service.DelayAnswers(kDrawList, 2, std::chrono::milliseconds(300), std::chrono::milliseconds(300));
+    // Held past the page's time-out: only the pool's end ends it.
+    service.DelayAnswers(kDrawList, 2, std::chrono::minutes(5), std::chrono::minutes(5));
     std::wstring errorText;
     ASSERT_TRUE(shared->drawingCache.LoadFirstPage(errorText, L"", -1));
     ASSERT_TRUE(WaitFor([&] { return PagesRequested(kDrawList) == std::vector<int>{1, 2}; }));  // in flight
@@ -124,12 +125,13 @@ TEST_F(AppGlobalDataTest, StoppingThePoolLetsARunningPrefetchEndAndFreesAQueuedO
     shared->ReleaseThreadPool(std::move(pool));
     releaser.join();
 
-    // The running prefetch finished before the pool's end returned.
+    // The running prefetch ended with its request, before any answer came: the page stays due.
     int page = 0;
     std::vector<CProjectData> next;
     shared->drawingCache.GetNextPageData(page, next);
     EXPECT_EQ(page, 2);
-    EXPECT_EQ(next.size(), 20u);
+    EXPECT_TRUE(next.empty());
+    service.ReleaseDelayedAnswers();
     // Off the pool: a step now fetches its page itself.
     ASSERT_TRUE(shared->customerCache.NextPage(errorText));
     shared.reset();  // nothing of the pool can reach it any more

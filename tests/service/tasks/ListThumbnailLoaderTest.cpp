@@ -3,9 +3,12 @@
 #include "service/tasks/ListThumbnailLoader.h"
 
 #include "foundation/cipher/Base64.h"
+#include "foundation/net/HttpTransport.h"
 #include "foundation/threads/CThreadPool.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/ui/UIWindowImplBase.h"
+#include "service/cache/AppGlobalData.h"
+#include "tests/support/WebTestService.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,15 @@ bool FirstHeldFetch(const std::string& link, std::string& content) {
     content = Base64Encode(reinterpret_cast<const unsigned char*>(link.data()), static_cast<unsigned int>(link.size()));
     ++fetchesDone;
     return true;
+}
+
+// A GET of the link with no time-out of its own (the transport's, 300 s); the transport's code
+// is kept.
+std::atomic<int> linkResult{-1};
+bool RecordingLinkFetch(const std::string& url, std::string& content) {
+    const int result = HttpGetWithHeaders(url, {}, content, 0);
+    linkResult = result;
+    return result == 0;
 }
 
 void Release(bool open) {
@@ -122,6 +134,28 @@ TEST_F(ListThumbnailLoaderTest, PicturesReachTheWindowsThreadOnItsMessage) {
     for (const std::thread::id thread : window.threads) {
         EXPECT_EQ(thread, std::this_thread::get_id());
     }
+}
+
+// The program's end stops the pool while a page's link is stalled: the end ends the link at once
+// rather than waiting for its answer or its time-out.
+TEST_F(ListThumbnailLoaderTest, ThePoolsEndEndsAStalledLinkAtOnce) {
+    WebTestService service;
+    ASSERT_TRUE(service.Start());
+    const std::string path = "/files/stalled.png";
+    service.AddLinkFile("stalled.png", "never sent");
+    service.FailNext(path, AnswerFault::Stall);
+    linkResult = -1;
+    window.loader.Start(pool.get(), hwnd, {{L"t0", service.FileUrl("stalled.png")}}, RecordingLinkFetch);
+    ASSERT_TRUE(driver.PumpUntil([&] { return !service.RequestsTo(path).empty(); }));
+    AppGlobalData shared;
+    shared.ReleaseThreadPool(std::move(pool));
+    // Ended by the pool's end while the service still held the link.
+    EXPECT_EQ(linkResult.load(), kHttpReadAborted);
+    EXPECT_EQ(service.StalledAnswers(), 0u);
+    EXPECT_FALSE(window.loader.IsFetching());
+    // Reads are open again once the pool is gone.
+    std::string body;
+    EXPECT_EQ(HttpGetWithHeaders(service.BaseUrl() + "/kolt/update/list", {}, body, 0), 0);
 }
 
 TEST_F(ListThumbnailLoaderTest, AStartedAgainOrStoppedLoaderLetsNothingOfItsEarlierJobThrough) {

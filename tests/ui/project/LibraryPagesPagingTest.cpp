@@ -1,6 +1,7 @@
 // Find, previous, next and jump on the review, share and test pages, against the test
-// service: each behind the splash, the cache's texts at the ends, a refused load keeping the
-// rows.
+// service: each behind the splash, the cache's texts at the ends, a refused or stalled load
+// keeping the rows.
+#include "foundation/net/HttpTransport.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/ui/project/LibraryPageFixture.h"
 
@@ -61,6 +62,17 @@ TEST_P(LibraryPagesPagingTest, PagesLoadBehindTheSplashAndTheEndsAndFailuresSayS
     Find();
     ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
     EXPECT_FALSE(driver.MessageBoxes().back().text.empty());
+    EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
+    EXPECT_EQ(List()->GetCount(), 20);
+
+    // A stalled find: past its time-out the time-out's text, no silent page, and the rows stay.
+    SetHttpTimeoutSeconds(1);
+    service.FailNext(kDrawListPath, AnswerFault::Stall);
+    Find();
+    SetHttpTimeoutSeconds(0);
+    service.ReleaseStalls();
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 2);
+    EXPECT_EQ(driver.MessageBoxes().back().text, GetLanguageText(L"MainWndDesignConnectTimeOut"));
     EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
     EXPECT_EQ(List()->GetCount(), 20);
 }
