@@ -69,11 +69,11 @@ bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportC
     }
     const size_t before = contours.size();
     DxfImportNotes notes;
-    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress, &notes);
+    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress, &notes, limits);
     bool read = blocks != nullptr;
     if (blocks) {
-        DiscretizeDxfBlocks(*blocks);
-        read = CollectDxfContours(*blocks, contours, 0.0, &notes);
+        DiscretizeDxfBlocks(*blocks, limits);
+        read = CollectDxfContours(*blocks, contours, 0.0, &notes, limits);
     }
     if (notes.skippedMeshes > 0)
         noticeText = std::to_string(notes.skippedMeshes) + " polygon or polyface mesh" +

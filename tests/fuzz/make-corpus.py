@@ -558,7 +558,28 @@ UPLOAD_LISTS = {
         for i in range(400))).encode("utf-8"),
 }
 
+# Drawings just past the small limits that the import targets also read at: eight circles of
+# 114 points, thirty lines, a polyline of twenty half-circle bulges and eight copies of a block.
+def dxf_entities(groups):
+    return "0\nSECTION\n2\nENTITIES\n" + groups + "0\nENDSEC\n0\nEOF\n"
+
+
+def dxf_circle(x):
+    return "0\nCIRCLE\n10\n%d\n20\n0\n40\n1\n" % x
+
+
+DXF_BUDGETS = {
+    "budget-circles.dxf": dxf_entities("".join(dxf_circle(i * 3) for i in range(8))),
+    "budget-lines.dxf": dxf_entities("".join("0\nLINE\n10\n%d\n20\n0\n11\n%d\n21\n1\n" % (i, i) for i in range(30))),
+    "budget-bulges.dxf": dxf_entities("0\nLWPOLYLINE\n90\n20\n70\n1\n" +
+                                      "".join("10\n%d\n20\n0\n42\n1\n" % (2 * i) for i in range(20))),
+    "budget-block-copies.dxf": "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n" + dxf_circle(0) +
+                               "0\nENDBLK\n0\nENDSEC\n" +
+                               dxf_entities("".join("0\nINSERT\n2\nB\n10\n%d\n20\n0\n" % (3 * i) for i in range(8))),
+}
+
 SEEDS = {
+    "DxfImport": DXF_BUDGETS,
     "RememberedLogin": REMEMBERED_LOGIN,
     "WebAnswers": WEB_ANSWERS,
     "DialogBuilder": LAYOUTS,
