@@ -89,9 +89,12 @@ bool CDrawingImport::ImportSvgFile(const std::wstring& path, std::vector<ImportC
         return false;
     }
     const size_t before = contours.size();
-    SvgReader reader(WStringToString(path));
+    SvgReader reader(WStringToString(path), limits);
     const bool read = reader.ReadContours(contours, kSvgTolerance);
-    const std::string why = !reader.Loaded() ? std::string(kUnreadable) : reader.Failure();
+    const std::string why = !reader.Failure().empty() ? reader.Failure()
+                            : !reader.Loaded()        ? std::string(kUnreadable)
+                                                      : std::string();
+    noticeText = reader.Notice();
     return Finish(read || (contours.size() > before && why.empty()), contours, before, why);
 }
 

@@ -453,6 +453,11 @@ SVGS = {
                       'width="100mm" height="50mm" viewBox="0 0 1000 500" preserveAspectRatio="xMinYMax slice"'),
     "percent.svg": svg('<rect x="10%" y="10%" width="50%" height="50%"/><circle cx="50%" cy="50%" r="10%"/>',
                        'width="100%" height="100%" viewBox="0 0 200 100"'),
+    # Just past the small limits that the target also reads at: segments, subpaths and the
+    # chords of flattened circles.
+    "budget-segments.svg": svg('<path d="M0 0' + "".join(" L%d %d" % (i, i % 2) for i in range(700)) + '"/>'),
+    "budget-subpaths.svg": svg('<path d="' + "".join(" M%d 0 h1 v1 z" % (3 * i) for i in range(25)) + '"/>'),
+    "budget-flattened.svg": svg("".join("<circle cx='%d' cy='0' r='100'/>" % (300 * i) for i in range(25))),
 }
 for folder in SVG_FIXTURES:
     for name in sorted(os.listdir(folder)):
