@@ -106,7 +106,7 @@ bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportC
         return false;
     }
     const size_t before = contours.size();
-    PltReader reader(WStringToString(path));
+    PltReader reader(WStringToString(path), limits);
     const bool read = reader.ReadContours(contours, kPltTolerance);
     return Finish(read && reader.Failure().empty(), contours, before,
                   !reader.Failure().empty() ? reader.Failure()

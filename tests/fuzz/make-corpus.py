@@ -583,8 +583,16 @@ DXF_BUDGETS = {
                                dxf_entities("".join("0\nINSERT\n2\nB\n10\n%d\n20\n0\n" % (3 * i) for i in range(8))),
 }
 
+# Plots just past the small limits: a long pen-down run, many strokes, circles of fine chords.
+PLT_BUDGETS = {
+    "budget-points.plt": "IN;PU0,0;PD" + ",".join("%d,%d" % (i, i % 2 * 40) for i in range(700)) + ";",
+    "budget-strokes.plt": "IN;" + "".join("PU%d,0;PD%d,40;" % (80 * i, 80 * i) for i in range(25)),
+    "budget-circles.plt": "IN;PU400,400;CI40,0.5;",
+}
+
 SEEDS = {
     "DxfImport": DXF_BUDGETS,
+    "PltImport": PLT_BUDGETS,
     "RememberedLogin": REMEMBERED_LOGIN,
     "WebAnswers": WEB_ANSWERS,
     "DialogBuilder": LAYOUTS,
