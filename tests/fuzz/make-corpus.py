@@ -123,6 +123,13 @@ CAR_PICTURES = dict(
     },
 )
 
+# The design view's picture import: a picture a pixel wider than the program's limit (8192) and
+# a TIFF, both refused before decoding.
+PICTURE_IMPORTS = {
+    "wide-side.png": png(8193, 2, False),
+    "picture.tiff": pillow("TIFF", "RGB", (4, 3)),
+}
+
 
 def skin_zip(entries):
     out = io.BytesIO()
@@ -598,6 +605,7 @@ SEEDS = {
     "DialogBuilder": LAYOUTS,
     "SkinZip": SKINS,
     "Picture": PICTURES,
+    "PictureImport": PICTURE_IMPORTS,
     "CarPicture": CAR_PICTURES,
     "CsvReader": CSV,
     "IniFile": INI,
