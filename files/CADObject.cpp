@@ -87,7 +87,7 @@ void PolylineObject::Discretize(double tolerance) {
     const std::vector<ImportPoint> vertices = std::move(points);
     points.clear();
     const size_t n = vertices.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && points.size() <= pointLimit; ++i) {
         const ImportPoint& p = vertices[i];
         if (i + 1 == n && !closed) {
             AppendUnlessRepeated(points, p);

@@ -3,6 +3,7 @@
 #include "files/ImportPoint.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -37,6 +38,9 @@ public:
     bool closed = false;
     std::vector<ImportPoint> points;
     ObjectAxes objectAxes;
+    // Discretize stops soon after making more points than this (only a polyline's bulge arcs
+    // can make many more points than the entity's data; the others are bounded per entity).
+    std::size_t pointLimit = SIZE_MAX;
 };
 
 class LineObject : public CADObject {

@@ -69,11 +69,11 @@ bool CDrawingImport::ImportDxfFile(const std::wstring& path, std::vector<ImportC
     }
     const size_t before = contours.size();
     DxfImportNotes notes;
-    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress, &notes);
+    std::unique_ptr<DxfBlockList> blocks = ReadDxfFile(WStringToString(path), progress, &notes, limits);
     bool read = blocks != nullptr;
     if (blocks) {
-        DiscretizeDxfBlocks(*blocks);
-        read = CollectDxfContours(*blocks, contours, 0.0, &notes);
+        DiscretizeDxfBlocks(*blocks, limits);
+        read = CollectDxfContours(*blocks, contours, 0.0, &notes, limits);
     }
     if (notes.skippedMeshes > 0)
         noticeText = std::to_string(notes.skippedMeshes) + " polygon or polyface mesh" +
@@ -89,9 +89,12 @@ bool CDrawingImport::ImportSvgFile(const std::wstring& path, std::vector<ImportC
         return false;
     }
     const size_t before = contours.size();
-    SvgReader reader(WStringToString(path));
+    SvgReader reader(WStringToString(path), limits);
     const bool read = reader.ReadContours(contours, kSvgTolerance);
-    const std::string why = !reader.Loaded() ? std::string(kUnreadable) : reader.Failure();
+    const std::string why = !reader.Failure().empty() ? reader.Failure()
+                            : !reader.Loaded()        ? std::string(kUnreadable)
+                                                      : std::string();
+    noticeText = reader.Notice();
     return Finish(read || (contours.size() > before && why.empty()), contours, before, why);
 }
 
@@ -103,7 +106,7 @@ bool CDrawingImport::ImportPltFile(const std::wstring& path, std::vector<ImportC
         return false;
     }
     const size_t before = contours.size();
-    PltReader reader(WStringToString(path));
+    PltReader reader(WStringToString(path), limits);
     const bool read = reader.ReadContours(contours, kPltTolerance);
     return Finish(read && reader.Failure().empty(), contours, before,
                   !reader.Failure().empty() ? reader.Failure()

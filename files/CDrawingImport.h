@@ -2,6 +2,7 @@
 
 #include "files/CProgress.h"
 #include "files/ImportContour.h"
+#include "files/ImportLimits.h"
 
 #include "geometry/BoundBox.h"
 #include "geometry/Position3D.h"
@@ -25,6 +26,10 @@ public:
     static constexpr double kJoinTolerance = 0.01;
     // Gap between an existing drawing's bottom and an import placed below it.
     static constexpr double kPlacementGap = 50.0;
+
+    // The readers take at most what the limits allow from a file (the defaults unless a
+    // caller lowers them).
+    explicit CDrawingImport(const ImportLimits& readLimits = {}) : limits(readLimits) {}
 
     // Each entry point appends the file's contours. False, with the list as it was and
     // FailureText saying why, for an empty path, a file that cannot be read or refused,
@@ -59,6 +64,7 @@ private:
     // Records the outcome of an entry point: false when it failed or added nothing.
     bool Finish(bool read, std::vector<ImportContour>& contours, size_t before, std::string why);
 
+    ImportLimits limits;
     std::string failureText;
     std::string noticeText;
 };

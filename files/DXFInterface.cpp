@@ -1,5 +1,7 @@
 #include "files/DXFInterface.h"
 
+#include "files/DxfReader.h"
+
 #include "files/EllipseObject.h"
 #include "files/SplineObject.h"
 
@@ -51,7 +53,7 @@ std::string WidthText(int width) {
 
 }  // namespace
 
-DXFInterface::DXFInterface(DxfBlockList* blockList) : blocks(blockList) {}
+DXFInterface::DXFInterface(DxfBlockList* blockList, const ImportLimits& limits) : blocks(blockList), budget(limits) {}
 
 DXFInterface::~DXFInterface() {
     currentBlock = nullptr;
@@ -75,13 +77,20 @@ DxfBlock& DXFInterface::ReceivingBlock() {
 }
 
 void DXFInterface::SetCurrentEntity(std::unique_ptr<CADObject> entity, bool inObjectCoordinates) {
-    // The entity before it takes no more data: it is discretised and freed now.
-    if (currentEntity)
-        currentEntityBlock->Complete(currentEntityIndex);
+    // The entity before it takes no more data: it is discretised and freed now; its data
+    // was counted as it came, the points it makes beyond that are counted here.
+    if (currentEntity) {
+        const size_t made =
+            currentEntityBlock->Complete(currentEntityIndex, currentEntityData + budget.PointsLeft() + 1);
+        budget.AddPoints(made > currentEntityData ? made - currentEntityData : 0);
+    }
     currentEntity = entity.get();
     currentEntityBlock = nullptr;
-    if (!entity)
+    currentEntityData = 0;
+    if (!entity || !budget.AddContours(1)) {
+        currentEntity = nullptr;
         return;
+    }
     if (inObjectCoordinates)
         PlaceInObjectCoordinates(*entity);
     currentEntityBlock = &ReceivingBlock();
@@ -97,12 +106,28 @@ void DXFInterface::PlaceInObjectCoordinates(CADObject& entity) {
 }
 
 void DXFInterface::AddComplete(CADObject& entity) {
-    ReceivingBlock().AddCompleteEntity(entity);
+    // Each of these makes a bounded number of points (at most a few thousand).
+    if (budget.IsOver() || !budget.AddContours(1))
+        return;
+    budget.AddPoints(ReceivingBlock().AddCompleteEntity(entity));
+}
+
+bool DXFInterface::TakeEntityData() {
+    if (!budget.AddPoints(1))
+        return false;
+    ++currentEntityData;
+    return true;
+}
+
+bool DXFInterface::TooManyBlocks() const {
+    return blocksAndReferences > kMaxDxfBlockVisits;
 }
 
 void DXFInterface::addBlock(const DL_BlockData& data) {
     SetCurrentEntity(nullptr, false);
     currentBlock = nullptr;
+    if (++blocksAndReferences > kMaxDxfBlockVisits)
+        return;  // its entities go to the default block, and the read stops
     auto block = std::make_unique<DxfBlock>();
     block->name = data.name;
     if (AllFinite({data.bpx, data.bpy, data.bpz}))
@@ -169,6 +194,8 @@ void DXFInterface::addVertex(const DL_VertexData& data) {
         return;
     if (!AllFinite({data.x, data.y, data.z, data.bulge}))
         return;
+    if (!TakeEntityData())
+        return;
     // Vertices of a flat polyline lie at its elevation.
     const double z = data.z == 0.0 ? polylineElevation : data.z;
     static_cast<PolylineObject*>(currentEntity)->AddVertex(ImportPoint(data.x, data.y, z, data.bulge));
@@ -181,6 +208,8 @@ void DXFInterface::addSpline(const DL_SplineData& data) {
 void DXFInterface::addControlPoint(const DL_ControlPointData& data) {
     if (!currentEntity || currentEntity->kind != CADObject::kSpline)
         return;
+    if (!TakeEntityData())
+        return;
     auto* spline = static_cast<SplineObject*>(currentEntity);
     // A refused point still holds its place, so the knot count stays consistent;
     // the spline then has no usable knots and falls back to uniform ones.
@@ -192,12 +221,14 @@ void DXFInterface::addControlPoint(const DL_ControlPointData& data) {
 }
 
 void DXFInterface::addKnot(const DL_KnotData& data) {
-    if (!currentEntity || currentEntity->kind != CADObject::kSpline)
+    if (!currentEntity || currentEntity->kind != CADObject::kSpline || !TakeEntityData())
         return;
     static_cast<SplineObject*>(currentEntity)->AddKnot(data.k);
 }
 
 void DXFInterface::addInsert(const DL_InsertData& data) {
+    if (++blocksAndReferences > kMaxDxfBlockVisits)
+        return;
     if (!AllFinite({data.ipx, data.ipy, data.ipz, data.sx, data.sy, data.sz, data.angle}))
         return;
     DxfInsert insert;

@@ -3,6 +3,7 @@
 #include "files/CADObject.h"
 #include "files/ImportContour.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,14 +35,16 @@ struct DxfInsert {
 // One DXF block, or the default block of the entities outside every block definition.
 class DxfBlock {
 public:
-    // Turns every entity into a polyline (chord tolerance 2.0) and frees the entities.
-    void Discretize();
+    // Turns every entity into a polyline (chord tolerance 2.0) and frees the entities; an
+    // entity stops soon after the block's polylines pass pointLimit points in all.
+    void Discretize(size_t pointLimit = SIZE_MAX);
     void AddEntity(std::unique_ptr<CADObject> entity);
     // An entity that takes no further data (a line, arc, circle or ellipse): discretised
-    // now, its points taken; the entity itself is not kept.
-    void AddCompleteEntity(CADObject& entity);
-    // Discretises entity i, which takes no more data, and frees it.
-    void Complete(size_t i);
+    // now, its points taken; the entity itself is not kept. Gives the number of points.
+    size_t AddCompleteEntity(CADObject& entity);
+    // Discretises entity i, which takes no more data, and frees it; it stops soon after
+    // making more than pointLimit points. Gives the number of points.
+    size_t Complete(size_t i, size_t pointLimit = SIZE_MAX);
     void AddInsert(DxfInsert insert);
 
     // Null where the entity was completed and went into polylines.
@@ -50,6 +53,8 @@ public:
     std::vector<DxfInsert> inserts;
     std::string name;
     ImportPoint basePoint{0.0, 0.0, 0.0};
+    // Points held by the polylines.
+    size_t pointCount = 0;
 };
 
 using DxfBlockList = std::vector<std::unique_ptr<DxfBlock>>;

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -25,8 +25,8 @@ namespace {
 
 // Nested INSERTs deeper than this are refused.
 constexpr int kMaxInsertDepth = 16;
-// Blocks inserted into blocks multiply; the expansion stops at this many points.
-constexpr size_t kMaxPlacedPoints = 50'000'000;
+
+constexpr const char* kDxfTooLarge = "The DXF file is too large to be read.";
 
 constexpr double kSameBoxCell = 1e-3;
 // Twice the distance at which boxes count as the same, so rounding cannot leave a cell out.
@@ -42,12 +42,32 @@ public:
     }
 };
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+enum class FileRead { Read, Unreadable, TooLarge };
+
+// The whole file, when it is no larger than maxBytes (also for files whose size the system
+// does not know in advance).
+FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::string& out) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > maxBytes)
+        return FileRead::TooLarge;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+        return FileRead::Unreadable;
+    out.clear();
+    if (!error)
+        out.reserve(static_cast<size_t>(size));
+    char buffer[1 << 16];
+    while (file) {
+        file.read(buffer, sizeof buffer);
+        const std::streamsize got = file.gcount();
+        if (got <= 0)
+            break;
+        if (out.size() + static_cast<size_t>(got) > maxBytes)
+            return FileRead::TooLarge;
+        out.append(buffer, static_cast<size_t>(got));
+    }
+    return file.bad() ? FileRead::Unreadable : FileRead::Read;
 }
 
 // An affine map of 3D points: p' = m p + t.
@@ -116,7 +136,11 @@ uint64_t CellKey(int64_t x, int64_t y) {
 // within 1e-4, so candidates come from a grid of box corners.
 class ContourCollector {
 public:
-    ContourCollector(DxfBlockList& blockList, std::vector<ImportContour>& output) : blocks(blockList), out(output) {
+    // What stopped the collection.
+    enum class Over { None, Blocks, Points, Contours };
+
+    ContourCollector(DxfBlockList& blockList, std::vector<ImportContour>& output, const ImportLimits& importLimits)
+        : blocks(blockList), out(output), limits(importLimits) {
         size_t polylines = 0;
         for (const auto& block : blocks) {
             byName.emplace(block->name, block.get());
@@ -159,6 +183,7 @@ public:
 
     // Set once a budget ran out; the expansion then stops.
     bool overBudget = false;
+    Over over = Over::None;
 
 private:
     void Insert(const DxfInsert& insert, const Placement& placement, int depth) {
@@ -175,7 +200,7 @@ private:
         for (int row = 0; row < insert.rows && !overBudget; ++row) {
             for (int column = 0; column < insert.columns && !overBudget; ++column) {
                 if (++visits > kMaxDxfBlockVisits) {
-                    overBudget = true;
+                    Stop(Over::Blocks);
                     break;
                 }
                 // Array copies are spaced along the reference's rotated axes.
@@ -196,14 +221,12 @@ private:
         if (copy) {
             copiedPoints += polyline.points.size();
             if (++copiedContours > kMaxDxfCopiedContours || copiedPoints > kMaxDxfCopiedPoints) {
-                overBudget = true;
+                Stop(Over::Blocks);
                 return;
             }
         }
-        if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
-            overBudget = true;
+        if (!WithinLimits(polyline))
             return;
-        }
         ImportPointList placed;
         placed.reserve(polyline.points.size());
         for (const ImportPoint& p : polyline.points) {
@@ -217,12 +240,8 @@ private:
 
     // Emit at no placement, the points placed where they are and then taken over.
     void Take(DxfBlockPolyline& polyline) {
-        if (polyline.points.empty() || overBudget)
+        if (polyline.points.empty() || overBudget || !WithinLimits(polyline))
             return;
-        if (placedPoints + polyline.points.size() > kMaxPlacedPoints) {
-            overBudget = true;
-            return;
-        }
         const Placement none;
         for (ImportPoint& p : polyline.points) {
             const ImportPoint q = none.Apply(p);
@@ -234,8 +253,25 @@ private:
         Add(polyline, ImportPointList(std::move(polyline.points)));
     }
 
+    void Stop(Over why) {
+        overBudget = true;
+        over = why;
+    }
+
+    // The import's limits on what is placed; copies drawn through references make the block
+    // budget the cause.
+    bool WithinLimits(const DxfBlockPolyline& polyline) {
+        const bool points = placedPoints + polyline.points.size() <= limits.points;
+        const bool contours = placedContours + 1 <= limits.contours;
+        if (points && contours)
+            return true;
+        Stop(copiedContours > 0 ? Over::Blocks : !points ? Over::Points : Over::Contours);
+        return false;
+    }
+
     void Add(const DxfBlockPolyline& polyline, ImportPointList&& placed) {
         placedPoints += placed.size();
+        ++placedContours;
         ImportContour contour;
         contour.SetClosed(polyline.closed);
         contour.SetKind(polyline.kind);
@@ -270,12 +306,14 @@ private:
 
     DxfBlockList& blocks;
     std::vector<ImportContour>& out;
+    ImportLimits limits;
     // Whether a reference names the block of the entities outside blocks.
     bool defaultReferenced = false;
     std::unordered_map<std::string, const DxfBlock*> byName;  // the first block of each name
     CellChains cells;
     std::vector<const DxfBlock*> stack;
     size_t placedPoints = 0;
+    size_t placedContours = 0;
     size_t visits = 0;
     size_t copiedContours = 0;
     size_t copiedPoints = 0;
@@ -283,7 +321,8 @@ private:
 
 }  // namespace
 
-bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterface& creation) {
+bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterface& creation,
+                     const DXFInterface* budgeted) {
     const double step = 100.0 / static_cast<double>(std::max<size_t>(lineCount, 1));
     try {
         // Resets dxflib's parser state; the groups themselves are fed below so that
@@ -293,38 +332,39 @@ bool DxfReader::Read(std::string_view text, size_t lineCount, DL_CreationInterfa
         ViewStreamBuffer buffer(text);
         std::istream stream(&buffer);
         double line = 1.0;
-        while (readDxfGroups(stream, &creation) && !stream.fail()) {
+        while ((!budgeted || !budgeted->Full()) && readDxfGroups(stream, &creation) && !stream.fail()) {
             line += 2.0;
             if (progressCallback)
                 progressCallback(static_cast<int>(line * step));
         }
         return true;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "DXF read stopped: out of memory\n");
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "DXF read stopped: %s\n", error.what());
     } catch (...) {
-        std::fprintf(stderr, "DXF read stopped: unknown error\n");
+        // dxflib gave up (memory or a value it cannot take); the caller says so.
     }
     return false;
 }
 
 std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::ProgressCallback progress,
-                                          DxfImportNotes* notes) {
-    auto fail = [notes](const char* why) {
+                                          DxfImportNotes* notes, const ImportLimits& limits) {
+    auto fail = [notes](std::string why) {
         if (notes)
-            notes->failure = why;
+            notes->failure = std::move(why);
         return nullptr;
     };
+    if (text.size() > limits.fileBytes)
+        return fail(FileTooLargeText("DXF", limits.fileBytes));
     std::optional<std::string> converted;
     if (IsBinaryDxf(text)) {
         try {
             converted = BinaryDxfToText(text);
         } catch (const std::bad_alloc&) {
-            return fail("The DXF file is too large to be read.");
+            return fail(kDxfTooLarge);
         }
         if (!converted)
             return fail("The binary DXF file is damaged or holds groups that cannot be read.");
+        // The text of a binary file is larger than the file; it is held to the same limit.
+        if (converted->size() > limits.fileBytes)
+            return fail(FileTooLargeText("DXF", limits.fileBytes));
         text = *converted;
     }
     auto blocks = std::make_unique<DxfBlockList>();
@@ -334,66 +374,98 @@ std::unique_ptr<DxfBlockList> ReadDxfText(std::string_view text, CProgress::Prog
         const size_t lines = CountDxfTextLines(text);
         DxfReader reader;
         reader.SetProgressCallback(progress);
-        DXFInterface creation(blocks.get());
-        const bool read = reader.Read(limited.empty() ? text : std::string_view(limited), lines, creation);
+        DXFInterface creation(blocks.get(), limits);
+        const bool read = reader.Read(limited.empty() ? text : std::string_view(limited), lines, creation, &creation);
         if (notes)
             notes->skippedMeshes = creation.SkippedMeshes();
+        if (creation.TooManyBlocks())
+            return fail(TooManyBlocksText());
+        if (creation.Budget().IsOver())
+            return fail(creation.Budget().Failure());
         if (!read)
             return fail("The DXF file could not be read.");
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "DXF read stopped: out of memory\n");
-        return fail("The DXF file is too large to be read.");
+        return fail(kDxfTooLarge);
     }
     return blocks;
 }
 
 std::unique_ptr<DxfBlockList> ReadDxfFile(const std::string& path, CProgress::ProgressCallback progress,
-                                          DxfImportNotes* notes) {
+                                          DxfImportNotes* notes, const ImportLimits& limits) {
     const CProgress::ProgressCallback initialised = TakeDxfReaderProgress();
     if (progress == nullptr)
         progress = initialised;
     std::string text;
+    FileRead read = FileRead::Unreadable;
     try {
-        if (!ReadWholeFile(path, text)) {
-            if (notes)
-                notes->failure = "The file cannot be opened.";
-            return nullptr;
-        }
+        read = ReadWholeFile(path, limits.fileBytes, text);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "DXF read stopped: out of memory\n");
+        read = FileRead::TooLarge;
+    }
+    if (read != FileRead::Read) {
         if (notes)
-            notes->failure = "The DXF file is too large to be read.";
+            notes->failure =
+                read == FileRead::TooLarge ? FileTooLargeText("DXF", limits.fileBytes) : "The file cannot be opened.";
         return nullptr;
     }
-    return ReadDxfText(text, progress, notes);
+    return ReadDxfText(text, progress, notes, limits);
 }
 
-void DiscretizeDxfBlocks(DxfBlockList& blocks) {
-    for (auto& block : blocks)
-        block->Discretize();
+void DiscretizeDxfBlocks(DxfBlockList& blocks, const ImportLimits& limits) {
+    size_t held = 0;
+    for (const auto& block : blocks)
+        held += block->pointCount;
+    for (auto& block : blocks) {
+        const size_t before = block->pointCount;
+        // Every block's entities draw on what the others leave.
+        block->Discretize(held < limits.points ? before + (limits.points - held) + 1 : before + 1);
+        held += block->pointCount - before;
+    }
 }
 
-bool CollectDxfContours(DxfBlockList& blocks, std::vector<ImportContour>& out, double, DxfImportNotes* notes) {
+bool CollectDxfContours(DxfBlockList& blocks, std::vector<ImportContour>& out, double, DxfImportNotes* notes,
+                        const ImportLimits& limits) {
+    auto fail = [notes](std::string why) {
+        if (notes)
+            notes->failure = std::move(why);
+        return false;
+    };
+    size_t held = 0;
+    for (const auto& block : blocks)
+        held += block->pointCount;
+    if (held > limits.points)
+        return fail(TooManyPointsText(limits.points));
     const size_t before = out.size();
-    bool overBudget = false;
+    ContourCollector::Over over = ContourCollector::Over::None;
     {
-        ContourCollector collector(blocks, out);
+        ContourCollector collector(blocks, out, limits);
         for (const auto& block : blocks) {
             if (block->name == kDefaultBlockName) {
                 collector.ExpandDefault(*block);
                 break;
             }
         }
-        overBudget = collector.overBudget;
+        over = collector.over;
     }
-    if (!overBudget)
+    if (over == ContourCollector::Over::None)
         return true;
     out.erase(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
-    if (notes)
-        notes->failure = "The drawing's block references expand to more than " + std::to_string(kMaxDxfBlockVisits) +
-                         " block copies, " + std::to_string(kMaxDxfCopiedContours) + " contours or " +
-                         std::to_string(kMaxDxfCopiedPoints) + " points; the file cannot be imported.";
-    return false;
+    switch (over) {
+    case ContourCollector::Over::Points:
+        return fail(TooManyPointsText(limits.points));
+    case ContourCollector::Over::Contours:
+        return fail(TooManyContoursText(limits.contours));
+    default:
+        break;
+    }
+    return fail("The drawing's block references expand to more than " + std::to_string(kMaxDxfBlockVisits) +
+                " block copies, " + std::to_string(kMaxDxfCopiedContours) + " contours or " +
+                std::to_string(kMaxDxfCopiedPoints) + " points; the file cannot be imported.");
+}
+
+std::string TooManyBlocksText() {
+    return "The drawing has more than " + std::to_string(kMaxDxfBlockVisits) +
+           " blocks and block references; the file cannot be imported.";
 }
 
 size_t CountDxfTextLines(std::string_view text) {
@@ -412,7 +484,7 @@ size_t CountDxfTextLines(std::string_view text) {
 
 size_t CountDxfLines(const std::string& path) {
     std::string text;
-    if (!ReadWholeFile(path, text))
+    if (ReadWholeFile(path, ImportLimits::kDefaultFileBytes, text) != FileRead::Read)
         return 0;
     return CountDxfTextLines(text);
 }

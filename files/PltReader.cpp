@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -37,11 +37,12 @@ bool IsNumberStart(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '+' || c == '.';
 }
 
-// Reads the numbers of a parameter text; each saturates instead of overflowing.
-std::vector<double> Numbers(std::string_view text) {
+// Reads the numbers of a parameter text, at most maxValues of them; each saturates instead
+// of overflowing.
+std::vector<double> Numbers(std::string_view text, size_t maxValues) {
     std::vector<double> values;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && values.size() < maxValues) {
         if (!IsNumberStart(text[i])) {
             ++i;
             continue;
@@ -76,21 +77,41 @@ std::vector<double> Numbers(std::string_view text) {
 
 }  // namespace
 
-PltReader::PltReader(const std::string& path) {
+PltReader::PltReader(const std::string& path, const ImportLimits& readLimits) : PltReader(readLimits) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return;
-    content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad())
+    bool tooLarge = !error && size > limits.fileBytes;
+    if (!error && !tooLarge)
+        content.reserve(static_cast<size_t>(size));
+    char buffer[1 << 16];
+    while (file && !tooLarge) {
+        file.read(buffer, sizeof buffer);
+        const std::streamsize got = file.gcount();
+        if (got <= 0)
+            break;
+        tooLarge = content.size() + static_cast<size_t>(got) > limits.fileBytes;
+        if (!tooLarge)
+            content.append(buffer, static_cast<size_t>(got));
+    }
+    if (file.bad() || tooLarge)
         content.clear();
+    if (tooLarge)
+        failure = FileTooLargeText("PLT", limits.fileBytes);
     const size_t zero = content.find('\0');
     if (zero != std::string::npos)
         content.resize(zero);
 }
 
-PltReader PltReader::FromText(std::string_view text) {
-    PltReader reader;
-    reader.content = std::string(text.substr(0, text.find('\0')));
+PltReader PltReader::FromText(std::string_view text, const ImportLimits& readLimits) {
+    PltReader reader(readLimits);
+    text = text.substr(0, text.find('\0'));
+    if (text.size() > readLimits.fileBytes)
+        reader.failure = FileTooLargeText("PLT", readLimits.fileBytes);
+    else
+        reader.content = std::string(text);
     return reader;
 }
 
@@ -137,7 +158,7 @@ void PltReader::Arc(double cx, double cy, double sweep, double chord) {
         return;
     const double start = std::atan2(y0 - cy, x0 - cx);
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / chord)));
-    for (int i = 1; i <= steps; ++i) {
+    for (int i = 1; i <= steps && !budget.IsOver(); ++i) {
         const double a = start + sweep * kPi / 180.0 * i / steps;
         MoveTo(cx + radius * std::cos(a), cy + radius * std::sin(a));
     }
@@ -162,7 +183,7 @@ void PltReader::Circle(double radius, double chord) {
 
 // A stroke is a pen-down run; a lone pen-up position draws nothing.
 void PltReader::EndStroke() {
-    if (currentPolyline.size() >= 2)
+    if (currentPolyline.size() >= 2 && budget.AddContours(1))
         polylines.push_back(std::move(currentPolyline));
     currentPolyline.clear();
 }
@@ -170,6 +191,8 @@ void PltReader::EndStroke() {
 void PltReader::MoveTo(double x, double y) {
     const ImportPoint p(x * kMillimetresPerUnit, y * kMillimetresPerUnit, 0.0);
     if (penDown) {
+        if (!budget.AddPoints(currentPolyline.empty() ? 2 : 1))
+            return;
         if (currentPolyline.empty())
             currentPolyline.push_back(position);
         currentPolyline.push_back(p);
@@ -185,7 +208,8 @@ void PltReader::ProcessCommand(const char* command, size_t length) {
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(command[0])));
     const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(command[1])));
     const std::string_view parameters(command + 2, length - 2);
-    const std::vector<double> values = Numbers(parameters);
+    // Two values a point: no more than the budget can still take are read.
+    const std::vector<double> values = Numbers(parameters, 2 * budget.PointsLeft() + 8);
     const auto at = [&values](size_t i, double absent) { return i < values.size() ? values[i] : absent; };
     if (first == 'S' && second == 'P') {
         // Numbers saturate far beyond int; the pen number is kept in range.
@@ -272,6 +296,7 @@ void PltReader::ProcessCommand(const char* command, size_t length) {
 bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
     if (content.empty())
         return false;
+    budget = ImportBudget(limits);
     currentPolyline.clear();
     polylines.clear();
     penDown = false;
@@ -330,16 +355,23 @@ bool PltReader::ReadContours(std::vector<ImportContour>& out, double) {
         while (i < text.size() && text[i] != ';' && !IsLetter(text[i]) && text[i] != kEscape)
             ++i;
         ProcessCommand(text.data() + start, i - start);
+        if (budget.IsOver())
+            failure = budget.Failure();
         if (!failure.empty())
             break;
     }
     EndStroke();
-    if (polylines.empty() || !failure.empty())
+    if (budget.IsOver())
+        failure = budget.Failure();
+    if (polylines.empty() || !failure.empty()) {
+        polylines.clear();
         return false;
-    for (const std::vector<ImportPoint>& stroke : polylines) {
+    }
+    for (std::vector<ImportPoint>& stroke : polylines) {
         ImportContour contour;
-        contour.SetPoints(ImportPointList(stroke.begin(), stroke.end()));
+        contour.SetPoints(ImportPointList(std::move(stroke)));
         out.push_back(std::move(contour));
     }
+    polylines.clear();
     return !out.empty();
 }

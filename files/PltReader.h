@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/ImportContour.h"
+#include "files/ImportLimits.h"
 
 #include <string>
 #include <string_view>
@@ -10,16 +11,17 @@
 // PA and PR in the coordinate mode in force, SP, the arcs and circles AA, AR and CI, and
 // the scaling of IP and SC. A command that would move or add strokes in a way not read
 // here (encoded polylines, rotation, three-point arcs, rectangles, wedges, Beziers,
-// isotropic scaling) refuses the file. Labels and other commands are skipped.
+// isotropic scaling) refuses the file. Labels and other commands are skipped. A file past
+// the limits' bytes, or strokes past their points or contours, are refused while reading.
 class PltReader {
 public:
-    explicit PltReader(const std::string& path);
+    explicit PltReader(const std::string& path, const ImportLimits& limits = {});
     // Reads text instead of a file.
-    static PltReader FromText(std::string_view text);
+    static PltReader FromText(std::string_view text, const ImportLimits& limits = {});
 
     // One contour per stroke; false when there is none. The tolerance is not used.
     bool ReadContours(std::vector<ImportContour>& out, double tolerance);
-    // Why the file was refused, naming the command; empty when it was not.
+    // Why the file was refused, naming the command or what was counted; empty when it was not.
     const std::string& Failure() const { return failure; }
     // True when the file could not be read or holds nothing.
     bool Empty() const { return content.empty(); }
@@ -27,7 +29,7 @@ public:
     void ProcessCommand(const char* command, size_t length);
 
 private:
-    PltReader() = default;
+    explicit PltReader(const ImportLimits& readLimits) : limits(readLimits), budget(readLimits) {}
     void MoveTo(double x, double y);
     void EndStroke();
     // Plotter units of a point given in the user units in force.
@@ -37,6 +39,8 @@ private:
     void Scale(const std::vector<double>& values);
     void Refuse(std::string_view command);
 
+    ImportLimits limits;
+    ImportBudget budget;
     std::string content;
     std::vector<ImportPoint> currentPolyline;
     std::vector<std::vector<ImportPoint>> polylines;

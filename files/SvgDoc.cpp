@@ -22,30 +22,46 @@ bool Same(const PlanePoint& a, const PlanePoint& b) {
     return a.x == b.x && a.y == b.y;
 }
 
-// The whole file, or nothing when it cannot be read or is larger than the cap (also for
-// files whose size the system does not know in advance).
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+enum class FileRead { Read, Unreadable, TooLarge };
+
+// The whole file, when it is no larger than maxBytes (also for files whose size the system
+// does not know in advance).
+FileRead ReadWholeFile(const std::string& path, std::uintmax_t maxBytes, std::string& text) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > SvgDoc::kMaxFileBytes)
-        return std::nullopt;
+    if (!error && size > maxBytes)
+        return FileRead::TooLarge;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::nullopt;
-    std::string text;
+        return FileRead::Unreadable;
     char buffer[1 << 16];
     while (in) {
         in.read(buffer, sizeof buffer);
         const std::streamsize got = in.gcount();
         if (got <= 0)
             break;
-        if (text.size() + static_cast<std::size_t>(got) > SvgDoc::kMaxFileBytes)
-            return std::nullopt;
+        if (text.size() + static_cast<std::size_t>(got) > maxBytes)
+            return FileRead::TooLarge;
         text.append(buffer, static_cast<std::size_t>(got));
     }
-    if (in.bad())
-        return std::nullopt;
-    return text;
+    return in.bad() ? FileRead::Unreadable : FileRead::Read;
+}
+
+// The refusal of a text whose XML tree would pass the bounds, before it is built.
+std::string TreeTooLarge(std::string_view text) {
+    std::size_t elements = 0;
+    std::size_t signs = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        elements += text[i] == '<' && (i + 1 == text.size() || text[i + 1] != '/');
+        signs += text[i] == '=';
+    }
+    if (elements > SvgDoc::kMaxElements)
+        return "The SVG file has more than " + std::to_string(SvgDoc::kMaxElements) +
+               " elements; it cannot be imported.";
+    if (signs > SvgDoc::kMaxAttributeSigns)
+        return "The SVG file has more than " + std::to_string(SvgDoc::kMaxAttributeSigns) +
+               " attributes; it cannot be imported.";
+    return {};
 }
 
 // The polyline of a flattened path: its start and the end of every element.
@@ -139,40 +155,66 @@ private:
 
 }  // namespace
 
-SvgDoc::SvgDoc(const std::string& filePath) : path(filePath) {
-    const std::optional<std::string> text = ReadWholeFile(filePath);
-    if (text)
-        Parse(*text);
+SvgDoc::SvgDoc(const std::string& filePath, const ImportLimits& limits) : path(filePath), budget(limits) {
+    std::string text;
+    FileRead read = FileRead::Unreadable;
+    try {
+        read = ReadWholeFile(filePath, limits.fileBytes, text);
+    } catch (const std::bad_alloc&) {
+        read = FileRead::TooLarge;
+    }
+    if (read == FileRead::TooLarge)
+        failure = FileTooLargeText("SVG", limits.fileBytes);
+    else if (read == FileRead::Read)
+        Parse(text);
 }
 
 SvgDoc::~SvgDoc() = default;
 
-std::unique_ptr<SvgDoc> SvgDoc::FromText(std::string_view text) {
-    std::unique_ptr<SvgDoc> doc(new SvgDoc());
-    if (text.size() <= kMaxFileBytes)
+std::unique_ptr<SvgDoc> SvgDoc::FromText(std::string_view text, const ImportLimits& limits) {
+    std::unique_ptr<SvgDoc> doc(new SvgDoc(limits));
+    if (text.size() <= limits.fileBytes)
         doc->Parse(text);
+    else
+        doc->failure = FileTooLargeText("SVG", limits.fileBytes);
     return doc;
 }
 
 void SvgDoc::Parse(std::string_view text) {
+    failure = TreeTooLarge(text);
+    if (!failure.empty())
+        return;
     try {
-        image = ReadSvgElements(text);
+        image = ReadSvgElements(text, &budget);
     } catch (const std::bad_alloc&) {
         image.reset();
+        failure = "The SVG file is too large to be read.";
+    }
+    if (budget.IsOver()) {
+        image.reset();
+        failure = budget.Failure();
     }
 }
 
-void SvgDoc::CollectPolylines(double tolerance, SvgPolylineMap& map) {
+bool SvgDoc::CollectPolylines(double tolerance, SvgPolylineMap& map) {
     if (!image)
-        return;
+        return false;
     PolylineChainer chainer(map);
     for (SvgShape& shape : image->shapes) {
         chainer.BeginShape(shape.id);
         for (auto path = shape.paths.rbegin(); path != shape.paths.rend(); ++path) {
-            if (!FlattenSvgPath(*path, tolerance))
-                continue;
-            chainer.Add(PolylineOf(*path));
+            const bool flattened = FlattenSvgPath(*path, tolerance, &budget);
+            if (budget.IsOver()) {
+                map.clear();
+                failure = budget.Failure();
+                return false;
+            }
+            if (flattened)
+                chainer.Add(PolylineOf(*path));
+            // The polyline holds the points now.
+            *path = SvgPath{};
         }
     }
     chainer.End();
+    return true;
 }

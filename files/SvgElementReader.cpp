@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -84,7 +83,7 @@ bool SplitLength(std::string_view text, double& value, std::string_view& unit) {
 
 class ElementReader {
 public:
-    explicit ElementReader(SvgImage& out) : image(out) { states.emplace_back(); }
+    ElementReader(SvgImage& out, ImportBudget* pathBudget) : image(out), budget(pathBudget) { states.emplace_back(); }
 
     void Read(const pugi::xml_document& doc) {
         for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
@@ -123,6 +122,8 @@ private:
                 image.overBudget = true;
                 return;
             }
+            if (budget && budget->IsOver())
+                return;
             bool pushed = false;
             const bool descend = Start(node, pushed);
             if (descend && node.first_child()) {
@@ -177,11 +178,11 @@ private:
             return false;
         }
         if (name == "text") {
-            std::cerr << "Text element in SVG file, please convert it to path !\n";
+            ++image.textElements;
             return true;
         }
         if (name == "image") {
-            std::cerr << "Image in SVG file, please vectorize and convert to path !\n";
+            ++image.images;
             return true;
         }
         const bool group = name == "g";
@@ -428,7 +429,7 @@ private:
     void ReadShape(const pugi::xml_node& node, std::string_view name) {
         SvgShape shape;
         shape.id = State().id;
-        SvgPathBuilder builder(State().transform, shape);
+        SvgPathBuilder builder(State().transform, shape, budget);
         if (name == "path")
             ParseSvgPathData(Attr(node, "d"), builder);
         else if (name == "rect")
@@ -538,6 +539,7 @@ private:
     }
 
     SvgImage& image;
+    ImportBudget* budget;                                 // not owned; may be null
     std::vector<AttributeState> states;                   // the bottom entry is the document's own
     std::unordered_map<std::string, pugi::xml_node> ids;  // the first element of each id
     std::vector<pugi::xml_node> useStack;                 // targets of the uses being drawn
@@ -546,12 +548,12 @@ private:
 
 }  // namespace
 
-std::optional<SvgImage> ReadSvgElements(std::string_view text) {
+std::optional<SvgImage> ReadSvgElements(std::string_view text, ImportBudget* budget) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), pugi::parse_default);
     if (!parsed)
         return std::nullopt;
     SvgImage image;
-    ElementReader(image).Read(doc);
+    ElementReader(image, budget).Read(doc);
     return image;
 }

@@ -1,6 +1,6 @@
 #include "files/SvgPath.h"
 
-bool FlattenSvgPath(SvgPath& path, double tolerance) {
+bool FlattenSvgPath(SvgPath& path, double tolerance, ImportBudget* budget) {
     path.flattened.clear();
     path.flattened.reserve(path.elements.size());
     PlanePoint from{path.startX, path.startY};
@@ -10,6 +10,10 @@ bool FlattenSvgPath(SvgPath& path, double tolerance) {
         if (e.type == PathElt::kCubic) {
             chords.clear();
             if (!FlattenCubic(from, {e.c1x, e.c1y}, {e.c2x, e.c2y}, to, tolerance, kCubicFlatteningMaxDepth, chords)) {
+                path.flattened.clear();
+                return false;
+            }
+            if (budget && !chords.empty() && !budget->AddPoints(chords.size() - 1)) {
                 path.flattened.clear();
                 return false;
             }

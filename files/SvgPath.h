@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/ImportLimits.h"
 #include "geometry/CubicFlattening.h"
 
 #include <cstdint>
@@ -47,5 +48,6 @@ using SvgPolyline = std::vector<PlanePoint>;
 using SvgPolylineMap = std::map<std::string, std::vector<SvgPolyline>>;
 
 // Flattens the path's cubics into path.flattened at the tolerance (millimetres). False,
-// with path.flattened emptied, when a coordinate is not finite.
-bool FlattenSvgPath(SvgPath& path, double tolerance);
+// with path.flattened emptied, when a coordinate is not finite, or when the chords a cubic
+// adds beyond its element pass the budget's points.
+bool FlattenSvgPath(SvgPath& path, double tolerance, ImportBudget* budget = nullptr);

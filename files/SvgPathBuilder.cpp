@@ -1,8 +1,6 @@
 #include "files/SvgPathBuilder.h"
 
 #include <cmath>
-#include <iostream>
-#include <new>
 
 namespace {
 // A closed subpath whose last point lies this close to its start gets no closing segment.
@@ -15,7 +13,8 @@ bool Finite(float x, float y) {
 }
 }  // namespace
 
-SvgPathBuilder::SvgPathBuilder(const SvgTransform& t, SvgShape& s) : transform(t), shape(s) {}
+SvgPathBuilder::SvgPathBuilder(const SvgTransform& t, SvgShape& s, ImportBudget* b)
+    : transform(t), shape(s), budget(b) {}
 
 void SvgPathBuilder::MoveTo(float x, float y) {
     FinishPath(false);
@@ -61,16 +60,19 @@ void SvgPathBuilder::Finish() {
 }
 
 void SvgPathBuilder::Append(const PathElt& element) {
-    try {
-        current.elements.push_back(element);
-    } catch (const std::bad_alloc&) {
-        std::cerr << "No more memory, nsvg__addElt\n";
-    }
+    if (budget && !budget->AddPoints(1))
+        return;
+    current.elements.push_back(element);
 }
 
 void SvgPathBuilder::FinishPath(bool closed) {
     if (current.elements.empty())
         return;
+    // The start point and a closing element count too.
+    if (budget && (!budget->AddContours(1) || !budget->AddPoints(2))) {
+        current = SvgPath{};
+        return;
+    }
     SvgPath path = std::move(current);
     current = SvgPath{};
     const PathElt& last = path.elements.back();

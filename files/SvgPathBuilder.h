@@ -6,10 +6,11 @@
 // Collects the subpaths of one element (its path data or basic shape) in the element's
 // user space and files each finished one into the shape, transformed to document
 // coordinates. Subpaths without elements are dropped, as are those that the transform
-// takes out of the float range.
+// takes out of the float range. Each element counts as a point of the budget and each
+// subpath as a contour; once the budget is spent nothing more is taken.
 class SvgPathBuilder {
 public:
-    SvgPathBuilder(const SvgTransform& transform, SvgShape& shape);
+    SvgPathBuilder(const SvgTransform& transform, SvgShape& shape, ImportBudget* budget = nullptr);
 
     // Finishes the current subpath as open and starts one at (x, y).
     void MoveTo(float x, float y);
@@ -30,5 +31,6 @@ private:
 
     SvgTransform transform;
     SvgShape& shape;
+    ImportBudget* budget;  // not owned; may be null
     SvgPath current;
 };

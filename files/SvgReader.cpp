@@ -2,33 +2,42 @@
 
 #include "files/SvgDoc.h"
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 
-SvgReader::SvgReader(const std::string& filePath) : path(filePath) {}
+SvgReader::SvgReader(const std::string& filePath, const ImportLimits& readLimits)
+    : path(filePath), limits(readLimits) {}
 
-SvgReader SvgReader::FromText(std::string_view svgText) {
-    SvgReader reader("");
+SvgReader SvgReader::FromText(std::string_view svgText, const ImportLimits& readLimits) {
+    SvgReader reader("", readLimits);
     reader.text = std::string(svgText);
     return reader;
 }
 
 bool SvgReader::Load(double tolerance) {
-    std::unique_ptr<SvgDoc> doc = text ? SvgDoc::FromText(*text) : std::make_unique<SvgDoc>(path);
-    loaded = doc->HasDocument();
-    if (!loaded) {
-        std::cerr << " No input to process aborting \n";
-        return false;
-    }
+    std::unique_ptr<SvgDoc> doc = text ? SvgDoc::FromText(*text, limits) : std::make_unique<SvgDoc>(path, limits);
     polylines.clear();
-    if (doc->GetImage()->overBudget) {
+    failure = doc->Failure();
+    notice.clear();
+    loaded = doc->HasDocument();
+    if (!loaded)
+        return false;
+    const SvgImage& image = *doc->GetImage();
+    if (image.overBudget) {
         failure = "The drawing's <use> references expand to more than " + std::to_string(SvgDoc::kMaxUsedElements) +
                   " elements; the file cannot be imported.";
         return false;
     }
-    doc->CollectPolylines(tolerance, polylines);
+    if (image.textElements > 0)
+        notice = "Text element in SVG file, please convert it to path !";
+    if (image.images > 0)
+        notice +=
+            (notice.empty() ? "" : "\n") + std::string("Image in SVG file, please vectorize and convert to path !");
+    if (!doc->CollectPolylines(tolerance, polylines)) {
+        failure = doc->Failure();
+        return false;
+    }
     return !polylines.empty();
 }
 

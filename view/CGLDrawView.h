@@ -245,8 +245,9 @@ public:
     // Deselects every picture after setting the lock.
     void SetLockPicture(bool locked);
     bool IsLockPicture() const { return pictureLocked; }
+    // A PNG, JPEG or BMP file, or its bytes, within the program's picture limits
+    // (view/PictureBytes.h); false, with nothing added, for anything else.
     bool ImportPicture(const char* path);
-    // The bytes of an encoded picture (a JPEG, PNG ... file).
     bool ImportPicture(const std::string& bytes);
     bool HasTexture();
     void ScaleSelectedTexture(double sx, double sy, double cx, double cy);

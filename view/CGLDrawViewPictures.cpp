@@ -1,14 +1,9 @@
 // The drawing view's picture-layer operations.
 #include "view/CGLDrawView.h"
 
+#include "view/PictureBytes.h"
 #include "view/Texture.h"
 #include "view/frame/CGLDrawFrame.h"
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-
-#include <iostream>
-#include <limits>
 
 void CGLDrawView::SetLockPicture(bool locked) {
     pictureLocked = locked;
@@ -21,18 +16,7 @@ bool CGLDrawView::ImportPicture(const char* path) {
 }
 
 bool CGLDrawView::ImportPicture(const std::string& bytes) {
-    if (!frame || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return false;
-    cv::Mat image;
-    try {
-        const cv::Mat buffer(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<char*>(bytes.data()));
-        if (!bytes.empty())
-            image = cv::imdecode(buffer, cv::IMREAD_COLOR);
-    } catch (const cv::Exception& e) {
-        std::cerr << "picture bytes: " << e.what() << "\n";
-        return false;
-    }
-    return GetPictureLayer(frame.get())->AddPicture(image);
+    return frame && GetPictureLayer(frame.get())->AddPicture(DecodePictureBytes(bytes));
 }
 
 bool CGLDrawView::HasTexture() {

@@ -1,11 +1,11 @@
 #include "view/Texture.h"
 
+#include "view/PictureBytes.h"
 #include "view/frame/CGLDrawFrame.h"
 
 #include "platform/ui/WinUser.h"
 
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <GL/gl.h>
@@ -72,10 +72,7 @@ int Texture::UsedSlots() const {
 bool Texture::ImportPictureFile(const char* path) {
     if (!frame || !path || UsedSlots() >= static_cast<int>(frame->pictureLayer.textureNames.size()))
         return false;
-    cv::Mat image;
-    if (!OpenCvStep("picture file", [&] { image = cv::imread(path, cv::IMREAD_COLOR); }))
-        return false;
-    return AddPicture(image);
+    return AddPicture(ReadPictureFile(path));
 }
 
 bool Texture::AddPicture(const cv::Mat& image) {

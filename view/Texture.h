@@ -44,7 +44,8 @@ public:
     int OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
     virtual int OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
 
-    // False when the texture names are used up or the file gives no picture.
+    // False when the texture names are used up or the file gives no picture (a PNG, JPEG or
+    // BMP within the program's picture limits, view/PictureBytes.h).
     bool ImportPictureFile(const char* path);
     // Adds a picture of 1, 3 or 4 channels of bytes, at least 4 pixels each way: its record
     // is (columns div 4) x 16 by (rows div 4) x 16 units large, its texture the picture at

@@ -14,6 +14,8 @@ namespace ardenix {
 // (128 MiB of 32-bit pixels).
 constexpr int kMaxPictureSide = 8192;
 constexpr long long kMaxPicturePixels = 32LL * 1024 * 1024;
+// Largest picture file (or picture bytes) read for decoding: a BMP at the limits above.
+constexpr std::size_t kMaxPictureFileBytes = 160u * 1024 * 1024;
 
 enum class PictureFormat { Unknown, Png, Jpeg, Bmp };
 

@@ -377,3 +377,87 @@ TEST(DxfReader, EntitiesKeepTheirPlaceWhenEachIsDiscretisedAsTheNextBegins) {
     ASSERT_EQ(outside->inserts.size(), 1u);
     EXPECT_EQ(outside->inserts[0].position, 2u);
 }
+
+// Each budget is counted while the file is read and discretised, and its refusal names what
+// it counted; only block references give the block text.
+TEST(DxfReader, BudgetsNameWhatTheyCounted) {
+    const ImportLimits small{.fileBytes = 64 << 10, .points = 1000, .contours = 50};
+    std::string circles, lines, vertices, bulges;
+    for (int i = 0; i < 10; ++i)
+        circles += Circle(i * 3.0, 0, 1);  // 114 points each
+    for (int i = 0; i < 60; ++i)
+        lines += Line(i, 0, i, 1);
+    for (int i = 0; i < 1200; ++i)
+        vertices += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 2) + "\n";
+    for (int i = 0; i < 30; ++i)
+        bulges += "10\n" + std::to_string(i * 2) + "\n20\n0\n42\n1\n";  // a half circle of 56 points each
+    const std::string inBlock = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n" +
+                                Circle(0, 0, 1) + "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    std::string inserts;
+    for (int i = 0; i < 9; ++i)
+        inserts += "0\nINSERT\n8\n0\n2\nB\n10\n" + std::to_string(i * 3) + "\n20\n0\n30\n0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"circles", EntitiesDxf(circles), "The drawing has more than 1000 points; the file cannot be imported."},
+        {"lines", EntitiesDxf(lines), "The drawing has more than 50 contours; the file cannot be imported."},
+        {"vertices", EntitiesDxf("0\nLWPOLYLINE\n8\n0\n90\n1200\n70\n0\n" + vertices),
+         "The drawing has more than 1000 points; the file cannot be imported."},
+        {"bulges", EntitiesDxf("0\nLWPOLYLINE\n8\n0\n90\n30\n70\n1\n" + bulges),
+         "The drawing has more than 1000 points; the file cannot be imported."},
+        {"bytes", EntitiesDxf("999\n" + std::string(70 << 10, 'x') + "\n" + Line(0, 0, 1, 1)),
+         "The DXF file is larger than 65536 bytes; it cannot be imported."},
+        {"block copies", inBlock + EntitiesDxf(inserts), "block references expand to more than"},
+    };
+    TestFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder.path() / (std::string(c.name) + ".dxf");
+        std::ofstream(file, std::ios::binary) << c.text;
+        CDrawingImport import(small);
+        std::vector<ImportContour> contours;
+        EXPECT_FALSE(import.ImportDxfFile(file.wstring(), contours));
+        EXPECT_TRUE(contours.empty());
+        EXPECT_NE(import.FailureText().find(c.failure), std::string::npos) << import.FailureText();
+        EXPECT_EQ(import.FailureText().find("block") != std::string::npos, std::string(c.name) == "block copies")
+            << import.FailureText();
+        // Within the shipped limits every one of them imports.
+        EXPECT_TRUE(CDrawingImport().ImportDxfFile(file.wstring(), contours)) << CDrawingImport().FailureText();
+    }
+}
+
+// At the shipped limits: a file of 35,000 circles (4 million points) is refused part-way
+// through the read, and 100,000 block references at the 50,001st, each saying what it counted.
+TEST(DxfReader, ShippedBudgetsStopTheReadPartWay) {
+    std::string circles;
+    for (int i = 0; i < 35'000; ++i)
+        circles +=
+            "0\nCIRCLE\n10\n" + std::to_string(i % 200 * 3) + "\n20\n" + std::to_string(i / 200 * 3) + "\n40\n1\n";
+    std::string references = "0\nSECTION\n2\nENTITIES\n";
+    for (size_t i = 0; i < 2 * kMaxDxfBlockVisits; ++i)
+        references += "0\nINSERT\n2\nB\n";
+    references += "0\nENDSEC\n0\nEOF\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"circles", EntitiesDxf(circles), "The drawing has more than 2000000 points; the file cannot be imported."},
+        {"references", references,
+         "The drawing has more than 50000 blocks and block references; the file cannot be imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        progressCalls = 0;
+        lastProgress = -1;
+        DxfImportNotes notes;
+        EXPECT_EQ(ReadDxfText(c.text, RecordProgress, &notes), nullptr);
+        EXPECT_EQ(notes.failure, c.failure);
+        EXPECT_GT(progressCalls, 0);
+        EXPECT_LT(lastProgress, 90);  // the rest of the file was not read
+    }
+}

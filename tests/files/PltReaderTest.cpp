@@ -148,3 +148,41 @@ TEST(PltReader, CirclesAndPenNumbers) {
 }
 
 }  // namespace
+
+// Each budget is counted as the pen draws, and the refusal names what it counted.
+TEST(PltReader, BudgetsNameWhatTheyCounted) {
+    const ImportLimits small{.fileBytes = 16 << 10, .points = 1000, .contours = 50};
+    std::string points = "IN;PU0,0;PD";
+    for (int i = 0; i < 1100; ++i)
+        points += std::to_string(i) + "," + std::to_string(i % 2 * 40) + ",";
+    points += "0,0;";
+    std::string strokes = "IN;";
+    for (int i = 0; i < 60; ++i)
+        strokes += "PU" + std::to_string(i * 80) + ",0;PD" + std::to_string(i * 80) + ",40;";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"points", points, "The drawing has more than 1000 points; the file cannot be imported."},
+        {"strokes", strokes, "The drawing has more than 50 contours; the file cannot be imported."},
+        // Three circles of 720 chords from 20 bytes.
+        {"circles", "IN;PU400,400;CI40,0.5;PU800,400;CI40,0.5;",
+         "The drawing has more than 1000 points; the file cannot be imported."},
+        {"bytes", "IN;PU0,0;PD40,40;" + std::string(17 << 10, ' '),
+         "The PLT file is larger than 16384 bytes; it cannot be imported."},
+    };
+    TestFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder.path() / (std::string(c.name) + ".plt");
+        std::ofstream(file, std::ios::binary) << c.text;
+        CDrawingImport import(small);
+        std::vector<ImportContour> contours;
+        EXPECT_FALSE(import.ImportPltFile(file.wstring(), contours));
+        EXPECT_TRUE(contours.empty());
+        EXPECT_EQ(import.FailureText(), c.failure);
+        EXPECT_TRUE(CDrawingImport().ImportPltFile(file.wstring(), contours));
+    }
+}

@@ -377,24 +377,25 @@ TEST(SvgReader, HostileInputIsBounded) {
     EXPECT_NEAR(SvgBoxOf(contours[0]).y0, -3.0, 1e-6);
 }
 
+// Failures and what was left out are told to the caller; nothing goes to the standard streams.
 TEST(SvgReader, FailuresAreReportedAndEmpty) {
-    bool ok = true;
     ::testing::internal::CaptureStderr();
-    std::vector<ImportContour> contours = Read(Svg("<text x=\"1\" y=\"1\">Hello</text>"), &ok);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Text element in SVG file, please convert it to path !\n");
-    EXPECT_FALSE(ok);
+    ::testing::internal::CaptureStdout();
+    bool ok = true;
+    SvgReader text = SvgReader::FromText(Svg("<text x=\"1\" y=\"1\">Hello</text>"));
+    std::vector<ImportContour> contours;
+    EXPECT_FALSE(text.ReadContours(contours, kTolerance));
+    EXPECT_EQ(text.Notice(), "Text element in SVG file, please convert it to path !");
     EXPECT_TRUE(contours.empty());
 
-    ::testing::internal::CaptureStderr();
-    contours = Read(Svg(R"svg(<image href="a.png" width="5" height="5"/><rect width="1" height="1"/>)svg"), &ok);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Image in SVG file, please vectorize and convert to path !\n");
-    EXPECT_TRUE(ok);
+    SvgReader image =
+        SvgReader::FromText(Svg(R"svg(<image href="a.png" width="5" height="5"/><rect width="1" height="1"/>)svg"));
+    EXPECT_TRUE(image.ReadContours(contours, kTolerance));
+    EXPECT_EQ(image.Notice(), "Image in SVG file, please vectorize and convert to path !");
     EXPECT_EQ(contours.size(), 1u);
 
     // Not well-formed XML, and shapes only inside defs.
-    ::testing::internal::CaptureStderr();
     Read("<svg><rect width=\"1\" height=\"1\"></svg>", &ok);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), " No input to process aborting \n");
     EXPECT_FALSE(ok);
     Read(
         Svg(R"svg(<defs><rect width="1" height="1"/><linearGradient id="g"><stop offset="0"/></linearGradient></defs>)svg"),
@@ -404,11 +405,10 @@ TEST(SvgReader, FailuresAreReportedAndEmpty) {
     CDrawingImport import;
     contours.clear();
     EXPECT_FALSE(import.ImportSvgFile(L"", contours));
-    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(import.ImportSvgFile(L"/nonexistent/drawing.svg", contours));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), " No input to process aborting \n");
+    EXPECT_EQ(import.FailureText(), "The file cannot be opened or read.");
 
-    // A file above the size cap fails like an unreadable one (a sparse file: no disk used).
+    // A file above the size cap says so (a sparse file: no disk used).
     const char* tmp = std::getenv("ARDENIX_TEST_TMP");
     const std::filesystem::path folder =
         std::filesystem::path(tmp ? tmp : "/tmp") / ("svg-reader-" + std::to_string(::getpid()));
@@ -419,11 +419,63 @@ TEST(SvgReader, FailuresAreReportedAndEmpty) {
         out << Svg(R"svg(<rect width="1" height="1"/>)svg") << "<!--";
     }
     std::filesystem::resize_file(big, SvgDoc::kMaxFileBytes + 1);
-    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(import.ImportSvgFile(big.wstring(), contours));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), " No input to process aborting \n");
+    EXPECT_EQ(import.FailureText(), "The SVG file is larger than 64 MB; it cannot be imported.");
     std::filesystem::remove_all(folder);
     EXPECT_TRUE(contours.empty());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// Each budget is counted while the file is parsed and its curves flattened, and the refusal
+// names what it counted.
+TEST(SvgReader, BudgetsNameWhatTheyCounted) {
+    const ImportLimits small{.fileBytes = 16 << 10, .points = 1000, .contours = 50};
+    std::string lines, subpaths, circles;
+    for (int i = 0; i < 1100; ++i)
+        lines += " L" + std::to_string(i) + " " + std::to_string(i % 2);
+    for (int i = 0; i < 60; ++i)
+        subpaths += " M" + std::to_string(i * 3) + " 0 h1 v1 z";
+    // Each circle flattens to a few dozen chords from its four cubics.
+    for (int i = 0; i < 40; ++i)
+        circles += "<circle cx='" + std::to_string(i * 300) + "' cy='0' r='100'/>";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"segments", Svg("<path d='M0 0" + lines + "'/>"),
+         "The drawing has more than 1000 points; the file cannot be imported."},
+        {"subpaths", Svg("<path d='" + subpaths + "'/>"),
+         "The drawing has more than 50 contours; the file cannot be imported."},
+        {"flattened", Svg(circles), "The drawing has more than 1000 points; the file cannot be imported."},
+        {"bytes", Svg("<!--" + std::string(17 << 10, 'x') + "--><rect width='1' height='1'/>"),
+         "The SVG file is larger than 16384 bytes; it cannot be imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SvgReader reader = SvgReader::FromText(c.text, small);
+        std::vector<ImportContour> contours;
+        EXPECT_FALSE(reader.ReadContours(contours, kTolerance));
+        EXPECT_TRUE(contours.empty());
+        EXPECT_EQ(reader.Failure(), c.failure);
+        EXPECT_TRUE(SvgReader::FromText(c.text).ReadContours(contours, kTolerance));
+    }
+    // The XML tree's size is bounded before it is built, at the shipped limits.
+    std::string elements, attributes;
+    for (std::size_t i = 0; i <= SvgDoc::kMaxElements; ++i)
+        elements += "<g/>";
+    for (std::size_t i = 0; i * 4 <= SvgDoc::kMaxAttributeSigns; ++i)
+        attributes += " a" + std::to_string(i) + "='' b" + std::to_string(i) + "='' c" + std::to_string(i) + "='' d" +
+                      std::to_string(i) + "=''";
+    SvgReader many = SvgReader::FromText(Svg(elements));
+    std::vector<ImportContour> contours;
+    EXPECT_FALSE(many.ReadContours(contours, kTolerance));
+    EXPECT_EQ(many.Failure(), "The SVG file has more than 1000000 elements; it cannot be imported.");
+    SvgReader wide = SvgReader::FromText(Svg("<g" + attributes + "/>"));
+    EXPECT_FALSE(wide.ReadContours(contours, kTolerance));
+    EXPECT_EQ(wide.Failure(), "The SVG file has more than 4000000 attributes; it cannot be imported.");
 }
 
 // The reader's contours go through the import's joining and nesting: a frame with a

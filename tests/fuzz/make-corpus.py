@@ -123,6 +123,13 @@ CAR_PICTURES = dict(
     },
 )
 
+# The design view's picture import: a picture a pixel wider than the program's limit (8192) and
+# a TIFF, both refused before decoding.
+PICTURE_IMPORTS = {
+    "wide-side.png": png(8193, 2, False),
+    "picture.tiff": pillow("TIFF", "RGB", (4, 3)),
+}
+
 
 def skin_zip(entries):
     out = io.BytesIO()
@@ -461,6 +468,11 @@ SVGS = {
                       'width="100mm" height="50mm" viewBox="0 0 1000 500" preserveAspectRatio="xMinYMax slice"'),
     "percent.svg": svg('<rect x="10%" y="10%" width="50%" height="50%"/><circle cx="50%" cy="50%" r="10%"/>',
                        'width="100%" height="100%" viewBox="0 0 200 100"'),
+    # Just past the small limits that the target also reads at: segments, subpaths and the
+    # chords of flattened circles.
+    "budget-segments.svg": svg('<path d="M0 0' + "".join(" L%d %d" % (i, i % 2) for i in range(700)) + '"/>'),
+    "budget-subpaths.svg": svg('<path d="' + "".join(" M%d 0 h1 v1 z" % (3 * i) for i in range(25)) + '"/>'),
+    "budget-flattened.svg": svg("".join("<circle cx='%d' cy='0' r='100'/>" % (300 * i) for i in range(25))),
 }
 for folder in SVG_FIXTURES:
     for name in sorted(os.listdir(folder)):
@@ -568,12 +580,42 @@ UPLOAD_LISTS = {
         for i in range(400))).encode("utf-8"),
 }
 
+# Drawings just past the small limits that the import targets also read at: eight circles of
+# 114 points, thirty lines, a polyline of twenty half-circle bulges and eight copies of a block.
+def dxf_entities(groups):
+    return "0\nSECTION\n2\nENTITIES\n" + groups + "0\nENDSEC\n0\nEOF\n"
+
+
+def dxf_circle(x):
+    return "0\nCIRCLE\n10\n%d\n20\n0\n40\n1\n" % x
+
+
+DXF_BUDGETS = {
+    "budget-circles.dxf": dxf_entities("".join(dxf_circle(i * 3) for i in range(8))),
+    "budget-lines.dxf": dxf_entities("".join("0\nLINE\n10\n%d\n20\n0\n11\n%d\n21\n1\n" % (i, i) for i in range(30))),
+    "budget-bulges.dxf": dxf_entities("0\nLWPOLYLINE\n90\n20\n70\n1\n" +
+                                      "".join("10\n%d\n20\n0\n42\n1\n" % (2 * i) for i in range(20))),
+    "budget-block-copies.dxf": "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n" + dxf_circle(0) +
+                               "0\nENDBLK\n0\nENDSEC\n" +
+                               dxf_entities("".join("0\nINSERT\n2\nB\n10\n%d\n20\n0\n" % (3 * i) for i in range(8))),
+}
+
+# Plots just past the small limits: a long pen-down run, many strokes, circles of fine chords.
+PLT_BUDGETS = {
+    "budget-points.plt": "IN;PU0,0;PD" + ",".join("%d,%d" % (i, i % 2 * 40) for i in range(700)) + ";",
+    "budget-strokes.plt": "IN;" + "".join("PU%d,0;PD%d,40;" % (80 * i, 80 * i) for i in range(25)),
+    "budget-circles.plt": "IN;PU400,400;CI40,0.5;",
+}
+
 SEEDS = {
+    "DxfImport": DXF_BUDGETS,
+    "PltImport": PLT_BUDGETS,
     "RememberedLogin": REMEMBERED_LOGIN,
     "WebAnswers": WEB_ANSWERS,
     "DialogBuilder": LAYOUTS,
     "SkinZip": SKINS,
     "Picture": PICTURES,
+    "PictureImport": PICTURE_IMPORTS,
     "CarPicture": CAR_PICTURES,
     "CsvReader": CSV,
     "IniFile": INI,

@@ -550,7 +550,7 @@ TEST_F(ProgramRoads, RegisterSignsANewShopUpWithTheMailedCodeAndReturnsToTheSign
         EXPECT_TRUE(fs::exists(PictureFolder() / picture)) << picture;
 }
 
-TEST_F(ProgramRoads, ImportBringsDxfSvgAndPltFilesOntoTheCanvasAndSaysWhenAFileHoldsNothing) {
+TEST_F(ProgramRoads, ImportBringsDxfSvgAndPltFilesOntoTheCanvasAndSaysWhyAFileIsRefused) {
     CutterPort cutter(folder.path());
     const std::size_t cutsBefore = service.Collection("cutLogs").size();
     // The importer tests' fixtures (ezdxf, cairo and a hand-written square), where the session
@@ -563,12 +563,20 @@ TEST_F(ProgramRoads, ImportBringsDxfSvgAndPltFilesOntoTheCanvasAndSaysWhenAFileH
     fs::copy_file(data / "svg" / "cairo-shapes-mm.svg", files / "SHAPES.SVG");
     fs::copy_file(data / "plt" / "square.plt", files / "square.plt");
     std::ofstream(files / "nothing.dxf") << "0\nSECTION\n2\nENTITIES\n0\nPOINT\n10\n1.0\n20\n2.0\n0\nENDSEC\n0\nEOF\n";
+    // 22 KB of fine circles: 2.2 million points, past what an import takes.
+    std::string circles = "IN;PU400,400;";
+    for (int i = 0; i < 3000; ++i)
+        circles += "CI1,0.5;";
+    std::ofstream(files / "circles.plt") << circles;
 
     PlayRoad("road-import.session", cutter.Environment());
-    EXPECT_NE(program.errors.find("[message box] " + PackText(L"MainWndDesignPromptTips") + ": " +
-                                  PackText(L"MainWndDesignLoadFileFail")),
-              std::string::npos)
-        << program.errors;
+    for (const char* why : {"The file holds no lines that can be imported.",
+                            "The drawing has more than 2000000 points; the file cannot be imported."}) {
+        EXPECT_NE(program.errors.find("[message box] " + PackText(L"MainWndDesignPromptTips") + ": " +
+                                      PackText(L"MainWndDesignLoadFileFail") + " " + why),
+                  std::string::npos)
+            << program.errors;
+    }
 
     // The cut drawing holds the three files' outlines, the PLT's 100 mm square among them.
     const std::vector<ArchiveListing> cut = CutDrawings(service, cutsBefore, "road-import");

@@ -300,6 +300,38 @@ TEST_F(PictureLayerTest, ImportFromFileAndFromBytes) {
     EXPECT_EQ(layer->GetPictures()[1].height, 32);
 }
 
+// Bytes and files are held to the program's picture limits before anything is decoded: a side
+// past 8192 pixels, or a format other than PNG, JPEG and BMP, adds nothing.
+TEST_F(PictureLayerTest, PicturesBeyondTheLimitsAreRefusedFromBytesAndFiles) {
+    struct Case {
+        const char* extension;
+        cv::Mat picture;
+        bool added;
+    };
+    const Case cases[] = {
+        {".png", Picture(8192, 4), true}, {".png", Picture(8193, 4), false}, {".jpg", Picture(4, 8200), false},
+        {".bmp", Picture(12, 8), true},   {".tiff", Picture(12, 8), false},
+    };
+    const char* tmp = std::getenv("ARDENIX_TEST_TMP");
+    const std::filesystem::path folder =
+        std::filesystem::path(tmp ? tmp : "/tmp") / ("texture-limits-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::size_t pictures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.picture.cols) + "x" +
+                     std::to_string(c.picture.rows));
+        std::vector<uchar> encoded;
+        ASSERT_TRUE(cv::imencode(c.extension, c.picture, encoded));
+        EXPECT_EQ(view.ImportPicture(std::string(encoded.begin(), encoded.end())), c.added);
+        const std::string file = (folder / (std::string("picture") + c.extension)).string();
+        ASSERT_TRUE(cv::imwrite(file, c.picture));
+        EXPECT_EQ(view.ImportPicture(file.c_str()), c.added);
+        pictures += c.added ? 2 : 0;
+        EXPECT_EQ(layer->GetPictures().size(), pictures);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // A 1000 by 750 photo: a record 4000 by 2992 units, drawn upright under the drawing.
 TEST_F(PictureLayerTest, PhotoIsDrawnUprightAndShownInAPicture) {
     cv::Mat photo(750, 1000, CV_8UC3);

@@ -38,8 +38,6 @@ constexpr int kViewBottomMargin = 20;
 constexpr int kEditBottomMargin = 70;
 constexpr int kPngCompression = 3;
 constexpr DWORD kPlaceholderColour = 0xFFAAAAAA;
-// The largest picture file read: a BMP at the program's picture limits.
-constexpr std::uintmax_t kMaxPictureFileBytes = 160u * 1024 * 1024;
 // The picture height as a share of the drawing's length, and the pictures' place right of it.
 constexpr double kPictureShare = 0.46;
 constexpr double kPictureOffset = 0.6;
@@ -223,7 +221,7 @@ bool DataCarPicture::LoadPictureAsPng(const std::string& path, std::string& pict
     const std::filesystem::path file(SystemPathOfAnsi(path));
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size == 0 || size > kMaxPictureFileBytes)
+    if (error || size == 0 || size > ardenix::kMaxPictureFileBytes)
         return false;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -23,8 +23,8 @@ DesignImportFileUserWnd::DesignImportFileUserWnd() {
     ImportPicturePath.clear();
 }
 
-bool DesignImportFileUserWnd::ImportFileByType(const std::wstring& path, bool clear, int kind) {
-    return ImportDrawingFileByType(path, clear, kind);
+bool DesignImportFileUserWnd::ImportFileByType(const std::wstring& path, bool clear, int kind, std::string* failure) {
+    return ImportDrawingFileByType(path, clear, kind, failure);
 }
 
 LPCTSTR DesignImportFileUserWnd::GetWindowClassName() const {
@@ -117,9 +117,14 @@ void DesignImportFileUserWnd::ImportChosenFile() {
     } else if (extension == "plt") {
         kind = kImportKindPlt;
     }
-    // A drawing that yields nothing says so; the view is left as it was.
-    if (kind >= 0 && !ImportFileByType(m_dstrFilePath, false, kind))
-        MessageBoxW(m_hWnd, GetLanguageText(L"MainWndDesignLoadFileFail").c_str(),
-                    GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
+    // A drawing that is refused or yields nothing says so, followed by the reader's reason;
+    // the view is left as it was.
+    std::string why;
+    if (kind >= 0 && !ImportFileByType(m_dstrFilePath, false, kind, &why)) {
+        std::wstring text = GetLanguageText(L"MainWndDesignLoadFileFail");
+        if (!why.empty())
+            text += L" " + StringToWString(why);
+        MessageBoxW(m_hWnd, text.c_str(), GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
+    }
     Close(1);
 }

@@ -15,7 +15,7 @@ public:
     DesignImportFileUserWnd();
 
     // The same import as ImportDrawingFileByType; the dialog's state is not used.
-    bool ImportFileByType(const std::wstring& path, bool clear, int kind);
+    bool ImportFileByType(const std::wstring& path, bool clear, int kind, std::string* failure = nullptr);
 
     LPCTSTR GetWindowClassName() const override;
     CDuiString GetSkinFolder() override;

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-bool ImportDrawingFileByType(const std::wstring& path, bool clear, int kind) {
+bool ImportDrawingFileByType(const std::wstring& path, bool clear, int kind, std::string* failure) {
     if (path.empty())
         return false;
     CDrawingImport import;
@@ -26,8 +26,11 @@ bool ImportDrawingFileByType(const std::wstring& path, bool clear, int kind) {
         // Nothing read: handing the view an empty import with clear set would empty the drawing.
         return false;
     }
-    if (contours.empty())
+    if (contours.empty()) {
+        if (failure)
+            *failure = import.FailureText();
         return false;
+    }
     return import.AddImportToView(&GetDesignView(), contours, clear);
 }
 

@@ -245,7 +245,7 @@ TEST_F(DesignImportTest, APictureIsPlacedByTheCommandAndALaterDrawingLeavesItsPa
     EXPECT_EQ(Groups(), 1u);
 }
 
-TEST_F(DesignImportTest, AFileWithoutOutlinesSaysSoAndLeavesTheDrawing) {
+TEST_F(DesignImportTest, AFileWithoutOutlinesOrRefusedSaysWhyAndLeavesTheDrawing) {
     DrawOnePiece();
     const std::string before = DrawingText();
     const std::size_t entries = View().GetHistory().size();
@@ -255,7 +255,20 @@ TEST_F(DesignImportTest, AFileWithoutOutlinesSaysSoAndLeavesTheDrawing) {
                             "0\nENDSEC\n0\nEOF\n";
     std::ofstream(folder.path() / "empty.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
     std::ofstream(folder.path() / "pen-up.plt") << "IN;PU100,100;";
-    for (const char* name : {"nothing.dxf", "empty.svg", "pen-up.plt"}) {
+    // 22 KB of fine circles: 2.2 million points.
+    std::string circles = "IN;PU400,400;";
+    for (int i = 0; i < 3000; ++i)
+        circles += "CI1,0.5;";
+    std::ofstream(folder.path() / "circles.plt") << circles;
+    const std::wstring nothing = L"MainWndDesignLoadFileFail The file holds no lines that can be imported.";
+    const std::pair<const char*, std::wstring> cases[] = {
+        {"nothing.dxf", nothing},
+        {"empty.svg", nothing},
+        {"pen-up.plt", nothing},
+        {"circles.plt",
+         L"MainWndDesignLoadFileFail The drawing has more than 2000000 points; the file cannot be imported."},
+    };
+    for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         ardenix::ResetDialogScript();
         const std::wstring path = (folder.path() / name).wstring();
@@ -267,7 +280,7 @@ TEST_F(DesignImportTest, AFileWithoutOutlinesSaysSoAndLeavesTheDrawing) {
                   1u);
         const auto boxes = driver.MessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, L"MainWndDesignLoadFileFail");
+        EXPECT_EQ(boxes[0].text, text);
         EXPECT_EQ(boxes[0].caption, L"MainWndDesignPromptTips");
         EXPECT_NE(boxes[0].owner, window->GetHWND());  // over the dialog
         EXPECT_EQ(DrawingText(), before);
