@@ -419,8 +419,8 @@ bool DesignPlatformWnd::OpenCanvasSetting() {
     return ShowFilmSettingDialog(DisplayUnit(), OwnerWindow()) == 1;
 }
 
-// Opening the chosen drawing (TaskOpenHistoryDrawing) waits for the history dialog, which is
-// not part of this build; whatever else it answers ends the command.
+// The chosen drawing opens on the pool (TaskOpenHistoryDrawing) once the history dialog answers
+// 1; whatever else it answers ends the command.
 bool DesignPlatformWnd::OpenDrawingHistory() {
     if (ShowHistoryFileDialog(OwnerWindow()) != 1)
         return true;
