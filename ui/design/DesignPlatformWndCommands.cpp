@@ -389,8 +389,9 @@ bool DesignPlatformWnd::ExportProjectFile() {
         SaveProjectFileDialog(OwnerWindow(), AnsiToUnicode(id), path);
     if (path.empty())
         return RefuseWith(L"MainWndDesignExportProjectFileNull");
-    // A file that could not be written says so rather than pass for exported.
-    if (GetDesignView().SaveProjectFile(UnicodeToAnsi(path), false, false) == 0)
+    // A file that could not be written says so rather than pass for exported. The chosen path
+    // goes as text: the ANSI code page may lack some of its characters.
+    if (GetDesignView().SaveProjectFile(path, false, false) == 0)
         return RefuseWith(L"MainWndDesignSaveFaileFile");
     return true;
 }
