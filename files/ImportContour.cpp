@@ -79,9 +79,12 @@ bool ImportContour::TryClose() {
         return true;
     if (points.empty())
         return false;
+    // The closing side appended here counts in the length, as the points then run round it.
     if (closed) {
-        if (points.back() != points.front())
+        if (points.back() != points.front()) {
+            length += points.back().Distance(points.front());
             points.push_back(points.front());
+        }
         kind = kKindClosed;
         return true;
     }

@@ -84,7 +84,7 @@ struct OldCurveModel {
 void ReadOldCurveModel(ArchiveReader& in, OldCurveModel& model);
 
 // True when at least one domain was appended to out; any read or conversion failure
-// answers false.
+// answers false. The file's path is its file-system (UTF-8) form.
 bool LoadOldProjectFile(OldCurveModel* model, const std::string& path, std::vector<CGLCurveDomain>& out);
 bool LoadOldProjectString(OldCurveModel* model, const std::string& data, std::vector<CGLCurveDomain>& out);
 bool ConvertOldModel(OldCurveModel& model, std::vector<CGLCurveDomain>& out);

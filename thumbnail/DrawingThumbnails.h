@@ -27,7 +27,8 @@ void RenderThumbnailInCutView(CGLDrawView& cutView, const std::string& drawingTe
 // The same for a drawing text, in a scratch view; area as the design view measures it.
 void RenderThumbnailInDesignView(const std::string& drawingText, double& area, std::string& jpeg, bool withFilm);
 // A project file's car-type groups, or, without any, its groups on the film, in a scratch
-// view; area in square metres. jpeg stays as it was when there is nothing to draw.
+// view; area in square metres. jpeg stays as it was when there is nothing to draw. The path is
+// in the ANSI code page.
 void RenderProjectFileThumbnail(const std::string& path, double& area, std::string& jpeg, bool unused);
 // The extents of the view's selected pieces along x and y, "%.2lf" followed by "mm", in the
 // model's millimetres whatever the display unit.

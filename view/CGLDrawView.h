@@ -324,7 +324,8 @@ public:
     static void SetLoopStartFinder(LoopStartFinder finder);
 
     // ---- project files (0 not written, 1 written, 2 written with the saved car-type
-    // groups put into the drawing; a failed write takes them back out) ----
+    // groups put into the drawing; a failed write takes them back out). A narrow path is
+    // in the active ANSI code page, a wide one is text. ----
 
     int SaveProjectFile(const std::string& path, bool clearModify, bool saveCarType);
     int SaveProjectFile(const std::wstring& path, bool clearModify, bool saveCarType);

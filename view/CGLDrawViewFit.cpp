@@ -3,6 +3,7 @@
 
 #include "view/frame/CGLCamera.h"
 #include "view/frame/CGLDrawFrame.h"
+#include "view/frame/CGLRuler.h"
 
 #include "model/CGLCurveModel.h"
 
@@ -16,6 +17,29 @@ constexpr double kFilmMargin = 1.02;
 constexpr double kLiftShare = 0.4;
 constexpr float kSelectionMargin = 1.5f;
 constexpr int kDefaultLabelSize = 18;
+// A whole drawing fitted on the design canvas keeps this many pixels from the rulers and the
+// other edges.
+constexpr float kDrawingMarginPixels = 20.0f;
+
+// The view volume and the translation that put the box, centred, into the part of the canvas the
+// rulers leave free, with the margin; false when that part is too small to hold anything.
+bool FitInsideRulers(const CGLDrawFrame& frame, const BoundBox& box, float& volumeW, float& volumeH,
+                     Position3D& translation) {
+    const float freeW = frame.viewportWidth - CGLRuler::kLeftBandWidth - 2.0f * kDrawingMarginPixels;
+    const float freeH = frame.viewportHeight - CGLRuler::kTopBandHeight - 2.0f * kDrawingMarginPixels;
+    if (freeW <= 0.0f || freeH <= 0.0f)
+        return false;
+    const double w = std::fabs(box.getMaxX() - box.getMinX());
+    const double h = std::fabs(box.getMaxY() - box.getMinY());
+    const double perPixel = std::max(w / freeW, h / freeH);  // world units per pixel
+    volumeW = static_cast<float>(perPixel * frame.viewportWidth);
+    volumeH = static_cast<float>(perPixel * frame.viewportHeight);
+    // The free part's centre lies half a band right of the window's centre and half a band below.
+    const double centreX = (box.getMinX() + box.getMaxX()) / 2.0 - perPixel * CGLRuler::kLeftBandWidth / 2.0;
+    const double centreY = (box.getMinY() + box.getMaxY()) / 2.0 + perPixel * CGLRuler::kTopBandHeight / 2.0;
+    translation = Position3D(static_cast<float>(-centreX), static_cast<float>(-centreY), 0.0f, 1.0f);
+    return true;
+}
 }  // namespace
 
 void CGLDrawView::UpdateViewRect(bool fit) {
@@ -61,14 +85,18 @@ void CGLDrawView::UpdateViewRect(bool fit) {
             h = static_cast<float>(std::fabs(box.getMaxY() - box.getMinY()));
         }
         if (w > 0.0f && h > 0.0f) {
-            const float aspect = frame->viewWidth / frame->viewHeight;
-            if (frame->viewWidth / w > frame->viewHeight / h)
-                w = aspect * h;
-            else
-                h = w / aspect;
+            // The whole drawing on the design canvas: inside its rulers, not under them.
+            Position3D translation(static_cast<float>(-(box.getMinX() + box.getMaxX()) / 2.0),
+                                   static_cast<float>(-(box.getMinY() + box.getMaxY()) / 2.0), 0.0f, 1.0f);
+            if (!(workspaceMode && selected.empty() && FitInsideRulers(*frame, box, w, h, translation))) {
+                const float aspect = frame->viewWidth / frame->viewHeight;
+                if (frame->viewWidth / w > frame->viewHeight / h)
+                    w = aspect * h;
+                else
+                    h = w / aspect;
+            }
             frame->FitViewVolume(w, h);
-            frame->translation = Position3D(static_cast<float>(-(box.getMinX() + box.getMaxX()) / 2.0),
-                                            static_cast<float>(-(box.getMinY() + box.getMaxY()) / 2.0), 0.0f, 1.0f);
+            frame->translation = translation;
             frame->camera->panTranslation = noPan;
             const double smallest = std::min(box.getMinX(), box.getMinY());
             const double largest = std::max(box.getMaxX(), box.getMaxY());

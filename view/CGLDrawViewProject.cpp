@@ -108,12 +108,14 @@ bool CGLDrawView::PutSavedCarTypes(bool saveCarType, std::vector<std::string>& a
     return true;
 }
 
+// A narrow path is in the ANSI code page, a wide one is text: each reaches the file system in its
+// UTF-8 form (std::filesystem would convert a wide path with the C locale, which throws for any
+// character beyond ASCII).
 int CGLDrawView::SaveProjectFile(const std::string& path, bool clearModify, bool saveCarType) {
-    return path.empty() ? 0 : SaveProjectFileAt(std::filesystem::path(path), clearModify, saveCarType);
+    return path.empty() ? 0
+                        : SaveProjectFileAt(std::filesystem::path(SystemPathOfAnsi(path)), clearModify, saveCarType);
 }
 
-// A wide path goes through its file-system form: std::filesystem would convert it with the C
-// locale, which throws for any character beyond ASCII.
 int CGLDrawView::SaveProjectFile(const std::wstring& path, bool clearModify, bool saveCarType) {
     return path.empty() ? 0
                         : SaveProjectFileAt(std::filesystem::path(SystemPathOfWide(path)), clearModify, saveCarType);
@@ -198,7 +200,8 @@ bool CGLDrawView::OpenProjectBytes(const std::string& bytes, bool moveCarTypeGro
 }
 
 bool CGLDrawView::OpenProjectFile(const std::string& path, bool moveCarTypeGroups, bool startStatusThread) {
-    return !path.empty() && OpenProjectFileAt(std::filesystem::path(path), moveCarTypeGroups, startStatusThread);
+    return !path.empty() &&
+           OpenProjectFileAt(std::filesystem::path(SystemPathOfAnsi(path)), moveCarTypeGroups, startStatusThread);
 }
 
 bool CGLDrawView::OpenProjectFile(const std::wstring& path, bool moveCarTypeGroups, bool startStatusThread) {
@@ -283,7 +286,8 @@ bool CGLDrawView::AddProjectFile(const std::string& path) {
         return OpenProjectFile(path, false, true);
     std::string bytes;
     try {
-        return ReadFileBytes(std::filesystem::path(path), bytes) && AddProjectBytes(bytes, false, true, true, false);
+        return ReadFileBytes(std::filesystem::path(SystemPathOfAnsi(path)), bytes) &&
+               AddProjectBytes(bytes, false, true, true, false);
     } catch (const std::exception&) {
         return false;
     }
@@ -329,7 +333,7 @@ bool CGLDrawView::OpenOldProjectFile(const std::string& path) {
         return false;
     OldCurveModel old;
     std::vector<CGLCurveDomain> domains;
-    if (!AddOldDomains(*model, LoadOldProjectFile(&old, path, domains), domains))
+    if (!AddOldDomains(*model, LoadOldProjectFile(&old, SystemPathOfAnsi(path), domains), domains))
         return false;
     StartStatus(true);
     return true;

@@ -88,6 +88,7 @@ int TaskCuttingLogOpenDrawing(WPARAM first, LPARAM second) {
 
 int TaskProjCuttingLogOpenDrawing(WPARAM first, LPARAM second) {
     return RunWindowTask<CutLogPage>(first, second, [](CutLogPage& page, LPARAM) {
+        // Done when any of the logs came: one that did not must not hide those that did.
         bool success = false;
         for (const std::wstring& id : page.SelectedIds()) {
             std::optional<CutingLog> log = page.FindLog(id);
@@ -95,10 +96,9 @@ int TaskProjCuttingLogOpenDrawing(WPARAM first, LPARAM second) {
                 continue;
             }
             std::wstring errorText;  // dropped: the log is opened as it stands
-            success = RequestCutDetail(UnicodeToUtf8(log->cutId), *log, errorText);
-            if (OpenCutLog(page.GetDesignTabGroup(), *log) == 1) {
-                success = true;
-            }
+            const bool fetched = RequestCutDetail(UnicodeToUtf8(log->cutId), *log, errorText);
+            const bool opened = OpenCutLog(page.GetDesignTabGroup(), *log) == 1;
+            success = success || fetched || opened;
         }
         return OpenReport(success, success ? TaskResult::JobDone : TaskResult::JobFailed,
                           TaskPage::OpenCustomerCutDrawing);

@@ -488,6 +488,17 @@ bool ShotWhenColoured(DesktopSession& desktop, const ShownWindow& window, const 
         timeout);
 }
 
+// A drawing fitted to the design canvas lies inside the rulers (40 pixels on the left, 60 on
+// top, the canvas at 230, 190 of the main window) and clear of the canvas's other edges: the
+// pieces' blue in the 10 pixel strips along the four edges of what the rulers leave free.
+int PieceBlueAtCanvasEdges(const TWindowImage& main) {
+    const RECT strips[] = {{270, 250, 280, 690}, {1270, 250, 1280, 690}, {270, 250, 1280, 260}, {270, 680, 1280, 690}};
+    int blue = 0;
+    for (const RECT& strip : strips)
+        blue += PixelsOfColour(main, strip, kPieceBlue, 30);
+    return blue;
+}
+
 }  // namespace
 
 TEST_F(ProgramOnDesktop, AHistoryDrawingAndASharedDrawingOpenThroughTheirDialogsWithMouseAndKeys) {
@@ -525,6 +536,8 @@ TEST_F(ProgramOnDesktop, AHistoryDrawingAndASharedDrawingOpenThroughTheirDialogs
     TWindowImage opened;
     ASSERT_TRUE(ShotWhenColoured(desktop, main, canvas, kPieceBlue, 30, 8000, kWindowTime, opened))
         << "the canvas does not show the history drawing";
+    EXPECT_TRUE(desktop.WaitUntil([&] { return PieceBlueAtCanvasEdges(desktop.Shot(main.rect)) == 0; }, kStepTime))
+        << "the history drawing reaches under the rulers or beyond the canvas";
     desktop.Shot(main.rect, "desktop-history-opened.png");
 
     // The open button asks for the share's number and code, typed into their edits; the
@@ -550,8 +563,44 @@ TEST_F(ProgramOnDesktop, AHistoryDrawingAndASharedDrawingOpenThroughTheirDialogs
     EXPECT_TRUE(
         desktop.WaitUntil([&] { return DifferingPixels(desktop.Shot(main.rect), opened, canvas) > 3000; }, kWindowTime))
         << "the canvas does not change for the shared drawing";
+    EXPECT_TRUE(desktop.WaitUntil([&] { return PieceBlueAtCanvasEdges(desktop.Shot(main.rect)) == 0; }, kStepTime))
+        << "the two drawings reach under the rulers or beyond the canvas";
     desktop.Shot(main.rect, "desktop-shared-opened.png");
 
+    ClickIn(main, 1261, 45);
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+// Opened from its share code into the empty canvas, the drawing shows whole: fitted inside the
+// rulers, none of it under them or beyond the canvas.
+TEST_F(ProgramOnDesktop, ADrawingOpenedFromAShareCodeIntoTheEmptyCanvasShowsWhole) {
+    ShownWindow main;
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
+    ClickIn(main, 120, 185);  // the design page
+    TWindowImage empty;
+    ASSERT_TRUE(ShotWhenColoured(desktop, main, RECT{280, 400, 1200, 480}, 0xD7D7D7, 6, 10000, kWindowTime, empty))
+        << "the design canvas does not show the film";
+    ClickIn(main, 287, 125);
+    ShownWindow shared;
+    ASSERT_TRUE(desktop.WaitForWindow("DesignOpenFileShareWndWnd", shared, kStepTime)) << "no open-shared dialog";
+    ClickIn(shared, 220, 73);
+    desktop.Type("S5");
+    ClickIn(shared, 220, 117);
+    desktop.Type("film 55");
+    ClickIn(shared, 220, 73);   // the code's edit hands its value over as it loses the focus
+    ClickIn(shared, 187, 184);  // OK
+    ShownWindow question;
+    ASSERT_TRUE(desktop.WaitForWindow(kPromptTitle, question, kStepTime)) << "no load question";
+    desktop.Key("Return");
+    ASSERT_TRUE(desktop.WaitUntil([&] { return Requested("/files/bmw-x5-sides.pdd"); }, kWindowTime))
+        << "the shared drawing is not fetched";
+    TWindowImage opened;
+    ASSERT_TRUE(ShotWhenColoured(desktop, main, RECT{240, 250, 1270, 690}, kPieceBlue, 30, 50000, kWindowTime, opened))
+        << "the canvas does not show the shared drawing";
+    // The fit comes with the drawing; the splash's end may repaint once more.
+    EXPECT_TRUE(desktop.WaitUntil([&] { return PieceBlueAtCanvasEdges(desktop.Shot(main.rect)) == 0; }, kStepTime))
+        << "the shared drawing reaches under the rulers or beyond the canvas";
+    desktop.Shot(main.rect, "desktop-shared-fitted.png");
     ClickIn(main, 1261, 45);
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }
@@ -1102,6 +1151,50 @@ TEST_F(ProgramOnDesktop, ThePieceScaledAndATextWrittenAtPointsClickedOnTheCanvas
         << "the text does not stay on the canvas";
     EXPECT_EQ(CountTitled(kPromptTitle), 0);
 
+    ClickIn(main, 1260, 45);  // close
+    EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
+}
+
+// However its dialog ends, the text tool's option lets go: the next click on it opens the
+// dialog again (an option left selected would take the click without a word).
+TEST_F(ProgramOnDesktop, TheTextToolOpensItsDialogAgainAfterEachWayItsDialogEnds) {
+    ShownWindow main;
+    ASSERT_TRUE(SignInToMainWindow("demo", "demo-pass-1", main)) << "no main window after the sign-in";
+    ClickIn(main, 120, 185);
+    ASSERT_TRUE(desktop.WaitUntil(
+        [&] {
+            return PixelsOfColour(desktop.Shot(main.rect), RECT{280, 400, 1200, 480}, 0xD7D7D7, 6) > 10000;
+        },
+        kWindowTime))
+        << "the design canvas does not show the film";
+    const struct {
+        const char* how;
+        bool pickFirst;  // a position picked on the canvas before the dialog ends
+        int x, y;
+    } ends[] = {{"cancel", false, 475, 289},
+                {"close button", false, 530, 18},
+                {"ok", false, 373, 289},
+                {"cancel after a pick", true, 475, 289},
+                {"ok after a pick", true, 373, 289}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.how);
+        ClickIn(main, 205, 494);
+        ShownWindow text;
+        ASSERT_TRUE(desktop.WaitForWindow("DesignCreateTextWndWnd", text, kStepTime)) << "no text dialog";
+        Settle();
+        if (end.pickFirst) {
+            ClickIn(text, 480, 197);  // pick the position
+            Settle();
+            ClickIn(main, 1150, 430);  // right of the dialog, on the film
+            Settle();
+        }
+        ClickIn(text, end.x, end.y);
+        ASSERT_TRUE(desktop.WaitUntil([&] { return CountTitled("DesignCreateTextWndWnd") == 0; }, kStepTime))
+            << "the text dialog stays";
+        desktop.MoveTo(main.rect.left + 700, main.rect.top + 300);
+        Settle();
+    }
+    desktop.Shot(main.rect, "desktop-text-tool-let-go.png");
     ClickIn(main, 1260, 45);  // close
     EXPECT_EQ(desktop.WaitForExit(kWindowTime), 0);
 }

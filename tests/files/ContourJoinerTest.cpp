@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -50,6 +51,21 @@ TEST(ImportContour, TryCloseAndJoinCases) {
     EXPECT_TRUE(gap.TryClose());
     EXPECT_EQ(gap.GetPoints().size(), 5u);
     EXPECT_NEAR(gap.GetLength(), before + 0.004, 1e-12);
+
+    // Closed by its flag (a closed DXF polyline): the side back to the first point is drawn and
+    // counted; a loop that already ends on its first point keeps its length.
+    ImportContour flagged = MakeContour({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    flagged.SetClosed(true);
+    EXPECT_TRUE(flagged.TryClose());
+    EXPECT_EQ(flagged.GetPoints().size(), 5u);
+    EXPECT_DOUBLE_EQ(flagged.GetLength(), 40.0);
+    EXPECT_TRUE(flagged.TryClose());
+    EXPECT_DOUBLE_EQ(flagged.GetLength(), 40.0);
+    ImportContour ended = MakeContour({{0, 0}, {10, 0}, {10, 10}, {0, 0}});
+    ended.SetClosed(true);
+    EXPECT_TRUE(ended.TryClose());
+    EXPECT_EQ(ended.GetPoints().size(), 4u);
+    EXPECT_NEAR(ended.GetLength(), 20.0 + std::sqrt(200.0), 1e-12);
 
     struct Case {
         std::vector<std::pair<double, double>> a, b;

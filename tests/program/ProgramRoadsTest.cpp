@@ -911,9 +911,10 @@ TEST_F(ProgramRoads, SaveToCloudStoresANewDrawingThenOverwritesItFoundByItsName)
 }
 
 TEST_F(ProgramRoads, BatchImportConvertsADrawingFolderAndUploadsItsDrawings) {
-    // The dialog opens from the design list of the project page.
-    if (!fs::exists(fs::path(ARDENIX_SOURCE_DIR) / "resources" / "skin" / "ProjDrawingDesignWnd.xml"))
-        GTEST_SKIP() << "the project page has no design list yet";
+    // The dialog opens from the design list of the project page: without its layout the road
+    // fails rather than pass unplayed.
+    ASSERT_TRUE(fs::exists(fs::path(ARDENIX_SOURCE_DIR) / "resources" / "skin" / "ProjDrawingDesignWnd.xml"))
+        << "the project page's design list has no layout";
     // Real drawings in the folders that name the car: a cut, a part and an SVG drawing of one
     // library drawing, and a PLT drawing of another.
     const fs::path root = PictureFolder() / "road-batch-import";

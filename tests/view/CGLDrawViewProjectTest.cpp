@@ -5,8 +5,10 @@
 #include "view/DrawingPlacement.h"
 #include "view/frame/CGLDrawFrame.h"
 
+#include "foundation/text/TextConvert.h"
 #include "foundation/threads/CThreadPool.h"
 #include "platform/ui/WinUser.h"
+#include "platform/win32/CodePage.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ protected:
     // The group ids that the independent Python reader lists.
     static std::set<std::string> PythonGroups(const std::filesystem::path& path) {
         const std::string command = "/usr/bin/python3 " + std::string(ARDENIX_SOURCE_DIR) +
-                                    "/tests/model/read_project_archive.py " + path.string();
+                                    "/tests/model/read_project_archive.py '" + path.string() + "'";
         FILE* pipe = popen(command.c_str(), "r");
         std::string listing;
         char buffer[4096];
@@ -231,6 +233,53 @@ TEST_F(DrawViewProjectTest, OlderLayoutOpensThroughTheFallbackWithStatuses) {
     EXPECT_FALSE(view.IsEmpty());
     EXPECT_EQ(GroupsOf(Model()).size(), 6u);
     EXPECT_FALSE(view.OpenOldProjectFile((folder.path() / "missing").string()));
+}
+
+// A narrow path is in the ANSI code page, UTF-8 or CP936: a name beyond ASCII is written and
+// read under that name, by every narrow and wide entry alike.
+TEST_F(DrawViewProjectTest, NarrowPathsAreInTheAnsiCodePageWhicheverItIs) {
+    struct CodePageKept {
+        UINT saved = GetACP();
+        ~CodePageKept() { ardenix::SetAnsiCodePage(saved); }
+    } kept;
+    for (const UINT codePage : {CP_UTF8, CP_GBK}) {
+        ASSERT_TRUE(ardenix::SetAnsiCodePage(codePage));
+        view.ClearScreen();
+        FillDrawing();
+        const std::set<std::string> written = GroupIds(Model());
+        // Wide text of the path (std::filesystem's own would throw in the C locale).
+        const std::wstring name = Utf8ToUnicode(folder.path().string()) + L"/导出 图纸" + std::to_wstring(codePage);
+        const std::wstring wide = name + L".quorla";
+        const std::filesystem::path file(UnicodeToUtf8(wide));
+        const std::string ansi = UnicodeToAnsi(wide);
+        ASSERT_EQ(AnsiToUnicode(ansi), wide) << codePage;
+        ASSERT_EQ(codePage == CP_UTF8, ansi == file.string()) << codePage;  // CP936 bytes differ
+
+        ASSERT_EQ(view.SaveProjectFile(ansi, false, false), 1) << codePage;
+        EXPECT_TRUE(std::filesystem::exists(file)) << codePage;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << codePage;
+        EXPECT_EQ(PythonGroups(file), written) << codePage;
+        view.ClearScreen();
+        ASSERT_TRUE(view.OpenProjectFile(ansi, false, false)) << codePage;
+        EXPECT_EQ(GroupIds(Model()), written) << codePage;
+        ASSERT_TRUE(view.AddProjectFile(ansi)) << codePage;
+        EXPECT_EQ(GroupsOf(Model()).size(), 2 * written.size()) << codePage;
+        view.ClearScreen();
+        ASSERT_TRUE(view.OpenProjectFile(wide, false, false)) << codePage;
+        EXPECT_EQ(GroupIds(Model()), written) << codePage;
+        double area = 0;
+        BoxedCurveList curves;
+        view.GetDrawMessage(ansi, area, curves);
+        EXPECT_EQ(GroupIds(Model()), written) << codePage;
+
+        const std::filesystem::path legacy(UnicodeToUtf8(name + L".old"));
+        WriteFile(legacy, LegacyArchive({Square(0, 0, 10, 100)}));
+        view.ClearScreen();
+        EXPECT_TRUE(view.OpenOldProjectFile(UnicodeToAnsi(name + L".old"))) << codePage;
+        EXPECT_FALSE(view.IsEmpty()) << codePage;
+        std::filesystem::remove(file);
+        std::filesystem::remove(legacy);
+    }
 }
 
 TEST_F(DrawViewProjectTest, AddedDrawingsGoOnTheFilmBesideTheDrawingAndCarTypeIdsAreRefusedTwice) {

@@ -259,6 +259,21 @@ TEST_F(DrawViewTest, FitsTheNestingRollAndASelectedPiece) {
     EXPECT_NEAR(frame->viewHeight, 75.0f, 1e-3);
     EXPECT_FLOAT_EQ(frame->translation.X(), -50.0f);
     EXPECT_FLOAT_EQ(frame->translation.Y(), -25.0f);
+
+    // The whole drawing of a workspace fits inside the rulers (40 pixels left, 60 on top) with
+    // 20 pixels to spare on every side, filling the free height here.
+    view.GetModel()->UnSelectAllGroup();
+    view.UpdateViewRect(true);
+    ASSERT_EQ(view.DrawScene(), 1);  // takes the fit into the projection
+    CPoint low, high;
+    frame->MakeCurrent();
+    frame->WorldToScreen(Position3D(0, 0, 0, 1), low);
+    frame->WorldToScreen(Position3D(100, 50, 0, 1), high);
+    frame->ReleaseCurrent();
+    EXPECT_NEAR(high.y, 60 + 20, 1);
+    EXPECT_NEAR(low.y, 300 - 20, 1);
+    EXPECT_NEAR((low.x + high.x) / 2.0, 40 + (600 - 40) / 2.0, 1);
+    EXPECT_NEAR(high.x - low.x, 2 * (low.y - high.y), 2);
 }
 
 TEST(SegmentLabels, OnlyTheChosenRangeAndOneBeyondTheLastLine) {

@@ -1,8 +1,7 @@
 // The launchers of the design workspace's dialogs, one per dialog, each a row of LaunchDialog
 // (the parent is the main window). A modal launcher returns the value its dialog closed with
 // (1 OK, 0 Cancel, 16 the title row's close button); a modeless one returns 1 once its window
-// shows. 0 when the dialog could not be shown, which is also the answer of the launchers
-// whose dialog is not part of this build yet.
+// shows. 0 when the dialog could not be shown.
 #pragma once
 
 #include "files/records/CProjectData.h"

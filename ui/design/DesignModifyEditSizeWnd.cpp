@@ -10,6 +10,7 @@
 #include "service/tasks/TaskMessage.h"
 #include "ui/design/DesignDialogMessages.h"
 #include "ui/design/DesignLengthUnit.h"
+#include "ui/design/DesignRulerOrigin.h"
 #include "ui/design/DialogFieldNumbers.h"
 
 #include <cmath>
@@ -58,6 +59,10 @@ void DesignModifyEditSizeWnd::InitWindow() {
     const LengthUnitText unit = DesignLengthUnit();
     imperial = unit.imperial;
     unitScale = unit.scale;
+    // The centre comes in the model's coordinates and shows as the rulers measure it.
+    origin = DesignRulerOrigin();
+    centerX -= origin.x;
+    centerY -= origin.y;
     if (imperial) {
         initW *= unitScale;
         initH *= unitScale;
@@ -283,7 +288,8 @@ void DesignModifyEditSizeWnd::OnOk() {
     }
     const double toMillimetres = imperial ? unitScale : 1.0;
     answered = true;
-    PostToPlatform(kSizeAccepted, NewSizeScaleRecord(scaleX, scaleY, centerX / toMillimetres, centerY / toMillimetres));
+    PostToPlatform(kSizeAccepted, NewSizeScaleRecord(scaleX, scaleY, centerX / toMillimetres + origin.x,
+                                                     centerY / toMillimetres + origin.y));
     Close(1);
 }
 
@@ -315,8 +321,8 @@ LRESULT DesignModifyEditSizeWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, L
     if (uMsg == kPickedPointMessage && wParam == kPickedPointForSize && lParam != 0) {
         const auto* point = reinterpret_cast<const double*>(lParam);
         const double toDisplay = imperial ? unitScale : 1.0;
-        centerX = point[0] * toDisplay;
-        centerY = point[1] * toDisplay;
+        centerX = (point[0] - origin.x) * toDisplay;
+        centerY = (point[1] - origin.y) * toDisplay;
         FreeDialogRecord(lParam);
         ShowValue(Field::CenterX);
         ShowValue(Field::CenterY);

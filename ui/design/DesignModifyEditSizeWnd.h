@@ -1,11 +1,12 @@
 // The size dialog: scales the selected pieces (or picture) to typed ratios or result sizes, kept
 // in proportion while its option is on, about a centre typed or picked on the canvas. It shows
-// lengths in the design view's display unit and hands the ratios and the centre (in
-// millimetres) to the platform window with OK; it never changes the drawing itself. Modeless;
-// it deletes itself when its window ends. UI thread only.
+// lengths in the design view's display unit, the centre measured from the rulers' origin, and
+// hands the ratios and the centre (in the model's millimetres) to the platform window with OK; it never changes the
+// drawing itself. Modeless; it deletes itself when its window ends. UI thread only.
 #pragma once
 
 #include "foundation/controls/WndDPIBase.h"
+#include "ui/design/DesignRulerOrigin.h"
 
 class CEditUI;
 class COptionUI;
@@ -51,8 +52,9 @@ private:
     double initW, initH;
     double scaleX = 1.0, scaleY = 1.0;
     double resultW, resultH;
-    double centerX, centerY;
-    double unitScale = 1.0;  // display units per millimetre
+    double centerX, centerY;  // from the rulers' origin, in the display unit
+    RulerOrigin origin;       // model millimetres
+    double unitScale = 1.0;   // display units per millimetre
     bool imperial = false;
 
     FieldEdit edits[6] = {};

@@ -389,8 +389,9 @@ bool DesignPlatformWnd::ExportProjectFile() {
         SaveProjectFileDialog(OwnerWindow(), AnsiToUnicode(id), path);
     if (path.empty())
         return RefuseWith(L"MainWndDesignExportProjectFileNull");
-    // A file that could not be written says so rather than pass for exported.
-    if (GetDesignView().SaveProjectFile(UnicodeToAnsi(path), false, false) == 0)
+    // A file that could not be written says so rather than pass for exported. The chosen path
+    // goes as text: the ANSI code page may lack some of its characters.
+    if (GetDesignView().SaveProjectFile(path, false, false) == 0)
         return RefuseWith(L"MainWndDesignSaveFaileFile");
     return true;
 }
@@ -419,8 +420,8 @@ bool DesignPlatformWnd::OpenCanvasSetting() {
     return ShowFilmSettingDialog(DisplayUnit(), OwnerWindow()) == 1;
 }
 
-// Opening the chosen drawing (TaskOpenHistoryDrawing) waits for the history dialog, which is
-// not part of this build; whatever else it answers ends the command.
+// The chosen drawing opens on the pool (TaskOpenHistoryDrawing) once the history dialog answers
+// 1; whatever else it answers ends the command.
 bool DesignPlatformWnd::OpenDrawingHistory() {
     if (ShowHistoryFileDialog(OwnerWindow()) != 1)
         return true;

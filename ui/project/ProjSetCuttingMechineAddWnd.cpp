@@ -11,6 +11,25 @@ constexpr DWORD kWindowEdgeExStyle = 0x100;
 constexpr DWORD kPromptColour = 0xFFAAAAAA;
 constexpr DWORD kMissingColour = 0xFFFF0000;
 constexpr std::size_t kRequiredFields = 5;
+constexpr std::size_t kModelField = 1;
+
+// The model is the machine type the cutting dialog reads as a decimal integer to choose its
+// plotter language: 0 to 7, digits only.
+constexpr int kLastMachineType = 7;
+constexpr std::size_t kLongestMachineType = 9;
+const wchar_t* const kWrongModelText = L"型号须为 0 到 7 的整数";
+
+bool IsMachineType(const std::wstring& text) {
+    if (text.empty() || text.size() > kLongestMachineType)
+        return false;
+    int value = 0;
+    for (const wchar_t c : text) {
+        if (c < L'0' || c > L'9')
+            return false;
+        value = value * 10 + (c - L'0');
+    }
+    return value <= kLastMachineType;
+}
 
 }  // namespace
 
@@ -101,6 +120,12 @@ void ProjSetCuttingMechineAddWnd::OnOk() {
             return;
         }
         sent.*field.member = field.edit->GetText().GetData();
+    }
+    if (CEditUI* model = fields[kModelField].edit; model != nullptr && !IsMachineType(sent.model)) {
+        if (messageLabel != nullptr)
+            messageLabel->SetText(kWrongModelText);
+        model->SetFocus();
+        return;
     }
     const Field& remark = fields[kRequiredFields];
     if (remark.edit != nullptr && !remark.edit->GetText().IsEmpty())

@@ -10,8 +10,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int kLeftBandWidth = 40;
-constexpr int kTopBandHeight = 60;
+constexpr int kLeftBandWidth = CGLRuler::kLeftBandWidth;
+constexpr int kTopBandHeight = CGLRuler::kTopBandHeight;
 constexpr float kBandZ = 200.0f;
 constexpr float kTickZ = 400.0f;
 constexpr float kLabelZ = 401.0f;

@@ -8,6 +8,10 @@ class CGLDrawFrame;
 // top) and the display unit of the view. Owned by its frame; drawn inside a repaint.
 class CGLRuler {
 public:
+    // The bands' extents in window pixels; what they cover of the scene is hidden.
+    static constexpr int kLeftBandWidth = 40;
+    static constexpr int kTopBandHeight = 60;
+
     explicit CGLRuler(CGLDrawFrame* owner);
 
     void DrawHorizontalBand(float width, float height);

@@ -107,6 +107,24 @@ TEST_F(OpenTasksTest, CutLogDetailFailureStopsTheUserCentreTaskButNotTheProjectO
     EXPECT_TRUE(project.operationMessage.empty());
 }
 
+// The project task tells of the whole selection: the last log, unknown to the service and its
+// tab already open, does not make the two opened before it a failure.
+TEST_F(OpenTasksTest, TheProjectCutLogTaskIsDoneWhenAnyOfSeveralLogsOpens) {
+    RecordingCutLogPage project(hwnd);
+    ShowCutLogs(project, "c3");
+    project.tabs.open.emplace_back(4, "c3");
+    EXPECT_EQ(Run(TaskProjCuttingLogOpenDrawing, static_cast<CutLogPage*>(&project)),
+              OneOpenPage(TaskResult::JobDone, TaskPage::OpenCustomerCutDrawing));
+    EXPECT_EQ(project.tabs.opened.size(), 3U);
+
+    RecordingCutLogPage none(hwnd);
+    ShowCutLogs(none, "c3");
+    none.selected = {L"c3"};
+    none.tabs.open.emplace_back(4, "c3");
+    EXPECT_EQ(Run(TaskProjCuttingLogOpenDrawing, static_cast<CutLogPage*>(&none)),
+              OneOpenPage(TaskResult::JobFailed, TaskPage::OpenCustomerCutDrawing));
+}
+
 TEST_F(OpenTasksTest, SavedFilesSendTheUseTypeOfTheListAndOpenTabs) {
     RecordingSavedFilePage own(hwnd);
     ShowSavedFiles(own, {0, 0});

@@ -3,6 +3,8 @@
 #include "MainWindowFixture.h"
 
 #include "../../view/ViewDrawingHelpers.h"
+#include "foundation/text/TextConvert.h"
+#include "platform/win32/CodePage.h"
 #include "tests/support/TestFolder.h"
 
 #include <algorithm>
@@ -97,6 +99,32 @@ TEST_F(DesignExportTest, TheChosenFileOpensAgainAsTheSameDrawing) {
     ASSERT_TRUE(GetDesignView().OpenProjectFile(file.string(), false, false));
     EXPECT_EQ(GroupsOf(*GetDesignView().GetModel()).size(), 2u);
     EXPECT_EQ(PieceBoxes(), drawn);
+}
+
+// The chosen name is kept whatever the ANSI code page: Chinese, and a letter CP936 lacks.
+TEST_F(DesignExportTest, AChosenNameBeyondAsciiIsTheExportedFilesNameInEitherCodePage) {
+    struct CodePageKept {
+        UINT saved = GetACP();
+        ~CodePageKept() { ardenix::SetAnsiCodePage(saved); }
+    } kept;
+    const auto drawn = PieceBoxes();
+    for (const UINT codePage : {CP_UTF8, CP_GBK}) {
+        ASSERT_TRUE(ardenix::SetAnsiCodePage(codePage));
+        const std::wstring wide =
+            Utf8ToUnicode(folder.path().string()) + L"/前挡 Ü" + std::to_wstring(codePage) + L"ḱ.quorla";
+        ASSERT_EQ(AnsiToUnicode(UnicodeToAnsi(wide)) == wide, codePage == CP_UTF8);  // CP936 lacks ḱ
+        const fs::path file(UnicodeToUtf8(wide));
+        driver.AnswerNextFileDialog(wide);
+        EXPECT_TRUE(designPage->ExportProjectFile()) << codePage;
+        EXPECT_TRUE(driver.MessageBoxes().empty()) << codePage;
+        EXPECT_TRUE(fs::exists(file)) << codePage;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1) << codePage;
+
+        GetDesignView().ClearScreen();
+        ASSERT_TRUE(GetDesignView().OpenProjectFile(wide, false, false)) << codePage;
+        EXPECT_EQ(PieceBoxes(), drawn) << codePage;
+        fs::remove(file);
+    }
 }
 
 TEST_F(DesignExportTest, AFileThatCannotBeWrittenIsNotPassedOffAsExported) {

@@ -105,6 +105,7 @@ protected:
 
 }  // namespace
 
+// The centre shows as the rulers measure it, from the film's start corner (-7500, -760).
 TEST_F(SizeDialogTest, OpensWithTheSelectionsSizeAndCentreInMillimetres) {
     SelectRect(0, 0, 100, 50);
     const HWND dialog = OpenSizeDialog();
@@ -116,7 +117,7 @@ TEST_F(SizeDialogTest, OpensWithTheSelectionsSizeAndCentreInMillimetres) {
     EXPECT_TRUE(PickState().pickMode);                // the command's
     EXPECT_EQ(driver.Text(L"DesignModifyWndXInitSizeEdits").str(), L"100.000000");
     EXPECT_EQ(driver.Text(L"DesignModifyWndYInitSizeEdits").str(), L"50.000000");
-    EXPECT_EQ(Fields(), (Shown{L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"50.000000", L"25.000000"}));
+    EXPECT_EQ(Fields(), (Shown{L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"7550.000000", L"785.000000"}));
     EXPECT_TRUE(driver.IsSelected(kKeepRatio));
     EXPECT_EQ(driver.Text(kKeepRatio).str(), GetLanguageText(L"MainWndModifyEditSizeScale"));
     EXPECT_EQ(driver.Text(L"DesignModifyEditSizeWndTitle").str(), GetLanguageText(L"MainWndModifyEditSizeModifySize"));
@@ -125,6 +126,34 @@ TEST_F(SizeDialogTest, OpensWithTheSelectionsSizeAndCentreInMillimetres) {
     for (const wchar_t* label : {L"DesignModifyWndYLabel", L"DesignModifyScaleCenterYLabel"})
         EXPECT_EQ(driver.Text(label).str(), L"Y(mm)");
     EXPECT_TRUE(driver.Screenshot(dialog, CUITestDriver::ScreenshotFolder() + "/size-dialog.png"));
+}
+
+// A piece the rulers show about (7200, 900) shows that centre, however the film lies; a centre
+// typed in that frame is where the piece is scaled about.
+TEST_F(SizeDialogTest, TheCentreIsMeasuredAsTheRulersMeasureItAndTypedThere) {
+    struct Case {
+        float filmWidth, filmLength;
+        std::wstring x, y;
+    };
+    for (const Case& c :
+         {Case{1520, 15000, L"7200.000000", L"900.000000"}, Case{1000, 20000, L"9700.000000", L"640.000000"}}) {
+        SCOPED_TRACE(UnicodeToUtf8(c.x));
+        GetDesignView().SetCarFilmSize(c.filmWidth, c.filmLength);
+        SelectRect(-400, 90, -200, 190);  // its centre (-300, 140) in the model
+        ASSERT_NE(OpenSizeDialog(), nullptr);
+        EXPECT_EQ(driver.Text(kXCentre).str(), c.x);
+        EXPECT_EQ(driver.Text(kYCentre).str(), c.y);
+        Retype(kXScale, L"2");
+        Retype(kXCentre, L"0");  // the film's start corner
+        Retype(kYCentre, L"0");
+        Accept();
+        const Size after = SelectionSize();
+        EXPECT_NEAR(after.width, 400, 1e-2);
+        const double cornerX = -c.filmLength / 2, cornerY = -c.filmWidth / 2;
+        EXPECT_NEAR(after.cx, cornerX + 2 * (-300 - cornerX), 1e-2);
+        EXPECT_NEAR(after.cy, cornerY + 2 * (140 - cornerY), 1e-2);
+    }
+    GetDesignView().SetCarFilmSize(1520, 15000);
 }
 
 TEST_F(SizeDialogTest, RatiosAndResultSizesFollowEachOtherAsTheOptionSays) {
@@ -137,31 +166,31 @@ TEST_F(SizeDialogTest, RatiosAndResultSizesFollowEachOtherAsTheOptionSays) {
     const Case cases[] = {
         {true,
          {{kXResult, L"200"}},
-         {L"2.000000", L"2.000000", L"200.000000", L"100.000000", L"50.000000", L"25.000000"}},
+         {L"2.000000", L"2.000000", L"200.000000", L"100.000000", L"7550.000000", L"785.000000"}},
         {false,
          {{kXResult, L"200"}},
-         {L"2.000000", L"1.000000", L"200.000000", L"50.000000", L"50.000000", L"25.000000"}},
+         {L"2.000000", L"1.000000", L"200.000000", L"50.000000", L"7550.000000", L"785.000000"}},
         {true,
          {{kYScale, L"-2"}},
-         {L"2.000000", L"2.000000", L"200.000000", L"100.000000", L"50.000000", L"25.000000"}},
+         {L"2.000000", L"2.000000", L"200.000000", L"100.000000", L"7550.000000", L"785.000000"}},
         {false,
          {{kYResult, L"-10"}},
-         {L"1.000000", L"0.200000", L"100.000000", L"10.000000", L"50.000000", L"25.000000"}},
+         {L"1.000000", L"0.200000", L"100.000000", L"10.000000", L"7550.000000", L"785.000000"}},
         {true,
          {{kXCentre, L"-5"}, {kYCentre, L"-0.5"}},
          {L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"-5.000000", L"-0.500000"}},
         // Emptied: a ratio is 1 and its result the initial size; a result the size at the ratio.
         {false,
          {{kXScale, L"3"}, {kXScale, L""}},
-         {L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"50.000000", L"25.000000"}},
+         {L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"7550.000000", L"785.000000"}},
         {false,
          {{kYScale, L"3"}, {kYResult, L""}},
-         {L"1.000000", L"3.000000", L"100.000000", L"150.000000", L"50.000000", L"25.000000"}},
-        {true, {{kXCentre, L""}}, {L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"0.000000", L"25.000000"}},
+         {L"1.000000", L"3.000000", L"100.000000", L"150.000000", L"7550.000000", L"785.000000"}},
+        {true, {{kXCentre, L""}}, {L"1.000000", L"1.000000", L"100.000000", L"50.000000", L"0.000000", L"785.000000"}},
         // Values linked while the option was on stay when it goes off.
         {true,
          {{kXScale, L"1.5"}, {kKeepRatio, L""}, {kXScale, L"0.5"}},
-         {L"0.500000", L"1.500000", L"50.000000", L"75.000000", L"50.000000", L"25.000000"}},
+         {L"0.500000", L"1.500000", L"50.000000", L"75.000000", L"7550.000000", L"785.000000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -196,7 +225,7 @@ TEST_F(SizeDialogTest, TextThatIsNoNumberOrNoFloatIsRefusedAndTheOldValueStays) 
             EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{WrongValueBox()});
             driver.Click(field);
             EXPECT_EQ(Fields(),
-                      (Shown{L"1.500000", L"1.500000", L"150.000000", L"75.000000", L"50.000000", L"25.000000"}));
+                      (Shown{L"1.500000", L"1.500000", L"150.000000", L"75.000000", L"7550.000000", L"785.000000"}));
         }
     }
     // OK takes the values kept.
@@ -214,7 +243,7 @@ TEST_F(SizeDialogTest, ARatioOfZeroIsRefusedAtOkAndTheDialogStays) {
     const HWND dialog = OpenSizeDialog();
     ASSERT_NE(dialog, nullptr);
     Retype(kYResult, L"0");
-    EXPECT_EQ(Fields(), (Shown{L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"50.000000", L"25.000000"}));
+    EXPECT_EQ(Fields(), (Shown{L"0.000000", L"0.000000", L"0.000000", L"0.000000", L"7550.000000", L"785.000000"}));
     EXPECT_TRUE(driver.MessageBoxes().empty());
     driver.Click(L"DesignModifyEditSizeWnd_OkBtn");
     driver.PumpUntilIdle();
@@ -229,7 +258,7 @@ TEST_F(SizeDialogTest, ARatioOfZeroIsRefusedAtOkAndTheDialogStays) {
     SelectRect(0, 0, 100, 0);
     ASSERT_NE(OpenSizeDialog(), nullptr);
     Retype(kYResult, L"30");
-    EXPECT_EQ(Fields(), (Shown{L"1.000000", L"1.000000", L"100.000000", L"0.000000", L"50.000000", L"0.000000"}));
+    EXPECT_EQ(Fields(), (Shown{L"1.000000", L"1.000000", L"100.000000", L"0.000000", L"7550.000000", L"760.000000"}));
     DestroyWindow(dialog);
 }
 
@@ -243,11 +272,12 @@ TEST_F(SizeDialogTest, AnInchViewShowsInchesAndOkSendsTheCentreInMillimetres) {
     EXPECT_EQ(driver.Text(L"DesignModifyWndXLabel").str(), L"X(in)");
     EXPECT_EQ(driver.Text(L"DesignModifyScaleCenterYLabel").str(), L"Y(in)");
 
-    // A point the platform picked, in millimetres, shows in inches.
+    // A point the platform picked, in the model's millimetres, shows in inches from the film's
+    // start corner (-7500, -760).
     PostMessageW(dialog, kPickedPointMessage, kPickedPointForSize, NewPickedPointRecord(25.4, 50.8));
     driver.PumpUntilIdle();
-    EXPECT_EQ(driver.Text(kXCentre).str(), L"1.000000");
-    EXPECT_EQ(driver.Text(kYCentre).str(), L"2.000000");
+    EXPECT_EQ(driver.Text(kXCentre).str(), L"296.275591");
+    EXPECT_EQ(driver.Text(kYCentre).str(), L"31.921260");
 
     Retype(kXScale, L"2");
     Accept();
@@ -276,8 +306,8 @@ TEST_F(SizeDialogTest, ThePickButtonLetsAClickOnTheCanvasSetTheCentre) {
     GetDesignView().GetLBtnDownSelectPt(x, y);
     EXPECT_NEAR(x, 300, 5);
     EXPECT_NEAR(y, 200, 5);
-    EXPECT_EQ(driver.Text(kXCentre).str(), Utf8ToUnicode(DoubleToString(x)));
-    EXPECT_EQ(driver.Text(kYCentre).str(), Utf8ToUnicode(DoubleToString(y)));
+    EXPECT_EQ(driver.Text(kXCentre).str(), Utf8ToUnicode(DoubleToString(x + 7500)));
+    EXPECT_EQ(driver.Text(kYCentre).str(), Utf8ToUnicode(DoubleToString(y + 760)));
     EXPECT_TRUE(GetDesignView().IsGroupSelected());  // the pick kept the selection
 
     // Cancel: nothing waits any more and the drawing is as it was.

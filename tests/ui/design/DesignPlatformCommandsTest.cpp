@@ -285,6 +285,33 @@ TEST_F(DesignCommandsTest, GroupAndUngroupChangeThePartsAndPunchingAHoleLeavesTh
     EXPECT_EQ(Groups(), 1u);
 }
 
+// A curve drawn inside a piece is its hole already: punching the piece alone has nothing to do,
+// and the program's words ask for two parts, one inside the other, rather than tell of a failure.
+TEST_F(DesignCommandsTest, PunchingAPieceThatHoldsItsHoleAlreadyAsksForTwoPartsOneInsideTheOther) {
+    UseChinesePack();
+    View().ClearScreen();
+    std::vector<BlockLoopWire> outer{RectRecord(0, 0, 400, 400)};
+    View().AddDemain2Model(outer, false);
+    View().AddGLCurve(RectPoints(100, 100, 200, 200), false, false);  // as the rectangle tool draws it
+    ASSERT_EQ(Groups(), 1u);
+    std::vector<CGLCurveDomain*> domains;
+    GroupsOf(*View().GetModel()).front()->GetAllDomain(domains);
+    ASSERT_EQ(domains.size(), 1u);
+    std::vector<CGLCurve*> curves;
+    domains[0]->GetAllCurve(curves);
+    ASSERT_EQ(curves.size(), 2u);  // the drawn square is the piece's hole
+    View().SelectAllModelSelected();
+    std::string before;
+    View().SaveProject2String(before, false, false);
+
+    driver.Click(L"ModifySelectedCurveSplit");
+    ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+    EXPECT_EQ(driver.MessageBoxes()[0].text, L"请选择两个部件，其中一个在另一个之内！");
+    std::string after;
+    View().SaveProject2String(after, false, false);
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(DesignCommandsTest, BuildingAndCancellingTheCarTypePatternAddOneUndoEntryEach) {
     Build(Drawing::TwoSelected);
     std::size_t entries = View().GetHistory().size();

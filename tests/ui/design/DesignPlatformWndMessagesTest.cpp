@@ -52,8 +52,9 @@ TEST_F(MessagesTest, APickedPointGoesToTheWaitingDialog) {
     EXPECT_NEAR(sx, 300, 5);
     EXPECT_NEAR(sy, 200, 5);
     driver.Use(sizeDialog);
-    EXPECT_EQ(driver.Text(L"DesignModifyWndXScaleCenterEdits").str(), shown(sx));
-    EXPECT_EQ(driver.Text(L"DesignModifyWndYScaleCenterEdits").str(), shown(sy));
+    // Shown as the rulers measure it, from the film's start corner (-7500, -760).
+    EXPECT_EQ(driver.Text(L"DesignModifyWndXScaleCenterEdits").str(), shown(sx + 7500));
+    EXPECT_EQ(driver.Text(L"DesignModifyWndYScaleCenterEdits").str(), shown(sy + 760));
     driver.Click(L"DesignModifyEditSizeWnd_CancelBtn");
     driver.Use(main);
     driver.PumpUntilIdle();

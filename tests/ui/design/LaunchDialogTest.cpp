@@ -1,5 +1,5 @@
 // The launchers' helper with a small dialog of its own: modal and modeless rows, the order of
-// centring and DPI, dialogs that cannot be made; and the launchers of dialogs not in this build.
+// centring and DPI, and dialogs that cannot be made.
 #include <gtest/gtest.h>
 
 #include "foundation/controls/WndDPIBase.h"

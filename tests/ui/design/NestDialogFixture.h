@@ -4,6 +4,8 @@
 
 #include "ui/design/ShowCarDataNestDialog.h"
 
+#include "ui/design/DesignCarDataNest.h"
+
 #include "app/DrawViews.h"
 #include "foundation/language/LanguagePack.h"
 #include "foundation/language/LanguageResources.h"
@@ -85,11 +87,17 @@ protected:
         ASSERT_TRUE(design.GetModel()->AddCurveGroup(group, false));
     }
 
-    // Opens the dialog through the launcher and drives it.
+    // Opens the dialog through the launcher and drives it. The launcher hands nothing back: the
+    // dialog is reached through its window, the active one once it shows.
     void OpenDialog() {
-        ASSERT_EQ(ShowCarDataNestDialog(owner, &pool, false, &dialog), 1);
+        ASSERT_EQ(ShowCarDataNestDialog(owner, &pool, false), 1);
+        dialogWindow = GetActiveWindow();
+        wchar_t className[32] = {};
+        GetClassNameW(dialogWindow, className, 32);
+        ASSERT_EQ(std::wstring(className), L"CarDataNestWnd");
+        dialog = dynamic_cast<DesignCarDataNest*>(
+            reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(dialogWindow, GWLP_USERDATA)));
         ASSERT_NE(dialog, nullptr);
-        dialogWindow = dialog->GetHWND();
         driver.Use(dialogWindow);
         driver.PumpUntilIdle();
     }
@@ -118,6 +126,6 @@ protected:
     HWND designHost = nullptr;
     CGLDrawView& design = GetDesignView();
     CGLDrawView& nesting = GetNestPreviewView();
-    DesignCarDataNest* dialog = nullptr;  // owned by its window
+    DesignCarDataNest* dialog = nullptr;  // owned by its window, used only while that lives
     HWND dialogWindow = nullptr;
 };

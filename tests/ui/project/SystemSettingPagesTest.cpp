@@ -308,6 +308,34 @@ TEST_F(SystemSettingTest, AddChecksTheRequiredFieldsShowsARefusalInTheDialogAndR
     EXPECT_EQ(driver.MessageBoxes().size(), 1u);
 }
 
+// The model is the machine type the cutting dialog reads as a number from 0 to 7: any other
+// text is refused in the dialog, the focus on the model, nothing sent.
+TEST_F(SystemSettingTest, AModelThatIsNotAMachineTypeIsRefusedInTheDialog) {
+    OpenMachinePage();
+    InDialog(L"CuttingMechineAdd", [&](CUITestDriver& d) {
+        d.TypeText(L"CuttingMacAdd_Name", L"新刻字机");
+        d.TypeText(L"CuttingMacAdd_PID", L"0x7524");
+        d.TypeText(L"CuttingMacAdd_VID", L"0x1a86");
+        d.TypeText(L"CuttingMacAdd_Factory", L"厂家丁");
+        for (const wchar_t* model : {L"GS-24", L"2.5", L"-1", L"8", L" 3", L"99999999999"}) {
+            Retype(d, L"CuttingMacAdd_Type", model);
+            d.Click(L"CuttingMacAdd_OkBtn");
+            EXPECT_EQ(d.Text(L"CuttingMacAddMess").str(), L"型号须为 0 到 7 的整数") << model;
+            EXPECT_TRUE(d.IsFocused(L"CuttingMacAdd_Type")) << model;
+            EXPECT_TRUE(IsWindow(d.Current())) << model;
+        }
+        EXPECT_TRUE(service.RequestsTo(kAddPath).empty());
+        Retype(d, L"CuttingMacAdd_Type", L"07");
+        d.Click(L"CuttingMacAdd_OkBtn");
+    });
+    const std::vector<RecordedRequest> adds = service.RequestsTo(kAddPath);
+    ASSERT_EQ(adds.size(), 1u);
+    Json::Value body;
+    ASSERT_TRUE(Json::Reader().parse(adds[0].body, body));
+    EXPECT_EQ(body["model"].asString(), "07");
+    EXPECT_EQ(LastBox(), L"添加成功");
+}
+
 TEST_F(SystemSettingTest, EditSendsTheModelWithItsIdKeepsAnEmptiedRemarkAndTypedTexts) {
     OpenMachinePage();
     Tick({0});
