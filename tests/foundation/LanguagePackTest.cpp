@@ -43,15 +43,16 @@ TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
     ASSERT_TRUE(ParseLanguagePack(text, name, texts));
     EXPECT_EQ(name, L"简体中文");
 
-    // 585 entries; three keys occur twice, so 582 distinct keys. Two of them, the folder
+    // 586 entries; three keys occur twice, so 583 distinct keys. Two of them, the folder
     // field's tooltip and the password dialog's title tooltip, the windows would otherwise
-    // show as "NoName".
+    // show as "NoName"; one, the machine dialog's refusal of a model that is no machine type,
+    // is the program's own.
     Json::Value root;
     ASSERT_TRUE(ParseJson(text, root));
     EXPECT_EQ(root["Login"].size(), 28u);
     EXPECT_EQ(root["MainWnd"].size(), 168u);
-    EXPECT_EQ(root["MessageTips"].size(), 389u);
-    EXPECT_EQ(texts.size(), 582u);
+    EXPECT_EQ(root["MessageTips"].size(), 390u);
+    EXPECT_EQ(texts.size(), 583u);
 
     struct Section {
         const char* name;

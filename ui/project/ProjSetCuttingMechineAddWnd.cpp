@@ -1,5 +1,6 @@
 #include "ui/project/ProjSetCuttingMechineAddWnd.h"
 
+#include "foundation/language/LanguagePack.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/ui/UILabel.h"
 #include "service/CuttingRequests.h"
@@ -17,7 +18,6 @@ constexpr std::size_t kModelField = 1;
 // plotter language: 0 to 7, digits only.
 constexpr int kLastMachineType = 7;
 constexpr std::size_t kLongestMachineType = 9;
-const wchar_t* const kWrongModelText = L"型号须为 0 到 7 的整数";
 
 bool IsMachineType(const std::wstring& text) {
     if (text.empty() || text.size() > kLongestMachineType)
@@ -123,7 +123,7 @@ void ProjSetCuttingMechineAddWnd::OnOk() {
     }
     if (CEditUI* model = fields[kModelField].edit; model != nullptr && !IsMachineType(sent.model)) {
         if (messageLabel != nullptr)
-            messageLabel->SetText(kWrongModelText);
+            messageLabel->SetText(GetLanguageText(L"MainWndDesignMachineModelNumber").c_str());
         model->SetFocus();
         return;
     }
