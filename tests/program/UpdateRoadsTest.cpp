@@ -156,8 +156,11 @@ TEST_F(UpdateRoads, TheOfferIsRefusedWithoutThePublishersSignatureAndNotHandedOv
     service.HoldAnswers(packagePath);
     const auto installed = Tree(program.install());
     StartProgram();
-    // The first start asked for the update list only, and handed the package over.
-    EXPECT_EQ(RequestPaths(), std::vector<std::string>{"/api/kolt/update/list"});
+    // The first start asked for the update list only, and handed the package over (the updater
+    // it started may be asking for the package already).
+    std::vector<std::string> programs = RequestPaths();
+    std::erase(programs, packagePath);
+    EXPECT_EQ(programs, std::vector<std::string>{"/api/kolt/update/list"});
 
     // The updater fetches the package: the program it starts again signs nobody in.
     ASSERT_TRUE(Eventually([&] { return !service.RequestsTo(packagePath).empty(); })) << Errors();
