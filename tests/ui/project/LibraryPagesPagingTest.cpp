@@ -56,10 +56,16 @@ TEST_P(LibraryPagesPagingTest, PagesLoadBehindTheSplashAndTheEndsAndFailuresSayS
     EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
     EXPECT_TRUE(splashClosed);
 
-    // A refused find: its text, and the rows of page 2 stay.
+    // A refused find: its text, and the rows of page 2 stay. The step back to page 2 fetches
+    // page 1 ahead again (pages 1, 2, 3, then 1): that request has come before the fault is
+    // set for the find's.
+    ASSERT_TRUE(
+        driver.PumpUntil([&] { return service.RequestsTo(kDrawListPath).size() >= 4; }, std::chrono::seconds(60)));
     const size_t boxes = driver.MessageBoxes().size();
     service.FailNext(kDrawListPath, AnswerFault::ServerError);
     Find();
+    // The refusal's box may come after the find's splash has gone.
+    driver.PumpUntil([&] { return driver.MessageBoxes().size() > boxes; }, std::chrono::seconds(60));
     ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
     EXPECT_FALSE(driver.MessageBoxes().back().text.empty());
     EXPECT_EQ(driver.Text(Name(L"DataCurPageNum")).str(), L"2/3");
@@ -69,6 +75,7 @@ TEST_P(LibraryPagesPagingTest, PagesLoadBehindTheSplashAndTheEndsAndFailuresSayS
     SetHttpTimeoutSeconds(1);
     service.FailNext(kDrawListPath, AnswerFault::Stall);
     Find();
+    driver.PumpUntil([&] { return driver.MessageBoxes().size() > boxes + 1; }, std::chrono::seconds(60));
     SetHttpTimeoutSeconds(0);
     service.ReleaseStalls();
     ASSERT_EQ(driver.MessageBoxes().size(), boxes + 2);
