@@ -7,6 +7,7 @@
 #include "foundation/text/TextHelpers.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
+#include "ui/design/DrawingImportSplash.h"
 #include "ui/design/ImportDrawingFileByType.h"
 #include "ui/design/ImportPictureRequest.h"
 
@@ -117,8 +118,9 @@ void DesignImportFileUserWnd::ImportChosenFile() {
     } else if (extension == "plt") {
         kind = kImportKindPlt;
     }
-    // A drawing that yields nothing says so; the view is left as it was.
-    if (kind >= 0 && !ImportFileByType(m_dstrFilePath, false, kind))
+    // A drawing that yields nothing says so; the view is left as it was. The splash says what
+    // a long import is doing.
+    if (kind >= 0 && !ImportDrawingWithSplash(m_hWnd, m_dstrFilePath, false, kind))
         MessageBoxW(m_hWnd, GetLanguageText(L"MainWndDesignLoadFileFail").c_str(),
                     GetLanguageText(L"MainWndDesignPromptTips").c_str(), MB_OK);
     Close(1);

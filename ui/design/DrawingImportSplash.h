@@ -1,0 +1,19 @@
+// A drawing import that says what it is doing: a wait splash over the import dialog while the
+// file is read on a thread of its own (the splash's loop keeps the windows alive; a DXF read
+// shows its percentage), then, named on the splash, the placement into the design view on the
+// UI thread. UI thread only; one at a time.
+#pragma once
+
+#include "platform/ui/WinUser.h"
+
+#include <string>
+
+// Imports as ImportDrawingFileByType, with the splash over `owner`, and returns its result.
+// The splash closes when the drawing is placed; a splash closed earlier (the program ending)
+// leaves the read to end and the drawing is placed without it.
+bool ImportDrawingWithSplash(HWND owner, const std::wstring& path, bool clear, int kind);
+
+// The splash's texts: the read (with the DXF reader's percentage, clamped to 0..100, when it
+// reports one) and the placement.
+std::wstring ImportReadingText(int percent);
+std::wstring ImportPlacingText();
