@@ -537,7 +537,23 @@ private:
             }
             return false;
         };
-        if (driver_.PumpUntil(shown, kDefaultWait))
+        // A box that comes after the modal window the step is played in has closed (a splash
+        // that ends its task) is waited for in the next loop.
+        const HWND context = context_;
+        bool contextEnded = false;
+        const bool met = driver_.PumpUntil(
+            [&] {
+                if (shown())
+                    return true;
+                contextEnded = context != nullptr && !IsWindow(context);
+                return contextEnded;
+            },
+            kDefaultWait);
+        if (met && contextEnded) {
+            deferred_ = true;
+            return true;
+        }
+        if (met)
             return true;
         const std::vector<MessageBoxRecord> boxes = MessageBoxRecords();
         reason = boxes.empty() ? "no message box was shown"

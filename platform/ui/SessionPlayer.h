@@ -50,7 +50,8 @@
 // window in time, no such control, a picture that cannot be written, a line that is no step)
 // is logged with its reason, the rest is skipped and every window of the thread is closed.
 // When a modal window opens, the steps that follow are played inside its loop while it lives;
-// a wait for a window that the closing of that modal window ends goes on in the next loop. A
+// a wait for a window, or a boxtext for a message box, that the closing of that modal window
+// ends goes on in the next loop. A
 // modal window that opens while a step waits (wait, shown, closed, boxtext, waittext,
 // waitnottext, waitholds, pause), such as a task's splash, takes no steps unless it is the
 // window that a wait step waits for. A modal window that the next step waits for meets that

@@ -221,8 +221,11 @@ public:
             splash.ShowModal();
             closer.join();
             m_pm.FindControl(L"answer")->SetText(L"done");
+            if (boxAfterSplash)
+                MessageBoxW(GetHWND(), L"Nothing to read", L"Busy", MB_OK);
         };
     }
+    bool boxAfterSplash = false;
 };
 
 // The owner of a modal splash is shown but takes no input: a wait for it lasts until the
@@ -234,6 +237,21 @@ TEST_F(SessionPlayerTest, WaitForAWindowLastsWhileAModalWindowDisablesIt) {
                                             "expect answer done\n"
                                             "close 5\n")));
     BusyWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 5u);
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 5);
+}
+
+// A message box that comes once the splash has gone is waited for beyond the splash's loop.
+TEST_F(SessionPlayerTest, BoxTextPlayedInASplashMeetsTheBoxShownAfterIt) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 60000\n"
+                                            "click ok\n"
+                                            "boxtext Nothing to read\n"
+                                            "wait AskWnd 60000\n"
+                                            "close 5\n")));
+    BusyWindow window;
+    window.boxAfterSplash = true;
     window.Create(nullptr, L"", WS_POPUP, 0);
     EXPECT_EQ(window.ShowModal(), 5u);
     EXPECT_TRUE(ardenix::SessionSucceeded());

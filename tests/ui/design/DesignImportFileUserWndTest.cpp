@@ -63,6 +63,8 @@ protected:
                     const std::wstring text = d.PaintedText(d.Find(L"SplashLabel")).str();
                     if (splashTexts.empty() || splashTexts.back() != text)
                         splashTexts.push_back(text);
+                    if (!splashPicture && !text.empty() && text.back() == L'%')
+                        splashPicture = d.Screenshot(shown, CUITestDriver::ScreenshotFolder() + "/import-splash.png");
                     return false;
                 },
                 std::chrono::seconds(120));
@@ -137,6 +139,7 @@ protected:
     TestFolder folder;
     int splashes = 0;
     std::vector<std::wstring> splashTexts;
+    bool splashPicture = false;  // the first percentage's picture written
 };
 
 // Beside a library drawing laid on the film: every file's pieces on the film to the drawing's
@@ -245,6 +248,7 @@ TEST_F(DesignImportTest, ALargeDxfShowsTheReadsPercentageOnTheSplashUntilItsPiec
             EXPECT_EQ(text, L"MainWndDesignLoadingDrawing");
     }
     ASSERT_FALSE(percentages.empty());
+    EXPECT_TRUE(splashPicture);
     EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
     EXPECT_GE(percentages.front(), 0);
     EXPECT_LE(percentages.back(), 100);
