@@ -957,8 +957,11 @@ TEST_F(ProgramRoads, ALargeDxfImportShowsTheReadsPercentageOnTheSplash) {
                 continue;
             }
             for (int side = 0; side < 4; ++side)
-                out << "0\nLINE\n8\n0\n10\n" << corners[side][0] << "\n20\n" << corners[side][1] << "\n30\n0\n11\n"
-                    << corners[side + 1][0] << "\n21\n" << corners[side + 1][1] << "\n31\n0\n";
+                out << "0\nLINE\n8\n0\n10\n"
+                    << corners[side][0] << "\n20\n"
+                    << corners[side][1] << "\n30\n0\n11\n"
+                    << corners[side + 1][0] << "\n21\n"
+                    << corners[side + 1][1] << "\n31\n0\n";
         }
         out << "0\nENDSEC\n0\nEOF\n";
     }

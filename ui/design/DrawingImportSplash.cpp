@@ -24,8 +24,8 @@ constexpr const wchar_t* kPlacingText = L"正在放置图形，请稍后...";
 // runs (before the reader starts, after it has been joined), read by the reader.
 struct ProgressTarget {
     HWND splash = nullptr;
-    std::wstring loading;          // the pack's loading text
-    std::atomic<int> shown{-1};    // the percentage last posted; the reader's own
+    std::wstring loading;        // the pack's loading text
+    std::atomic<int> shown{-1};  // the percentage last posted; the reader's own
 };
 ProgressTarget* progressTarget = nullptr;
 
@@ -37,9 +37,11 @@ void ImportProgressToSplash(int percent) {
     ProgressTarget* target = progressTarget;
     if (target == nullptr)
         return;
+    // Called after every group pair of the file: a change of the figure is rare.
     const int clamped = std::clamp(percent, 0, 100);
-    if (target->shown.exchange(clamped) == clamped)
+    if (target->shown.load(std::memory_order_relaxed) == clamped)
         return;
+    target->shown.store(clamped, std::memory_order_relaxed);
     CSplashWnd::PostSplashText(target->splash, ReadingText(target->loading, clamped));
 }
 

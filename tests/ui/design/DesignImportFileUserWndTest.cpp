@@ -223,15 +223,24 @@ TEST_F(DesignImportTest, ALargeDxfShowsTheReadsPercentageOnTheSplashUntilItsPiec
             const double x = (i % 150) * 20.0;
             const double y = (i / 150) * 20.0;
             if (i % 2 == 0) {
-                out << "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n" << x << "\n20\n" << y << "\n10\n" << x + 10
-                    << "\n20\n" << y << "\n10\n" << x + 10 << "\n20\n" << y + 10 << "\n10\n" << x << "\n20\n"
+                out << "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n"
+                    << x << "\n20\n"
+                    << y << "\n10\n"
+                    << x + 10 << "\n20\n"
+                    << y << "\n10\n"
+                    << x + 10 << "\n20\n"
+                    << y + 10 << "\n10\n"
+                    << x << "\n20\n"
                     << y + 10 << "\n";
                 continue;
             }
             const double corners[5][2] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}};
             for (int side = 0; side < 4; ++side)
-                out << "0\nLINE\n8\n0\n10\n" << corners[side][0] << "\n20\n" << corners[side][1] << "\n30\n0\n11\n"
-                    << corners[side + 1][0] << "\n21\n" << corners[side + 1][1] << "\n31\n0\n";
+                out << "0\nLINE\n8\n0\n10\n"
+                    << corners[side][0] << "\n20\n"
+                    << corners[side][1] << "\n30\n0\n11\n"
+                    << corners[side + 1][0] << "\n21\n"
+                    << corners[side + 1][1] << "\n31\n0\n";
         }
         out << "0\nENDSEC\n0\nEOF\n";
     }
@@ -254,6 +263,17 @@ TEST_F(DesignImportTest, ALargeDxfShowsTheReadsPercentageOnTheSplashUntilItsPiec
     EXPECT_LE(percentages.back(), 100);
     EXPECT_TRUE(driver.MessageBoxes().empty());
     EXPECT_TRUE(driver.UnansweredModals().empty());
+}
+
+// A splash closed as soon as it shows (the program closing its windows), whether before the read
+// has ended or after: the drawing still lands, with its undo step.
+TEST_F(DesignImportTest, ASplashClosedBeforeTheReadEndsStillPlacesTheDrawing) {
+    driver.OnModal(L"SplashWnd", [](CUITestDriver& d, CWindowWnd*) { PostMessageW(d.Current(), WM_CLOSE, 0, 0); });
+    const std::size_t entries = View().GetHistory().size();
+    ImportThroughPlatform(Copy(kData / "drawings" / "dxf" / "polylines.dxf", "polylines.dxf"));
+    EXPECT_GT(Groups(), 0u);
+    EXPECT_EQ(View().GetHistory().size(), entries + 1);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
 TEST_F(DesignImportTest, ExtensionsDecideTheImportAndTheDialogClosesWithOne) {
