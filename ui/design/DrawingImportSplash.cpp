@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -74,7 +76,7 @@ protected:
         bHandled = TRUE;
         if (!run.placed) {
             // The placement holds the UI thread: its text is painted before it starts.
-            SetSplashText(ImportPlacingText().c_str());
+            SetSplashText(kPlacingText);
             ::UpdateWindow(m_hWnd);
             Place(run);
         }
@@ -87,14 +89,6 @@ private:
 };
 
 }  // namespace
-
-std::wstring ImportReadingText(int percent) {
-    return ReadingText(GetLanguageText(L"MainWndDesignLoadingDrawing"), percent);
-}
-
-std::wstring ImportPlacingText() {
-    return kPlacingText;
-}
 
 bool ImportDrawingWithSplash(HWND owner, const std::wstring& path, bool clear, int kind) {
     ImportRun run;
@@ -111,10 +105,23 @@ bool ImportDrawingWithSplash(HWND owner, const std::wstring& path, bool clear, i
     splash->CenterWindow();
     target.splash = window;
     progressTarget = &target;
-    std::thread reader([&run, window] {
-        run.read = ReadDrawingFileByType(run.path, run.kind, run.contours, ImportProgressToSplash);
-        ::PostMessageW(window, kImportReadMessage, 0, 0);
-    });
+    std::thread reader;
+    try {
+        reader = std::thread([&run, window] {
+            try {
+                run.read = ReadDrawingFileByType(run.path, run.kind, run.contours, ImportProgressToSplash);
+            } catch (const std::exception&) {
+                // Out of memory for the file: refused like a file that yields nothing.
+                run.read = false;
+                run.contours.clear();
+            }
+            ::PostMessageW(window, kImportReadMessage, 0, 0);
+        });
+    } catch (const std::system_error&) {
+        progressTarget = nullptr;
+        DestroyWindow(window);
+        return ImportDrawingFileByType(path, clear, kind);
+    }
     splash->ShowModal();  // the object is gone when this returns
     // Only when the splash was closed before the read ended does this wait; the reader needs
     // nothing of this thread.

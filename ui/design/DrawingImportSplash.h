@@ -9,11 +9,8 @@
 #include <string>
 
 // Imports as ImportDrawingFileByType, with the splash over `owner`, and returns its result.
-// The splash closes when the drawing is placed; a splash closed earlier (the program ending)
-// leaves the read to end and the drawing is placed without it.
+// The splash shows the pack's loading text, followed by " <n>%" while a DXF is read (the
+// reader's percentage, clamped to 0..100), then "正在放置图形，请稍后..." while the pieces are
+// placed; it closes when they are. A splash closed earlier (the program ending) leaves the read
+// to end and the drawing is placed without it. A read that runs out of memory is refused.
 bool ImportDrawingWithSplash(HWND owner, const std::wstring& path, bool clear, int kind);
-
-// The splash's texts: the read (with the DXF reader's percentage, clamped to 0..100, when it
-// reports one) and the placement.
-std::wstring ImportReadingText(int percent);
-std::wstring ImportPlacingText();
