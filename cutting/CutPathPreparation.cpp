@@ -187,6 +187,12 @@ void RotateLoopShape(CutLoopShape& shape, int s) {
 }
 
 // FindLoopStartPt with start 0 on the loop that shape describes.
+// Vector3D::dotProduct's arithmetic, in the same order, inlined for the scans over a loop's
+// sides (the picks' hot loop).
+inline float SideDot(const Vector3D& a, const Vector3D& b) {
+    return a.X() * b.X() + a.Y() * b.Y() + a.Z() * b.Z();
+}
+
 int FindLoopStartFromShape(const std::vector<Position3D>& loop, const CutLoopShape& shape, int& start,
                            Vector3D& direction, Position3D& startPoint) {
     const int n = static_cast<int>(loop.size());
@@ -212,14 +218,14 @@ int FindLoopStartFromShape(const std::vector<Position3D>& loop, const CutLoopSha
     float largest = -std::numeric_limits<float>::infinity();
     bool unordered = !(directionLength > 1e-6f);
     for (const Vector3D& unit : shape.units) {
-        const float dot = Vector3D::dotProduct(direction, unit);
+        const float dot = SideDot(direction, unit);
         if (std::isnan(dot))
             unordered = true;
         largest = std::max(largest, dot);
     }
     for (size_t k = 0; k < shape.units.size(); ++k) {
         if (!unordered &&
-            static_cast<double>(Vector3D::dotProduct(direction, shape.units[k])) < static_cast<double>(largest) - reach)
+            static_cast<double>(SideDot(direction, shape.units[k])) < static_cast<double>(largest) - reach)
             continue;
         const double angle = Degrees(direction.AngleTo(shape.units[k]));
         if (angle < bestAngle) {

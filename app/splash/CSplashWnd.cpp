@@ -30,8 +30,15 @@ void CSplashWnd::SetSplashText(const CDuiString& text) {
         ShowText(text.str());
         return;
     }
-    auto copy = std::make_unique<std::wstring>(text.str());
-    if (::PostMessageW(target, kSplashTextMessage, 0, reinterpret_cast<LPARAM>(copy.get()))) {
+    PostSplashText(target, text.str());
+}
+
+void CSplashWnd::PostSplashText(HWND splash, const std::wstring& text) {
+    if (splash == nullptr) {
+        return;
+    }
+    auto copy = std::make_unique<std::wstring>(text);
+    if (::PostMessageW(splash, kSplashTextMessage, 0, reinterpret_cast<LPARAM>(copy.get()))) {
         copy.release();  // the window frees it
     }
 }

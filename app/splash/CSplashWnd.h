@@ -24,6 +24,10 @@ public:
     // Keeps the text and shows it at once when the window is up: directly on the window's
     // thread, through a posted copy from any other.
     void SetSplashText(const CDuiString& text);
+    // Shows the text in the splash of that window, from any thread: a posted copy, which a window
+    // that is gone never sees. For a caller that holds the handle but cannot know whether the
+    // object still lives.
+    static void PostSplashText(HWND splash, const std::wstring& text);
     void InitWindow() override;
 
 protected:

@@ -46,7 +46,7 @@ const std::map<std::wstring, StepShape>& StepShapes() {
         {L"title", {1, 1, true}},       {L"boxtext", {1, 1, true}},   {L"closed", {0, 1, false}},
         {L"notext", {1, 1, true}},      {L"dblclick", {1, 1, false}}, {L"pause", {1, 1, false}},
         {L"read", {1, 1, false}},       {L"waittext", {2, 2, true}},  {L"waitnottext", {2, 2, true}},
-        {L"texts", {0, 0, false}},
+        {L"texts", {0, 0, false}},      {L"waitholds", {2, 2, true}},
     };
     return shapes;
 }
@@ -265,7 +265,8 @@ private:
 
     // The steps that pump until something happens.
     static bool Waits(const std::wstring& command) {
-        for (const wchar_t* name : {L"wait", L"shown", L"closed", L"boxtext", L"waittext", L"waitnottext", L"pause"})
+        for (const wchar_t* name :
+             {L"wait", L"shown", L"closed", L"boxtext", L"waittext", L"waitnottext", L"waitholds", L"pause"})
             if (command == name)
                 return true;
         return false;
@@ -402,6 +403,8 @@ private:
             }
             return true;
         }
+        if (command == L"waitholds")
+            return WaitHolds(args, reason);
         if (command == L"choose")
             return Choose(args, reason);
         if (command == L"read") {
@@ -534,7 +537,23 @@ private:
             }
             return false;
         };
-        if (driver_.PumpUntil(shown, kDefaultWait))
+        // A box that comes after the modal window the step is played in has closed (a splash
+        // that ends its task) is waited for in the next loop.
+        const HWND context = context_;
+        bool contextEnded = false;
+        const bool met = driver_.PumpUntil(
+            [&] {
+                if (shown())
+                    return true;
+                contextEnded = context != nullptr && !IsWindow(context);
+                return contextEnded;
+            },
+            kDefaultWait);
+        if (met && contextEnded) {
+            deferred_ = true;
+            return true;
+        }
+        if (met)
             return true;
         const std::vector<MessageBoxRecord> boxes = MessageBoxRecords();
         reason = boxes.empty() ? "no message box was shown"
@@ -599,6 +618,35 @@ private:
             reason = "the window stayed open";
             return false;
         }
+        return true;
+    }
+
+    // Checked whenever the thread's messages have run, so a text that a task shows for a
+    // moment is met; the text met is logged as `read` logs it.
+    bool WaitHolds(const std::vector<std::wstring>& args, std::string& reason) {
+        const HWND window = driver_.Current();
+        std::wstring shown;
+        const bool met = driver_.PumpUntil(
+            [&] {
+                if (!IsWindow(window))
+                    return true;
+                if (CPaintManagerUI* manager = driver_.Manager()) {
+                    manager->Invalidate();
+                    driver_.PumpUntilIdle();
+                }
+                if (!IsWindow(window))
+                    return true;
+                CControlUI* control = driver_.Find(args[0].c_str());
+                shown = control != nullptr ? driver_.PaintedText(control).str() : std::wstring();
+                return shown.find(args[1]) != std::wstring::npos;
+            },
+            kDefaultWait);
+        if (!met || !IsWindow(window)) {
+            reason = "\"" + ardenix::ToUtf8(args[0]) + "\" showed \"" + ardenix::ToUtf8(shown) + "\"" +
+                     (IsWindow(window) ? "" : " until its window closed");
+            return false;
+        }
+        Log(std::to_string(played_) + " " + ardenix::ToUtf8(args[0]) + " shows \"" + ardenix::ToUtf8(shown) + "\"");
         return true;
     }
 

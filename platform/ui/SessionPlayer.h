@@ -30,6 +30,10 @@
 //   waittext <control> <text>           waits (the default time, 60 s) until the control shows the
 //                                       text, as a task fills it in
 //   waitnottext <control> <text>        waits until the control shows another text
+//   waitholds <control> <text>          waits until the control shows a text holding the text
+//                                       (checked whenever the thread's messages have run, so a
+//                                       passing one such as a task's percentage is met), and
+//                                       logs it as read does
 //   title <text>                        the driven window's title is the text
 //   read <control>                      logs what the control shows: "[session] <n> <control>
 //                                       shows "<text>"" (for a test to compare)
@@ -46,11 +50,12 @@
 // window in time, no such control, a picture that cannot be written, a line that is no step)
 // is logged with its reason, the rest is skipped and every window of the thread is closed.
 // When a modal window opens, the steps that follow are played inside its loop while it lives;
-// a wait for a window that the closing of that modal window ends goes on in the next loop. A
+// a wait for a window, or a boxtext for a message box, that the closing of that modal window
+// ends goes on in the next loop. A
 // modal window that opens while a step waits (wait, shown, closed, boxtext, waittext,
-// waitnottext, pause), such as a task's splash, takes no steps unless it is the window that a
-// wait step waits for. A modal window that the next step waits for meets that wait as it shows,
-// even when its first messages close it again.
+// waitnottext, waitholds, pause), such as a task's splash, takes no steps unless it is the
+// window that a wait step waits for. A modal window that the next step waits for meets that
+// wait as it shows, even when its first messages close it again.
 #pragma once
 
 #include <string>

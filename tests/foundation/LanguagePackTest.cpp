@@ -43,16 +43,16 @@ TEST_F(LanguagePackTest, ShippedPackHasEveryKeyAndTheQuotedTexts) {
     ASSERT_TRUE(ParseLanguagePack(text, name, texts));
     EXPECT_EQ(name, L"简体中文");
 
-    // 586 entries; three keys occur twice, so 583 distinct keys. Two of them, the folder
+    // 587 entries; three keys occur twice, so 584 distinct keys. Two of them, the folder
     // field's tooltip and the password dialog's title tooltip, the windows would otherwise
-    // show as "NoName"; one, the machine dialog's refusal of a model that is no machine type,
-    // is the program's own.
+    // show as "NoName"; two, the machine dialog's refusal of a model that is no machine type
+    // and the import splash's placing text, are the program's own.
     Json::Value root;
     ASSERT_TRUE(ParseJson(text, root));
     EXPECT_EQ(root["Login"].size(), 28u);
     EXPECT_EQ(root["MainWnd"].size(), 168u);
-    EXPECT_EQ(root["MessageTips"].size(), 390u);
-    EXPECT_EQ(texts.size(), 583u);
+    EXPECT_EQ(root["MessageTips"].size(), 391u);
+    EXPECT_EQ(texts.size(), 584u);
 
     struct Section {
         const char* name;

@@ -974,6 +974,47 @@ std::string ReadShown(const std::string& log, const std::string& control) {
 
 }  // namespace
 
+// A DXF of 60,000 entities (15,000 10 mm squares, half polylines, half lines): the splash over
+// the import dialog says what the read is doing, the loading text with its percentage, while
+// the window thread stays free; the program goes on once the pieces are placed.
+TEST_F(ProgramRoads, ALargeDxfImportShowsTheReadsPercentageOnTheSplash) {
+    const fs::path files = PictureFolder() / "road-import-large";
+    fs::remove_all(files);
+    fs::create_directories(files);
+    {
+        std::ofstream out(files / "large.dxf", std::ios::binary);
+        out << "0\nSECTION\n2\nENTITIES\n";
+        for (int i = 0; i < 15000; ++i) {
+            const double x = (i % 150) * 20.0;
+            const double y = (i / 150) * 20.0;
+            const double corners[5][2] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}};
+            if (i % 2 == 0) {
+                out << "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n";
+                for (int corner = 0; corner < 4; ++corner)
+                    out << "10\n" << corners[corner][0] << "\n20\n" << corners[corner][1] << "\n";
+                continue;
+            }
+            for (int side = 0; side < 4; ++side)
+                out << "0\nLINE\n8\n0\n10\n"
+                    << corners[side][0] << "\n20\n"
+                    << corners[side][1] << "\n30\n0\n11\n"
+                    << corners[side + 1][0] << "\n21\n"
+                    << corners[side + 1][1] << "\n31\n0\n";
+        }
+        out << "0\nENDSEC\n0\nEOF\n";
+    }
+
+    PlayRoad("road-import-large.session");
+    const std::string shown = ReadShown(program.sessionLog, "SplashLabel");
+    const std::string loading = PackText(L"MainWndDesignLoadingDrawing") + " ";
+    ASSERT_EQ(shown.rfind(loading, 0), 0u) << program.sessionLog;
+    ASSERT_EQ(shown.back(), '%') << shown;
+    const int percent = std::atoi(shown.c_str() + loading.size());
+    EXPECT_GE(percent, 0) << shown;
+    EXPECT_LE(percent, 100) << shown;
+    EXPECT_TRUE(fs::exists(PictureFolder() / "road-import-large-imported.png"));
+}
+
 TEST_F(ProgramRoads, SavedFilesShareDeleteAndOpenThroughTheirTiles) {
     PlayRoad("road-saved-files.session");
 

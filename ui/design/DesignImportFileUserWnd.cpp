@@ -7,6 +7,7 @@
 #include "foundation/text/TextHelpers.h"
 #include "platform/ui/UIEdit.h"
 #include "platform/win32/MessageBox.h"
+#include "ui/design/DrawingImportSplash.h"
 #include "ui/design/ImportDrawingFileByType.h"
 #include "ui/design/ImportPictureRequest.h"
 
@@ -118,9 +119,9 @@ void DesignImportFileUserWnd::ImportChosenFile() {
         kind = kImportKindPlt;
     }
     // A drawing that is refused or yields nothing says so, followed by the reader's reason;
-    // the view is left as it was.
+    // the view is left as it was. The splash says what a long import is doing.
     std::string why;
-    if (kind >= 0 && !ImportFileByType(m_dstrFilePath, false, kind, &why)) {
+    if (kind >= 0 && !ImportDrawingWithSplash(m_hWnd, m_dstrFilePath, false, kind, &why)) {
         std::wstring text = GetLanguageText(L"MainWndDesignLoadFileFail");
         if (!why.empty())
             text += L" " + StringToWString(why);

@@ -1,5 +1,6 @@
 // The import dialog of the design platform: the user picks a drawing (DXF, SVG, PLT), which OK
-// imports into the design view below the drawing, or a picture (PNG, JPG), which OK hands back
+// imports into the design view below the drawing, under a splash that says what the import is
+// doing (ui/design/DrawingImportSplash.h), or a picture (PNG, JPG), which OK hands back
 // to the platform through ImportPictureRequested and ImportPicturePath. Closes with 1 after OK
 // with a path, 0 after Cancel, 16 after the title row's close button. UI thread only.
 #pragma once

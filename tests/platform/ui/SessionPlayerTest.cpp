@@ -167,6 +167,44 @@ TEST_F(SessionPlayerTest, ShownWaitsForAControlThatAnotherThreadReveals) {
     EXPECT_TRUE(ardenix::SessionSucceeded());
 }
 
+// Its label "answer" shows "reading <wParam>%" when message 2023 comes (from another thread).
+class ProgressWindow : public TestWindow {
+public:
+    ProgressWindow() : TestWindow(kAskLayout, L"ProgressWnd") {}
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override {
+        if (uMsg == 2023)
+            m_pm.FindControl(L"answer")->SetText((L"reading " + std::to_wstring(wParam) + L"%").c_str());
+        return TestWindow::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+    }
+};
+
+// waitholds meets a text that another thread brings and logs it; a window that closes without
+// it fails the step.
+TEST_F(SessionPlayerTest, WaitHoldsMeetsAPartOfTheTextAnotherThreadShowsAndLogsIt) {
+    for (const bool shows : {true, false}) {
+        SCOPED_TRACE(shows);
+        ASSERT_TRUE(ardenix::StartSession(Write("wait ProgressWnd\nwaitholds answer %\nclose 4\n")));
+        ProgressWindow window;
+        window.Create(nullptr, L"", WS_POPUP, 0);
+        std::thread task([hwnd = window.GetHWND(), shows] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            PostMessageW(hwnd, shows ? 2023 : WM_CLOSE, 40, 0);
+        });
+        testing::internal::CaptureStderr();
+        const UINT result = window.ShowModal();
+        const std::string log = testing::internal::GetCapturedStderr();
+        task.join();
+        EXPECT_EQ(ardenix::SessionSucceeded(), shows);
+        if (shows) {
+            EXPECT_EQ(result, 4u);
+            EXPECT_NE(log.find("answer shows \"reading 40%\""), std::string::npos) << log;
+        } else {
+            EXPECT_NE(log.find("until its window closed"), std::string::npos) << log;
+        }
+        ardenix::StopSession();
+    }
+}
+
 // "ok" opens a modal splash that another thread closes after a while, then writes "done".
 class BusyWindow : public TestWindow {
 public:
@@ -183,8 +221,11 @@ public:
             splash.ShowModal();
             closer.join();
             m_pm.FindControl(L"answer")->SetText(L"done");
+            if (boxAfterSplash)
+                MessageBoxW(GetHWND(), L"Nothing to read", L"Busy", MB_OK);
         };
     }
+    bool boxAfterSplash = false;
 };
 
 // The owner of a modal splash is shown but takes no input: a wait for it lasts until the
@@ -196,6 +237,21 @@ TEST_F(SessionPlayerTest, WaitForAWindowLastsWhileAModalWindowDisablesIt) {
                                             "expect answer done\n"
                                             "close 5\n")));
     BusyWindow window;
+    window.Create(nullptr, L"", WS_POPUP, 0);
+    EXPECT_EQ(window.ShowModal(), 5u);
+    EXPECT_TRUE(ardenix::SessionSucceeded());
+    EXPECT_EQ(ardenix::SessionStepsPlayed(), 5);
+}
+
+// A message box that comes once the splash has gone is waited for beyond the splash's loop.
+TEST_F(SessionPlayerTest, BoxTextPlayedInASplashMeetsTheBoxShownAfterIt) {
+    ASSERT_TRUE(ardenix::StartSession(Write("wait AskWnd 60000\n"
+                                            "click ok\n"
+                                            "boxtext Nothing to read\n"
+                                            "wait AskWnd 60000\n"
+                                            "close 5\n")));
+    BusyWindow window;
+    window.boxAfterSplash = true;
     window.Create(nullptr, L"", WS_POPUP, 0);
     EXPECT_EQ(window.ShowModal(), 5u);
     EXPECT_TRUE(ardenix::SessionSucceeded());
@@ -396,6 +452,7 @@ TEST(ParseSession, RefusesLinesThatAreNoSteps) {
         {"pause\n", false},
         {"boxtext Sent to the cutter\n", true},
         {"waitnottext state\n", false},
+        {"waitholds state\n", false},
     };
     for (const Case& c : cases) {
         std::vector<ardenix::SessionStep> steps;

@@ -36,7 +36,7 @@ protected:
         for (const wchar_t* key :
              {L"MainWndDesignPromptTips", L"MainWndDesignLoadFileFail", L"MainWndCloseTips", L"MainWndUserFileOpen",
               L"MainWndDesignOk", L"MainWndDesignCancel", L"MainWndUserFileSelectFilePath", L"MainWndUserFilePath",
-              L"MainWndUserFileImportData", L"CSM_THETIPS"})
+              L"MainWndUserFileImportData", L"CSM_THETIPS", L"MainWndDesignLoadingDrawing"})
             texts[key] = key;
         UseLanguage(L"Keys", texts, true);
         OpenMainWindow();
@@ -45,6 +45,30 @@ protected:
         GetDesignView().SetLockPicture(true);
         ImportPictureRequested = false;
         ImportPicturePath.clear();
+        // An import's splash stays up until the drawing is placed; each text its label paints
+        // on the way is kept.
+        driver.OnModal(L"SplashWnd", [this](CUITestDriver& d, CWindowWnd*) {
+            const HWND shown = d.Current();
+            ++splashes;
+            d.PumpUntil(
+                [&] {
+                    if (!IsWindow(shown))
+                        return true;
+                    if (CPaintManagerUI* manager = d.Manager()) {
+                        manager->Invalidate();
+                        d.PumpUntilIdle();
+                    }
+                    if (!IsWindow(shown))
+                        return true;
+                    const std::wstring text = d.PaintedText(d.Find(L"SplashLabel")).str();
+                    if (splashTexts.empty() || splashTexts.back() != text)
+                        splashTexts.push_back(text);
+                    if (!splashPicture && !text.empty() && text.back() == L'%')
+                        splashPicture = d.Screenshot(shown, CUITestDriver::ScreenshotFolder() + "/import-splash.png");
+                    return false;
+                },
+                std::chrono::seconds(120));
+        });
     }
     void TearDown() override {
         GetDesignView().ClearScreen();
@@ -113,6 +137,9 @@ protected:
     }
 
     TestFolder folder;
+    int splashes = 0;
+    std::vector<std::wstring> splashTexts;
+    bool splashPicture = false;  // the first percentage's picture written
 };
 
 // Beside a library drawing laid on the film: every file's pieces on the film to the drawing's
@@ -181,6 +208,72 @@ TEST_F(DesignImportTest, DrawingsLandOnTheFilmBesideTheDrawingWithOneUndoStep) {
         EXPECT_EQ(PieceBoxes(), before);
     }
     EXPECT_TRUE(driver.UnansweredModals().empty());
+}
+
+// A drawing of 60,000 entities (10 mm squares, half polylines, half lines): the splash over the
+// dialog shows the loading text with the read's rising percentage while the window thread is
+// free, and closes once the pieces are on the canvas.
+TEST_F(DesignImportTest, ALargeDxfShowsTheReadsPercentageOnTheSplashUntilItsPiecesLand) {
+    const fs::path path = folder.path() / "large.dxf";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "0\nSECTION\n2\nENTITIES\n";
+        const int squares = 15000;
+        for (int i = 0; i < squares; ++i) {
+            const double x = (i % 150) * 20.0;
+            const double y = (i / 150) * 20.0;
+            if (i % 2 == 0) {
+                out << "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n"
+                    << x << "\n20\n"
+                    << y << "\n10\n"
+                    << x + 10 << "\n20\n"
+                    << y << "\n10\n"
+                    << x + 10 << "\n20\n"
+                    << y + 10 << "\n10\n"
+                    << x << "\n20\n"
+                    << y + 10 << "\n";
+                continue;
+            }
+            const double corners[5][2] = {{x, y}, {x + 10, y}, {x + 10, y + 10}, {x, y + 10}, {x, y}};
+            for (int side = 0; side < 4; ++side)
+                out << "0\nLINE\n8\n0\n10\n"
+                    << corners[side][0] << "\n20\n"
+                    << corners[side][1] << "\n30\n0\n11\n"
+                    << corners[side + 1][0] << "\n21\n"
+                    << corners[side + 1][1] << "\n31\n0\n";
+        }
+        out << "0\nENDSEC\n0\nEOF\n";
+    }
+    ImportThroughPlatform(path.wstring());
+
+    EXPECT_EQ(Groups(), 15000u);
+    EXPECT_EQ(splashes, 1);
+    std::vector<int> percentages;
+    for (const std::wstring& text : splashTexts) {
+        const std::wstring prefix = L"MainWndDesignLoadingDrawing ";
+        if (text.rfind(prefix, 0) == 0 && text.size() > prefix.size() + 1 && text.back() == L'%')
+            percentages.push_back(std::stoi(text.substr(prefix.size())));
+        else
+            EXPECT_EQ(text, L"MainWndDesignLoadingDrawing");
+    }
+    ASSERT_FALSE(percentages.empty());
+    EXPECT_TRUE(splashPicture);
+    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+    EXPECT_GE(percentages.front(), 0);
+    EXPECT_LE(percentages.back(), 100);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
+    EXPECT_TRUE(driver.UnansweredModals().empty());
+}
+
+// A splash closed as soon as it shows (the program closing its windows), whether before the read
+// has ended or after: the drawing still lands, with its undo step.
+TEST_F(DesignImportTest, ASplashClosedBeforeTheReadEndsStillPlacesTheDrawing) {
+    driver.OnModal(L"SplashWnd", [](CUITestDriver& d, CWindowWnd*) { PostMessageW(d.Current(), WM_CLOSE, 0, 0); });
+    const std::size_t entries = View().GetHistory().size();
+    ImportThroughPlatform(Copy(kData / "drawings" / "dxf" / "polylines.dxf", "polylines.dxf"));
+    EXPECT_GT(Groups(), 0u);
+    EXPECT_EQ(View().GetHistory().size(), entries + 1);
+    EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
 TEST_F(DesignImportTest, ExtensionsDecideTheImportAndTheDialogClosesWithOne) {
