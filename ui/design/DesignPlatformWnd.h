@@ -185,8 +185,10 @@ private:
     COptionUI* DesignToolBarOption(const wchar_t* name) const;
     // Undo and redo: r the view's answer; 0 refuses with the key.
     bool FinishUndoStep(int result, const wchar_t* refusalKey);
-    // Ungroup with the view's argument.
-    bool SplitSelection(int kind);
+    // What an ungroup splits: the view takes the kind as its argument (1 or 2) and treats both
+    // alike.
+    enum class SplitKind { Blocks = 1, Parts = 2 };
+    bool SplitSelection(SplitKind kind);
 
     std::map<std::wstring, CControlUI*> controls;  // found by InitWindow; not owned
     std::mutex taskTextLock;

@@ -86,22 +86,22 @@ bool DesignPlatformWnd::GroupSelectedParts() {
     }
 }
 
-bool DesignPlatformWnd::SplitSelection(int kind) {
+bool DesignPlatformWnd::SplitSelection(SplitKind kind) {
     CGLDrawView& view = GetDesignView();
     if (!CheckEditableSelection(L"MainWndDesignSelectWaitSplitCurve"))
         return false;
     SetPrompt(L"CSM_THETIPS");
     ToolOff();
-    view.SplitSelectedCurveGroup(kind);
+    view.SplitSelectedCurveGroup(static_cast<int>(kind));
     return true;
 }
 
 bool DesignPlatformWnd::UngroupSelectedParts() {
-    return SplitSelection(2);
+    return SplitSelection(SplitKind::Parts);
 }
 
 bool DesignPlatformWnd::SplitBlocks() {
-    return SplitSelection(1);
+    return SplitSelection(SplitKind::Blocks);
 }
 
 bool DesignPlatformWnd::CutSelectedPart() {
