@@ -2,6 +2,7 @@
 // range of them it places, the sheet with its obstacles and the scratch lists of a placement.
 #pragma once
 
+#include "nesting-engine/layout/ColumnIndex.h"
 #include "nesting-engine/layout/IntervalList.h"
 #include "nesting-engine/layout/PartInstance.h"
 #include "nesting-engine/layout/SheetOccupancy.h"
@@ -61,12 +62,14 @@ struct LayoutBuilder {
     std::vector<std::pair<int64_t, int64_t>> freeGaps;  // grows like the other lists
     IntervalList horizontal{kHorizontalRoom};
     int32_t typeCount = 0;
-    std::array<std::vector<int64_t>, 8> columnMemo;  // [orientation][type index]: sweep start x0
-    std::vector<uint8_t> triedTypes;
-    SheetOccupancy* occupancy = nullptr;  // not owned
+    std::vector<int32_t> shapeClass;                 // [type index]: the first type of its shape
+    std::array<std::vector<int64_t>, 8> columnMemo;  // [orientation][shape class]: sweep start x0
+    std::vector<uint8_t> triedTypes;                 // [shape class]
+    SheetOccupancy* occupancy = nullptr;             // not owned
     int64_t sheetX0 = 0, sheetX1 = 0, sheetY0 = 0, sheetY1 = 0;
     std::unordered_set<int32_t> remaining;  // start .. end-1
     std::vector<PartInstance*> placed;
+    ColumnIndex placedColumns;  // placed, by the columns they cover
     int64_t maxX = 0;
     int32_t bestOrientation = 0;
     double bestScore = std::numeric_limits<double>::lowest();

@@ -28,7 +28,14 @@ void Place(LayoutBuilder& builder, PartInstance& instance, int code, int32_t x, 
     instance.MoveTo(code, x, y);
     instance.sheetIndex = builder.occupancy->sheetIndex;
     builder.placed.push_back(&instance);
+    builder.placedColumns.Add(&instance);
     builder.maxX = std::max(builder.maxX, instance.x1);
+}
+
+// Placement treats every type of one shape alike: memos and tries are kept per shape class.
+size_t ShapeClassOf(const LayoutBuilder& builder, const PartInstance& instance) {
+    const size_t type = static_cast<size_t>(TypeIndex(instance));
+    return type < builder.shapeClass.size() ? static_cast<size_t>(builder.shapeClass[type]) : type;
 }
 
 // The sweep of one orientation; true when some candidate was accepted.
@@ -53,8 +60,12 @@ bool SweepOrientation(LayoutBuilder& builder, PartInstance& p, int64_t startX0, 
         };
         for (PartInstance* g : *builder.obstacles)
             consider(g);
-        for (PartInstance* g : builder.placed)
-            consider(g);
+        if (builder.placedColumns.Size() == builder.placed.size()) {
+            builder.placedColumns.ForEachNear(p.x0 - step, p.x1 + step, consider);
+        } else {
+            for (PartInstance* g : builder.placed)
+                consider(g);
+        }
         columnX0 = p.x0;
 
         if (builder.vertical.raw.empty()) {
@@ -104,7 +115,7 @@ bool FindBestPosition(LayoutBuilder& builder, PartInstance& p) {
     builder.bestOrientation = 0;
     const int entryOrientation = p.Orientation();
     const SheetModel& sheet = *builder.occupancy->sheet;
-    const size_t typeIndex = static_cast<size_t>(TypeIndex(p));
+    const size_t typeIndex = ShapeClassOf(builder, p);
     bool found = false;
     for (int32_t code : p.type->orientations) {
         p.SetOrientation(code);
@@ -197,6 +208,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         state.order.resize(count, -1);
 
     builder.placed.clear();
+    builder.placedColumns.Reset(builder.sheetX0, std::max<int64_t>(4 * builder.occupancy->sheet->sweepStep, 1000));
     builder.maxX = 0;
     for (size_t i = 0; i < count; ++i) {
         PartInstance& instance = *builder.instances[i];
@@ -205,6 +217,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         } else if (instance.sheetIndex != -1) {
             instance.sheetIndex = builder.occupancy->sheetIndex;
             builder.placed.push_back(&instance);
+            builder.placedColumns.Add(&instance);
             builder.maxX = std::max(builder.maxX, instance.x1);
         }
     }
@@ -231,9 +244,10 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         int chosenOrientation = 0;
         int32_t chosenX = 0, chosenY = 0;
         double stepBest = kLowestScore;
+        // A shape is tried once a step: a later type of it would score the same and lose the tie.
         for (int32_t index : remaining) {
             PartInstance& instance = *builder.instances[static_cast<size_t>(index)];
-            const size_t type = static_cast<size_t>(TypeIndex(instance));
+            const size_t type = ShapeClassOf(builder, instance);
             if (type >= builder.triedTypes.size() || builder.triedTypes[type] != 0)
                 continue;
             if (FindBestPosition(builder, instance) && builder.bestScore > stepBest + kGreedyTolerance) {
