@@ -42,6 +42,8 @@ void LayoutBuilder::Build(const std::vector<PartInstance*>& engineInstances) {
     for (auto& memo : columnMemo)
         memo.assign(static_cast<size_t>(typeCount), 0);
     triedTypes.assign(static_cast<size_t>(typeCount), 0);
+    for (auto& results : sweeps)
+        results.assign(static_cast<size_t>(typeCount), SweepResult{});
     const Box& bounds = occupancy->sheet->innerBox;
     sheetX0 = bounds.x0;
     sheetX1 = bounds.x1;

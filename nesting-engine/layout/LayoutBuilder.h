@@ -20,6 +20,21 @@
 
 class NestEngine;
 
+// What the last sweep of a shape class in one orientation found. It holds while the trial is
+// the same, the sweep would start at the same column, no copy placed since reaches the parts the
+// sweep asked, and the layout's right end has not moved past what the sweep scored.
+struct SweepResult {
+    uint64_t trial = 0;  // 0: none
+    int64_t columnX0 = 0;
+    int64_t reachX0 = 0;  // a copy reaching [reachX0, reachX1) was asked
+    int64_t reachX1 = 0;
+    size_t placedCount = 0;
+    int64_t maxX = 0;
+    int64_t evaluatedX1 = 0;  // the largest right edge scored
+    PackedPoint best;
+    double score = 0.0;
+};
+
 struct LayoutBuilder {
     static constexpr size_t kCandidateRoom = 128;
     static constexpr size_t kCrossingRoom = 256;
@@ -65,7 +80,12 @@ struct LayoutBuilder {
     std::vector<int32_t> shapeClass;                 // [type index]: the first type of its shape
     std::array<std::vector<int64_t>, 8> columnMemo;  // [orientation][shape class]: sweep start x0
     std::vector<uint8_t> triedTypes;                 // [shape class]
-    SheetOccupancy* occupancy = nullptr;             // not owned
+    std::array<std::vector<SweepResult>, 8> sweeps;  // [orientation][shape class]
+    uint64_t trial = 1;                              // raised by each placement run
+    int64_t evaluatedX1 = 0;                         // the current sweep's largest right edge scored
+    // Off, every sweep runs again however little the layout changed (for comparison only).
+    bool reuseSweeps = true;
+    SheetOccupancy* occupancy = nullptr;  // not owned
     int64_t sheetX0 = 0, sheetX1 = 0, sheetY0 = 0, sheetY1 = 0;
     std::unordered_set<int32_t> remaining;  // start .. end-1
     std::vector<PartInstance*> placed;
