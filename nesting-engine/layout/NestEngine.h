@@ -73,7 +73,7 @@ public:
     std::vector<PartInstance*> instances;  // type order, then copy order
     int firstGroupCount = 0;
     int nextInstanceNumber = 0;
-    unsigned processorCount = 0;  // the constructive phase's trial threads
+    unsigned processorCount = 0;
     // Set by any thread of the run that could not get memory: every phase then ends at its next
     // check, leaving the best layout found so far. Cleared when a run starts.
     std::atomic<uint8_t> runFailed{0};

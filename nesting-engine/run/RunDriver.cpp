@@ -147,9 +147,7 @@ void RunPhases(NestEngine& engine, double searchTime, double totalTime, unsigned
         engine.compactionInstances = std::move(compaction);
     }
 
-    // The constructive phase's trials run on the threads the run was given, so that a run on
-    // fewer cores than the machine has gets its first whole layouts as soon as it can.
-    engine.processorCount = std::min(processors, std::max(1u, threads));
+    engine.processorCount = processors;
     engine.CreateElites();
 
     WriteEngineLine("preprocess ", elapsed());
