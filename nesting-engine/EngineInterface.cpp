@@ -41,9 +41,10 @@ EngineState& State() {
     return state;
 }
 
+// What was asked, at least one and at most the logical processors.
 unsigned RunThreadCount(unsigned requested) {
-    if (requested < 2)
-        return 2;
+    if (requested < 1)
+        return 1;
     const unsigned processors = std::thread::hardware_concurrency();
     return processors == 0 ? requested : std::min(requested, processors);
 }

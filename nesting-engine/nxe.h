@@ -167,7 +167,8 @@ typedef void (*nx_line_sink)(void* context, const char* line);
 
 // Copies the job; the caller's records may be deleted once it returns.
 NXE_EXPORT int nx_init(nx_strip_with_hole* sheet, int firstGroupCount, std::vector<nx_part*>* parts, double gap);
-// Starts the run thread; false while a run is active or without an engine.
+// Starts the run thread; false while a run is active or without an engine. threads: the search
+// threads, as many as asked (1 for 0) up to the logical processors.
 NXE_EXPORT bool nx_run(double searchTime, double totalTime, unsigned threads);
 // True when the record was filled with a better layout than the one its value and length hold;
 // false before the run has made any layout.

@@ -136,9 +136,17 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     result.capacity = static_cast<int32_t>(placements.size());
     result.value = -1;
     engine.run(options.seconds, options.seconds, options.threads);
+    auto placedCount = [&] {
+        int placed = 0;
+        for (int i = 0; i < result.count; ++i)
+            placed += placements[static_cast<size_t>(i)].slot != -1 ? 1 : 0;
+        return placed;
+    };
+    double wholeAt = -1;  // when a layout first placed every copy
     // Poll as the nesting dialog's timer does, only more often, so the stop is on time.
     while (!engine.closed() && elapsed() < options.seconds) {
-        engine.query(&result, false);
+        if (engine.query(&result, false) && wholeAt < 0 && placedCount() == instance.CopyCount())
+            wholeAt = elapsed();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     engine.stop();
@@ -152,6 +160,12 @@ std::string RunInstance(const Engine& engine, const BenchInstance& original, con
     }
     result.value = -1;  // take the best layout again, compacted
     const bool got = engine.query(&result, true);
+    const int placed = got ? placedCount() : 0;
+    if (got && wholeAt < 0 && placed == instance.CopyCount())
+        wholeAt = seconds;
+    // For the large jobs' table: copies placed, when the layout was whole, why it was not.
+    std::cerr << "whole\t" << instance.name << "\t" << placed << "\t" << instance.CopyCount() << "\t"
+              << (wholeAt < 0 ? std::string("-") : std::to_string(wholeAt)) << "\t" << engine.error() << "\n";
     engine.free();
     if (!got)
         return ResultLine(instance.name, 0, 0, seconds, "no layout: nx_query gave nothing");

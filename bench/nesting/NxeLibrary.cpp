@@ -29,6 +29,7 @@ std::optional<NxeLibrary> LoadNxeLibrary(const std::string& path, std::string& e
     bind(engine.stop, "nx_stop");
     bind(engine.closed, "nx_closed");
     bind(engine.free, "nx_free");
+    bind(engine.error, "nx_error");
     if (!found)
         return std::nullopt;
     return engine;

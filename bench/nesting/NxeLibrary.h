@@ -17,9 +17,10 @@ struct NxeLibrary {
     void (*stop)() = nullptr;
     bool (*closed)() = nullptr;
     void (*free)() = nullptr;
+    int (*error)() = nullptr;
 };
 
-// Nothing, with the reason in error, when the library or one of the six does not load. The
+// Nothing, with the reason in error, when the library or one of the seven does not load. The
 // library stays loaded for the rest of the process.
 std::optional<NxeLibrary> LoadNxeLibrary(const std::string& path, std::string& error);
 

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Writes seeded strip-packing jobs shaped like car-film patterns into an instance folder.
 
-    make_film_jobs.py OUTPUT_DIR [--seed N]
+    make_film_jobs.py OUTPUT_DIR [--seed N] [--large]
 
 Each job is a roll 1520 mm high with pieces of car patterns: long smooth outlines of some
 hundreds of vertices (door skins, bumper wings, mirror caps, lamp covers, long sill strips),
 some with holes (handle and sensor cut-outs), 2 or 4 rotations, 20 to 200 copies of 5 to
 100 types. The same seed gives the same files; the jobs have no best-known density.
+--large also writes the large jobs: squares (100 types of 100 squares of 20 mm, a roll of small
+decals) and film2000 (2000 small pieces of 100 types: handle cups, sensor rings, mirror tabs).
 """
 
 import argparse
@@ -84,10 +86,15 @@ def hole_ring(rng, outline):
     return [(r * math.cos(2 * math.pi * i / n), 0.6 * r * math.sin(2 * math.pi * i / n)) for i in range(n)]
 
 
-def make_part(rng, index, quantity, rotation, hole_share):
+def make_part(rng, index, quantity, rotation, hole_share, small=False):
     kind = rng.random()
     vertices = rng.randint(200, 900)
-    if kind < 0.2:
+    if small:
+        width = rng.uniform(40, 240)
+        height = width * rng.uniform(0.35, 0.95)
+        outline = radial_outline(rng, width, height, rng.randint(60, 200), rng.randint(2, 6))
+        holes = [hole_ring(rng, outline)] if rng.random() < hole_share else []
+    elif kind < 0.2:
         width, height = rng.uniform(600, 1450), rng.uniform(60, 220)
         outline = rounded_strip(rng, width, height, vertices)
         holes = []
@@ -108,26 +115,40 @@ def make_part(rng, index, quantity, rotation, hole_share):
     return part
 
 
-def make_job(name, types, copies, rotation, hole_share, seed):
+def make_job(name, types, copies, rotation, hole_share, seed, small=False):
     rng = random.Random(f"{name}:{seed}")
     quantities = [1] * types
     for _ in range(copies - types):
         quantities[rng.randrange(types)] += 1
-    parts = [make_part(rng, i, quantities[i], rotation, hole_share) for i in range(types)]
+    parts = [make_part(rng, i, quantities[i], rotation, hole_share, small) for i in range(types)]
     return {"name": name, "height": ROLL, "parts": parts}
+
+
+def squares_job():
+    """100 types of 100 squares of 20 mm: 10000 copies with room for all on the roll."""
+    square = [[0.0, 0.0], [20.0, 0.0], [20.0, 20.0], [0.0, 20.0]]
+    parts = [{"id": i + 1, "quantity": 100, "rotation": 2, "outline": square} for i in range(100)]
+    return {"name": "squares", "height": ROLL, "parts": parts}
+
+
+def write(folder, job):
+    with open(os.path.join(folder, job["name"] + ".json"), "w") as f:
+        json.dump(job, f, separators=(",", ":"))
+        f.write("\n")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("output")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--large", action="store_true")
     args = parser.parse_args()
     os.makedirs(args.output, exist_ok=True)
     for name, types, copies, rotation, hole_share in JOBS:
-        job = make_job(name, types, copies, rotation, hole_share, args.seed)
-        with open(os.path.join(args.output, name + ".json"), "w") as f:
-            json.dump(job, f, separators=(",", ":"))
-            f.write("\n")
+        write(args.output, make_job(name, types, copies, rotation, hole_share, args.seed))
+    if args.large:
+        write(args.output, squares_job())
+        write(args.output, make_job("film2000", 100, 2000, 1, 0.2, args.seed, small=True))
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -89,6 +90,7 @@ private:
     // Runs candidates [first, first + size) on the builders, one thread each.
     void RunBatch(size_t first, size_t size, unsigned forced);
     void DeepenState(OrderState& state, int depth);
+    int ShapeClassOf(int type) const;
 
     NestEngine& engine;
     const std::atomic<uint8_t>& stopFlag;
@@ -182,12 +184,21 @@ void ConstructiveRun::RunBatch(size_t first, size_t size, unsigned forced) {
         thread.join();
 }
 
+int ConstructiveRun::ShapeClassOf(int type) const {
+    const std::vector<int32_t>& classes = builders.front()->shapeClass;
+    return type >= 0 && static_cast<size_t>(type) < classes.size() ? classes[static_cast<size_t>(type)] : type;
+}
+
 void ConstructiveRun::SeedBeam() {
     size_t candidateCount = 0;
+    // A type of a shape that already leads would lead to the same layout.
+    std::set<int> leading;
     for (const auto& [type, number] : typeCounts) {
         (void)number;
         if (candidateCount >= candidates.size())
             break;
+        if (!leading.insert(ShapeClassOf(type)).second)
+            continue;
         OrderState& candidate = candidates[candidateCount++];
         candidate = initial;
         const int position = FindType(engine, candidate.order, start, type);
@@ -242,13 +253,17 @@ void ConstructiveRun::DeepenState(OrderState& state, int depth) {
             break;
         const size_t position = start + static_cast<size_t>(level);
         size_t levelCount = 0;
+        std::set<int> tried;  // shape classes that have a candidate at this level
         for (const auto& [type, number] : counts) {
             (void)number;
             if (levelCount >= candidates.size())
                 break;
+            if (tried.count(ShapeClassOf(type)) != 0)
+                continue;
             const int found = FindType(engine, state.order, position, type);
             if (found < 0)
                 continue;
+            tried.insert(ShapeClassOf(type));
             OrderState& candidate = candidates[levelCount++];
             candidate.order = state.order;
             std::swap(candidate.order[position], candidate.order[static_cast<size_t>(found)]);

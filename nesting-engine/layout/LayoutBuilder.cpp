@@ -1,6 +1,7 @@
 #include "nesting-engine/layout/LayoutBuilder.h"
 
 #include "nesting-engine/layout/NestEngine.h"
+#include "nesting-engine/layout/ShapeClasses.h"
 
 LayoutBuilder::LayoutBuilder(const NfpGenerator& nfps, SheetOccupancy& sheetOccupancy, NestEngine& engine,
                              int32_t start, int32_t end)
@@ -32,9 +33,17 @@ void LayoutBuilder::Build(const std::vector<PartInstance*>& engineInstances) {
     freeGaps.reserve(kFreeGapRoom);
     placed.reserve(kPlacedRoom);
     typeCount = generator->ShapeCount();
+    std::vector<const PartType*> types;
+    for (const PartInstance* instance : instances) {
+        if (types.empty() || types.back() != instance->type)
+            types.push_back(instance->type);
+    }
+    shapeClass = ShapeClasses(types, static_cast<size_t>(typeCount));
     for (auto& memo : columnMemo)
         memo.assign(static_cast<size_t>(typeCount), 0);
     triedTypes.assign(static_cast<size_t>(typeCount), 0);
+    for (auto& results : sweeps)
+        results.assign(static_cast<size_t>(typeCount), SweepResult{});
     const Box& bounds = occupancy->sheet->innerBox;
     sheetX0 = bounds.x0;
     sheetX1 = bounds.x1;

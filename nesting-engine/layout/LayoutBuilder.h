@@ -2,6 +2,7 @@
 // range of them it places, the sheet with its obstacles and the scratch lists of a placement.
 #pragma once
 
+#include "nesting-engine/layout/ColumnIndex.h"
 #include "nesting-engine/layout/IntervalList.h"
 #include "nesting-engine/layout/PartInstance.h"
 #include "nesting-engine/layout/SheetOccupancy.h"
@@ -18,6 +19,21 @@
 #include <vector>
 
 class NestEngine;
+
+// What the last sweep of a shape class in one orientation found. It holds while the trial is
+// the same, the sweep would start at the same column, no copy placed since reaches the parts the
+// sweep asked, and the layout's right end has not moved past what the sweep scored.
+struct SweepResult {
+    uint64_t trial = 0;  // 0: none
+    int64_t columnX0 = 0;
+    int64_t reachX0 = 0;  // a copy reaching [reachX0, reachX1) was asked
+    int64_t reachX1 = 0;
+    size_t placedCount = 0;
+    int64_t maxX = 0;
+    int64_t evaluatedX1 = 0;  // the largest right edge scored
+    PackedPoint best;
+    double score = 0.0;
+};
 
 struct LayoutBuilder {
     static constexpr size_t kCandidateRoom = 128;
@@ -61,12 +77,19 @@ struct LayoutBuilder {
     std::vector<std::pair<int64_t, int64_t>> freeGaps;  // grows like the other lists
     IntervalList horizontal{kHorizontalRoom};
     int32_t typeCount = 0;
-    std::array<std::vector<int64_t>, 8> columnMemo;  // [orientation][type index]: sweep start x0
-    std::vector<uint8_t> triedTypes;
+    std::vector<int32_t> shapeClass;                 // [type index]: the first type of its shape
+    std::array<std::vector<int64_t>, 8> columnMemo;  // [orientation][shape class]: sweep start x0
+    std::vector<uint8_t> triedTypes;                 // [shape class]
+    std::array<std::vector<SweepResult>, 8> sweeps;  // [orientation][shape class]
+    uint64_t trial = 1;                              // raised by each placement run
+    int64_t evaluatedX1 = 0;                         // the current sweep's largest right edge scored
+    // Off, every sweep runs again however little the layout changed (for comparison only).
+    bool reuseSweeps = true;
     SheetOccupancy* occupancy = nullptr;  // not owned
     int64_t sheetX0 = 0, sheetX1 = 0, sheetY0 = 0, sheetY1 = 0;
     std::unordered_set<int32_t> remaining;  // start .. end-1
     std::vector<PartInstance*> placed;
+    ColumnIndex placedColumns;  // placed, by the columns they cover
     int64_t maxX = 0;
     int32_t bestOrientation = 0;
     double bestScore = std::numeric_limits<double>::lowest();

@@ -28,7 +28,14 @@ void Place(LayoutBuilder& builder, PartInstance& instance, int code, int32_t x, 
     instance.MoveTo(code, x, y);
     instance.sheetIndex = builder.occupancy->sheetIndex;
     builder.placed.push_back(&instance);
+    builder.placedColumns.Add(&instance);
     builder.maxX = std::max(builder.maxX, instance.x1);
+}
+
+// Placement treats every type of one shape alike: memos and tries are kept per shape class.
+size_t ShapeClassOf(const LayoutBuilder& builder, const PartInstance& instance) {
+    const size_t type = static_cast<size_t>(TypeIndex(instance));
+    return type < builder.shapeClass.size() ? static_cast<size_t>(builder.shapeClass[type]) : type;
 }
 
 // The sweep of one orientation; true when some candidate was accepted.
@@ -53,8 +60,12 @@ bool SweepOrientation(LayoutBuilder& builder, PartInstance& p, int64_t startX0, 
         };
         for (PartInstance* g : *builder.obstacles)
             consider(g);
-        for (PartInstance* g : builder.placed)
-            consider(g);
+        if (builder.placedColumns.Size() == builder.placed.size()) {
+            builder.placedColumns.ForEachNear(p.x0 - step, p.x1 + step, consider);
+        } else {
+            for (PartInstance* g : builder.placed)
+                consider(g);
+        }
         columnX0 = p.x0;
 
         if (builder.vertical.raw.empty()) {
@@ -82,6 +93,22 @@ bool SweepOrientation(LayoutBuilder& builder, PartInstance& p, int64_t startX0, 
     }
 }
 
+// Whether the kept sweep still gives what a new sweep from startX0 would.
+bool StillHolds(const LayoutBuilder& builder, const SweepResult& kept, int64_t startX0) {
+    if (!builder.reuseSweeps || kept.trial != builder.trial || kept.columnX0 != startX0 ||
+        kept.placedCount > builder.placed.size())
+        return false;
+    // Scores depend on the layout's right end only where a candidate reached past it.
+    if (builder.maxX != kept.maxX && kept.evaluatedX1 > kept.maxX)
+        return false;
+    for (size_t k = kept.placedCount; k < builder.placed.size(); ++k) {
+        const PartInstance& g = *builder.placed[k];
+        if (g.x0 < kept.reachX1 && g.x1 >= kept.reachX0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 double ReferenceArea(const PartType& type) {
@@ -104,7 +131,7 @@ bool FindBestPosition(LayoutBuilder& builder, PartInstance& p) {
     builder.bestOrientation = 0;
     const int entryOrientation = p.Orientation();
     const SheetModel& sheet = *builder.occupancy->sheet;
-    const size_t typeIndex = static_cast<size_t>(TypeIndex(p));
+    const size_t typeIndex = ShapeClassOf(builder, p);
     bool found = false;
     for (int32_t code : p.type->orientations) {
         p.SetOrientation(code);
@@ -119,12 +146,30 @@ bool FindBestPosition(LayoutBuilder& builder, PartInstance& p) {
             continue;
         PackedPoint localBest(kNoPosition, kNoPosition);
         double localScore = kLowestScore;
-        int64_t columnX0 = 0;
-        if (!SweepOrientation(builder, p, memo[typeIndex], localBest, localScore, columnX0)) {
-            memo[typeIndex] = limit;
-            continue;
+        SweepResult& kept = builder.sweeps[static_cast<size_t>(code & 7)][typeIndex];
+        if (StillHolds(builder, kept, memo[typeIndex])) {
+            localBest = kept.best;
+            localScore = kept.score;
+        } else {
+            int64_t columnX0 = 0;
+            builder.evaluatedX1 = std::numeric_limits<int64_t>::min();
+            if (!SweepOrientation(builder, p, memo[typeIndex], localBest, localScore, columnX0)) {
+                memo[typeIndex] = limit;
+                kept.trial = 0;
+                continue;
+            }
+            memo[typeIndex] = columnX0;
+            // The sweep ended on its column and asked the copies within a step of it.
+            kept = SweepResult{builder.trial,
+                               columnX0,
+                               p.x0 - sheet.sweepStep,
+                               p.x1 + sheet.sweepStep,
+                               builder.placed.size(),
+                               builder.maxX,
+                               builder.evaluatedX1,
+                               localBest,
+                               localScore};
         }
-        memo[typeIndex] = columnX0;
         found = true;
         if (localScore > builder.bestScore) {
             builder.bestScore = localScore;
@@ -182,6 +227,7 @@ bool EvaluateCandidate(LayoutBuilder& builder, PartInstance& p, int64_t dy, Pack
     const double e =
         std::sqrt(static_cast<double>(std::max<int64_t>(0, p.x1 - builder.maxX)) / static_cast<double>(p.x1 - p.x0));
     const double score = c - e * c * 0.012;
+    builder.evaluatedX1 = std::max(builder.evaluatedX1, p.x1);
     if (score > bestScore) {
         best = PackedPoint(p.x, p.y);
         bestScore = score;
@@ -196,7 +242,9 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
     if (state.order.size() < count)
         state.order.resize(count, -1);
 
+    ++builder.trial;
     builder.placed.clear();
+    builder.placedColumns.Reset(builder.sheetX0, std::max<int64_t>(4 * builder.occupancy->sheet->sweepStep, 1000));
     builder.maxX = 0;
     for (size_t i = 0; i < count; ++i) {
         PartInstance& instance = *builder.instances[i];
@@ -205,6 +253,7 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         } else if (instance.sheetIndex != -1) {
             instance.sheetIndex = builder.occupancy->sheetIndex;
             builder.placed.push_back(&instance);
+            builder.placedColumns.Add(&instance);
             builder.maxX = std::max(builder.maxX, instance.x1);
         }
     }
@@ -231,9 +280,10 @@ void PlaceOrder(LayoutBuilder& builder, OrderState& state, unsigned prefixCount)
         int chosenOrientation = 0;
         int32_t chosenX = 0, chosenY = 0;
         double stepBest = kLowestScore;
+        // A shape is tried once a step: a later type of it would score the same and lose the tie.
         for (int32_t index : remaining) {
             PartInstance& instance = *builder.instances[static_cast<size_t>(index)];
-            const size_t type = static_cast<size_t>(TypeIndex(instance));
+            const size_t type = ShapeClassOf(builder, instance);
             if (type >= builder.triedTypes.size() || builder.triedTypes[type] != 0)
                 continue;
             if (FindBestPosition(builder, instance) && builder.bestScore > stepBest + kGreedyTolerance) {

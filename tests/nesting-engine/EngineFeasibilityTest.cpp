@@ -235,25 +235,47 @@ TEST_F(EngineFeasibility, ARunEndedWithCopiesLeftOutSaysSo) {
     }
 }
 
-// 100 types of 100 squares on a roll with room: the pair matrices leave no memory to search, so
-// the run either places every copy or reports the failure; never a partial layout as success.
-// The run ends by itself, however far its constructive phase got.
-TEST_F(EngineFeasibility, JobTooLargeToSearchPlacesEveryCopyOrSaysSo) {
-    TestJob job;
-    job.sheet.set_size(1520, 100000);
-    job.sheet.set_margins(5, 5, 5, 5);
-    for (int id = 0; id < 100; ++id)
-        job.Add(id, 100, {Rectangle(20, 20)});
-    ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, 0.0), NX_INIT_OK);
-    ASSERT_TRUE(nx_run(3.0, 3.0, 2));
-    ASSERT_TRUE(nxetest::WaitClosed());
-    std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()), nx_placement{0, -1, 0, 0, 0, 0});
-    nx_result result = Record(placements);
-    // A slow machine may end the constructive phase before it has a layout at all.
-    const int placed = nx_query(&result, false) ? PlacedCount(result) : 0;
-    if (placed < job.CopyCount()) {
-        EXPECT_EQ(nx_error(), NX_ERROR_OUT_OF_MEMORY) << placed << " of " << job.CopyCount() << " placed";
-    } else {
-        EXPECT_EQ(nx_error(), NX_ERROR_NONE);
+// 100 types of 100 squares on a roll with room: too many copies for the search's pair matrices,
+// so what the constructive phase places is the layout. However the run ends (by its own short
+// time, stopped at once, stopped at its first layout) it places every copy or says so through
+// nx_error, and the query's records tell the copies placed; never a partial layout as success.
+TEST_F(EngineFeasibility, LargeJobPlacesEveryCopyOrSaysSo) {
+    enum class End { OwnTime, StopAtOnce, StopAtALayout };
+    const std::pair<const char*, End> cases[] = {
+        {"ended by its time", End::OwnTime},
+        {"stopped at once", End::StopAtOnce},
+        {"stopped at its first layout", End::StopAtALayout},
+    };
+    for (const auto& [name, end] : cases) {
+        TestJob job;
+        job.sheet.set_size(1520, 100000);
+        job.sheet.set_margins(5, 5, 5, 5);
+        for (int id = 0; id < 100; ++id)
+            job.Add(id, 100, {Rectangle(20, 20)});
+        ASSERT_EQ(nx_init(&job.sheet, 0, &job.parts, 0.0), NX_INIT_OK) << name;
+        ASSERT_TRUE(end == End::OwnTime ? nx_run(3.0, 3.0, 2) : nx_run(600, 600, 2)) << name;
+        if (end == End::StopAtOnce)
+            nx_stop();
+        if (end == End::StopAtALayout) {
+            EXPECT_TRUE(nxetest::WaitForALayout(job.CopyCount())) << name;
+            nx_stop();
+        }
+        ASSERT_TRUE(nxetest::WaitClosed()) << name;
+        std::vector<nx_placement> placements(static_cast<size_t>(job.CopyCount()), nx_placement{0, -1, 0, 0, 0, 0});
+        nx_result result = Record(placements);
+        // A slow machine may end the run before it has a layout at all.
+        const bool laidOut = nx_query(&result, false);
+        const int placed = laidOut ? PlacedCount(result) : 0;
+        if (laidOut) {
+            EXPECT_EQ(result.count, job.CopyCount()) << name;
+        }
+        if (placed == job.CopyCount()) {
+            EXPECT_EQ(nx_error(), NX_ERROR_NONE) << name;
+        } else if (end == End::OwnTime) {
+            EXPECT_EQ(nx_error(), NX_ERROR_OUT_OF_MEMORY) << name << ": " << placed << " placed";
+        } else {
+            EXPECT_EQ(nx_error(), NX_ERROR_UNPLACED) << name << ": " << placed << " placed";
+        }
+        nx_free();
     }
 }

@@ -108,16 +108,19 @@ TEST_F(EngineInterface, RunQueryAndClose) {
     EXPECT_FALSE(nx_run(1, 1, 2));
 }
 
+// One thread asked is one run; none asked is one too.
 TEST_F(EngineInterface, RunPrintsItsThreadCount) {
     Job job;
     ASSERT_EQ(job.Init(), NX_INIT_OK);
-    testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    nx_run(0, 0, 1);
-    WaitClosed();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(printed.rfind("Use 2 threads.\n", 0), 0u) << printed;
+    for (unsigned asked : {1u, 0u}) {
+        testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        nx_run(0, 0, asked);
+        WaitClosed();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(printed.rfind("Use 1 threads.\n", 0), 0u) << asked << ": " << printed;
+    }
 }
 
 // With a sink set, a whole run's lines (the thread count, the phases, the end of the engine)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 using namespace layouttest;
@@ -152,4 +153,86 @@ TEST(PlaceOrder, FirstGroupFromTheBestLayoutIsANeighbour) {
     EXPECT_EQ(builder.instances[0]->x0, 0);
     EXPECT_EQ(state.order.front(), 0);
     ExpectSoundLayout(builder);
+}
+
+namespace {
+
+struct PlacedCopy {
+    int32_t index;
+    int orientation;
+    int32_t x;
+    int32_t y;
+    bool operator==(const PlacedCopy&) const = default;
+};
+
+std::vector<PlacedCopy> Layout(const LayoutBuilder& builder, const OrderState& state) {
+    std::vector<PlacedCopy> copies;
+    for (int32_t index : state.order) {
+        const PartInstance& instance = *builder.instances[static_cast<size_t>(index)];
+        if (instance.sheetIndex != -1)
+            copies.push_back({index, instance.Orientation(), instance.x, instance.y});
+    }
+    return copies;
+}
+
+}  // namespace
+
+// A sweep kept from an earlier step gives what sweeping again would: the same layout, copy by
+// copy, on jobs of many small copies (kept sweeps used most), mixed shapes and turns, and a
+// first group placed before the rest.
+TEST(PlaceOrder, KeptSweepsGiveTheLayoutOfFreshOnes) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<nx_part*>()> parts;
+        double width;
+        int firstGroup;
+    };
+    const Case cases[] = {
+        {"rectangles of six sizes, turned",
+         [] {
+             std::vector<nx_part*> parts;
+             for (int k = 0; k < 6; ++k)
+                 parts.push_back(RectPart(k + 1, 30, 20 + 7 * k, 15 + 5 * (k % 3), 2));
+             return parts;
+         },
+         300, 0},
+        {"an L with a hole among rectangles",
+         [] {
+             return std::vector<nx_part*>{LPart(1, 8), RectPart(2, 20, 50, 30, 1), RectPart(3, 25, 35, 35)};
+         },
+         700, 0},
+        {"after a first group",
+         [] {
+             return std::vector<nx_part*>{RectPart(1, 4, 120, 90, 2), RectPart(2, 40, 30, 20, 2)};
+         },
+         400, 1},
+    };
+    for (const Case& c : cases) {
+        Job job(c.parts(), c.width, 20000, c.firstGroup);
+        ASSERT_NE(job.engine, nullptr) << c.name;
+        const int32_t count = static_cast<int32_t>(job.engine->instances.size());
+        const int32_t start = job.engine->firstGroupCount;
+        if (start > 0) {
+            LayoutBuilder first(*job.generator, *job.engine->occupancy, *job.engine, 0, start);
+            OrderState state = IdentityOrder(first);
+            PlaceOrder(first, state, 0);
+            Solution best;
+            InitSolution(best, job.engine->instances);
+            best.CaptureFrom(first.instances);
+            best.value = state.value;
+            best.length = state.length;
+            job.engine->UpdateBest(best, false);
+        }
+        std::vector<PlacedCopy> layouts[2];
+        for (bool reuse : {true, false}) {
+            LayoutBuilder builder(*job.generator, *job.engine->occupancy, *job.engine, start, count);
+            builder.reuseSweeps = reuse;
+            OrderState state = IdentityOrder(builder);
+            PlaceOrder(builder, state, 2);
+            EXPECT_EQ(state.placedCount, count) << c.name;
+            ExpectSoundLayout(builder);
+            layouts[reuse ? 0 : 1] = Layout(builder, state);
+        }
+        EXPECT_EQ(layouts[0], layouts[1]) << c.name;
+    }
 }
