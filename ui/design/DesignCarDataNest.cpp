@@ -467,38 +467,39 @@ double DesignCarDataNest::AutoSplitLength(const std::vector<BlockLoopWire>& part
     return AutoSplitLengthOf(parts);
 }
 
-bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, double& split, double& cutWidth) {
+std::optional<DesignCarDataNest::RunSettings> DesignCarDataNest::PrepareRun() {
+    RunSettings run;
     if (!bSelectionOk) {
         ShowPrompt(L"MainWndDesignCannotRun");
-        return false;
+        return std::nullopt;
     }
     if (vecParts.empty()) {
         ShowPrompt(L"MainWndDesignReimport");
-        return false;
+        return std::nullopt;
     }
     if (vecParts.size() == 1) {
         ShowPrompt(L"MainWndDesignSelectMore");
-        return false;
+        return std::nullopt;
     }
     if (vecFilmPoints.size() < 5) {
         ShowPrompt(L"MainWndCarDataNestCorrectWidth");
-        return false;
+        return std::nullopt;
     }
     const DisplayUnit unit = GetDisplayUnit(*views.design);
 
     const std::optional<float> width = ReadNestNumber(EditText(pWidthValueEdits));
     if (!width) {
         ShowPrompt(L"MainWndCarDataNestCorrectWidth");
-        return false;
+        return std::nullopt;
     }
-    cutWidth = *width / unit.scale;
+    run.cutWidth = *width / unit.scale;
 
     double filmLength = kDefaultFilmLength;
     if (pLenValueEdits) {
         const std::optional<float> length = ReadNestNumber(EditText(pLenValueEdits));
         if (!length) {
             ShowPrompt(L"MainWndCarDataNestCorrectLen");
-            return false;
+            return std::nullopt;
         }
         filmLength = *length / unit.scale;
     }
@@ -508,7 +509,7 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
     std::vector<Position3D> designFilm;
     views.design->GetCarFilmPt(designFilm);
     const double roll = designFilm.size() < 4 ? kDefaultRollWidth : BoundBox(designFilm).Length();
-    const NestFilmWidth film = FilmWidthForCut(cutWidth, roll);
+    const NestFilmWidth film = FilmWidthForCut(run.cutWidth, roll);
     const Position3D leftDown = vecFilmPoints[0];
     const float extent = vecFilmPoints[3].X() - vecFilmPoints[0].X();
     const float across = static_cast<float>(film.filmWidth);
@@ -516,55 +517,55 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
     vecFilmPoints[3] = Position3D(leftDown.X() + extent, leftDown.Y(), leftDown.Z(), 1.0f);
     vecFilmPoints[2] = Position3D(vecFilmPoints[3].X(), vecFilmPoints[3].Y() + across, leftDown.Z(), 1.0f);
 
-    margin = film.margin;
-    if (!IsCutWidthAccepted(cutWidth, roll)) {
+    run.margin = film.margin;
+    if (!IsCutWidthAccepted(run.cutWidth, roll)) {
         ShowPrompt(L"MainWndCarDataNestCorrectWidth");
-        return false;
+        return std::nullopt;
     }
 
     const std::optional<float> space = ReadNestNumber(EditText(pDetValueEdits));
     if (!space || !IsGapAccepted(*space / unit.scale)) {
         ShowPrompt(L"MainWndCarDataNestCorrectSpacing");
-        return false;
+        return std::nullopt;
     }
-    gap = *space / unit.scale;
+    run.gap = *space / unit.scale;
 
     // The run takes the seconds of the value checked here, so no run is shorter than 30 s.
     const std::optional<float> time = ReadNestNumber(EditText(pTimeValueEdits));
     const std::optional<int> seconds = ReadWholeSeconds(EditText(pTimeValueEdits));
     if (!time || !seconds || *time < kShortestNestRun) {
         ShowPrompt(L"MainWndCarDataNestCorrectTime");
-        return false;
+        return std::nullopt;
     }
     nRunSeconds = *seconds;
 
     float splitMode = kSplitModeOff;
     if (!IsChecked(pAutoMultiPart)) {
         SetFilmLength(filmLength);
-        split = filmLength;
+        run.split = filmLength;
     } else {
         splitMode = kSplitModeSaved;
         SetFilmLength(kSplitFilmLength);
         if (IsChecked(pLengthSelect2) && strSplitText.IsEmpty()) {
             ShowPrompt(L"MainWndCarDataNestCorrectValue");
-            return false;
+            return std::nullopt;
         }
         if (IsChecked(pLengthSelect1)) {
             strSplitText = pLengthValueCombo ? pLengthValueCombo->GetText() : CDuiString();
             if (strSplitText.IsEmpty()) {
                 ShowPrompt(L"MainWndCarDataNestCorrectValue");
-                return false;
+                return std::nullopt;
             }
         }
         const std::optional<double> length = SplitLengthOf(strSplitText.GetData(), unit.imperial, unit.scale, vecParts);
         if (!length) {
             ShowPrompt(L"MainWndCarDataNestCorrectValue");
-            return false;
+            return std::nullopt;
         }
-        split = *length;
+        run.split = *length;
     }
 
-    rotate = IsChecked(pInitAngle);
+    run.rotate = IsChecked(pInitAngle);
 
     if (views.nesting) {
         views.nesting->ClearScreen();
@@ -574,21 +575,21 @@ bool DesignCarDataNest::PrepareRun(bool& rotate, double& margin, double& gap, do
     ReleaseJob();
 
     AppSettings& settings = Settings();
-    settings.SetNestWidth(static_cast<float>(cutWidth));
+    settings.SetNestWidth(static_cast<float>(run.cutWidth));
     settings.SetNestLength(splitMode);
-    settings.SetSpaceParts(static_cast<float>(gap));
+    settings.SetSpaceParts(static_cast<float>(run.gap));
     settings.SetSumWaitTime(nRunSeconds);
-    return true;
+    return run;
 }
 
 void DesignCarDataNest::OnStart() {
     if (!bIdle)
         return;
     bStopRequested = false;
-    bool rotate = false;
-    double margin = 0.0, gap = 0.0, split = 0.0, cutWidth = 0.0;
-    if (!PrepareRun(rotate, margin, gap, split, cutWidth))
+    const std::optional<RunSettings> prepared = PrepareRun();
+    if (!prepared)
         return;
+    const auto& [rotate, margin, gap, split, cutWidth] = *prepared;
 
     const int code = theNestJob.BuildJob(rotate, static_cast<int>(nFirstGroupCount), margin, gap, nRunSeconds,
                                          vecFilmPoints, vecParts, split, {});

@@ -106,8 +106,17 @@ private:
     void OnProgressTick();
     void OnFinishMessage();
 
-    // Start's checks and settings up to the job; false after a refusal has been shown.
-    bool PrepareRun(bool& rotate, double& margin, double& gap, double& split, double& cutWidth);
+    // What a run is started with: the turns, the film's margin, the gap between parts, the
+    // split length and the cut width, in millimetres.
+    struct RunSettings {
+        bool rotate = false;
+        double margin = 0.0;
+        double gap = 0.0;
+        double split = 0.0;
+        double cutWidth = 0.0;
+    };
+    // Start's checks and settings up to the job; none after a refusal has been shown.
+    std::optional<RunSettings> PrepareRun();
     // The controls of an idle dialog and the run marked ended (window thread).
     void FinishRunControls();
     // The job's better layout, if any, into the preview.
