@@ -2,12 +2,12 @@
 
 #include "cutting/CutPathPreparation.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CGLCurve.h"
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "view/CGLDrawView.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "geometry/BoundBox.h"
 

@@ -1,5 +1,6 @@
 #include "files/CDrawingImport.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "files/ContourJoiner.h"
 #include "files/DxfReader.h"
 #include "files/PltReader.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/WinUser.h"
 #include "view/CGLDrawView.h"
 #include "view/DrawingPlacement.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <algorithm>
 #include <cmath>

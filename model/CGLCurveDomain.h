@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawframe/CGLBitmapFont.h"
 #include "geometry/BoundBox.h"
 #include "geometry/Matrix4D.h"
 #include "geometry/Position3D.h"
@@ -7,7 +8,6 @@
 #include "model/CGLCurve.h"
 #include "model/DemainTriMesh.h"
 #include "platform/win32/WinDef.h"
-#include "view/frame/CGLBitmapFont.h"
 
 #include <map>
 #include <string>

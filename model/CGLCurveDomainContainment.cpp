@@ -1,7 +1,7 @@
 #include "model/CGLCurveDomain.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CurveHitFunctions.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <exception>
 

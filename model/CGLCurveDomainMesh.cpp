@@ -1,8 +1,8 @@
 #include "model/CGLCurveDomain.h"
 
+#include "drawframe/GLDrawFunctions.h"
 #include "model/DomainMeshBuilder.h"
 #include "platform/gdi/WinGL.h"
-#include "view/frame/GLDrawFunctions.h"
 
 #include <GL/gl.h>
 

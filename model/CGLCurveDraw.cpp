@@ -1,8 +1,8 @@
 #include "model/CGLCurve.h"
 
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/CGLListFont.h"
-#include "view/frame/GLDrawFunctions.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/CGLListFont.h"
+#include "drawframe/GLDrawFunctions.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 #include "model/CGLCurveGroup.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "geometry/GeosBridge.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <geos/geom/Geometry.h>
 #include <geos/geom/Polygon.h>

@@ -4,8 +4,8 @@
 
 #include "model/CurveHitFunctions.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "geometry/GeosBridge.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <geos/geom/Geometry.h>
 #include <geos/geom/LineString.h>

@@ -1,9 +1,9 @@
 #include "model/CGLCurveModel.h"
 
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/TipsText.h"
 #include "model/GroupStatusRefresh.h"
 #include "platform/ui/WinUser.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/TipsText.h"
 
 #include <array>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawframe/CCommand.h"
 #include "model/BlockLoopWire.h"
 #include "model/BoxRecord.h"
 #include "model/CGLCurve.h"
@@ -9,7 +10,6 @@
 #include "model/CurveModelServices.h"
 #include "model/GroupTriMesh.h"
 #include "model/ModelHistory.h"
-#include "view/frame/CCommand.h"
 
 #include "geometry/BoundBox.h"
 #include "geometry/Position3D.h"

@@ -1,9 +1,9 @@
 // What the model editor draws in the scene and in the overlay.
 #include "model/CGLCurveModel.h"
 
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/GLDrawFunctions.h"
 #include "model/SegmentLabels.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/GLDrawFunctions.h"
 
 #include <GL/gl.h>
 

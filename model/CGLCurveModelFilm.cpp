@@ -1,7 +1,7 @@
 #include "model/CGLCurveModel.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "platform/ui/WinUser.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "model/CGLCurveModel.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CurveHitFunctions.h"
 #include "platform/ui/WinUser.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "model/CGLCurve.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "geometry/GeosBridge.h"
 #include "model/CurveHitFunctions.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <geos/geom/Geometry.h>
 #include <geos/geom/Polygon.h>

@@ -1,6 +1,6 @@
 #include "model/CGLManipulator.h"
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 #include "view/CClickShapeTool.h"
 
+#include "drawframe/TipsText.h"
 #include "view/ToolSupport.h"
-#include "view/frame/TipsText.h"
 
 #include "platform/ui/WinUser.h"
 

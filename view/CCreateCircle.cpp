@@ -1,8 +1,8 @@
 #include "view/CCreateCircle.h"
 
+#include "drawframe/TipsText.h"
 #include "view/CGLDrawView.h"
 #include "view/ToolSupport.h"
-#include "view/frame/TipsText.h"
 
 #include "geometry/GeomEllipse.h"
 #include "platform/ui/WinUser.h"

@@ -1,8 +1,8 @@
 #include "view/CCreateCurve.h"
 
+#include "drawframe/TipsText.h"
 #include "view/CGLDrawView.h"
 #include "view/ToolSupport.h"
-#include "view/frame/TipsText.h"
 
 #include "geometry/CanBuildGeosPolygon.h"
 #include "geometry/CurveSmoothing.h"

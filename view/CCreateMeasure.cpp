@@ -1,10 +1,10 @@
 #include "view/CCreateMeasure.h"
 
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/GLDrawFunctions.h"
+#include "drawframe/TipsText.h"
 #include "view/CGLDrawView.h"
 #include "view/ToolSupport.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/GLDrawFunctions.h"
-#include "view/frame/TipsText.h"
 
 #include "model/CGLCurveModel.h"
 #include "platform/ui/WinUser.h"

@@ -1,9 +1,9 @@
 #include "view/CCreatePen.h"
 
+#include "drawframe/GLDrawFunctions.h"
 #include "view/CGLDrawView.h"
 #include "view/PenGeometry.h"
 #include "view/ToolSupport.h"
-#include "view/frame/GLDrawFunctions.h"
 
 #include "geometry/CurveSmoothing.h"
 #include "model/CurveHitFunctions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawframe/CCommand.h"
 #include "view/PenPath.h"
-#include "view/frame/CCommand.h"
 
 #include "geometry/Position3D.h"
 #include "model/ModelHistory.h"

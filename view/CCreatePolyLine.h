@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/frame/CCommand.h"
+#include "drawframe/CCommand.h"
 
 #include "geometry/Position3D.h"
 #include "model/CGLCurve.h"

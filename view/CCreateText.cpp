@@ -1,8 +1,8 @@
 #include "view/CCreateText.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/CGLDrawView.h"
 #include "view/TextGlyphOutline.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "geometry/GeomCurve.h"
 #include "model/CGLCurveDomain.h"

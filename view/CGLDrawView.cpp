@@ -1,12 +1,12 @@
 #include "view/CGLDrawView.h"
 
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/TipsText.h"
 #include "view/CCreateLine.h"
 #include "view/CCreatePen.h"
 #include "view/GLViewOperation.h"
 #include "view/Texture.h"
 #include "view/ToolFactory.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/TipsText.h"
 
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveModel.h"

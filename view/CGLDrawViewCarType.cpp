@@ -2,8 +2,8 @@
 // outline drawn around the pieces on the film.
 #include "view/CGLDrawView.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/LoopRecordDomain.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "model/CGLCurveModel.h"
 #include "platform/ui/WinUser.h"

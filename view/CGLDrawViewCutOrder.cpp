@@ -2,8 +2,8 @@
 // the blade), the film checks before cutting and the curvature of a loop.
 #include "view/CGLDrawView.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/CircleThroughThreePoints.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "model/CGLCurveModel.h"
 

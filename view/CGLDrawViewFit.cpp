@@ -1,9 +1,9 @@
 // Fitting a view to its film roll or to its drawing.
 #include "view/CGLDrawView.h"
 
-#include "view/frame/CGLCamera.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/CGLRuler.h"
+#include "drawframe/CGLCamera.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/CGLRuler.h"
 
 #include "model/CGLCurveModel.h"
 

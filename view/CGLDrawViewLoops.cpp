@@ -2,8 +2,8 @@
 // and the draw-message queries.
 #include "view/CGLDrawView.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/LoopRecordDomain.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "model/CGLCurveModel.h"
 #include "platform/ui/WinUser.h"

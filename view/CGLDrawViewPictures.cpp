@@ -1,9 +1,9 @@
 // The drawing view's picture-layer operations.
 #include "view/CGLDrawView.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/PictureBytes.h"
 #include "view/Texture.h"
-#include "view/frame/CGLDrawFrame.h"
 
 void CGLDrawView::SetLockPicture(bool locked) {
     pictureLocked = locked;

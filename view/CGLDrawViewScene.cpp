@@ -3,10 +3,10 @@
 
 #include "view/CCreateMeasure.h"
 
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/GLDrawFunctions.h"
+#include "drawframe/TipsText.h"
 #include "view/Texture.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/GLDrawFunctions.h"
-#include "view/frame/TipsText.h"
 
 #include "foundation/text/TextConvert.h"
 #include "model/CGLCurveModel.h"

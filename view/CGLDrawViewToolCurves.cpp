@@ -1,7 +1,7 @@
 #include "view/CGLDrawView.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/CCreateMeasure.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "model/CGLCurveModel.h"
 #include "platform/ui/WinUser.h"

@@ -1,6 +1,6 @@
 #include "view/GLViewOperation.h"
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include "platform/ui/WinUser.h"
 

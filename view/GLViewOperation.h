@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/frame/CCommand.h"
+#include "drawframe/CCommand.h"
 
 // Pan with the middle button and zoom with the wheel about the last mouse position.
 // Changes only camera and frame values and asks for a repaint. UI thread only.

@@ -1,7 +1,7 @@
 #include "view/Texture.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/PictureBytes.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "platform/ui/WinUser.h"
 

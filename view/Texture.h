@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/frame/CCommand.h"
+#include "drawframe/CCommand.h"
 
 #include "geometry/BoundBox.h"
 #include "geometry/Matrix4D.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawframe/CCommand.h"
 #include "view/DrawViewTypes.h"
-#include "view/frame/CCommand.h"
 
 #include <functional>
 #include <memory>

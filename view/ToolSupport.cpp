@@ -1,8 +1,8 @@
 #include "view/ToolSupport.h"
 
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/TipsText.h"
 #include "view/CGLDrawView.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/TipsText.h"
 
 #include "geometry/CanBuildGeosPolygon.h"
 #include "geometry/GeomLine.h"

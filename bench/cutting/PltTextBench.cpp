@@ -1,10 +1,10 @@
 #include "cutting/PltDialectGenerators.h"
 #include "cutting/PltTextEntry.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
 #include "platform/gdi/WindowSurface.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <benchmark/benchmark.h>
 

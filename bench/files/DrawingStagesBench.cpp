@@ -5,11 +5,11 @@
 // as a project (read, duplicate removal, meshes). Compare a stage's sizes in one run.
 #include <benchmark/benchmark.h>
 
+#include "drawframe/CGLDrawFrame.h"
 #include "files/CDrawingImport.h"
 #include "model/CGLCurveModel.h"
 #include "model/archive/ArchiveStream.h"
 #include "view/ProjectStaging.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,10 @@
 // The status refresh of the selected pieces (both parallel loops) over 200 pieces of
 // 200 points each, on one thread against every OpenMP thread, to show what the
 // parallel loops gain.
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CurveModelServices.h"
 #include "model/GroupStatusRefresh.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // filled and outlined, at 1920 x 1080.
 #include "view/CGLDrawView.h"
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include "geometry/GeomCurve.h"
 #include "model/CGLCurveModel.h"

@@ -1,11 +1,11 @@
 #include "files/CDrawingImport.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CGLCurveModel.h"
 #include "model/ModelHistory.h"
 #include "platform/ui/WinUser.h"
 #include "tests/files/ImportTestShapes.h"
 #include "view/CGLDrawView.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The duplicate search of an import compared with the pairwise search it replaced, on the
 // checked-in drawings, each imported once and twice over itself.
+#include "drawframe/CGLDrawFrame.h"
 #include "files/CDrawingImport.h"
 #include "geometry/GeosRelate.h"
 #include "model/CGLCurveModel.h"
 #include "model/EqualCurveSearch.h"
 #include "tests/files/ImportTestFiles.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <geos/geom/Geometry.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "model/CGLCurveDomain.h"
 
 #include "CurveShapes.h"
-#include "tests/view/frame/FrameFixture.h"
+#include "tests/drawframe/FrameFixture.h"
 
 #include <gtest/gtest.h>
 

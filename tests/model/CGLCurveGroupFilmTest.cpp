@@ -1,9 +1,9 @@
 #include "model/CGLCurveGroup.h"
 
 #include "CurveShapes.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/NearestSnapPoint.h"
 #include "model/GroupStatusRefresh.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/NearestSnapPoint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "model/CGLCurve.h"
 
-#include "tests/view/frame/FrameFixture.h"
+#include "tests/drawframe/FrameFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "CGLCurveInternals.h"
 #include "CurveShapes.h"
-#include "tests/view/frame/FrameFixture.h"
+#include "tests/drawframe/FrameFixture.h"
 
 #include <geos/geom/Geometry.h>
 #include <gtest/gtest.h>

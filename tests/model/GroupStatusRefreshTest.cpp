@@ -2,8 +2,8 @@
 
 #include "CGLCurveModelProbe.h"
 #include "CurveShapes.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "model/CGLCurveModel.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../view/frame/FrameFixture.h"
+#include "../drawframe/FrameFixture.h"
 #include "CGLCurveModelProbe.h"
 #include "CurveShapes.h"
 #include "model/CGLCurveModel.h"

@@ -1,8 +1,8 @@
 #include "view/CCreateText.h"
 
 #include "ViewSurfaceFixture.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "view/TextGlyphOutline.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "model/CGLCurveDomain.h"
 #include "model/CGLCurveGroup.h"

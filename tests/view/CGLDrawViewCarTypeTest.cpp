@@ -1,7 +1,7 @@
 #include "ViewDrawingHelpers.h"
 #include "ViewSurfaceFixture.h"
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "ViewDrawingHelpers.h"
 #include "ViewSurfaceFixture.h"
 
+#include "drawframe/CGLDrawFrame.h"
 #include "view/DrawingPlacement.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include "foundation/text/TextConvert.h"
 #include "foundation/threads/CThreadPool.h"

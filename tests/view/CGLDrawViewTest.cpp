@@ -2,11 +2,11 @@
 
 #include "../model/CurveShapes.h"
 #include "TestCanvas.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/TipsText.h"
 #include "view/CCreateCircle.h"
 #include "view/GLViewOperation.h"
 #include "view/ToolFactory.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/TipsText.h"
 
 #include "model/CGLCurveModel.h"
 #include "model/SegmentLabels.h"

@@ -1,7 +1,7 @@
 #include "view/Texture.h"
 
 #include "ViewSurfaceFixture.h"
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include "platform/gdi/WinGL.h"
 #include "platform/ui/WinUser.h"

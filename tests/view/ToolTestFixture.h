@@ -4,10 +4,10 @@
 #pragma once
 
 #include "TestCanvas.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/TipsText.h"
 #include "view/CCreateMeasure.h"
 #include "view/CGLDrawView.h"
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/TipsText.h"
 
 #include "geometry/GeomPolyLine.h"
 #include "model/CGLCurveModel.h"

@@ -4,6 +4,7 @@
 // buttons, and the car-film page's picture button.
 #include "ui/datacenter/DataCarPicture.h"
 #include "app/DrawViews.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "foundation/text/TextConvert.h"
 #include "model/CGLCurveGroup.h"
 #include "model/CGLCurveModel.h"
@@ -14,7 +15,6 @@
 #include "tests/view/ViewDrawingHelpers.h"
 #include "thumbnail/ScratchDrawingView.h"
 #include "view/Texture.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include "MainWindowFixture.h"
 
 #include "../../view/ViewDrawingHelpers.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "platform/ui/UIOption.h"
 #include "service/tasks/TaskMessage.h"
 #include "ui/design/DesignDialogMessages.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <string>
 #include <vector>

@@ -3,10 +3,10 @@
 #include "MainWindowFixture.h"
 
 #include "../../view/ViewDrawingHelpers.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "platform/ui/UIOption.h"
 #include "platform/win32/MessageBox.h"
 #include "view/CCreatePen.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <functional>
 #include <string>

@@ -9,11 +9,11 @@
 #include "../../platform/ui/TestWindow.h"
 #include "../../view/ViewDrawingHelpers.h"
 #include "app/DrawViews.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "platform/ui/UITestDriver.h"
 #include "platform/win32/Module.h"
 #include "service/cache/AppGlobalData.h"
 #include "ui/design/DrawViewHosts.h"
-#include "view/frame/CGLDrawFrame.h"
 
 using Notice = std::pair<WPARAM, LPARAM>;
 

@@ -2,9 +2,9 @@
 // follow (or not) the main window, and the pattern tool bar's buttons on the real views.
 #include "ToolBarFixture.h"
 
+#include "drawframe/CGLCamera.h"
 #include "platform/ui/WindowImage.h"
 #include "platform/win32/MessageBox.h"
-#include "view/frame/CGLCamera.h"
 
 #include <algorithm>
 #include <filesystem>

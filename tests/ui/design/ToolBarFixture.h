@@ -5,8 +5,8 @@
 #include "MainWindowFixture.h"
 
 #include "../../view/ViewDrawingHelpers.h"
+#include "drawframe/CGLDrawFrame.h"
 #include "service/tasks/TaskMessage.h"
-#include "view/frame/CGLDrawFrame.h"
 
 #include <utility>
 #include <vector>

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 namespace {
@@ -394,8 +395,12 @@ TEST_F(DesignListTest, AFillOfItsTaskTakesTheRowActionsAwayWithTheRowsThatWent) 
     page->GetUseStatus();
     ASSERT_TRUE(driver.IsVisible(L"SubmitDesignReview"));
     // The page's find task filling the list with no notification after it (as after a message).
+    // The task is waited for to its end: the window must outlive it.
+    std::atomic<bool> ended{false};
     ASSERT_TRUE(window->GetThreadPool()->PostTask(TaskDesignFind,
-                                                  reinterpret_cast<WPARAM>(static_cast<DrawingListPage*>(page)), 0));
+                                                  reinterpret_cast<WPARAM>(static_cast<DrawingListPage*>(page)), 0,
+                                                  [&ended](int) { ended = true; }));
+    ASSERT_TRUE(driver.PumpUntil([&] { return ended.load(); }));
     ASSERT_TRUE(driver.PumpUntil([&] { return List()->GetSelectedCount() == 0 && List()->GetCount() == 2; }));
     driver.PumpUntilIdle();
     for (const wchar_t* button : {L"DrawingEdit", L"DrawingDel", L"DrawingModify", L"SubmitDesignReview",

@@ -1,4 +1,4 @@
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include "platform/gdi/WinGL.h"
 #include "platform/gdi/WinGdi.h"

@@ -1,4 +1,4 @@
-#include "view/frame/GLDrawFunctions.h"
+#include "drawframe/GLDrawFunctions.h"
 
 #include "FrameFixture.h"
 

@@ -1,4 +1,4 @@
-#include "view/frame/CGLRuler.h"
+#include "drawframe/CGLRuler.h"
 
 #include "FrameFixture.h"
 

@@ -1,4 +1,4 @@
-#include "view/frame/CarFilmRect.h"
+#include "drawframe/CarFilmRect.h"
 
 namespace {
 constexpr float kFilmZ = -0.2f;

@@ -1,4 +1,4 @@
-#include "view/frame/TipsText.h"
+#include "drawframe/TipsText.h"
 
 TipsLanguageMap tipDictionary;
 

@@ -1,6 +1,6 @@
-#include "view/frame/GLDrawFunctions.h"
+#include "drawframe/GLDrawFunctions.h"
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include <GL/gl.h>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "view/frame/CCommand.h"
-#include "view/frame/CGLBitmapFont.h"
-#include "view/frame/CGLCamera.h"
-#include "view/frame/CGLListFont.h"
-#include "view/frame/CGLRuler.h"
-#include "view/frame/CarFilmRect.h"
+#include "drawframe/CCommand.h"
+#include "drawframe/CGLBitmapFont.h"
+#include "drawframe/CGLCamera.h"
+#include "drawframe/CGLListFont.h"
+#include "drawframe/CGLRuler.h"
+#include "drawframe/CarFilmRect.h"
 
 #include "geometry/Position3D.h"
 #include "platform/win32/WinDef.h"

@@ -1,7 +1,7 @@
-#include "view/frame/CCommand.h"
+#include "drawframe/CCommand.h"
 
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/NearestSnapPoint.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/NearestSnapPoint.h"
 
 #include "geometry/Vector3D.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include "platform/gdi/WinGL.h"
 #include "platform/gdi/WindowSurface.h"

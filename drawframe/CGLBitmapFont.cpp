@@ -1,4 +1,4 @@
-#include "view/frame/CGLBitmapFont.h"
+#include "drawframe/CGLBitmapFont.h"
 
 #include "platform/gdi/WinGL.h"
 #include "platform/gdi/WinGdi.h"

@@ -1,4 +1,4 @@
-#include "view/frame/CGLCamera.h"
+#include "drawframe/CGLCamera.h"
 
 #include "geometry/Matrix4D.h"
 

@@ -1,4 +1,4 @@
-#include "view/frame/NearestSnapPoint.h"
+#include "drawframe/NearestSnapPoint.h"
 
 #include <cmath>
 #include <omp.h>

@@ -1,6 +1,6 @@
-#include "view/frame/CGLRuler.h"
+#include "drawframe/CGLRuler.h"
 
-#include "view/frame/CGLDrawFrame.h"
+#include "drawframe/CGLDrawFrame.h"
 
 #include "platform/gdi/WindowSurface.h"
 

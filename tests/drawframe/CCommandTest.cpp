@@ -1,7 +1,7 @@
-#include "view/frame/CCommand.h"
+#include "drawframe/CCommand.h"
 
 #include "FrameFixture.h"
-#include "view/frame/TipsText.h"
+#include "drawframe/TipsText.h"
 
 #include <cmath>
 

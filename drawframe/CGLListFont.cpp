@@ -1,4 +1,4 @@
-#include "view/frame/CGLListFont.h"
+#include "drawframe/CGLListFont.h"
 
 #include "platform/gdi/WinGL.h"
 #include "platform/gdi/WinGdi.h"

@@ -1,5 +1,5 @@
-#include "view/frame/CGLDrawFrame.h"
-#include "view/frame/GLDrawFunctions.h"
+#include "drawframe/CGLDrawFrame.h"
+#include "drawframe/GLDrawFunctions.h"
 
 #include "FrameFixture.h"
 
