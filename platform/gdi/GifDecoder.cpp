@@ -70,6 +70,12 @@ GifShape WalkGif(const std::uint8_t* data, std::size_t size) {
             at += 9;
             if (flags & 0x80)
                 at += 3u * (1u << ((flags & 0x07) + 1));
+            // An LZW code size the format allows (2 to 8 bits: a two-colour image says 2): stb's
+            // decoder reads outside its tables for a smaller one.
+            if (at >= size || data[at] < 2 || data[at] > 8) {
+                shape.error = PictureError::Malformed;
+                return shape;
+            }
             ++at;  // the LZW minimum code size
             if (at > size || !skipSubBlocks()) {
                 shape.error = PictureError::Malformed;

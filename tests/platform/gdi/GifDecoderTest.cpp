@@ -65,6 +65,10 @@ TEST(GifDecoderTest, BrokenOrOversizedFilesAreRefusedBeforeDecoding) {
         manyFrames += kOnePixel.substr(19, 15);
     }
     manyFrames += "\x3b";
+    // An LZW code size under 2 (the fuzzer's find: stb read outside its tables for it).
+    std::string codeSizeZero = kOnePixel, codeSizeOne = kOnePixel;
+    codeSizeZero[29] = '\x00';
+    codeSizeOne[29] = '\x01';
     const std::string png("\x89PNG\r\n\x1a\n", 8);
     struct Case {
         const char* what;
@@ -76,6 +80,8 @@ TEST(GifDecoderTest, BrokenOrOversizedFilesAreRefusedBeforeDecoding) {
           Case{"header only", kOnePixel.substr(0, 10), PictureError::Malformed},
           Case{"no image", noImage, PictureError::Malformed}, Case{"cut in the image", cut, PictureError::Malformed},
           Case{"unknown block", wrongBlock, PictureError::Malformed},
+          Case{"LZW code size 0", codeSizeZero, PictureError::Malformed},
+          Case{"LZW code size 1", codeSizeOne, PictureError::Malformed},
           Case{"65535 square", huge, PictureError::TooLarge},
           Case{"too many frames", manyFrames, PictureError::TooLarge}}) {
         const ardenix::DecodedAnimation gif = DecodeGif(GifBytes(c.bytes), c.bytes.size());
