@@ -49,7 +49,15 @@ struct GridCellHash {
 };
 
 long long CellOf(double v) {
-    return static_cast<long long>(std::floor(v / kEqualGridCell));
+    // Coordinates far past any film, or not numbers (a hostile file's), share the outermost
+    // cells, which leave room for their neighbours within long long.
+    constexpr double kOutermost = 4.0e18;
+    const double cell = std::floor(v / kEqualGridCell);
+    if (!(cell > -kOutermost))
+        return -static_cast<long long>(kOutermost);
+    if (cell > kOutermost)
+        return static_cast<long long>(kOutermost);
+    return static_cast<long long>(cell);
 }
 
 // A curve's geometry and its relatable form, made once on first use.

@@ -44,6 +44,10 @@ TEST(EqualCurveSearch, ListsEachLaterEqualCurvePerEarlierCurve) {
           Square(0, 10, 10)},
          {3, 4},
          {}},
+        {"copies far past any film (a hostile file's) share the outermost cells",
+         {Square(1e30f, 1e30f, 1e28f), Square(1e30f, 1e30f, 1e28f), Square(-1e30f, -1e30f, 1e28f)},
+         {},
+         {1}},
     };
     for (const auto& c : cases) {
         std::vector<CGLCurve> curves = c.curves;
