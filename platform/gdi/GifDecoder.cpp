@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace ardenix {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr std::uint8_t kExtension = 0x21;
 constexpr std::uint8_t kImage = 0x2C;
 constexpr std::uint8_t kTrailer = 0x3B;
+constexpr std::uint8_t kGraphicControl = 0xF9;
+constexpr int kRestorePrevious = 3;
+constexpr int kRestoreBackground = 2;
 // A frame whose delay is 0 or 1 hundredths is shown for 100 milliseconds, as browsers do.
 constexpr int kShortestDelay = 20;
 constexpr int kDefaultDelay = 100;
@@ -22,6 +26,8 @@ struct GifShape {
     int width = 0;
     int height = 0;
     int frames = 0;
+    // Where a graphic control block's flags ask to restore the previous frame.
+    std::vector<std::size_t> restoresPrevious;
 };
 
 // Walks the block structure: header, screen descriptor, colour tables, extensions and image
@@ -57,6 +63,10 @@ GifShape WalkGif(const std::uint8_t* data, std::size_t size) {
         if (block == kTrailer)
             break;
         if (block == kExtension) {
+            // A graphic control block: its size, 4, then its flags (disposal in bits 2 to 4).
+            if (at + 2 < size && data[at] == kGraphicControl && data[at + 1] == 4 &&
+                ((data[at + 2] >> 2) & 0x07) == kRestorePrevious)
+                shape.restoresPrevious.push_back(at + 2);
             if (at >= size || (++at, !skipSubBlocks())) {
                 shape.error = PictureError::Malformed;
                 return shape;
@@ -125,6 +135,15 @@ DecodedAnimation DecodeGif(const std::uint8_t* data, std::size_t size, PictureAl
     if (shape.width > kMaxPictureSide || shape.height > kMaxPictureSide || pixels * shape.frames > kMaxPicturePixels)
         return AnimationFailure(PictureError::TooLarge);
 
+    // stb (2.27, Debian 12) restores a previous frame from before its output buffer: such frames
+    // are restored to the background, as stb does itself where no previous frame exists.
+    std::vector<std::uint8_t> patched;
+    if (!shape.restoresPrevious.empty()) {
+        patched.assign(data, data + size);
+        for (std::size_t flags : shape.restoresPrevious)
+            patched[flags] = static_cast<std::uint8_t>((patched[flags] & ~0x1C) | (kRestoreBackground << 2));
+        data = patched.data();
+    }
     int* delays = nullptr;
     int width = 0, height = 0, frames = 0, channels = 0;
     std::unique_ptr<stbi_uc, GifStbFree> rgba(

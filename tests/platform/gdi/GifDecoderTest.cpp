@@ -53,6 +53,20 @@ TEST(GifDecoderTest, OnePixelAndAShortDelay) {
     EXPECT_EQ(gif.delays[0], 100);  // no delay given: shown for 100 milliseconds
 }
 
+TEST(GifDecoderTest, FramesThatRestoreThePreviousOneAreRestoredToTheBackground) {
+    // Three one-pixel frames, each asking to restore the previous frame when it goes (stb read
+    // that frame from before its buffer).
+    std::string gif = kOnePixel.substr(0, 19);
+    for (int i = 0; i < 3; ++i)
+        gif += std::string("\x21\xf9\x04\x0c\x05\x00\x00\x00", 8) + kOnePixel.substr(19, 15);
+    gif += "\x3b";
+    const ardenix::DecodedAnimation decoded = DecodeGif(GifBytes(gif), gif.size());
+    ASSERT_TRUE(decoded) << static_cast<int>(decoded.error);
+    ASSERT_EQ(decoded.frames.size(), 3u);
+    for (const ardenix::DecodedPicture& frame : decoded.frames)
+        EXPECT_EQ(frame.pixels, (std::vector<std::uint8_t>{255, 255, 255, 255}));
+}
+
 TEST(GifDecoderTest, BrokenOrOversizedFilesAreRefusedBeforeDecoding) {
     std::string noImage = kOnePixel.substr(0, 19) + "\x3b";
     std::string cut = kOnePixel.substr(0, 30);
