@@ -10,8 +10,10 @@
 #include "nesting/ResizePlacements.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -20,6 +22,9 @@ constexpr double kFirstGroupShare = 0.8;   // of the run time
 constexpr double kStartLength = 10000000;  // mm: any layout is shorter
 constexpr float kRowDrop = -20.0f;         // mm: the unplaced row's top below the film
 constexpr float kRowSpacing = 10.0f;       // mm between pieces of the row
+// How long a job that goes while its run closes waits for the close: far past the engine's
+// stop latency (a few hundred milliseconds on a loaded machine).
+constexpr std::chrono::seconds kClosingWait{10};
 
 void Transform(std::vector<Position3D>& points, const Matrix4D& turn, const Vector3D& move) {
     for (Position3D& point : points) {
@@ -42,6 +47,15 @@ CNestJob::CNestJob() : result(new nx_result{0, 0, nullptr, 0.0, kStartLength, 0}
 }
 
 CNestJob::~CNestJob() {
+    // A run still going when its owner goes (a dialog destroyed under its stop splash) is
+    // stopped and waited for, within the engine's stop latency, so that Reset frees the engine
+    // for the next job.
+    if (!engineApi.IsClosed()) {
+        engineApi.Stop();
+        const auto until = std::chrono::steady_clock::now() + kClosingWait;
+        while (!engineApi.IsClosed() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     Reset();
     delete result;
 }

@@ -376,7 +376,9 @@ bool HttpGet(const std::string& url, std::string& response, HttpExchange& exchan
     SetCommonOptions(curl, sink, exchange.timeoutSeconds);
     const CURLcode result = Perform(curl, sink, exchange);
     if (result != CURLE_OK) {
-        std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
+        // A read ended by the program's close is no failure to tell.
+        if (result != CURLE_ABORTED_BY_CALLBACK || !readsAborted.load())
+            std::fprintf(stderr, "curl_easy_perform() failed: %s\n", curl_easy_strerror(result));
         return false;
     }
     return exchange.status < kFirstErrorStatus;

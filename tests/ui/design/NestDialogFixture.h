@@ -70,6 +70,8 @@ protected:
             DestroyWindow(dialogWindow);
             driver.PumpUntilIdle();
         }
+        // A run whose dialog went before it closed is closed before the next test's.
+        EXPECT_TRUE(nxetest::WaitClosed());
         design.ClearScreen();
         DestroyWindow(designHost);
         DestroyWindow(owner);
