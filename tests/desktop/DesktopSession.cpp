@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/ui/UITestDriver.h"
+#include "platform/win32/CodePage.h"
 
 extern char** environ;
 
@@ -63,30 +64,16 @@ TWindowImage ParseXwd(const std::vector<unsigned char>& data) {
     return image;
 }
 
-// The code points of a UTF-8 text past ASCII.
-std::vector<std::uint32_t> WideCodePoints(const std::string& text) {
-    std::vector<std::uint32_t> points;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (lead >= 0x80 && i + length <= text.size()) {
-            std::uint32_t point = lead & (0x3F >> (length - 1));
-            for (std::size_t k = 1; k < length; ++k)
-                point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            points.push_back(point);
-        }
-        i += length;
-    }
-    return points;
-}
-
 }  // namespace
 
 void DesktopSession::BindKeysFor(const std::string& text) {
     // xdotool types a character that no key gives by binding a spare key for the one press and
     // taking the binding back at once; a program that reads the press after that (a loaded
     // machine) finds no character on the key. The characters keep keys of their own here.
-    const std::vector<std::uint32_t> points = WideCodePoints(text);
+    std::vector<std::uint32_t> points;
+    for (wchar_t point : ardenix::FromUtf8(text))
+        if (point >= 0x80)
+            points.push_back(static_cast<std::uint32_t>(point));
     if (points.empty())
         return;
     Display* display = XOpenDisplay(server_.Display().c_str());
